@@ -8,6 +8,7 @@
 #include "accounting/sDokumentyKsiegowe.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnQuery.h"
 #include "framework/session/KvnSystemData.h"
@@ -35,14 +36,6 @@ bool JestSysdba() {
 
 const KvnField* PoleWiersza(const KvnDataSet* d, const char* name) {
     return MaWiersz(d) ? d->FindField(QString::fromLatin1(name)) : nullptr;
-}
-
-QString TekstWiersza(const KvnDataSet* d, const char* name) {
-    return Tekst(d, QString::fromLatin1(name)).trimmed();
-}
-
-int LiczbaWiersza(const KvnDataSet* d, const char* name) {
-    return Liczba(d, QString::fromLatin1(name));
 }
 
 bool Zatwierdzony(const KvnDataSet* d) {
@@ -437,8 +430,8 @@ void TfrmDokumentyKsiegoweTemplate::OstrzezenieOSymbolu(KvnField* AField) {
     if (nazwa != u"SYMBOL" && nazwa != u"FIRMA")
         return;
     const KvnDataSet* h = FdmDokumentyKsiegowe->DokumentyKsiegowe();
-    const int firma = LiczbaWiersza(h, "FIRMA");
-    const QString symbol = TekstWiersza(h, "SYMBOL");
+    const int firma = Liczba(h, "FIRMA");
+    const QString symbol = Tekst(h, "SYMBOL");
     if (firma <= 0 || symbol.isEmpty())
         return;
     const auto query = NewQuery();
@@ -447,8 +440,8 @@ void TfrmDokumentyKsiegoweTemplate::OstrzezenieOSymbolu(KvnField* AField) {
         WarunekPodmiotuFinansowego(FdmDokumentyKsiegowe->Podmiot(), QStringLiteral("D")) +
         QStringLiteral(" AND D.rok = :rok AND D.klucz <> :klucz AND COALESCE(D.TypDotyczy, '') = :typ AND "
                        "D.firma = :firma AND UPPER(TRIM(D.symbol)) = :symbol")};
-    query->Params = {FdmDokumentyKsiegowe->Rok(), LiczbaWiersza(h, "KLUCZ"), TekstWiersza(h, "TYPDOTYCZY"),
-                     firma, symbol.toUpper()};
+    query->Params = {FdmDokumentyKsiegowe->Rok(), Liczba(h, "KLUCZ"), Tekst(h, "TYPDOTYCZY"), firma,
+                     symbol.toUpper()};
     query->Open();
     if (query->Fields(0).AsInteger() > 0)
         ShowMsgLines({QStringLiteral("UWAGA"), QStringLiteral("Wprowadzono już dokument o podanym symbolu")});
@@ -456,9 +449,9 @@ void TfrmDokumentyKsiegoweTemplate::OstrzezenieOSymbolu(KvnField* AField) {
 
 bool TfrmDokumentyKsiegoweTemplate::KontoRozrachunkowe() const {
     const KvnDataSet* p = FdmDokumentyKsiegowe->PozDokumentowKsiegowych();
-    const QString typ = TekstWiersza(p, "TYPDOTYCZY");
-    return (typ == u"K" || typ == u"P" || typ == u"C") && LiczbaWiersza(p, "DOTYCZY") >= 1 &&
-           !TekstWiersza(p, "KLUCZE").isEmpty();
+    const QString typ = Tekst(p, "TYPDOTYCZY");
+    return (typ == u"K" || typ == u"P" || typ == u"C") && Liczba(p, "DOTYCZY") >= 1 &&
+           !Tekst(p, "KLUCZE").isEmpty();
 }
 
 // --- States --------------------------------------------------------------------------------------
@@ -483,15 +476,15 @@ void TfrmDokumentyKsiegoweTemplate::KvnTestForm() {
     stan("SEEKING", SeekForm && SeekForm->isVisible());
     stan("JESTDEFINICJA", FDefinicjaDokKsiegowego > 0);
     stan("JESTDOKUMENT", FBiezacyDokument > 0);
-    stan("KOREKTA", TekstWiersza(h, "VATKOREKTA") == u"T");
-    stan("JESTXML", TekstWiersza(h, "WYSLANO_XML") == u"T");
-    stan("JESTKORYGOWANYDOK", LiczbaWiersza(h, "VATORYGKLUCZ") > 0);
-    stan("JESTKOREKTADODOKUMENTU", !TekstWiersza(h, "OpisKorekty").isEmpty());
+    stan("KOREKTA", Tekst(h, "VATKOREKTA") == u"T");
+    stan("JESTXML", Tekst(h, "WYSLANO_XML") == u"T");
+    stan("JESTKORYGOWANYDOK", Liczba(h, "VATORYGKLUCZ") > 0);
+    stan("JESTKOREKTADODOKUMENTU", !Tekst(h, "OpisKorekty").isEmpty());
     stan("JESTKOREKTAZWYKLA", logiczne("KorektaZwykla"));
     stan("JESTKOREKTAVAT", logiczne("KorektaVAT"));
     stan("JESTPOZYCJA", jestPozycja);
-    stan("AUTOMAT", LiczbaWiersza(p, "LPDEFINICJI") != 0);
-    stan("JESTPARAGON", LiczbaWiersza(h, "PARAGON") != 0);
+    stan("AUTOMAT", Liczba(p, "LPDEFINICJI") != 0);
+    stan("JESTPARAGON", Liczba(h, "PARAGON") != 0);
     stan("PRZETWARZANIE", Przetwarzanie);
     stan("BLOKADAREJESTRU", FBlokadaRejestru);
     stan("ZATWIERDZONY", Zatwierdzony(h));
@@ -508,8 +501,8 @@ void TfrmDokumentyKsiegoweTemplate::KvnTestForm() {
     stan("EDIT", edycjaDokumentu || edycjaPozycji || zewnetrzna);
     stan("NOWYDOKUMENT", h->Active() && h->State() == KvnDataSetState::Insert);
     stan("NOWAPOZYCJA", p->Active() && p->State() == KvnDataSetState::Insert);
-    stan("JESTTYPKONTRAHENTA", !TekstWiersza(h, "TYPDOTYCZY").isEmpty());
-    stan("JESTKONTRAHENT", LiczbaWiersza(h, "FIRMA") > 0 || LiczbaWiersza(h, "PACJENT") > 0);
+    stan("JESTTYPKONTRAHENTA", !Tekst(h, "TYPDOTYCZY").isEmpty());
+    stan("JESTKONTRAHENT", Liczba(h, "FIRMA") > 0 || Liczba(h, "PACJENT") > 0);
     stan("KONTOROZRACHUNKOWE", KontoRozrachunkowe());
     actDefinicjaDekretacji->setVisible(WidokDekretacji && JestSysdba());
 }
@@ -683,11 +676,11 @@ void TfrmDokumentyKsiegoweTemplate::OpisStatusu() {
                                 : QStringLiteral("Tylko do odczytu");
     else
         tekst = QStringLiteral("Do odczytu i zapisu");
-    if (TekstWiersza(h, "WYSLANO_XML") == u"T")
+    if (Tekst(h, "WYSLANO_XML") == u"T")
         tekst += QStringLiteral(", wysłano XML");
-    if (LiczbaWiersza(h, "PARAGON") > 0)
+    if (Liczba(h, "PARAGON") > 0)
         tekst += QStringLiteral(", wydrukowano paragon");
-    if (LiczbaWiersza(h, "DRUKOWAL") > 0)
+    if (Liczba(h, "DRUKOWAL") > 0)
         tekst += QStringLiteral(", wydrukowano fakturę");
     if (BlokadaPoprzedniego)
         tekst += QStringLiteral(", istnieją późniejsze dokumenty");

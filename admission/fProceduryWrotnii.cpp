@@ -3,6 +3,7 @@
 #include "admission/fProceduraWrotnii.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -60,14 +61,6 @@ const QString kZmiany =
     QStringLiteral("!ANULOWANAWIZYTA\n!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n!ARCHIWUM\n");
 const QString kProcedura = QStringLiteral("JESTPACJENT\nJESTWIZYTA\n!GABINETEDIT\nSAPROCEDURYPACJENTA\n"
                                           "!EDYCJAZEWNETRZNA\n!EDIT\n");
-
-int Numer(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsInteger();
-}
-
-QString Znak(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
-}
 
 void RadioGroup(QWidget* AParent, QHBoxLayout* ALayout, QButtonGroup*& AGroup, const QString& ACaption,
                 std::initializer_list<const char*> AItems) {
@@ -285,7 +278,7 @@ void TfrmProceduryWrotnii::Buduj() {
     // the template: the workstation's own viewer account.
     actPACS->OnExecute = [this](QObject*) {
         const KvnDataSet& h = *FdmHistoria->Historia();
-        if (Znak(h, "TYPPACS").compare(QStringLiteral("AGFA"), Qt::CaseInsensitive) == 0)
+        if (Tekst(h, "TYPPACS").compare(QStringLiteral("AGFA"), Qt::CaseInsensitive) == 0)
             TfrmHistoriaTemplate::PokazZdjecie(h, twPACS);
     };
     actPACS->setVisible(false);
@@ -511,13 +504,13 @@ void TfrmProceduryWrotnii::KvnTestForm() {
     stan("EDIT", edycja);
     stan("GABINETEDIT", FobjSzpitala->EdycjaWrotnii());
     TfrmHistoriaTemplate::StanyPACS(*this, h, twPACS);
-    const bool anulowanaProcedura = wiersz && Znak(*h, "ANULOWANO") == u"T";
+    const bool anulowanaProcedura = wiersz && Tekst(*h, "ANULOWANO") == u"T";
     stan("ANULOWANAPROCEDURA", anulowanaProcedura);
-    const bool anulowana = wizyta && Znak(*pobyty, "ANULOWANO") == u"T";
+    const bool anulowana = wizyta && Tekst(*pobyty, "ANULOWANO") == u"T";
     stan("ANULOWANAWIZYTA", anulowana);
     // Only what this admission room recorded in this visit may change.
-    const bool biezaca = wiersz && Numer(*h, "POBYT") == FobjSzpitala->Pobyt() &&
-                         Numer(*h, "ZAKLAD") == FobjSzpitala->Zaklad() && Numer(*h, "WIZYTA") == 1;
+    const bool biezaca = wiersz && Liczba(*h, "POBYT") == FobjSzpitala->Pobyt() &&
+                         Liczba(*h, "ZAKLAD") == FobjSzpitala->Zaklad() && Liczba(*h, "WIZYTA") == 1;
     stan("BIEZACA", biezaca);
     stan("EDYCJAZEWNETRZNA", FEdycjaZewnetrzna);
     stan("BLOKADAZEWNETRZNA", FBlokadaZewnetrzna);
@@ -532,7 +525,7 @@ void TfrmProceduryWrotnii::KvnTestForm() {
     const bool canEdit =
         mozna && isData && biezaca && !anulowana && !anulowanaProcedura && !zewnetrzne && edit;
     stan("CANEDIT", canEdit);
-    stan("ZALACZNIKI", (mozna && edit && biezaca) || (wiersz && Numer(*h, "GRAFIKA") > 0));
+    stan("ZALACZNIKI", (mozna && edit && biezaca) || (wiersz && Liczba(*h, "GRAFIKA") > 0));
     stan("DICOM", mozna && edit && biezaca);
     // The controls read the states: the actions follow them only after this test.
     for (QWidget* w : m_edycje)
@@ -544,7 +537,7 @@ void TfrmProceduryWrotnii::KvnTestForm() {
         w->setVisible(pacs);
     TypPacs->setEnabled(canEdit);
     if (pacs)
-        TypPacs->setCurrentIndex(TypPacs->findData(Znak(*h, "TYPPACS")));
+        TypPacs->setCurrentIndex(TypPacs->findData(Tekst(*h, "TYPPACS")));
     DataList->setEnabled(!edycja);
     TopPanel->setEnabled(!edycja);
     dOd->setVisible(rgWarunki->checkedId() == 2);

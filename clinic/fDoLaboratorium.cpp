@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "orders/data/dZlecenia.h"
@@ -32,14 +33,6 @@
 #include <algorithm>
 
 namespace {
-
-QString Pole(const KvnDataSet& d, const char* name) {
-    return TekstJesliJest(d, QString::fromLatin1(name));
-}
-
-int PoleInt(const KvnDataSet& d, const char* name) {
-    return LiczbaJesliJest(d, QString::fromLatin1(name));
-}
 
 TKvnDBEdit* Edycja(QWidget* parent, KvnDataSource* source, const QString& field,
                    bool tylkoDoOdczytu = false) {
@@ -180,9 +173,9 @@ void TfrmDoLaboratorium::BudujStrone() {
         TKvnClientDataSet& s = *dmLaboratorium()->SkladnikiZlecenia();
         if (s.Locate(QStringLiteral("Procedura"), item->data(Qt::UserRole)))
             if (const TKvnProgram* program = TKvnProgram::Current())
-                setStatusTip(
-                    TKvnParamList(program->PodmiotParams)
-                        .ReadAsString(QStringLiteral("StatusProceduryLaboratorium"), Pole(s, "StatusProc")));
+                setStatusTip(TKvnParamList(program->PodmiotParams)
+                                 .ReadAsString(QStringLiteral("StatusProceduryLaboratorium"),
+                                               TekstJesliJest(s, "StatusProc")));
     });
 }
 
@@ -272,7 +265,8 @@ bool TfrmDoLaboratorium::ZlecaOddzial(const TobjDaneWizyty& AWizyta) const {
     const TdmZlecenia* zlecenia = dmZlecenia() ? dmZlecenia() : AWizyta.dmZlecenia();
     const KvnDataSet* z = zlecenia ? zlecenia->Zlecenia() : nullptr;
     return MaWiersz(z) &&
-           TdmZaklady::PoleZakladu(PoleInt(*z, "ZLC_ZAKLAD"), QStringLiteral("GRUPA")).trimmed() == u"O";
+           TdmZaklady::PoleZakladu(LiczbaJesliJest(*z, "ZLC_ZAKLAD"), QStringLiteral("GRUPA")).trimmed() ==
+               u"O";
 }
 
 void TfrmDoLaboratorium::SetUserRights(const QString& AZakladka, const QString& APrawo,
@@ -325,10 +319,10 @@ void TfrmDoLaboratorium::Install() {
         w->setVisible(ArgsAsBoolean(1));
     KvnDataSet& z = *dmZlecenia()->Zlecenia();
     if (z.State() == KvnDataSetState::Insert &&
-        TdmZaklady::UstawieniaZakladu(PoleInt(z, "ZLC_ZAKLAD"))
+        TdmZaklady::UstawieniaZakladu(LiczbaJesliJest(z, "ZLC_ZAKLAD"))
             .ReadAsBoolean(QStringLiteral("Domyslne"), QStringLiteral("LabNaCito"), false))
         z.FieldByName(QStringLiteral("PILNOSC")).SetAsString(QStringLiteral("C"));
-    if (z.State() == KvnDataSetState::Insert && Pole(z, "DOK_UBEZP_TYP_INSTYTUCJI").isEmpty())
+    if (z.State() == KvnDataSetState::Insert && TekstJesliJest(z, "DOK_UBEZP_TYP_INSTYTUCJI").isEmpty())
         z.FieldByName(QStringLiteral("DOK_UBEZP_TYP_INSTYTUCJI")).SetAsString(QStringLiteral("N"));
     WczytajBadania();
 }
@@ -338,10 +332,10 @@ void TfrmDoLaboratorium::WczytajBadania() {
     const auto koniec = qScopeGuard([this] { m_wczytywanie = false; });
     TKvnClientDataSet& z = *dmZlecenia()->Zlecenia();
     QStringList dozwolone;
-    for (const QString& linia : Linie(TdmZaklady::UstawieniaZakladu(PoleInt(z, "ZLC_ZAKLAD")),
+    for (const QString& linia : Linie(TdmZaklady::UstawieniaZakladu(LiczbaJesliJest(z, "ZLC_ZAKLAD")),
                                       QStringLiteral("BadaniaLaboratorium")))
         dozwolone << linia.section(u'=', 0, 0).trimmed();
-    FZleceniaDane.SetParamText(Pole(z, "DANE"));
+    FZleceniaDane.SetParamText(TekstJesliJest(z, "DANE"));
     TdmLaboratorium& lab = *dmLaboratorium();
     lab.OdczytZleceniaLab(ArgsAsInteger(0), FZleceniaDane.ParamText());
     lbBadania->clear();
@@ -351,15 +345,15 @@ void TfrmDoLaboratorium::WczytajBadania() {
         QString poprzedni;
         bool pierwszy = true;
         for (s.First(); !s.Eof(); s.Next()) {
-            const QString ident = Pole(s, "IdentProc");
+            const QString ident = TekstJesliJest(s, "IdentProc");
             if (!pierwszy && ident == poprzedni)
                 continue;
             pierwszy = false;
             poprzedni = ident;
-            const int procedura = PoleInt(s, "Procedura");
+            const int procedura = LiczbaJesliJest(s, "Procedura");
             if (!dozwolone.isEmpty() && !dozwolone.contains(QString::number(procedura)))
                 continue;
-            auto* item = new QListWidgetItem(Pole(s, "NazwaProc"), lbBadania);
+            auto* item = new QListWidgetItem(TekstJesliJest(s, "NazwaProc"), lbBadania);
             item->setData(Qt::UserRole, procedura);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(s.FieldByName(QStringLiteral("WybranaProc")).AsBoolean() ? Qt::Checked
@@ -391,18 +385,20 @@ void TfrmDoLaboratorium::Zaznacz(QListWidgetItem* AItem) {
     const BezFiltra wszystkie(s);
     if (!s.Locate(QStringLiteral("Procedura"), AItem->data(Qt::UserRole)))
         return;
-    const QString ident = Pole(s, "IdentProc");
+    const QString ident = TekstJesliJest(s, "IdentProc");
     const QString sekcja = TdmLaboratorium::IdentyfikatorWyboru(ident);
     s.Edit();
     s.FieldByName(QStringLiteral("WybranaProc")).SetAsBoolean(wybrane);
     s.Post();
     FZleceniaDane.WriteAsBoolean(sekcja, QStringLiteral("Cale:") + sekcja, wybrane);
-    for (; !s.Eof() && Pole(s, "IdentProc") == ident && !Pole(s, "IdentPojecia").isEmpty(); s.Next()) {
+    for (;
+         !s.Eof() && TekstJesliJest(s, "IdentProc") == ident && !TekstJesliJest(s, "IdentPojecia").isEmpty();
+         s.Next()) {
         s.Edit();
         s.FieldByName(QStringLiteral("WybranePojecie")).SetAsBoolean(wybrane);
         s.Post();
-        FZleceniaDane.WriteAsBoolean(sekcja, TdmLaboratorium::IdentyfikatorWyboru(Pole(s, "IdentPojecia")),
-                                     wybrane);
+        FZleceniaDane.WriteAsBoolean(
+            sekcja, TdmLaboratorium::IdentyfikatorWyboru(TekstJesliJest(s, "IdentPojecia")), wybrane);
     }
     dmZlecenia()->Zlecenia()->FieldByName(QStringLiteral("DANE")).SetAsString(FZleceniaDane.ParamText());
     OdswiezWybrane();
@@ -436,7 +432,7 @@ void TfrmDoLaboratorium::Szukaj(const QString& ATekst) {
 
 void TfrmDoLaboratorium::actDomyslneExecute() {
     KvnDataSet& z = *dmZlecenia()->Zlecenia();
-    const TKvnParamList ustawienia = TdmZaklady::UstawieniaZakladu(PoleInt(z, "ZLC_ZAKLAD"));
+    const TKvnParamList ustawienia = TdmZaklady::UstawieniaZakladu(LiczbaJesliJest(z, "ZLC_ZAKLAD"));
     TKvnParamList dane;
     const QStringList nazwy = Linie(ustawienia, QStringLiteral("BadaniaLabDoZleceniaNames"));
     const QStringList wartosci = Linie(ustawienia, QStringLiteral("BadaniaLabDoZleceniaValues"));
@@ -461,7 +457,7 @@ void TfrmDoLaboratorium::actDomyslneExecute() {
             if (procedura <= 0)
                 break;
             if (s.Locate(QStringLiteral("Procedura"), procedura))
-                wybierz(Pole(s, "IdentProc"));
+                wybierz(TekstJesliJest(s, "IdentProc"));
         }
     } else {
         for (const QString& linia : Linie(ustawienia, QStringLiteral("BadaniaLabDoZlecenia")))
@@ -493,7 +489,7 @@ void TfrmDoLaboratorium::WybierzInstytucje() {
             return;
         DoEdycjiZlecenia();
         KvnDataSet& z = *dmZlecenia()->Zlecenia();
-        z.FieldByName(QStringLiteral("SKR_FIRMA")).SetAsInteger(PoleInt(*firma, "KLUCZ"));
+        z.FieldByName(QStringLiteral("SKR_FIRMA")).SetAsInteger(LiczbaJesliJest(*firma, "KLUCZ"));
         z.FieldByName(QStringLiteral("DOK_UBEZP_TYP_INSTYTUCJI")).SetAsString(QStringLiteral("P"));
     };
     // The visit object keeps the look-up for the windows of its context.
@@ -521,7 +517,7 @@ void TfrmDoLaboratorium::KvnTestForm() {
     const bool dane = GetFormState(QStringLiteral("ISDATA"));
     const bool pochodne = dane && LogiczneJesliJest(z, "SaPochodne");
     const bool anulowanaWizyta = FobjDaneWizyty && FobjDaneWizyty->WizytaAnulowana;
-    const bool anulowaneZlecenie = dane && Pole(z, "ANULOWANO") == u"T";
+    const bool anulowaneZlecenie = dane && TekstJesliJest(z, "ANULOWANO") == u"T";
     SetFormState(QStringLiteral("SAPOCHODNE"), pochodne);
     SetFormState(QStringLiteral("ANULOWANAWIZYTA"), anulowanaWizyta);
     SetFormState(QStringLiteral("ANULOWANEZLECENIE"), anulowaneZlecenie);
@@ -530,12 +526,12 @@ void TfrmDoLaboratorium::KvnTestForm() {
                         GetUserState(QStringLiteral("EDIT")) && !anulowanaWizyta && !anulowaneZlecenie;
     SetFormState(QStringLiteral("CANEDIT"), edycja && !pochodne);
     SetFormState(QStringLiteral("CANEDITZPOCHODNYMI"), edycja);
-    SetFormState(QStringLiteral("STALE"), dane && Pole(z, "RODZAJ") == u"S");
+    SetFormState(QStringLiteral("STALE"), dane && TekstJesliJest(z, "RODZAJ") == u"S");
     const bool zmiana = GetFormState(QStringLiteral("CANEDIT"));
     btnDo_kogo->setVisible(zmiana);
-    btnDo_kogoCzysc->setVisible(zmiana && dane && PoleInt(z, "MAT_LAB_POBRAL") > 0);
+    btnDo_kogoCzysc->setVisible(zmiana && dane && LiczbaJesliJest(z, "MAT_LAB_POBRAL") > 0);
     btnInstytucja->setVisible(zmiana);
-    btnInstytucjaCzysc->setVisible(zmiana && dane && PoleInt(z, "SKR_FIRMA") > 0);
-    lNaKiedy->setText(dane && Pole(z, "RODZAJ") == u"S" ? QStringLiteral("ważne do")
-                                                        : QStringLiteral("na kiedy"));
+    btnInstytucjaCzysc->setVisible(zmiana && dane && LiczbaJesliJest(z, "SKR_FIRMA") > 0);
+    lNaKiedy->setText(dane && TekstJesliJest(z, "RODZAJ") == u"S" ? QStringLiteral("ważne do")
+                                                                  : QStringLiteral("na kiedy"));
 }

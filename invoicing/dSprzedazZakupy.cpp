@@ -5,6 +5,7 @@
 #include "accounting/oAutomaty.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnMoneyRead.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -37,10 +38,7 @@ const KvnField& P(const KvnDataSet& d, const char* name) {
 double Fl(const KvnDataSet& d, const char* name) {
     return P(d, name).AsFloat();
 }
-double FlJesliJest(const KvnDataSet& d, const QString& name) {
-    const KvnField* f = d.FindField(name);
-    return f ? f->AsFloat() : 0.0;
-}
+
 KvnCurrency Kw(const KvnDataSet& d, const char* name) {
     return P(d, name).AsCurrency();
 }
@@ -697,7 +695,8 @@ void TdmSprzedazZakupy::SpecyfikacjaDoRekordu(TRekordSpecyfikacji& r) const {
     r.Brutto = Kw(d, "BRUTTO");
     r.Bonifikata = Fl(d, "BONIFIKATA");
     r.Ilosc_ewid = Fl(d, "ILOSC_EWID");
-    r.WartoscWZ = KvnCurrency::FromDouble(RoundValue(FlJesliJest(d, QStringLiteral("WartoscWZ")), 2));
+    r.WartoscWZ =
+        KvnCurrency::FromDouble(RoundValue(LiczbaRzeczywistaJesliJest(d, QStringLiteral("WartoscWZ")), 2));
     r.WltNetto = WltNettoPozycji();
     r.WltPLN = WltPLNPozycji();
     r.EZaplata = Kw(d, "EZAPLATA");

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "invoicing/dUmowyStale.h"
 #include "platform/data/KvnField.h"
@@ -37,11 +38,6 @@ QLineEdit* Pole(QFormLayout* f, QWidget* parent, const QString& etykieta) {
     e->setReadOnly(true);
     f->addRow(etykieta, e);
     return e;
-}
-
-QString Tekst_(const KvnDataSet& d, const char* nazwa) {
-    const KvnField* f = d.FindField(QString::fromLatin1(nazwa));
-    return f ? f->AsString().trimmed() : QString();
 }
 
 QString Dzien(const KvnDataSet& d, const char* nazwa) {
@@ -131,7 +127,7 @@ void TdlgUmowaZFirma::Install() {
                    {firma, dzien.startOfDay(), dzien.startOfDay()});
     FUmowy->setRowCount(0);
     for (u.First(); !u.Eof(); u.Next()) {
-        Wiersz(FUmowy, {Tekst_(u, "OpisDokumentu"), Dzien(u, "DATA_POCZ"), Dzien(u, "DATA_KON")});
+        Wiersz(FUmowy, {TekstJesliJest(u, "OpisDokumentu"), Dzien(u, "DATA_POCZ"), Dzien(u, "DATA_KON")});
         FUmowy->item(FUmowy->rowCount() - 1, 0)->setData(Qt::UserRole, Liczba(u, "KLUCZ"));
         FUmowy->item(FUmowy->rowCount() - 1, 0)->setData(Qt::UserRole + 1, Liczba(u, "WERSJA"));
     }
@@ -150,25 +146,25 @@ void TdlgUmowaZFirma::PokazUmowe(int wiersz) {
     const bool jest =
         FUmowa > 0 && u.Locate(QStringLiteral("KLUCZ;WERSJA"), QVariant(QVariantList{FUmowa, FWersja}));
     FZDnia->setText(jest ? Dzien(u, "ZDNIA") : QString());
-    FSymbol->setText(jest ? Tekst_(u, "NUMER") : QString());
-    FPlatnosc->setText(jest ? Tekst_(u, "TYPPLATNOSCI") : QString());
-    FZaDni->setText(jest ? Tekst_(u, "TERMIN_PLAT") : QString());
+    FSymbol->setText(jest ? TekstJesliJest(u, "NUMER") : QString());
+    FPlatnosc->setText(jest ? TekstJesliJest(u, "TYPPLATNOSCI") : QString());
+    FZaDni->setText(jest ? TekstJesliJest(u, "TERMIN_PLAT") : QString());
     FUwagi->setPlainText(jest && FdmUmowyStale->UmowyStaleMemo()->Active()
-                             ? Tekst_(*FdmUmowyStale->UmowyStaleMemo(), "Uwagi")
+                             ? TekstJesliJest(*FdmUmowyStale->UmowyStaleMemo(), "Uwagi")
                              : QString());
     FdmUmowyStale->SpecyfikacjaUmowyOtwarcie(FUmowa, FWersja);
     FdmUmowyStale->PakietyUmowyOtwarcie(FUmowa, FWersja);
     FSkladniki->setRowCount(0);
     TKvnClientDataSet& s = *FdmUmowyStale->SpecyfikacjaUmowy();
     for (s.First(); !s.Eof(); s.Next())
-        Wiersz(FSkladniki, {Tekst_(s, "LP"), Tekst_(s, "OPIS"), Tekst_(s, "ILOSC"), Tekst_(s, "JM"),
-                            Kwota(s, "NETTO"), Kwota(s, "VAT"), Kwota(s, "BRUTTO")});
+        Wiersz(FSkladniki, {TekstJesliJest(s, "LP"), TekstJesliJest(s, "OPIS"), TekstJesliJest(s, "ILOSC"),
+                            TekstJesliJest(s, "JM"), Kwota(s, "NETTO"), Kwota(s, "VAT"), Kwota(s, "BRUTTO")});
     const QSignalBlocker blokada(FPakiety);
     FPakiety->clear();
     TKvnClientDataSet& p = *FdmUmowyStale->PakietyUmowy();
     for (p.First(); !p.Eof(); p.Next()) {
-        auto* item = new QListWidgetItem(Tekst_(p, "NAZWA"), FPakiety);
-        item->setData(Qt::UserRole, Tekst_(p, "IDENT"));
+        auto* item = new QListWidgetItem(TekstJesliJest(p, "NAZWA"), FPakiety);
+        item->setData(Qt::UserRole, TekstJesliJest(p, "IDENT"));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
@@ -186,6 +182,7 @@ void TdlgUmowaZFirma::PokazCeny() {
     if (!c.Active())
         return;
     for (c.First(); !c.Eof(); c.Next())
-        Wiersz(FCeny, {Tekst_(c, "OpisAktualne"), Tekst_(c, "CS_IDENT"), Tekst_(c, "CS_NAZWA"),
-                       Tekst_(c, "OpisJM"), Kwota(c, "CENA"), Tekst_(c, "OpisPakietow")});
+        Wiersz(FCeny, {TekstJesliJest(c, "OpisAktualne"), TekstJesliJest(c, "CS_IDENT"),
+                       TekstJesliJest(c, "CS_NAZWA"), TekstJesliJest(c, "OpisJM"), Kwota(c, "CENA"),
+                       TekstJesliJest(c, "OpisPakietow")});
 }

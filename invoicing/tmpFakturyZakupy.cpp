@@ -9,6 +9,7 @@
 #include "accounting/sSymbolSalda.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnMoneyRead.h"
 #include "framework/dataset/KvnRecordField.h"
 #include "framework/extensions/KvnAPIImplementation.h"
@@ -86,10 +87,6 @@ struct Odczyt {
     TdmDataBase& db;
     std::unique_ptr<TKvnSqlQuery> query;
 };
-
-QString TekstPola(const KvnDataSet& d, const char* pole) {
-    return TekstJesliJest(d, QString::fromLatin1(pole));
-}
 
 } // namespace
 
@@ -792,7 +789,7 @@ void TfrmFakturyZakupyTemplate::TestKontrahenta() const {
     const KvnDataSet& h = Naglowek();
     if (!h.Active() || h.IsEmpty())
         return;
-    const bool osoba = TekstPola(h, "TYPDOTYCZY").trimmed() == u"C";
+    const bool osoba = TekstJesliJest(h, "TYPDOTYCZY").trimmed() == u"C";
     if (LiczbaJesliJest(h, osoba ? QStringLiteral("PACJENT") : QStringLiteral("FIRMA")) > 0)
         return;
     throw EKvnError(QStringLiteral("Brak %1 faktury : proszę wybrać %2")
@@ -805,7 +802,7 @@ void TfrmFakturyZakupyTemplate::WybranoKontrahenta(int AKlucz) {
         return;
     KvnDataSet& h = Naglowek();
     EdycjaNaglowka();
-    if (TekstPola(h, "TYPDOTYCZY") == u"C") {
+    if (TekstJesliJest(h, "TYPDOTYCZY") == u"C") {
         h.FieldByName(QStringLiteral("PACJENT")).SetAsInteger(AKlucz);
     } else {
         h.FieldByName(QStringLiteral("FIRMA")).SetAsInteger(AKlucz);
@@ -1021,7 +1018,7 @@ void TfrmFakturyZakupyTemplate::UsunPozycjeFaktury() {
 void TfrmFakturyZakupyTemplate::WyborKontrahenta() {
     if (!objFinanse())
         return;
-    const QString typ = TekstPola(Naglowek(), "TYPDOTYCZY").trimmed();
+    const QString typ = TekstJesliJest(Naglowek(), "TYPDOTYCZY").trimmed();
     SeekResultKey = 0;
     if (typ == u"C") {
         if (OpenForm(objFinanse()->skPacjenci, {.Modal = true, .MasterForm = this}) && SeekResultKey > 0)
@@ -1036,7 +1033,7 @@ void TfrmFakturyZakupyTemplate::WyborKontrahenta() {
 
 int TfrmFakturyZakupyTemplate::WyborDokumentu(bool AZaliczkowe, QString* AOpis) {
     const KvnDataSet& h = Naglowek();
-    const QString typ = TekstPola(h, "TYPDOTYCZY").trimmed();
+    const QString typ = TekstJesliJest(h, "TYPDOTYCZY").trimmed();
     // Advances are looked for by the firm when the header has one, by the person otherwise.
     const int firma = LiczbaJesliJest(h, QStringLiteral("FIRMA"));
     const int strona = AZaliczkowe   ? (firma >= 1 ? firma : LiczbaJesliJest(h, QStringLiteral("PACJENT")))
@@ -1086,7 +1083,7 @@ void TfrmFakturyZakupyTemplate::WyborZakladu() {
 
 void TfrmFakturyZakupyTemplate::EdycjaKontrahenta() {
     const KvnDataSet& h = Naglowek();
-    const QString typ = TekstPola(h, "TYPDOTYCZY").trimmed();
+    const QString typ = TekstJesliJest(h, "TYPDOTYCZY").trimmed();
     if (typ == u"K" && LiczbaJesliJest(h, QStringLiteral("FIRMA")) > 0) {
         QPointer<TfrmFirmy> okno;
         const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
@@ -1103,7 +1100,7 @@ void TfrmFakturyZakupyTemplate::NowyKontrahent() {
     if (!objFinanse())
         return;
     KvnDataSet& h = Naglowek();
-    const QString typ = TekstPola(h, "TYPDOTYCZY").trimmed();
+    const QString typ = TekstJesliJest(h, "TYPDOTYCZY").trimmed();
     if (typ == u"C") {
         const int poprzedni = objFinanse()->Pacjent();
         const int nowy = NowaOsobaWFormularzu();
@@ -1149,7 +1146,7 @@ void TfrmFakturyZakupyTemplate::SaldaKontrahenta() {
     const int klucz = firma > 0 ? firma : LiczbaJesliJest(h, QStringLiteral("PACJENT"));
     QPointer<TskSymbolSalda> salda;
     const auto zwolnij = qScopeGuard([&salda] { ReleaseForm(salda); });
-    OpenForm(salda, {.Args = {QString(), typ, klucz, TekstPola(h, "OpisKontrahenta"), true},
+    OpenForm(salda, {.Args = {QString(), typ, klucz, TekstJesliJest(h, "OpisKontrahenta"), true},
                      .ParamObject = dmDokumentyKsiegowe(),
                      .Modal = true,
                      .MasterForm = this});
@@ -1197,8 +1194,9 @@ void TfrmFakturyZakupyTemplate::AktualizacjaRejestruVAT() {
             if (zaliczkowa && LiczbaJesliJest(s, QStringLiteral("CENNIK")) != -1)
                 continue;
             const qint64 znak = LiczbaJesliJest(s, QStringLiteral("LPORYGINALU")) >= 1 ? -1 : 1;
-            dk.DoRozliczeniaVAT(LiczbaJesliJest(s, QStringLiteral("RokVatBiezacy")), TekstPola(s, "TYPVAT"),
-                                TekstPola(s, "VATTYP"), TekstPola(s, "DLAURZEDU"), TekstPola(s, "WIERSZVAT7"),
+            dk.DoRozliczeniaVAT(LiczbaJesliJest(s, QStringLiteral("RokVatBiezacy")),
+                                TekstJesliJest(s, "TYPVAT"), TekstJesliJest(s, "VATTYP"),
+                                TekstJesliJest(s, "DLAURZEDU"), TekstJesliJest(s, "WIERSZVAT7"),
                                 kwota("NETTO") * znak, kwota("VAT") * znak, kwota("BRUTTO") * znak,
                                 kwota("VAT_KOSZTY") * znak);
         }

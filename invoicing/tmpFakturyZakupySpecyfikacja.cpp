@@ -6,6 +6,7 @@
 #include "accounting/oFinanse.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -52,15 +53,6 @@ const QString kOgolneSpecyfikacji = QStringLiteral("Ogolne");
 
 KvnField& Pole(KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name));
-}
-
-// A field of a look-up's row, which may not have it.
-QString TekstWiersza(const KvnDataSet& d, const char* name) {
-    return TekstJesliJest(d, QString::fromLatin1(name)).trimmed();
-}
-double LiczbaWiersza(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsFloat() : 0.0;
 }
 
 bool MaWierszSpecyfikacji(const KvnDataSet& d) {
@@ -486,24 +478,24 @@ void TfrmFakturyZakupyTemplate::WybranaCena() {
     Pole(s, "ILOSC").SetAsFloat(0);
     if (Tekst(s, "OPIS").isEmpty() || Liczba(s, "EROZLICZENIE") == 0)
         Pole(s, "OPIS").SetAsString(Tekst(c, "NAZWA"));
-    Pole(s, "SWW").SetAsString(TekstWiersza(c, "SWW"));
-    const QString vat = TekstWiersza(c, "VAT");
+    Pole(s, "SWW").SetAsString(TekstJesliJest(c, "SWW"));
+    const QString vat = TekstJesliJest(c, "VAT");
     Pole(s, "TYPVAT").SetAsString(vat.isEmpty() ? DomyslnaStawkaVAT() : vat);
     const bool sprzedaz = OpisDefDokksiegowego && OpisDefDokksiegowego->DotyczySprzedazy();
-    const bool urzad = TekstWiersza(c, "DLAURZEDU") == u"O";
+    const bool urzad = TekstJesliJest(c, "DLAURZEDU") == u"O";
     Pole(s, "DLAURZEDU")
         .SetAsString(sprzedaz ? (urzad ? QStringLiteral("FO") : QStringLiteral("FP"))
                               : (urzad ? QStringLiteral("ZO") : QStringLiteral("ZP")));
-    Pole(s, "JM").SetAsString(TekstWiersza(c, "JM"));
+    Pole(s, "JM").SetAsString(TekstJesliJest(c, "JM"));
     TKvnClientDataSet& j = *m_dmCennikiSprzedazy->JednostkiWykonujace();
     m_dmCennikiSprzedazy->JednostkiWykonujaceOtworz(pozycja);
     if (j.Active() && j.RecordCount() == 1) {
         j.First();
         Pole(s, "ZAKLAD").SetAsInteger(Liczba(j, "ZAKLAD"));
     }
-    Pole(s, "CENA").SetAsFloat(
-        RoundValue(LiczbaWiersza(c, "BiezacaCena") * (100 - Pole(s, "BONIFIKATA").AsFloat()) / 100, 5));
-    if (TekstWiersza(c, "FRASPLITPAYMENT") == u"T")
+    Pole(s, "CENA").SetAsFloat(RoundValue(
+        LiczbaRzeczywistaJesliJest(c, "BiezacaCena") * (100 - Pole(s, "BONIFIKATA").AsFloat()) / 100, 5));
+    if (TekstJesliJest(c, "FRASPLITPAYMENT") == u"T")
         Pole(s, "FRASPLITPAYMENT").SetAsString(QStringLiteral("T"));
     if (SIlosc && SIlosc->isVisible())
         SIlosc->setFocus();
@@ -536,8 +528,8 @@ struct TfrmFakturyZakupyTemplate::WierszTowaru {
 
 void TfrmFakturyZakupyTemplate::PobierzTowar(const KvnDataSet& AWiersz, const QString& AZeStanu,
                                              bool AProdukt) {
-    PobierzTowar(WierszTowaru{[&AWiersz](const char* n) { return TekstWiersza(AWiersz, n); },
-                              [&AWiersz](const char* n) { return LiczbaWiersza(AWiersz, n); },
+    PobierzTowar(WierszTowaru{[&AWiersz](const char* n) { return TekstJesliJest(AWiersz, n); },
+                              [&AWiersz](const char* n) { return LiczbaRzeczywistaJesliJest(AWiersz, n); },
                               [&AWiersz](const char* n) {
                                   return AWiersz.FindField(QString::fromLatin1(n)) != nullptr;
                               }},

@@ -3,6 +3,7 @@
 #include "clinic/fDoLaboratorium.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -66,14 +67,6 @@ const QString kZmiany =
     QStringLiteral("!ANULOWANAWIZYTA\n!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n!ARCHIWUM\n");
 const QString kPacjent = QStringLiteral("JESTPACJENT\nJESTWIZYTA\n!ODDZIALEDIT\n");
 const QString kEdycja = QStringLiteral("Najpierw proszę zakończyć lub anulować edycję");
-
-int Numer(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsInteger();
-}
-
-QString Znak(const KvnDataSet* d, const char* name) {
-    return MaWiersz(d) ? d->FieldByName(QString::fromLatin1(name)).AsString().trimmed() : QString();
-}
 
 bool Edytowany_(const KvnDataSet* d) {
     return d && Edytowany(*d);
@@ -141,7 +134,7 @@ void TfrmProceduryPielegniarki::Buduj() {
     srcPacjenci->OnDataChange = [this](KvnDataSource&, KvnField*) {
         const KvnDataSet* p = srcPacjenci->DataSet();
         const KvnField* opis = MaWiersz(p) ? p->FindField(QStringLiteral("NazwImieAdres")) : nullptr;
-        lblPacjent->setText(MaWiersz(p) ? Znak(p, "PESEL") + QStringLiteral("  ") +
+        lblPacjent->setText(MaWiersz(p) ? TekstZWiersza(p, "PESEL") + QStringLiteral("  ") +
                                               (opis ? opis->AsString() : QString())
                                         : QString());
     };
@@ -359,7 +352,7 @@ void TfrmProceduryPielegniarki::BudujAkcje() {
         if (!Question(QStringLiteral("Czy utworzyć opis procedury na podstawie zlecenia ?")))
             throw EKvnAbort();
         const KvnDataSet& z = *FdmZlecenia->Zlecenia();
-        if (Znak(&z, "RODZAJ") == u"S" &&
+        if (TekstZWiersza(&z, "RODZAJ") == u"S" &&
             z.FieldByName(QStringLiteral("NA_KIEDY")).AsDateTime().date() <
                 KvnClock::Instance().Now().date() &&
             !Question(QStringLiteral("Zlecenie stałe jest już nieaktualne\n\rCzy mimo to je wykonać ?")))
@@ -383,7 +376,7 @@ void TfrmProceduryPielegniarki::BudujAkcje() {
         KvnDataSet& h = *FdmHistoria->Historia();
         if (Edytowany(h)) {
             const bool zmiana = h.State() == KvnDataSetState::Edit;
-            const int zlecenie = Numer(h, "ZLECENIE");
+            const int zlecenie = Liczba(h, "ZLECENIE");
             FobjSzpitala->ZapiszProcedureOddzialu();
             if (zmiana && zlecenie > 0)
                 OtworzZlecenia();
@@ -422,9 +415,9 @@ void TfrmProceduryPielegniarki::BudujAkcje() {
     actZalaczniki->OnExecute = [this](QObject*) {
         const KvnDataSet& h = *FdmHistoria->Historia();
         TfrmZalacznikiRozne::Pokaz(
-            Numer(h, "GRAFIKA"), Numer(h, "KLUCZ"), GetFormState(QStringLiteral("CANEDIT")), {}, FobjSzpitala,
-            this,
-            [this](TKvnClientDataSet* d) { PoZmianieZalacznikow(MaWiersz(d) ? Numer(*d, "klucz") : 0); });
+            Liczba(h, "GRAFIKA"), Liczba(h, "KLUCZ"), GetFormState(QStringLiteral("CANEDIT")), {},
+            FobjSzpitala, this,
+            [this](TKvnClientDataSet* d) { PoZmianieZalacznikow(MaWiersz(d) ? Liczba(*d, "klucz") : 0); });
     };
     actDICOM = akcja(QStringLiteral("DICOM"), procedura + QStringLiteral("DICOM\n"), "actDICOM");
     actDICOM->OnExecute = [this](QObject*) {
@@ -437,10 +430,11 @@ void TfrmProceduryPielegniarki::BudujAkcje() {
             const QString pliki = TdlgDicomServer::OdebraneObrazyDICOM();
             TdlgDicomServer::OdebraneObrazyDICOM().clear();
             const KvnDataSet& h = *FdmHistoria->Historia();
-            TfrmZalacznikiRozne::Pokaz(
-                Numer(h, "GRAFIKA"), Numer(h, "KLUCZ"), GetFormState(QStringLiteral("CANEDIT")), pliki,
-                FobjSzpitala, this,
-                [this](TKvnClientDataSet* d) { PoZmianieZalacznikow(MaWiersz(d) ? Numer(*d, "klucz") : 0); });
+            TfrmZalacznikiRozne::Pokaz(Liczba(h, "GRAFIKA"), Liczba(h, "KLUCZ"),
+                                       GetFormState(QStringLiteral("CANEDIT")), pliki, FobjSzpitala, this,
+                                       [this](TKvnClientDataSet* d) {
+                                           PoZmianieZalacznikow(MaWiersz(d) ? Liczba(*d, "klucz") : 0);
+                                       });
         } catch (const EKvnAbort&) {
         } catch (const EKvnError& e) {
             ShowMsg(QStringLiteral("Brak obsługi DICOM na tym komputerze\n\r") + e.Message());
@@ -560,7 +554,8 @@ void TfrmProceduryPielegniarki::OtworzZlecenia() {
     if (!FobjSzpitala)
         return;
     const KvnDataSet* pobyty = FobjSzpitala->dmPobyty()->Pobyty();
-    FdmZlecenia->ZleceniaOtworz(*FobjSzpitala, true, Znak(pobyty, "SKR_ROOT"), Znak(pobyty, "SKR_EXTENSION"));
+    FdmZlecenia->ZleceniaOtworz(*FobjSzpitala, true, TekstZWiersza(pobyty, "SKR_ROOT"),
+                                TekstZWiersza(pobyty, "SKR_EXTENSION"));
     if (TKvnClientDataSet* z = FdmZlecenia->Zlecenia(); z->Active())
         z->Last();
 }
@@ -611,10 +606,10 @@ void TfrmProceduryPielegniarki::PokazWszystkieProcedury() {
 
 void TfrmProceduryPielegniarki::ZmianaZlecenia() {
     const KvnDataSet* z = FdmZlecenia ? FdmZlecenia->Zlecenia() : nullptr;
-    if (MaWiersz(z) && Znak(z, "TYP") == u"P" && Numer(*z, "PODTYP") == 1) {
+    if (MaWiersz(z) && TekstZWiersza(z, "TYP") == u"P" && Liczba(*z, "PODTYP") == 1) {
         Zakladka(pcZlecenia, tsZywienieZlecenia, {}, true);
         pcZlecenia->tabBar()->moveTab(pcZlecenia->indexOf(tsZywienieZlecenia), 1);
-        FdmZlecenia->PozLeczDojelitOpenZlec(Numer(*z, "KLUCZ"), false, false);
+        FdmZlecenia->PozLeczDojelitOpenZlec(Liczba(*z, "KLUCZ"), false, false);
         pcZlecenia->setCurrentWidget(tsZywienieZlecenia);
         return;
     }
@@ -629,10 +624,10 @@ void TfrmProceduryPielegniarki::ZmianaProcedury() {
     // An entry in insert keeps the positions it is being given.
     if (Edytowany_(h))
         return;
-    if (MaWiersz(h) && Znak(h, "ZL_Typ") == u"P" && Numer(*h, "ZL_PodTyp") == 1) {
+    if (MaWiersz(h) && TekstZWiersza(h, "ZL_Typ") == u"P" && Liczba(*h, "ZL_PodTyp") == 1) {
         Zakladka(pcProcedura, tsZywienieProcedury, {}, true);
         pcProcedura->tabBar()->show();
-        FdmHistoria->PozLeczDojelitOpenHist(Numer(*h, "KLUCZ"));
+        FdmHistoria->PozLeczDojelitOpenHist(Liczba(*h, "KLUCZ"));
         return;
     }
     Zakladka(pcProcedura, tsZywienieProcedury, {}, false);
@@ -670,18 +665,18 @@ void TfrmProceduryPielegniarki::SzukajICD9(const QString& AKod) {
 
 void TfrmProceduryPielegniarki::ProceduraZeZlecenia() {
     KvnDataSet& z = *FdmZlecenia->Zlecenia();
-    const int zlecenie = Numer(z, "KLUCZ");
+    const int zlecenie = Liczba(z, "KLUCZ");
     PokazWszystkieProcedury();
-    FobjSzpitala->UtworzProcedureOddzialu(Numer(z, "PROCEDURA"), 1);
+    FobjSzpitala->UtworzProcedureOddzialu(Liczba(z, "PROCEDURA"), 1);
     KvnDataSet& h = *FdmHistoria->Historia();
     h.FieldByName(QStringLiteral("ZLECENIE")).SetAsInteger(zlecenie);
     FdmHistoria->HistoriaZapisz();
     if (!z.Locate(QStringLiteral("KLUCZ"), zlecenie))
         return;
     // A standing order stays open for the next time; a one-off one is done by this entry.
-    if (Znak(&z, "RODZAJ") == u"J") {
+    if (TekstZWiersza(&z, "RODZAJ") == u"J") {
         DoEdycji(z);
-        z.FieldByName(QStringLiteral("ZDARZENIE")).SetAsInteger(Numer(h, "KLUCZ"));
+        z.FieldByName(QStringLiteral("ZDARZENIE")).SetAsInteger(Liczba(h, "KLUCZ"));
         z.FieldByName(QStringLiteral("WYK_DATA"))
             .SetAsDateTime(h.FieldByName(QStringLiteral("DATA")).AsDateTime());
         z.FieldByName(QStringLiteral("WYK_OSOBA"))
@@ -691,11 +686,11 @@ void TfrmProceduryPielegniarki::ProceduraZeZlecenia() {
         z.Locate(QStringLiteral("KLUCZ"), zlecenie);
     }
     const KvnDataSet* pozycje = FdmZlecenia->PozLeczDojelit();
-    if (Znak(&z, "TYP") == u"P" && Numer(z, "PODTYP") == 1 && MaWiersz(pozycje)) {
-        FdmHistoria->PozLeczDojelitOpenHist(Numer(h, "KLUCZ"));
-        FdmHistoria->PozLeczDojelitAppend(zlecenie, Numer(h, "KLUCZ"));
+    if (TekstZWiersza(&z, "TYP") == u"P" && Liczba(z, "PODTYP") == 1 && MaWiersz(pozycje)) {
+        FdmHistoria->PozLeczDojelitOpenHist(Liczba(h, "KLUCZ"));
+        FdmHistoria->PozLeczDojelitAppend(zlecenie, Liczba(h, "KLUCZ"));
         KvnDataSet& p = *FdmHistoria->PozLeczDojelit();
-        p.FieldByName(QStringLiteral("DOPOZYCJI")).SetAsInteger(Numer(*pozycje, "POZYCJA"));
+        p.FieldByName(QStringLiteral("DOPOZYCJI")).SetAsInteger(Liczba(*pozycje, "POZYCJA"));
         p.FieldByName(QStringLiteral("CZAS"))
             .SetAsString(pozycje->FieldByName(QStringLiteral("cCzas")).AsString());
         for (const char* pole : {"DOBA", "PREPARAT", "SZYBKOSC", "KCL", "OBJETOSC"})
@@ -710,15 +705,15 @@ void TfrmProceduryPielegniarki::UsunProcedure() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto kursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     KvnDataSet& h = *FdmHistoria->Historia();
-    const int klucz = Numer(h, "KLUCZ");
+    const int klucz = Liczba(h, "KLUCZ");
     KvnDataSet& pozycje = *FdmHistoria->PozLeczDojelit();
-    if (MaWiersz(&pozycje) && Numer(pozycje, "HISTORIA") == klucz) {
+    if (MaWiersz(&pozycje) && Liczba(pozycje, "HISTORIA") == klucz) {
         pozycje.Delete();
         pozycje.ApplyUpdates(0);
         if (FdmZlecenia->PozLeczDojelit()->Active() && MaWiersz(FdmZlecenia->Zlecenia()))
-            FdmZlecenia->PozLeczDojelitOpenZlec(Numer(*FdmZlecenia->Zlecenia(), "KLUCZ"), false, false);
+            FdmZlecenia->PozLeczDojelitOpenZlec(Liczba(*FdmZlecenia->Zlecenia(), "KLUCZ"), false, false);
     }
-    const int zlecenie = Numer(h, "ZLECENIE");
+    const int zlecenie = Liczba(h, "ZLECENIE");
     FdmHistoria->HistoriaUsun();
     if (zlecenie > 0)
         OtworzZlecenia();
@@ -743,7 +738,7 @@ void TfrmProceduryPielegniarki::OpisProcedury() {
 void TfrmProceduryPielegniarki::OpisZlecenia() {
     if (FobjSzpitala->EdycjaOddzialu())
         throw EKvnError(kEdycja);
-    const QString typ = Znak(FdmZlecenia->Zlecenia(), "TYP");
+    const QString typ = TekstZWiersza(FdmZlecenia->Zlecenia(), "TYP");
     const TOpenFormParams params{.Args = {true},
                                  .ParamObject = FobjSzpitala,
                                  .Modal = true,
@@ -764,7 +759,7 @@ void TfrmProceduryPielegniarki::OpisZlecenia() {
     else if (typ == u"L") {
         // The nurse sees a laboratory order as the ward wrote it: locked, without the institution.
         TOpenFormParams lab = params;
-        lab.Args = {Numer(*FdmZlecenia->Zlecenia(), "WYK_ZAKLAD"), true, false, true};
+        lab.Args = {Liczba(*FdmZlecenia->Zlecenia(), "WYK_ZAKLAD"), true, false, true};
         QPointer<TfrmDoLaboratorium> okno;
         const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
         OpenForm(okno, lab);
@@ -786,7 +781,7 @@ void TfrmProceduryPielegniarki::WybierzWykonawce() {
 void TfrmProceduryPielegniarki::PoZmianieZalacznikow(int AKlucz) {
     KvnDataSet& h = *FdmHistoria->Historia();
     DoEdycji(h);
-    if (AKlucz > 0 && Numer(h, "GRAFIKA") <= 0)
+    if (AKlucz > 0 && Liczba(h, "GRAFIKA") <= 0)
         h.FieldByName(QStringLiteral("GRAFIKA")).SetAsInteger(AKlucz);
     else
         h.FieldByName(QStringLiteral("GRAFIKA")).Clear();
@@ -822,19 +817,20 @@ void TfrmProceduryPielegniarki::KvnTestForm() {
     stan("JESTZLECENIE", MaWiersz(z));
     stan("JESTPACJENT", MaWiersz(FdmPacjenci->Pacjenci()));
     stan("JESTWIZYTA", wizyta);
-    stan("DOWYKONANIA",
-         MaWiersz(z) && Znak(z, "TYP") == u"P" && Znak(z, "STAN") == u"D" && Numer(*z, "PROCEDURA") > 0);
+    stan("DOWYKONANIA", MaWiersz(z) && TekstZWiersza(z, "TYP") == u"P" && TekstZWiersza(z, "STAN") == u"D" &&
+                            Liczba(*z, "PROCEDURA") > 0);
     const bool edycja = Edytowany_(h) || Edytowany_(FdmHistoria->PozLeczDojelit());
     stan("EDIT", edycja);
     stan("ODDZIALEDIT", FobjSzpitala->EdycjaOddzialu());
-    const bool anulowanaProcedura = Znak(h, "ANULOWANO") == u"T";
+    const bool anulowanaProcedura = TekstZWiersza(h, "ANULOWANO") == u"T";
     stan("ANULOWANAPROCEDURA", anulowanaProcedura);
-    const bool anulowana = Znak(pobyty, "ANULOWANO") == u"T" || Znak(ruch, "ANULOWANO") == u"T";
+    const bool anulowana =
+        TekstZWiersza(pobyty, "ANULOWANO") == u"T" || TekstZWiersza(ruch, "ANULOWANO") == u"T";
     stan("ANULOWANAWIZYTA", anulowana);
     // The entry belongs to this ward stay.
-    const bool biezaca = wiersz && Numer(*h, "POBYT") == FobjSzpitala->Pobyt() &&
-                         Numer(*h, "ZAKLAD") == FobjSzpitala->Zaklad() &&
-                         Numer(*h, "WIZYTA") == FobjSzpitala->Wizyta();
+    const bool biezaca = wiersz && Liczba(*h, "POBYT") == FobjSzpitala->Pobyt() &&
+                         Liczba(*h, "ZAKLAD") == FobjSzpitala->Zaklad() &&
+                         Liczba(*h, "WIZYTA") == FobjSzpitala->Wizyta();
     stan("BIEZACA", biezaca);
     stan("EDYCJAZEWNETRZNA", false);
     stan("BLOKADAZEWNETRZNA", FBlokadaZewnetrzna);
@@ -847,7 +843,7 @@ void TfrmProceduryPielegniarki::KvnTestForm() {
                          !archiwum && userEdit;
     stan("CANEDIT", canEdit);
     const bool zmiany = userEdit && biezaca && !archiwum;
-    stan("ZALACZNIKI", zmiany || (wiersz && Numer(*h, "GRAFIKA") > 0));
+    stan("ZALACZNIKI", zmiany || (wiersz && Liczba(*h, "GRAFIKA") > 0));
     stan("DICOM", zmiany);
     for (QWidget* w : m_edycje)
         if (auto* c = dynamic_cast<TKvnControl*>(w))

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
@@ -46,10 +47,6 @@
 namespace {
 
 const QString kForm = QStringLiteral("[FORM]\n");
-
-QString Pole_(const KvnDataSet* d, const char* name) {
-    return MaWiersz(d) ? Tekst(*d, name) : QString();
-}
 
 } // namespace
 
@@ -235,9 +232,9 @@ void TfrmRiririvozedu::UstawieniaOddzialu() {
     FobjSzpitala->OdlaczZewnetrzneOprogramowanie();
     UstawUprawnieniaArchiwum(FobjSzpitala->Zaklad());
     const KvnDataSet* zaklady = FobjSzpitala->dmZaklady()->Zaklady();
-    const QString zestaw1 = Pole_(zaklady, "ZESTAW1");
-    MemoEditBadanie->SetZestaw(zestaw1.isEmpty() ? Pole_(zaklady, "ZESTAW") : zestaw1);
-    MemoEditPacjent->SetZestaw(Pole_(zaklady, "ZESTAWPAC"));
+    const QString zestaw1 = TekstZWiersza(zaklady, "ZESTAW1");
+    MemoEditBadanie->SetZestaw(zestaw1.isEmpty() ? TekstZWiersza(zaklady, "ZESTAW") : zestaw1);
+    MemoEditPacjent->SetZestaw(TekstZWiersza(zaklady, "ZESTAWPAC"));
     FobjSzpitala->PodlaczZewnetrzneOprogramowanie(this, QStringLiteral("P"));
     PageControl->setCurrentWidget(NPrzyjecieIWypis);
 }

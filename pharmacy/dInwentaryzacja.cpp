@@ -4,6 +4,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnFieldTable.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -30,10 +31,6 @@ constexpr int kDlugoscNumeru = 15;
 
 KvnField& P(KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name));
-}
-
-double Fl(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsFloat();
 }
 
 // The flags are read through the module's session, as is everything else of its documents.
@@ -171,12 +168,12 @@ void TdmInwentaryzacja::UstawZdarzenia() {
             P(d, zmienione).OnChange = [this, &d, drugie, mnoz, zmienione](KvnField&) {
                 if (m_przeliczanieIlosci)
                     return;
-                const double wOpak = Fl(d, "Ilosc_w_opak");
+                const double wOpak = LiczbaRzeczywista(d, "Ilosc_w_opak");
                 if (P(d, "JM_opak").AsString().trimmed().isEmpty() || wOpak <= 0)
                     return;
                 m_przeliczanieIlosci = true;
                 const auto zwolnij = qScopeGuard([this] { m_przeliczanieIlosci = false; });
-                const double v = Fl(d, zmienione);
+                const double v = LiczbaRzeczywista(d, zmienione);
                 P(d, drugie).SetAsFloat(mnoz ? v * wOpak : v / wOpak);
             };
         };

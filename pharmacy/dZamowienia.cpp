@@ -4,6 +4,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -38,14 +39,6 @@ KvnField& P(KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name));
 }
 
-double Fl(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsFloat();
-}
-
-int In(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsInteger();
-}
-
 void Ustaw(KvnDataSet& d, const char* name, const QVariant& v) {
     if (KvnField* f = d.FindField(QString::fromLatin1(name)))
         f->SetAsVariant(v);
@@ -77,11 +70,11 @@ void DodajPolaNaglowka(TKvnClientDataSet& d) {
 
 void ObliczNaglowek(KvnDataSet& d, TKvnSqlQuery& q) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
-    const int firma = In(d, "FIRMA");
-    const int wykonawca = In(d, "ZAKLAD_WYK");
-    const int zaklad = In(d, "ZAKLAD");
-    const int zlecajacy = In(d, "ZLECAJACY");
-    const int pacjent = In(d, "PACJENT");
+    const int firma = Liczba(d, "FIRMA");
+    const int wykonawca = Liczba(d, "ZAKLAD_WYK");
+    const int zaklad = Liczba(d, "ZAKLAD");
+    const int zlecajacy = Liczba(d, "ZLECAJACY");
+    const int pacjent = Liczba(d, "PACJENT");
     const QString opisFirmy = firma > 0 ? OpisObiektuZapytaniem(q, QStringLiteral("K"), firma) : QString();
     Ustaw(d, "OpisFirmy", opisFirmy);
     Ustaw(d, "DlaKogo",
@@ -105,8 +98,8 @@ void ObliczNaglowek(KvnDataSet& d, TKvnSqlQuery& q) {
     }
     Ustaw(d, "OpisZakladu", nazwa);
     Ustaw(d, "OpisDokum",
-          P(d, "NR_DOKUM").AsString().trimmed() + u'/' + ident + u'/' + QString::number(In(d, "ROK")));
-    const int klucz = In(d, "KLUCZ");
+          P(d, "NR_DOKUM").AsString().trimmed() + u'/' + ident + u'/' + QString::number(Liczba(d, "ROK")));
+    const int klucz = Liczba(d, "KLUCZ");
     int realizacja = 0;
     QVariant data;
     if (klucz > 0) {
@@ -198,13 +191,13 @@ void TdmZamowienia::UstawZdarzenia() {
     }
     TKvnClientDataSet& h = *m_zamowienia;
     h.BeforePost = [](KvnDataSet& d) {
-        if (In(d, "FIRMA") <= 0 && In(d, "ZAKLAD_WYK") <= 0)
+        if (Liczba(d, "FIRMA") <= 0 && Liczba(d, "ZAKLAD_WYK") <= 0)
             throw EKvnError(QStringLiteral("Brak adresata zamówienia"));
-        if (P(d, "DATA_WYST").AsDateTime().date().year() != In(d, "ROK"))
+        if (P(d, "DATA_WYST").AsDateTime().date().year() != Liczba(d, "ROK"))
             throw EKvnError(QStringLiteral("Data zamówienia niezgodna z rokiem"));
         P(d, "NR_DOKUM")
             .SetAsString(P(d, "NR_DOKUM").AsString().trimmed().rightJustified(kDlugoscNumeru, u' '));
-        P(d, "WARTOSC").SetAsFloat(RoundValue(Fl(d, "WARTOSC"), 2));
+        P(d, "WARTOSC").SetAsFloat(RoundValue(LiczbaRzeczywista(d, "WARTOSC"), 2));
     };
 
     TKvnClientDataSet& l = *m_pozycje;
@@ -223,7 +216,7 @@ void TdmZamowienia::UstawZdarzenia() {
               KvnFieldKind::Calculated, KvnAddFields::Missing);
     l.OnCalcFields = [this](KvnDataSet& d) {
         TKvnSqlQuery& q = Zapytanie();
-        const int produkt = In(d, "PRODUKT");
+        const int produkt = Liczba(d, "PRODUKT");
         double wOpak = 0;
         if (produkt > 0) {
             q.SQL = {QStringLiteral("SELECT I.GRUPA, I.JM, I.SYMBOL, I.NAZWA_MNAR, I.TYP, P.KOD_KRESKOWY, "
@@ -261,10 +254,10 @@ void TdmZamowienia::UstawZdarzenia() {
             }
             q.Close();
         }
-        const int pacjent = In(d, "PACJENT");
+        const int pacjent = Liczba(d, "PACJENT");
         Ustaw(d, "OpisPacjenta",
               pacjent > 0 ? OpisObiektuZAdresemZapytaniem(q, QStringLiteral("C"), pacjent) : QString());
-        if (produkt <= 0 || In(d, "ZAMOWIENIE") <= 0 || !MaWiersz(*m_zamowienia))
+        if (produkt <= 0 || Liczba(d, "ZAMOWIENIE") <= 0 || !MaWiersz(*m_zamowienia))
             return;
         const auto stan = [&](int zaklad) {
             q.SQL = {QStringLiteral(
@@ -275,9 +268,9 @@ void TdmZamowienia::UstawZdarzenia() {
             q.Close();
             return RoundValue(s, 4);
         };
-        const double zlec = stan(In(*m_zamowienia, "ZAKLAD"));
-        const double wyk = stan(In(*m_zamowienia, "ZAKLAD_WYK"));
-        const double brakuje = std::max(0.0, RoundValue(Fl(d, "ILOSC") - wyk, 4));
+        const double zlec = stan(Liczba(*m_zamowienia, "ZAKLAD"));
+        const double wyk = stan(Liczba(*m_zamowienia, "ZAKLAD_WYK"));
+        const double brakuje = std::max(0.0, RoundValue(LiczbaRzeczywista(d, "ILOSC") - wyk, 4));
         Ustaw(d, "StanZlec", zlec);
         Ustaw(d, "StanWyk", wyk);
         Ustaw(d, "Brakuje", brakuje);
@@ -286,26 +279,26 @@ void TdmZamowienia::UstawZdarzenia() {
         Ustaw(d, "BrakujeOpak", wOpak > 0 ? RoundValue(brakuje / wOpak, 4) : 0.0);
     };
     l.AfterInsert = [this](KvnDataSet&) { FWartoscPozZamowienia = 0; };
-    l.AfterEdit = [this](KvnDataSet& d) { FWartoscPozZamowienia = Fl(d, "WARTOSC"); };
-    l.BeforeDelete = [this](KvnDataSet& d) { ZmienWartoscZamowienia(-Fl(d, "WARTOSC")); };
+    l.AfterEdit = [this](KvnDataSet& d) { FWartoscPozZamowienia = LiczbaRzeczywista(d, "WARTOSC"); };
+    l.BeforeDelete = [this](KvnDataSet& d) { ZmienWartoscZamowienia(-LiczbaRzeczywista(d, "WARTOSC")); };
     l.BeforePost = [this](KvnDataSet& d) {
-        if (In(d, "PRODUKT") <= 0 || In(d, "MATERIAL") <= 0)
+        if (Liczba(d, "PRODUKT") <= 0 || Liczba(d, "MATERIAL") <= 0)
             throw EKvnError(QStringLiteral("Brak danych produktu"));
-        if (Fl(d, "ILOSC") <= 0)
+        if (LiczbaRzeczywista(d, "ILOSC") <= 0)
             throw EKvnError(QStringLiteral("Brak ilości"));
         {
             m_wyliczanieOpakowan = true;
             const auto zwolnij = qScopeGuard([this] { m_wyliczanieOpakowan = false; });
-            P(d, "ILOSC").SetAsFloat(RoundValue(Fl(d, "ILOSC"), 4));
-            P(d, "ILOSCOPAK").SetAsFloat(RoundValue(Fl(d, "ILOSCOPAK"), 4));
+            P(d, "ILOSC").SetAsFloat(RoundValue(LiczbaRzeczywista(d, "ILOSC"), 4));
+            P(d, "ILOSCOPAK").SetAsFloat(RoundValue(LiczbaRzeczywista(d, "ILOSCOPAK"), 4));
         }
-        P(d, "WARTOSC").SetAsFloat(RoundValue(Fl(d, "WARTOSC"), 2));
-        ZmienWartoscZamowienia(Fl(d, "WARTOSC") - FWartoscPozZamowienia);
-        const int pacjent = In(*m_zamowienia, "PACJENT");
-        if (pacjent > 0 && In(d, "PACJENT") <= 0)
+        P(d, "WARTOSC").SetAsFloat(RoundValue(LiczbaRzeczywista(d, "WARTOSC"), 2));
+        ZmienWartoscZamowienia(LiczbaRzeczywista(d, "WARTOSC") - FWartoscPozZamowienia);
+        const int pacjent = Liczba(*m_zamowienia, "PACJENT");
+        if (pacjent > 0 && Liczba(d, "PACJENT") <= 0)
             P(d, "PACJENT").SetAsInteger(pacjent);
-        const int pobyt = In(*m_zamowienia, "POBYT");
-        if (pobyt > 0 && In(d, "POBYT") <= 0)
+        const int pobyt = Liczba(*m_zamowienia, "POBYT");
+        if (pobyt > 0 && Liczba(d, "POBYT") <= 0)
             P(d, "POBYT").SetAsInteger(pobyt);
     };
     l.AfterOpen = [this](KvnDataSet& d) {
@@ -314,10 +307,11 @@ void TdmZamowienia::UstawZdarzenia() {
                 return;
             m_wyliczanieWartosci = true;
             const auto zwolnij = qScopeGuard([this] { m_wyliczanieWartosci = false; });
-            P(d, "WARTOSC").SetAsFloat(RoundValue(Fl(d, "CENA") * Fl(d, "ILOSC"), 2));
+            P(d, "WARTOSC")
+                .SetAsFloat(RoundValue(LiczbaRzeczywista(d, "CENA") * LiczbaRzeczywista(d, "ILOSC"), 2));
         };
         const auto opakowania = [this, &d](const std::function<void(double)>& f) {
-            const double wOpak = Fl(d, "Ilosc_w_opak");
+            const double wOpak = LiczbaRzeczywista(d, "Ilosc_w_opak");
             if (m_wyliczanieOpakowan || P(d, "JM_opak").AsString().trimmed().isEmpty() || wOpak <= 0)
                 return;
             m_wyliczanieOpakowan = true;
@@ -326,24 +320,31 @@ void TdmZamowienia::UstawZdarzenia() {
         };
         P(d, "ILOSC").OnChange = [&d, wartosc, opakowania](KvnField&) {
             wartosc();
-            opakowania([&d](double w) { P(d, "ILOSCOPAK").SetAsFloat(Fl(d, "ILOSC") / w); });
+            opakowania([&d](double w) { P(d, "ILOSCOPAK").SetAsFloat(LiczbaRzeczywista(d, "ILOSC") / w); });
         };
         P(d, "CENA").OnChange = [&d, wartosc, opakowania](KvnField&) {
             wartosc();
-            opakowania([&d](double w) { P(d, "CENAOPAK").SetAsFloat(RoundValue(Fl(d, "CENA") * w, 4)); });
+            opakowania([&d](double w) {
+                P(d, "CENAOPAK").SetAsFloat(RoundValue(LiczbaRzeczywista(d, "CENA") * w, 4));
+            });
         };
         P(d, "WARTOSC").OnChange = [this, &d](KvnField&) {
-            if (m_wyliczanieWartosci || Fl(d, "ILOSC") == 0)
+            if (m_wyliczanieWartosci || LiczbaRzeczywista(d, "ILOSC") == 0)
                 return;
             m_wyliczanieWartosci = true;
             const auto zwolnij = qScopeGuard([this] { m_wyliczanieWartosci = false; });
-            P(d, "CENA").SetAsFloat(RoundValue(Fl(d, "WARTOSC") / Fl(d, "ILOSC"), 4));
+            P(d, "CENA").SetAsFloat(
+                RoundValue(LiczbaRzeczywista(d, "WARTOSC") / LiczbaRzeczywista(d, "ILOSC"), 4));
         };
         P(d, "ILOSCOPAK").OnChange = [&d, opakowania](KvnField&) {
-            opakowania([&d](double w) { P(d, "ILOSC").SetAsFloat(RoundValue(Fl(d, "ILOSCOPAK") * w, 4)); });
+            opakowania([&d](double w) {
+                P(d, "ILOSC").SetAsFloat(RoundValue(LiczbaRzeczywista(d, "ILOSCOPAK") * w, 4));
+            });
         };
         P(d, "CENAOPAK").OnChange = [&d, opakowania](KvnField&) {
-            opakowania([&d](double w) { P(d, "CENA").SetAsFloat(RoundValue(Fl(d, "CENAOPAK") / w, 4)); });
+            opakowania([&d](double w) {
+                P(d, "CENA").SetAsFloat(RoundValue(LiczbaRzeczywista(d, "CENAOPAK") / w, 4));
+            });
         };
     };
 }
@@ -353,11 +354,11 @@ void TdmZamowienia::ZmienWartoscZamowienia(double AZmiana) {
     if (!MaWiersz(h))
         return;
     if (Edytowany(h)) {
-        P(h, "WARTOSC").SetAsFloat(RoundValue(Fl(h, "WARTOSC") + AZmiana, 2));
+        P(h, "WARTOSC").SetAsFloat(RoundValue(LiczbaRzeczywista(h, "WARTOSC") + AZmiana, 2));
         return;
     }
     h.Edit();
-    P(h, "WARTOSC").SetAsFloat(RoundValue(Fl(h, "WARTOSC") + AZmiana, 2));
+    P(h, "WARTOSC").SetAsFloat(RoundValue(LiczbaRzeczywista(h, "WARTOSC") + AZmiana, 2));
     ZamowieniaZapisz();
 }
 
@@ -421,8 +422,8 @@ void TdmZamowienia::ZamowieniaZapisz() {
             const QString tekst = P(h, "NR_DOKUM").AsString().trimmed();
             const qint64 wpisany = NumerDokumentu(tekst);
             if (tekst.isEmpty() || wpisany > 0) {
-                const int zaklad = In(h, "ZAKLAD");
-                const int rok = In(h, "ROK");
+                const int zaklad = Liczba(h, "ZAKLAD");
+                const int rok = Liczba(h, "ROK");
                 TKvnNumerator numerator(Session());
                 const qint64 numer = numerator.Next(QStringLiteral("ZAMOWIENIA.%1.%2").arg(zaklad).arg(rok),
                                                     [&] { return NajwyzszyNumer(zaklad, rok); });
@@ -445,7 +446,7 @@ void TdmZamowienia::ZamowieniaAnuluj() {
 }
 
 void TdmZamowienia::ZamowieniaUsun() {
-    const int klucz = In(*m_zamowienia, "KLUCZ");
+    const int klucz = Liczba(*m_zamowienia, "KLUCZ");
     WSesji([&] {
         auto q = Session().NewQuery();
         Session().QuickExecSQL(*q, {QStringLiteral("DELETE FROM PozycjaZamowienia WHERE ZAMOWIENIE = :k")},
@@ -461,7 +462,7 @@ void TdmZamowienia::PozycjaZamowieniaAppend(int ALp) {
         const auto wynik = Session().QuickExecSQL(
             Zapytanie(),
             {QStringLiteral("SELECT MAX(POZYCJA) AS POZYCJA FROM PozycjaZamowienia WHERE ZAMOWIENIE = :k")},
-            {In(*m_zamowienia, "KLUCZ")}, QStringLiteral("POZYCJA"));
+            {Liczba(*m_zamowienia, "KLUCZ")}, QStringLiteral("POZYCJA"));
         lp = (wynik && !wynik->IsNull() ? wynik->AsInteger() : 0) + 1;
     }
     // The line's own key is drawn now, so that it can be changed or deleted before it is read again;
@@ -479,9 +480,9 @@ void TdmZamowienia::PozycjaZamowieniaAppend(int ALp) {
     KvnDataSet& l = *m_pozycje;
     l.Append();
     P(l, "KLUCZ").SetAsInteger(nowy);
-    P(l, "ZAMOWIENIE").SetAsInteger(In(*m_zamowienia, "KLUCZ"));
+    P(l, "ZAMOWIENIE").SetAsInteger(Liczba(*m_zamowienia, "KLUCZ"));
     P(l, "POZYCJA").SetAsInteger(lp);
-    if (const int pacjent = In(*m_zamowienia, "PACJENT"); pacjent > 0)
+    if (const int pacjent = Liczba(*m_zamowienia, "PACJENT"); pacjent > 0)
         P(l, "PACJENT").SetAsInteger(pacjent);
 }
 
@@ -556,7 +557,7 @@ void TdmZamowienia::DodajProdukt(int AProdukt, int AMaterial, const QString& ANa
         const KvnBookmark zakladka = l.GetBookmark();
         bool jest = false;
         for (l.First(); !l.Eof() && !jest; l.Next())
-            jest = In(l, "PRODUKT") == AProdukt;
+            jest = Liczba(l, "PRODUKT") == AProdukt;
         if (l.BookmarkValid(zakladka))
             l.GotoBookmark(zakladka);
         if (jest)
@@ -577,9 +578,9 @@ void TdmZamowienia::WypelnijPozycje(int AProdukt, int AMaterial, double AIlosc, 
             StanProduktuNaDzien(zaklad, AProdukt, klucze, data, q, v);
         return q > 0 ? v / q : 0.0;
     };
-    double c = cena(In(h, "ZAKLAD"));
+    double c = cena(Liczba(h, "ZAKLAD"));
     if (c == 0)
-        c = cena(In(h, "ZAKLAD_WYK"));
+        c = cena(Liczba(h, "ZAKLAD_WYK"));
     WypelnijPozycje(AProdukt, AMaterial, AIlosc, AProducent, AOpis, ANazwa, c);
 }
 
@@ -595,13 +596,13 @@ void TdmZamowienia::WypelnijPozycje(int AProdukt, int AMaterial, double AIlosc, 
     double ilosc = AIlosc;
     if (ilosc <= 0) {
         ilosc = 1;
-        if (In(h, "PACJENT") <= 0) {
+        if (Liczba(h, "PACJENT") <= 0) {
             const auto partia = Session().QuickExecSQL(
                 Zapytanie(),
                 {QStringLiteral(
                     "SELECT FIRST 1 PARTIA FROM Zaklady_produktow WHERE ZAKLAD = :z AND PRODUKT = :p AND "
                     "PARTIA > 0")},
-                {In(h, "ZAKLAD"), AProdukt}, QStringLiteral("PARTIA"));
+                {Liczba(h, "ZAKLAD"), AProdukt}, QStringLiteral("PARTIA"));
             if (partia && !partia->IsNull() && partia->AsFloat() > 0)
                 ilosc = partia->AsFloat();
         }
@@ -631,7 +632,8 @@ int TdmZamowienia::ZamowienieAutomatyczne() {
         const QDate data = P(h, "DATA_WYST").AsDateTime().date();
         // The prices of the store's and, where it has none, of the executor's usable stock, each
         // read in one pass.
-        const std::map<int, std::pair<double, double>> ceny = StanyProduktowNaDzien(In(h, "ZAKLAD"), data);
+        const std::map<int, std::pair<double, double>> ceny =
+            StanyProduktowNaDzien(Liczba(h, "ZAKLAD"), data);
         std::optional<std::map<int, std::pair<double, double>>> cenyWykonawcy;
         const auto cena = [&](int produkt) {
             const auto c = [](const std::map<int, std::pair<double, double>>& m, int p) {
@@ -641,7 +643,7 @@ int TdmZamowienia::ZamowienieAutomatyczne() {
             double wynik = c(ceny, produkt);
             if (wynik == 0) {
                 if (!cenyWykonawcy)
-                    cenyWykonawcy = StanyProduktowNaDzien(In(h, "ZAKLAD_WYK"), data);
+                    cenyWykonawcy = StanyProduktowNaDzien(Liczba(h, "ZAKLAD_WYK"), data);
                 wynik = c(*cenyWykonawcy, produkt);
             }
             return wynik;
@@ -657,7 +659,7 @@ int TdmZamowienia::ZamowienieAutomatyczne() {
                 "P.KLUCZ) AS STAN"),
             QStringLiteral("FROM Zaklady_produktow ZP JOIN Produkty P ON P.KLUCZ = ZP.PRODUKT"),
             QStringLiteral("WHERE ZP.ZAKLAD = :z AND ZP.MINIMUM > 0 ORDER BY P.NAZWA_HANDLOWA, P.KLUCZ")};
-        q->Params = {In(h, "ZAKLAD")};
+        q->Params = {Liczba(h, "ZAKLAD")};
         int lp = 0;
         // Unused keys drawn ahead are left: the sequence only has to give each line its own.
         const auto zwolnijKlucze = qScopeGuard([this] { m_kluczeDo = m_kluczeOd - 1; });
@@ -694,9 +696,9 @@ int TdmZamowienia::ZamowienieAutomatyczne() {
             if (!t("JM_OPAK").isEmpty() && wOpak > 0) {
                 m_wyliczanieOpakowan = true;
                 const auto zwolnij = qScopeGuard([this] { m_wyliczanieOpakowan = false; });
-                P(l, "ILOSC").SetAsFloat(RoundValue(Fl(l, "ILOSCOPAK") * wOpak, 4));
-                if (Fl(l, "CENA") > 0)
-                    P(l, "CENAOPAK").SetAsFloat(RoundValue(Fl(l, "CENA") * wOpak, 4));
+                P(l, "ILOSC").SetAsFloat(RoundValue(LiczbaRzeczywista(l, "ILOSCOPAK") * wOpak, 4));
+                if (LiczbaRzeczywista(l, "CENA") > 0)
+                    P(l, "CENAOPAK").SetAsFloat(RoundValue(LiczbaRzeczywista(l, "CENA") * wOpak, 4));
             }
             m_pozycje->Post();
             ++utworzono;

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/text/KvnDbFunc.h"
@@ -30,10 +31,6 @@ QDateTime PoczatekDnia(const QDateTime& d) {
 
 bool PustaData(const KvnField& f) {
     return f.IsNull() || f.AsDateTime() <= KvnDays::ToDateTime(0);
-}
-
-QString Pole(const KvnDataSet& d, const char* nazwa) {
-    return d.FieldByName(QLatin1String(nazwa)).AsString().trimmed();
 }
 
 QDateTime DataPola(const KvnDataSet& d, const char* nazwa) {
@@ -98,7 +95,8 @@ TdmTeleDane::TdmTeleDane(QObject* owner) : QObject(owner) {
     m_zamowienia->OnCalcFields = [](KvnDataSet& d) {
         OpisUtworzony(d, QStringLiteral("dd-mm-yyyy HH:nn"));
         d.FieldByName(QStringLiteral("UtworzonoRecepte"))
-            .SetAsString(Pole(d, "ODCZYTANY") == u"T" ? QStringLiteral("Utworzono opis recepty") : QString());
+            .SetAsString(Tekst(d, "ODCZYTANY") == u"T" ? QStringLiteral("Utworzono opis recepty")
+                                                       : QString());
     };
 
     // Filled by its user: no SQL of its own.
@@ -149,14 +147,14 @@ TdmTeleDane::TdmTeleDane(QObject* owner) : QObject(owner) {
         QString opis;
         for (const auto& [flaga, kiedy, tekst] : {std::tuple{"WYKONANO", "KIEDYWYK", "Wykonano "},
                                                   std::tuple{"WYCOFANO", "KIEDYWYC", "Wycofano "}})
-            if (Pole(d, flaga) == u"T" && DataPola(d, kiedy).isValid())
+            if (Tekst(d, flaga) == u"T" && DataPola(d, kiedy).isValid())
                 AddText(opis, QStringLiteral(", "),
                         QLatin1String(tekst) + d.FieldByName(QLatin1String(kiedy)).DisplayText());
         d.FieldByName(QStringLiteral("OpisStanu"))
             .SetAsString(opis.isEmpty() ? QStringLiteral("Do realizacji") : opis);
     };
     m_harmonogram->FieldByName(QStringLiteral("NAKIEDY")).OnChange = [this](KvnField& f) {
-        if (m_odczytHarmonogramu || Pole(*m_harmonogram, "RODZAJ") == u"BRAK")
+        if (m_odczytHarmonogramu || Tekst(*m_harmonogram, "RODZAJ") == u"BRAK")
             return;
         KvnField& powiadomic = m_harmonogram->FieldByName(QStringLiteral("POWIADOMIC"));
         if (PustaData(f))
@@ -267,7 +265,7 @@ void TdmTeleDane::HarmonogramPrzedZapisem(KvnDataSet& d) {
     const QDateTime naKiedy = DataPola(d, "NAKIEDY");
     if (!naKiedy.isValid() || naKiedy < jutro)
         throw EKvnError(QStringLiteral("Data realizacji do tyłu"));
-    const QString rodzaj = Pole(d, "RODZAJ");
+    const QString rodzaj = Tekst(d, "RODZAJ");
     const QDateTime powiadomic = DataPola(d, "POWIADOMIC");
     if (rodzaj != u"BRAK") {
         if (!powiadomic.isValid() || powiadomic < jutro)
@@ -275,15 +273,15 @@ void TdmTeleDane::HarmonogramPrzedZapisem(KvnDataSet& d) {
         if (powiadomic > naKiedy.addDays(-1))
             throw EKvnError(QStringLiteral("Powiadomienie po realizacji"));
     }
-    if (Pole(d, "TYTUL").isEmpty())
+    if (Tekst(d, "TYTUL").isEmpty())
         throw EKvnError(QStringLiteral("Brak tytułu/nagłówka pozycji terminarza"));
     TdmTeleClient& klient = Klient();
-    const QString ident = Pole(d, "Ident");
+    const QString ident = Tekst(d, "Ident");
     const QString tytul = d.FieldByName(QStringLiteral("TYTUL")).AsString();
     const QString tresc = d.FieldByName(QStringLiteral("TRESCL")).AsString();
-    const QString wycofano = Pole(d, "WYCOFANO");
-    const QString powZmian = Pole(d, "POWZMIAN");
-    const QString powWykonania = Pole(d, "POWWYKONANIA");
+    const QString wycofano = Tekst(d, "WYCOFANO");
+    const QString powZmian = Tekst(d, "POWZMIAN");
+    const QString powWykonania = Tekst(d, "POWWYKONANIA");
     bool wynik = false;
     if (d.State() == KvnDataSetState::Insert) {
         int lp = 0;
@@ -308,7 +306,7 @@ void TdmTeleDane::HarmonogramPrzedZapisem(KvnDataSet& d) {
 
 void TdmTeleDane::HarmonogramPrzedUsunieciem(KvnDataSet& d) {
     TdmTeleClient& klient = Klient();
-    if (!klient.HarmonogramPacUsunOsoba(Pole(d, "Ident"), d.FieldByName(QStringLiteral("LP")).AsInteger()))
+    if (!klient.HarmonogramPacUsunOsoba(Tekst(d, "Ident"), d.FieldByName(QStringLiteral("LP")).AsInteger()))
         throw EKvnError(klient.OstatniBlad().isEmpty() ? QStringLiteral("Proszę się zalogować")
                                                        : klient.OstatniBlad());
 }

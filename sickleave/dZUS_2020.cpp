@@ -1,5 +1,6 @@
 #include "sickleave/dZUS_2020.h"
 
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -56,10 +57,6 @@ const KvnDataSet& Zbior(const KvnDataSet* dataset, const char* name) {
         throw EKvnError(QStringLiteral("Nie wskazano danych zwolnienia: %1").arg(QLatin1String(name)));
     }
     return *dataset;
-}
-
-QString Tekst(const KvnDataSet& dataset, const char* field) {
-    return dataset.FieldByName(QLatin1String(field)).AsString();
 }
 
 struct AdresPocztowy {
@@ -176,9 +173,9 @@ void Naglowek(XmlBoundNode& root) {
 
 // The physician: section VII of the certificate, section I of the cancellation.
 template <class Sekcja> void Lekarz(Sekcja sekcja, const KvnDataSet& zwolnienie) {
-    sekcja.p1().Set(Tekst(zwolnienie, "LekSymbol"));
-    sekcja.p2().Set(Tekst(zwolnienie, "LekImie").left(22));
-    sekcja.p3().Set(Tekst(zwolnienie, "LekNazwisko").left(31));
+    sekcja.p1().Set(TekstSurowy(zwolnienie, "LekSymbol"));
+    sekcja.p2().Set(TekstSurowy(zwolnienie, "LekImie").left(22));
+    sekcja.p3().Set(TekstSurowy(zwolnienie, "LekNazwisko").left(31));
 }
 
 } // namespace
@@ -194,7 +191,7 @@ QByteArray TdmZUS_2020::UtworzZLA(bool AOryg, const QString& AIdent, const QDate
     const KvnDataSet& wysylka = Zbior(Wysylka, "Wysylka");
 
     bool liczba = false;
-    int krewny = Tekst(zwolnienie, "KREWNY").trimmed().toInt(&liczba);
+    int krewny = TekstSurowy(zwolnienie, "KREWNY").trimmed().toInt(&liczba);
     if (!liczba) {
         krewny = 0;
     }
@@ -251,7 +248,7 @@ QByteArray TdmZUS_2020::UtworzZLA(bool AOryg, const QString& AIdent, const QDate
     }
     II.p2().Set(ub.imie);
     II.p3().Set(ub.nazwisko);
-    II.p4().Set(Tekst(zwolnienie, "UBEZPIECZONY"));
+    II.p4().Set(TekstSurowy(zwolnienie, "UBEZPIECZONY"));
     if (ub.pesel.isEmpty()) {
         II.p5().Set(ub.dowod);
         II.p6().Set(Data(ub.dataUrodzenia));
@@ -271,7 +268,7 @@ QByteArray TdmZUS_2020::UtworzZLA(bool AOryg, const QString& AIdent, const QDate
         IV.p2().p1().Set(Data(ASzpitalOd));
         IV.p2().p2().Set(Data(ASzpitalDo));
     }
-    IV.p3().Set(Tekst(zwolnienie, "WSKAZANIA"));
+    IV.p3().Set(TekstSurowy(zwolnienie, "WSKAZANIA"));
     using Element = KeduZla::IXMLT_DONDPZLA_kedu;
     const struct {
         const char* pole;
@@ -279,13 +276,13 @@ QByteArray TdmZUS_2020::UtworzZLA(bool AOryg, const QString& AIdent, const QDate
     } kody[] = {
         {"KOD1", &Element::p4}, {"KOD2", &Element::p5}, {"KOD3", &Element::p6}, {"KOD4", &Element::p7}};
     for (const auto& kod : kody) {
-        const QString wartosc = Tekst(zwolnienie, kod.pole).trimmed();
+        const QString wartosc = TekstSurowy(zwolnienie, kod.pole).trimmed();
         if (!wartosc.isEmpty()) {
             (IV.*kod.element)().Set(wartosc);
         }
     }
     // The payer's copy never carries the disease code.
-    const QString choroba = Tekst(zwolnienie, "CHOROBA").trimmed();
+    const QString choroba = TekstSurowy(zwolnienie, "CHOROBA").trimmed();
     if (AOryg && choroba.size() > 1) {
         IV.p8().Set(choroba);
     }
@@ -297,11 +294,11 @@ QByteArray TdmZUS_2020::UtworzZLA(bool AOryg, const QString& AIdent, const QDate
     KeduZla::IXMLT_DPZLA_kedu V = tresc.V();
     // The payer written on the certificate needs no payer row (an erroneous paper certificate has
     // none yet).
-    const QString nip = PlatnikZeZwolnienia ? QString() : Tekst(platnik, "NIP").trimmed();
-    const QString pesel = PlatnikZeZwolnienia ? QString() : Tekst(platnik, "PESEL").trimmed();
+    const QString nip = PlatnikZeZwolnienia ? QString() : TekstSurowy(platnik, "NIP").trimmed();
+    const QString pesel = PlatnikZeZwolnienia ? QString() : TekstSurowy(platnik, "PESEL").trimmed();
     if (PlatnikZeZwolnienia) {
         V.p1().Set(QStringLiteral("1"));
-        V.p2().Set(BezKresekISpacji(Tekst(zwolnienie, "PLT_NIP")));
+        V.p2().Set(BezKresekISpacji(TekstSurowy(zwolnienie, "PLT_NIP")));
     } else if (!nip.isEmpty()) {
         V.p1().Set(QStringLiteral("1"));
         V.p2().Set(nip);
@@ -310,7 +307,7 @@ QByteArray TdmZUS_2020::UtworzZLA(bool AOryg, const QString& AIdent, const QDate
         V.p2().Set(pesel);
     } else {
         V.p1().Set(QStringLiteral("3"));
-        V.p2().Set(Tekst(platnik, "PASZPORT").trimmed());
+        V.p2().Set(TekstSurowy(platnik, "PASZPORT").trimmed());
     }
 
     KeduZla::IXMLT_PWDZLA_kedu VI = tresc.VI();
@@ -331,9 +328,9 @@ QByteArray TdmZUS_2020::UtworzZLA(bool AOryg, const QString& AIdent, const QDate
                                      ? wysylka.FieldByName(QStringLiteral("WYSTAWIONO")).AsDateTime()
                                      : KvnClock::Instance().Now();
     VIII.p1().Set(Data(zwolnienie.FieldByName(QStringLiteral("DATA")).AsDateTime()));
-    VIII.p2().Set(Tekst(zwolnienie, "TRYB") == QLatin1String("A") ? Data(wystawiono) : Dzisiaj());
+    VIII.p2().Set(TekstSurowy(zwolnienie, "TRYB") == QLatin1String("A") ? Data(wystawiono) : Dzisiaj());
     // A certificate issued more than three days after its first day carries the justification.
-    const QString uzasadnienie = Tekst(zwolnienie, "UZASADNIENIE");
+    const QString uzasadnienie = TekstSurowy(zwolnienie, "UZASADNIENIE");
     if (AOdDnia.addSecs(72 * 3600).date() < wystawiono.date() &&
         !QString(uzasadnienie)
              .replace(QRegularExpression(QStringLiteral("[\r\n]+")), QStringLiteral(" "))
@@ -346,7 +343,7 @@ QByteArray TdmZUS_2020::UtworzZLA(bool AOryg, const QString& AIdent, const QDate
         VIII.p4().p2().Set(AOrygNumer);
     }
     VIII.p6().Set(ASzpital > 0);
-    VIII.p7().Set(Tekst(platnik, "POWIADAMIANIE") != QLatin1String("T"));
+    VIII.p7().Set(TekstSurowy(platnik, "POWIADAMIANIE") != QLatin1String("T"));
     VIII.p8().Set(BezKresekISpacji(placowka.nip));
 
     // One element per line, as ZUS shows the documents.
@@ -369,8 +366,8 @@ QByteArray TdmZUS_2020::UtworzAZLA(const QString& AIdent, const QString& ASeria,
     KeduAzla::IXMLT_DAZLA_kedu II = tresc.II();
     II.p1().p1().Set(ASeria);
     II.p1().p2().Set(ANumer);
-    II.p2().p1().Set(Tekst(zwolnienie, "KODANULOWANIA"));
-    II.p2().p2().Set(Tekst(zwolnienie, "PRZYCZYNAANULOWANIA"));
+    II.p2().p1().Set(TekstSurowy(zwolnienie, "KODANULOWANIA"));
+    II.p2().p2().Set(TekstSurowy(zwolnienie, "PRZYCZYNAANULOWANIA"));
     II.p3().Set(Dzisiaj());
     return AZLA.ToUtf8();
 }

@@ -2,6 +2,7 @@
 
 #include "clinic/dmHistoriaXML.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/text/KvnDbFunc.h"
 #include "platform/core/KvnError.h"
@@ -31,11 +32,6 @@ int RodzajPodpisuHistorii = -1;
 namespace {
 
 enum Rodzaj { kZwykly = 0, kKwalifikowany = 1, kZCzasem = 2, kEPUAP = 3 };
-
-QString Tekst(const KvnDataSet& d, const char* pole) {
-    const KvnField* f = d.FindField(QString::fromLatin1(pole));
-    return f ? f->AsString() : QString();
-}
 
 } // namespace
 
@@ -129,7 +125,7 @@ void TdlgPodpisHistoriiChoroby::Install() {
         return;
     FdmPacjenci = FobjDaneWizyty->dmPacjenci();
     if (FdmPacjenci && FdmPacjenci->Pacjenci()->Active())
-        Opis->setText(Tekst(*FdmPacjenci->Pacjenci(), "NazwImieAdres"));
+        Opis->setText(TekstSurowyJesliJest(*FdmPacjenci->Pacjenci(), "NazwImieAdres"));
     FTyp = ArgsAsString(0);
     FGrupa = ArgsAsString(1);
     FPodGrupa = ArgsAsString(2);
@@ -178,8 +174,8 @@ void TdlgPodpisHistoriiChoroby::PokazPodpis() {
     const KvnDataSet* pozycje = FdmHistoriaXML ? FdmHistoriaXML->PozycjeHistoriXML() : nullptr;
     if (!pozycje || !pozycje->Active() || pozycje->IsEmpty())
         return;
-    xmlWczesniejsze->SetTytul(Tekst(*pozycje, "KtoUtworzyl"));
-    xmlWczesniejsze->SetXML(Tekst(*pozycje, "XML").toUtf8());
+    xmlWczesniejsze->SetTytul(TekstSurowyJesliJest(*pozycje, "KtoUtworzyl"));
+    xmlWczesniejsze->SetXML(TekstSurowyJesliJest(*pozycje, "XML").toUtf8());
     FPodpisElektroniczny = xmlWczesniejsze->PodpisElektroniczny();
 }
 
@@ -200,7 +196,7 @@ void TdlgPodpisHistoriiChoroby::PrzedPodpisem() {
         break;
     case kEPUAP: {
         const QString nazwa = FdmPacjenci && FdmPacjenci->Pacjenci()->Active()
-                                  ? Tekst(*FdmPacjenci->Pacjenci(), "NazwImie")
+                                  ? TekstSurowyJesliJest(*FdmPacjenci->Pacjenci(), "NazwImie")
                                   : QString();
         if (!PodpiszEPUAP(dokument, nazwa.toUtf8()))
             throw EKvnError(BladEPUAP);
@@ -223,5 +219,5 @@ void TdlgPodpisHistoriiChoroby::Weryfikuj() {
         throw EKvnAbort();
     const KvnDataSet* pozycje = FdmHistoriaXML->PozycjeHistoriXML();
     if (pozycje->Active() && !pozycje->IsEmpty())
-        SprawdzPodpisXML(Tekst(*pozycje, "XML").toUtf8());
+        SprawdzPodpisXML(TekstSurowyJesliJest(*pozycje, "XML").toUtf8());
 }

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
@@ -24,10 +25,6 @@ const QString kKlucz = QStringLiteral("KLUCZ");
 
 KvnField& Pole(KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name));
-}
-
-double Ulamek(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsFloat();
 }
 
 TdmDataBase& Baza() {
@@ -172,7 +169,7 @@ void TdmProduktyMagazynu::Utworz() {
     m_zakladyProduktow->OnCalcFields = [this](KvnDataSet&) {
         const bool produkt = MaWiersz(m_produkty);
         ZakladyProduktowOblicz(m_zakladyProduktow->KvnFields(), produkt ? Liczba(*m_produkty, "KLUCZ") : 0,
-                               produkt ? Ulamek(*m_produkty, "ILOSC_W_OPAK") : 0);
+                               produkt ? LiczbaRzeczywista(*m_produkty, "ILOSC_W_OPAK") : 0);
     };
 
     m_kodyProduktow = zbior("KodyProduktow");
@@ -313,12 +310,12 @@ void TdmProduktyMagazynu::ProduktPrzedZapisem(KvnDataSet& d) {
         throw EKvnError(QStringLiteral("Brak nazwy produktu"));
     if (Tekst(d, "JM_EWID").isEmpty())
         throw EKvnError(QStringLiteral("Brak jednostki ewidencyjnej"));
-    if (Tekst(d, "JM_OPAK").isEmpty() || Ulamek(d, "ILOSC_W_OPAK") <= 0)
+    if (Tekst(d, "JM_OPAK").isEmpty() || LiczbaRzeczywista(d, "ILOSC_W_OPAK") <= 0)
         throw EKvnError(QStringLiteral("Niekompletny opis opakowania"));
     if (m_typMaterialu == u"L") {
-        if (Ulamek(d, "DAWKA") <= 0 || Ulamek(d, "ILOSC_DAWEK") <= 0)
+        if (LiczbaRzeczywista(d, "DAWKA") <= 0 || LiczbaRzeczywista(d, "ILOSC_DAWEK") <= 0)
             throw EKvnError(QStringLiteral("Brak opisu dawki"));
-        if (Ulamek(d, "ILOSC_J_MIARY") <= 0)
+        if (LiczbaRzeczywista(d, "ILOSC_J_MIARY") <= 0)
             throw EKvnError(QStringLiteral("Brak przeliczenia jednostek miary"));
     }
     const QString kod = Tekst(d, "KOD_KRESKOWY");
@@ -346,9 +343,9 @@ void TdmProduktyMagazynu::PrzeliczDawke(const char* APole) {
     const auto koniec = qScopeGuard([this] { m_przeliczanie = false; });
     KvnDataSet& d = *m_produkty;
     const QString pole = QString::fromLatin1(APole);
-    const double dawka = Ulamek(d, "DAWKA");
-    const double dawek = Ulamek(d, "ILOSC_DAWEK");
-    const double jMiary = Ulamek(d, "ILOSC_J_MIARY");
+    const double dawka = LiczbaRzeczywista(d, "DAWKA");
+    const double dawek = LiczbaRzeczywista(d, "ILOSC_DAWEK");
+    const double jMiary = LiczbaRzeczywista(d, "ILOSC_J_MIARY");
     if (pole == u"DAWKA") {
         if (dawka > 0 && dawek > 0)
             Pole(d, "ILOSC_J_MIARY").SetAsFloat(RoundValue(dawka * dawek, 3));

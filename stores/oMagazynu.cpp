@@ -3,6 +3,7 @@
 #include "accounting/oFinanse.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -18,12 +19,6 @@ namespace {
 
 KvnField& Pole(KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name));
-}
-
-// The source's text, or empty when the row lacks the field.
-QString Zrodlo(const KvnDataSet& ds, const char* name) {
-    const KvnField* f = ds.FindField(QString::fromLatin1(name));
-    return f ? f->AsString().trimmed() : QString();
 }
 
 // A product field is filled only while it is empty and the source has a value.
@@ -292,23 +287,23 @@ void TobjMagazynu::NowyProduktMagazynu(int AIndeks, bool AOtworzDane) {
 void TobjMagazynu::OpiszProduktZBazyLekow(const KvnDataSet& ds) {
     KvnDataSet& indeks = *m_produkty->Indeks();
     if (indeks.State() == KvnDataSetState::Insert) {
-        Pole(indeks, "NAZWA").SetAsString(Zrodlo(ds, "Nazwa"));
-        const QString mn = Zrodlo(ds, "NAZWA_MN");
-        Pole(indeks, "NAZWA_MNAR").SetAsString(mn.isEmpty() ? Zrodlo(ds, "Nazwa") : mn);
+        Pole(indeks, "NAZWA").SetAsString(TekstJesliJest(ds, "Nazwa"));
+        const QString mn = TekstJesliJest(ds, "NAZWA_MN");
+        Pole(indeks, "NAZWA_MNAR").SetAsString(mn.isEmpty() ? TekstJesliJest(ds, "Nazwa") : mn);
     }
     KvnDataSet& p = *m_produkty->Produkty();
     if (!MaWiersz(p))
         return;
     DoEdycji(p);
-    Uzupelnij(p, "NAZWA_HANDLOWA", Zrodlo(ds, "NAZWA"));
-    Uzupelnij(p, "POSTAC", Zrodlo(ds, "POSTAC"));
-    Uzupelnij(p, "PRODUCENT", Zrodlo(ds, "PRODUCENT"));
-    Uzupelnij(p, "OPIS", OpisDawkiOpakowania(Zrodlo(ds, "Dawka"), Zrodlo(ds, "Opakowanie")));
+    Uzupelnij(p, "NAZWA_HANDLOWA", TekstJesliJest(ds, "NAZWA"));
+    Uzupelnij(p, "POSTAC", TekstJesliJest(ds, "POSTAC"));
+    Uzupelnij(p, "PRODUCENT", TekstJesliJest(ds, "PRODUCENT"));
+    Uzupelnij(p, "OPIS", OpisDawkiOpakowania(TekstJesliJest(ds, "Dawka"), TekstJesliJest(ds, "Opakowanie")));
 }
 
 void TobjMagazynu::OpiszProduktZPharmindex(const KvnDataSet& ds, const QString& Odplatnosc) {
     KvnDataSet& indeks = *m_produkty->Indeks();
-    const QString nazwa = Zrodlo(ds, "DrugShortName");
+    const QString nazwa = TekstJesliJest(ds, "DrugShortName");
     if (indeks.State() == KvnDataSetState::Insert) {
         Pole(indeks, "NAZWA").SetAsString(nazwa);
         Pole(indeks, "NAZWA_MNAR").SetAsString(nazwa);
@@ -318,10 +313,11 @@ void TobjMagazynu::OpiszProduktZPharmindex(const KvnDataSet& ds, const QString& 
         return;
     DoEdycji(p);
     Uzupelnij(p, "NAZWA_HANDLOWA", nazwa);
-    Uzupelnij(p, "POSTAC", Zrodlo(ds, "DRUGFORM"));
-    Uzupelnij(p, "PRODUCENT", Zrodlo(ds, "DrugProdName"));
-    Uzupelnij(p, "KOD_KRESKOWY", Zrodlo(ds, "DrugEAN"));
-    Uzupelnij(p, "OPIS", OpisDawkiOpakowania(Zrodlo(ds, "DRUGDOSAGE"), Zrodlo(ds, "DRUGPACKAGE")));
+    Uzupelnij(p, "POSTAC", TekstJesliJest(ds, "DRUGFORM"));
+    Uzupelnij(p, "PRODUCENT", TekstJesliJest(ds, "DrugProdName"));
+    Uzupelnij(p, "KOD_KRESKOWY", TekstJesliJest(ds, "DrugEAN"));
+    Uzupelnij(p, "OPIS",
+              OpisDawkiOpakowania(TekstJesliJest(ds, "DRUGDOSAGE"), TekstJesliJest(ds, "DRUGPACKAGE")));
     if (!Odplatnosc.trimmed().isEmpty())
         Pole(p, "ODPLATNOSC").SetAsString(Odplatnosc.trimmed());
 }

@@ -1,4 +1,5 @@
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataSetProvider.h"
@@ -6,6 +7,7 @@
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/dataset/KvnRecordFields.h"
+#include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncPolish.h"
@@ -78,6 +80,106 @@ QString Data(const KvnField& field, const char* format) {
     return field.IsNull() ? QString() : field.AsDateTime().toString(QString::fromLatin1(format));
 }
 
+QString Tekst(const KvnDataSet& d, const QString& name) {
+    return Tekst(d.FieldByName(name));
+}
+
+int Liczba(const KvnDataSet& d, const QString& name) {
+    return d.FieldByName(name).AsInteger();
+}
+
+QDateTime Data(const KvnDataSet& d, const QString& name) {
+    const KvnField& f = d.FieldByName(name);
+    return f.IsNull() ? QDateTime() : f.AsDateTime();
+}
+
+const KvnField& PoleZbioru(const KvnDataSet& d, const char* name) {
+    return d.FieldByName(QString::fromLatin1(name));
+}
+
+const KvnField& PoleZbioru(const KvnDataSet& d, const QString& name) {
+    return d.FieldByName(name);
+}
+
+KvnField& PoleZbioru(KvnDataSet& d, const char* name) {
+    return d.FieldByName(QString::fromLatin1(name));
+}
+
+KvnField& PoleZbioru(KvnDataSet& d, const QString& name) {
+    return d.FieldByName(name);
+}
+
+QString TekstSurowy(const KvnDataSet& d, const char* name) {
+    return d.FieldByName(QString::fromLatin1(name)).AsString();
+}
+
+QString TekstSurowy(const KvnDataSet& d, const QString& name) {
+    return d.FieldByName(name).AsString();
+}
+
+double LiczbaRzeczywista(const KvnDataSet& d, const char* name) {
+    return d.FieldByName(QString::fromLatin1(name)).AsFloat();
+}
+
+double LiczbaRzeczywista(const KvnDataSet& d, const QString& name) {
+    return d.FieldByName(name).AsFloat();
+}
+
+KvnCurrency KwotaPola(const KvnDataSet& d, const char* name) {
+    return d.FieldByName(QString::fromLatin1(name)).AsCurrency();
+}
+
+KvnCurrency KwotaPola(const KvnDataSet& d, const QString& name) {
+    return d.FieldByName(name).AsCurrency();
+}
+
+bool Logiczne(const KvnDataSet& d, const char* name) {
+    return d.FieldByName(QString::fromLatin1(name)).AsBoolean();
+}
+
+bool Logiczne(const KvnDataSet& d, const QString& name) {
+    return d.FieldByName(name).AsBoolean();
+}
+
+QString TekstJesliJest(const KvnDataSet& d, const char* name) {
+    return TekstJesliJest(d, QString::fromLatin1(name));
+}
+
+int LiczbaJesliJest(const KvnDataSet& d, const char* name) {
+    return LiczbaJesliJest(d, QString::fromLatin1(name));
+}
+
+bool LogiczneJesliJest(const KvnDataSet& d, const char* name) {
+    return LogiczneJesliJest(d, QString::fromLatin1(name));
+}
+
+QString TekstSurowyJesliJest(const KvnDataSet& d, const char* name) {
+    return TekstSurowyJesliJest(d, QString::fromLatin1(name));
+}
+
+QString TekstSurowyJesliJest(const KvnDataSet& d, const QString& name) {
+    const KvnField* field = d.FindField(name);
+    return field ? field->AsString() : QString();
+}
+
+double LiczbaRzeczywistaJesliJest(const KvnDataSet& d, const char* name) {
+    return LiczbaRzeczywistaJesliJest(d, QString::fromLatin1(name));
+}
+
+double LiczbaRzeczywistaJesliJest(const KvnDataSet& d, const QString& name) {
+    const KvnField* field = d.FindField(name);
+    return field ? field->AsFloat() : 0.0;
+}
+
+QDateTime DataJesliJest(const KvnDataSet& d, const char* name) {
+    return DataJesliJest(d, QString::fromLatin1(name));
+}
+
+QDateTime DataJesliJest(const KvnDataSet& d, const QString& name) {
+    const KvnField* field = d.FindField(name);
+    return field && !field->IsNull() ? field->AsDateTime() : QDateTime();
+}
+
 QString TekstJesliJest(const KvnDataSet& d, const QString& name) {
     const KvnField* field = d.FindField(name);
     return field ? Tekst(*field) : QString();
@@ -99,6 +201,22 @@ QString Tekst(const KvnDataSet* d, const QString& name) {
 
 int Liczba(const KvnDataSet* d, const QString& name) {
     return MaWiersz(d) ? LiczbaJesliJest(*d, name) : 0;
+}
+
+QString Tekst(const KvnDataSet* d, const char* name) {
+    return Tekst(d, QString::fromLatin1(name));
+}
+
+int Liczba(const KvnDataSet* d, const char* name) {
+    return Liczba(d, QString::fromLatin1(name));
+}
+
+QString TekstZWiersza(const KvnDataSet* d, const char* name) {
+    return MaWiersz(d) ? Tekst(*d, name) : QString();
+}
+
+int LiczbaZWiersza(const KvnDataSet* d, const char* name) {
+    return MaWiersz(d) ? Liczba(*d, name) : 0;
 }
 
 KvnDataSetState AnulujWiersz(TKvnClientDataSet& d) {
@@ -152,6 +270,27 @@ QString Tekst(const TKvnFields& f, const char* name) {
 int Liczba(const TKvnFields& f, const char* name) {
     const TKvnField* field = f.FindField(QString::fromLatin1(name));
     return field ? field->AsInteger() : 0;
+}
+
+void UstawPoleZestawu(TKvnFields& f, const char* name, const QVariant& value) {
+    TKvnField& field = f.FieldByName(QString::fromLatin1(name));
+    const int size = field.Field ? field.Field->Size() : 0;
+    if (value.typeId() == QMetaType::QString && size > 0)
+        field.FValue = value.toString().left(size);
+    else
+        field.FValue = value;
+}
+
+QString TekstParametru(const TKvnParamList& list, const char* section, const char* key) {
+    return TekstParametru(list, QString::fromLatin1(section), QString::fromLatin1(key));
+}
+
+QString TekstParametru(const TKvnParamList& list, const QString& section, const QString& key) {
+    return list.ReadAsString(section, key).trimmed();
+}
+
+QString KlauzulaWhere(const QStringList& conditions, const QString& separator) {
+    return conditions.isEmpty() ? QString() : QStringLiteral("WHERE ") + conditions.join(separator);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "helpers/medfunc/MedFuncCodes.h"
 
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnFields.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -56,11 +57,6 @@ void Report(const QString& header, const QString& message) {
 
 bool IsExternalCause(QChar c) {
     return c == u'V' || c == u'W' || c == u'X' || c == u'Y';
-}
-
-QString FieldText(const KvnDataSet& dataset, const QString& name) {
-    const KvnField* field = dataset.FindField(name);
-    return field ? field->AsString() : QString();
 }
 
 // The description field of the record when the record has both fields and may recalculate it.
@@ -252,11 +248,11 @@ void SprawdzRozpoznania(KvnDataSet& dataset) {
         {"PrzZgonu2", QStringLiteral("Przyczyna zgonu wtórna"), false, false, false},
         {"PrzZgonu3", QStringLiteral("Przyczyna zgonu wyjściowa"), false, false, false}};
     for (const Check& check : checks)
-        SprawdzKodICD10(FieldText(dataset, QString::fromLatin1(check.field)), check.label,
+        SprawdzKodICD10(TekstSurowyJesliJest(dataset, QString::fromLatin1(check.field)), check.label,
                         check.externalCause, check.asteriskAllowed, check.asteriskExpected);
 
-    const QString main = FieldText(dataset, QStringLiteral("ChorobaZas1"));
-    const QString cause = FieldText(dataset, QStringLiteral("ChorobaZas2"));
+    const QString main = TekstSurowyJesliJest(dataset, QStringLiteral("ChorobaZas1"));
+    const QString cause = TekstSurowyJesliJest(dataset, QStringLiteral("ChorobaZas2"));
     const bool injury = main.startsWith(u'S') || main.startsWith(u'T');
     if (injury && (cause.isEmpty() || !IsExternalCause(cause.at(0))))
         Report({}, QStringLiteral("Brak kodu V - Y"));

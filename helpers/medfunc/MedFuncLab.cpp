@@ -1,5 +1,6 @@
 #include "helpers/medfunc/MedFuncLab.h"
 
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnRecordFields.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/text/KvnFunc.h"
@@ -38,11 +39,6 @@ private:
 
 bool IsCodeCharacter(QChar c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
-}
-
-QString Text(const KvnDataSet& dataset, const QString& name) {
-    const KvnField* field = dataset.FindField(name);
-    return field ? field->AsString() : QString();
 }
 
 int Integer(const KvnDataSet& dataset, const QString& name) {
@@ -176,12 +172,13 @@ void OpisyZleceniaLab(KvnDataSet& dataset) {
         OpisObiektu(QStringLiteral("P"), Integer(dataset, QStringLiteral("Prz_osoba"))));
     const int number = Integer(dataset, QStringLiteral("Numer"));
     Set(dataset, QStringLiteral("Ksiega"),
-        number >= 1 ? QString::number(number) + QStringLiteral("/") + Text(dataset, QStringLiteral("Rok"))
+        number >= 1 ? QString::number(number) + QStringLiteral("/") +
+                          TekstSurowyJesliJest(dataset, QStringLiteral("Rok"))
                     : QString());
 }
 
 void OpisStanuZleceniaLab(KvnDataSet& dataset) {
-    const QString state = Text(dataset, QStringLiteral("Stan")).trimmed();
+    const QString state = TekstSurowyJesliJest(dataset, QStringLiteral("Stan")).trimmed();
     QString stateText = Dictionary(QStringLiteral("StanZlecenia"), state);
     if (AfterZeroDate(dataset, QStringLiteral("Wyslano"))) {
         if (state == QLatin1String("W"))
@@ -192,7 +189,7 @@ void OpisStanuZleceniaLab(KvnDataSet& dataset) {
             stateText = QStringLiteral("Wysłane");
     }
     Set(dataset, QStringLiteral("OpisStanu"), stateText);
-    if (Text(dataset, QStringLiteral("Anulowane")).trimmed() != QLatin1String("T")) {
+    if (TekstSurowyJesliJest(dataset, QStringLiteral("Anulowane")).trimmed() != QLatin1String("T")) {
         Set(dataset, QStringLiteral("OpisAnulowania"), QString());
         return;
     }
@@ -224,7 +221,8 @@ void OpisyPozycjiZleceniaLab(KvnDataSet& dataset) {
     // An order sent out is done by the firm, whatever unit it was also given.
     Set(dataset, QStringLiteral("KtoWykonuje"), firm >= 1 ? firmText : laboratory);
     Set(dataset, QStringLiteral("Ksiega"),
-        Text(dataset, QStringLiteral("numer")) + QStringLiteral("/") + Text(dataset, QStringLiteral("rok")));
+        TekstSurowyJesliJest(dataset, QStringLiteral("numer")) + QStringLiteral("/") +
+            TekstSurowyJesliJest(dataset, QStringLiteral("rok")));
 
     const int stay = Integer(dataset, QStringLiteral("pobyt"));
     if (stay > 0)
@@ -240,11 +238,12 @@ void OpisyZleceniaLabPacjenta(KvnDataSet& dataset) {
     Set(dataset, QStringLiteral("NazwImieAdres"), NazwiskoImieAdresRekordu(record));
     Set(dataset, QStringLiteral("AdrUlDomLokal"), UlicaDomLokalRekordu(record));
     Set(dataset, QStringLiteral("OpisPilnosci"),
-        Dictionary(QStringLiteral("PilnoscZlecenia"), Text(dataset, QStringLiteral("Pilnosc")).trimmed()));
+        Dictionary(QStringLiteral("PilnoscZlecenia"),
+                   TekstSurowyJesliJest(dataset, QStringLiteral("Pilnosc")).trimmed()));
 }
 
 void OpisyProbkiLab(KvnDataSet& dataset) {
-    const QString material = Text(dataset, QStringLiteral("Material"));
+    const QString material = TekstSurowyJesliJest(dataset, QStringLiteral("Material"));
     Set(dataset, QStringLiteral("OpisProbki"),
         material + QStringLiteral(" : ") + Dictionary(QStringLiteral("MaterialyProbek"), material.trimmed()));
     const int person = Integer(dataset, QStringLiteral("Osoba"));

@@ -1,6 +1,7 @@
 #include "hospital/printouts/pPacjenciOddzialu.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnProgram.h"
@@ -159,11 +160,6 @@ void WypelnijPoziomy(QComboBox* c, const char* const* wlasne, size_t ile) {
         dodaj(linia);
     for (size_t i = 0; i < ile; ++i)
         dodaj(wlasne[i]);
-}
-
-QString Wartosc(const KvnDataSet& d, const QString& pole) {
-    const KvnField* f = d.FindField(pole);
-    return f ? f->AsString().trimmed() : QString();
 }
 
 QString Slownik(const QString& sekcja, const QString& wartosc) {
@@ -827,13 +823,14 @@ QString TprnPacjenciOddzialu::TekstPoziomu(const QString& klucz, const KvnDataSe
     if (klucz.isEmpty())
         return {};
     const QString k = klucz.toUpper();
-    QString tekst = Wartosc(d, klucz);
+    QString tekst = TekstJesliJest(d, klucz);
     const auto slownik = [&tekst](const char* sekcja) {
         tekst = Slownik(QString::fromLatin1(sekcja), tekst);
     };
     if (k == u"PACJENT") {
-        tekst = Wartosc(d, QStringLiteral("NAZWISKO")) + u' ' + Wartosc(d, QStringLiteral("IMIE")) +
-                QStringLiteral(" (Pesel ") + Wartosc(d, QStringLiteral("PESEL")) + u')';
+        tekst = TekstJesliJest(d, QStringLiteral("NAZWISKO")) + u' ' +
+                TekstJesliJest(d, QStringLiteral("IMIE")) + QStringLiteral(" (Pesel ") +
+                TekstJesliJest(d, QStringLiteral("PESEL")) + u')';
     } else if (k == u"PLEC") {
         slownik("Plec");
     } else if (k == u"ROKURODZENIA") {
@@ -854,34 +851,34 @@ QString TprnPacjenciOddzialu::TekstPoziomu(const QString& klucz, const KvnDataSe
     } else if (k == u"DORAVIZI") {
         int zaklad = tekst.toInt();
         if (zaklad == 0)
-            zaklad = Wartosc(d, QStringLiteral("H_ZAKLAD")).toInt();
+            zaklad = TekstJesliJest(d, QStringLiteral("H_ZAKLAD")).toInt();
         tekst = zaklad > 0 ? OpisObiektu(QStringLiteral("M"), zaklad) : QString();
     } else if (k == u"SKR_FIRMA") {
         tekst = OpisFirmy(tekst.toInt());
     } else if (k == u"DOK_UBEZP_TYP_INSTYTUCJI;DOK_UBEZP_ODDZIAL_NFZ;SKR_FIRMA") {
-        QStringList czesci = {
-            Slownik(QStringLiteral("OddzialyNFZ_Min"), Wartosc(d, QStringLiteral("DOK_UBEZP_ODDZIAL_NFZ")))};
-        if (const int firma = Wartosc(d, QStringLiteral("SKR_FIRMA")).toInt(); firma > 1)
+        QStringList czesci = {Slownik(QStringLiteral("OddzialyNFZ_Min"),
+                                      TekstJesliJest(d, QStringLiteral("DOK_UBEZP_ODDZIAL_NFZ")))};
+        if (const int firma = TekstJesliJest(d, QStringLiteral("SKR_FIRMA")).toInt(); firma > 1)
             czesci << OpisFirmy(firma);
         czesci.removeAll(QString());
         tekst = czesci.join(QStringLiteral(", "));
     } else if (k == u"JGP") {
-        tekst = (tekst + u' ' + Wartosc(d, QStringLiteral("JGP_opis"))).trimmed();
+        tekst = (tekst + u' ' + TekstJesliJest(d, QStringLiteral("JGP_opis"))).trimmed();
     } else if (k == u"PROCEDURAHISTORII") {
-        QString symbol = Wartosc(d, QStringLiteral("MKPM"));
+        QString symbol = TekstJesliJest(d, QStringLiteral("MKPM"));
         if (symbol.isEmpty())
-            symbol = Wartosc(d, QStringLiteral("SYMBOLHISTORII"));
-        tekst = symbol + QStringLiteral(" : ") + Wartosc(d, QStringLiteral("NAZWAHISTORII"));
+            symbol = TekstJesliJest(d, QStringLiteral("SYMBOLHISTORII"));
+        tekst = symbol + QStringLiteral(" : ") + TekstJesliJest(d, QStringLiteral("NAZWAHISTORII"));
     } else if (k == u"SWIADCZENIE") {
-        tekst = Wartosc(d, QStringLiteral("SYMBOL")) + QStringLiteral("  ") +
-                Wartosc(d, QStringLiteral("NAZWASWIADCZENIA"));
+        tekst = TekstJesliJest(d, QStringLiteral("SYMBOL")) + QStringLiteral("  ") +
+                TekstJesliJest(d, QStringLiteral("NAZWASWIADCZENIA"));
     } else if (k == u"PROCEDURA") {
         const int procedura = tekst.toInt();
         tekst = procedura > 0 ? OpisProcedury(procedura) : QString();
     } else if (k == u"PRODUKT") {
-        tekst = Wartosc(d, QStringLiteral("NAZWA_HANDLOWA")) + QStringLiteral(", ") +
-                Wartosc(d, QStringLiteral("OPIS")) + QStringLiteral(", ") +
-                Wartosc(d, QStringLiteral("POSTAC"));
+        tekst = TekstJesliJest(d, QStringLiteral("NAZWA_HANDLOWA")) + QStringLiteral(", ") +
+                TekstJesliJest(d, QStringLiteral("OPIS")) + QStringLiteral(", ") +
+                TekstJesliJest(d, QStringLiteral("POSTAC"));
     } else {
         const struct {
             const char* klucz;

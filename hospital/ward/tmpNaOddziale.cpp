@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -25,10 +26,6 @@
 namespace {
 
 const QString kForm = QStringLiteral("[FORM]\n");
-
-QString Pole(const KvnDataSet* d, const char* name) {
-    return MaWiersz(d) ? Tekst(*d, name) : QString();
-}
 
 bool Edytowany_(const KvnDataSet* d) {
     return d && Edytowany(*d);
@@ -159,14 +156,14 @@ bool TfrmNaOddzialeTemplate::StanyPobytu(bool AStronyPacjenta) {
     const KvnDataSet* pobyt = FdmPobyty->Pobyty();
     const bool jestRuch = MaWiersz(ruch);
     const bool jestPobyt = MaWiersz(pobyt);
-    SetFormState(QStringLiteral("NAODDZIALE"), Pole(ruch, "STAN") == u"O");
-    SetFormState(QStringLiteral("WYPISANY"), Pole(ruch, "STAN") == u"Z");
+    SetFormState(QStringLiteral("NAODDZIALE"), TekstZWiersza(ruch, "STAN") == u"O");
+    SetFormState(QStringLiteral("WYPISANY"), TekstZWiersza(ruch, "STAN") == u"Z");
     SetFormState(QStringLiteral("NAPRZEPUSTCE"),
                  jestRuch && ruch->FieldByName(QStringLiteral("PRZEPUSTKA")).AsInteger() > 0);
     SetFormState(QStringLiteral("NALOZKU"),
                  jestRuch && ruch->FieldByName(QStringLiteral("LOZKO")).AsInteger() > 0);
-    SetFormState(QStringLiteral("OSTATNIODDZIAL"), Pole(ruch, "WYP_TRYB") != u"O");
-    SetFormState(QStringLiteral("ZESZPITALA"), Pole(dane, "STAN") == u"Z");
+    SetFormState(QStringLiteral("OSTATNIODDZIAL"), TekstZWiersza(ruch, "WYP_TRYB") != u"O");
+    SetFormState(QStringLiteral("ZESZPITALA"), TekstZWiersza(dane, "STAN") == u"Z");
     SetFormState(QStringLiteral("JESTPACJENT"), MaWiersz(FdmPacjenci->Pacjenci()));
     SetFormState(QStringLiteral("JESTPOBYT"), jestRuch);
     const bool biezaca = BiezacaWizyta();
@@ -182,8 +179,9 @@ bool TfrmNaOddzialeTemplate::StanyPobytu(bool AStronyPacjenta) {
     SetFormState(QStringLiteral("EDIT"), edycja);
     SetFormState(QStringLiteral("EDYCJAZEWNETRZNA"), FEdycjaZewnetrzna);
     // The stay, else the ward movement, else the hospital movement.
-    const bool anulowana = Pole(pobyt, "ANULOWANO") == u"T" || Pole(ruch, "ANULOWANO") == u"T" ||
-                           Pole(dane, "ANULOWANO") == u"T";
+    const bool anulowana = TekstZWiersza(pobyt, "ANULOWANO") == u"T" ||
+                           TekstZWiersza(ruch, "ANULOWANO") == u"T" ||
+                           TekstZWiersza(dane, "ANULOWANO") == u"T";
     SetFormState(QStringLiteral("ANULOWANA"), anulowana);
     FobjSzpitala->WizytaAnulowana = anulowana;
     const bool dostepna = FobjSzpitala->WizytaDostepna();

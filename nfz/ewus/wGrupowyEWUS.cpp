@@ -5,6 +5,7 @@
 #include "clinic/oPrzychodnia.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnSekrety.h"
@@ -75,14 +76,10 @@ const QString kNieZweryfikowany =
 const QString kKolumnyPacjenta = QStringLiteral(
     "SELECT P.KLUCZ AS PACJENT, P.PESEL, P.NAZWISKO, P.IMIE, P.UBEZPIECZYCIEL, P.DATAURODZENIA,");
 
-QString Pole(const KvnDataSet& ds, const char* name) {
-    return ds.FieldByName(QString::fromLatin1(name)).AsString();
-}
-
 // The row's day and units, as its remarks give them.
 QString SzczegolyWiersza(KvnDataSet& w) {
     return w.FieldByName(QStringLiteral("Prz_data")).AsDateTime().toString(QStringLiteral("dd-MM-yyyy")) +
-           QStringLiteral(" : ") + Pole(w, "Jednostki");
+           QStringLiteral(" : ") + TekstSurowy(w, "Jednostki");
 }
 
 bool KodUprawnien(const QString& wartosc) {
@@ -92,7 +89,7 @@ bool KodUprawnien(const QString& wartosc) {
 // The document columns of a visit or stay by the answer or statement found (the table of the
 // completions).
 void UstawUprawnienia(KvnDataSet& ds, const KvnDataSet& wiersz, const QDateTime& dzien) {
-    const QString wartosc = Pole(wiersz, "EWUS_wartosc");
+    const QString wartosc = TekstSurowy(wiersz, "EWUS_wartosc");
     const auto ustaw = [&ds](const char* pole, const QString& value) {
         ds.FieldByName(QString::fromLatin1(pole)).SetAsString(value);
     };
@@ -102,10 +99,10 @@ void UstawUprawnienia(KvnDataSet& ds, const KvnDataSet& wiersz, const QDateTime&
     } else {
         ustaw("DOK_UBEZP_TYP_DOKUM", QStringLiteral("O"));
         ustaw("DOK_UBEZP_OSW_TYP", wartosc == u"OSW" ? QStringLiteral("P") : QStringLiteral("O"));
-        ustaw("DOK_UBEZP_TYTUL_UBEZP", Pole(wiersz, "EWUS_tytul_ubezp"));
-        ustaw("DOK_UBEZP_OSW_PDST", Pole(wiersz, "EWUS_osw_pdst"));
+        ustaw("DOK_UBEZP_TYTUL_UBEZP", TekstSurowy(wiersz, "EWUS_tytul_ubezp"));
+        ustaw("DOK_UBEZP_OSW_PDST", TekstSurowy(wiersz, "EWUS_osw_pdst"));
     }
-    ustaw("DOK_UBEZP_NUMER", Pole(wiersz, "EWUS_numer"));
+    ustaw("DOK_UBEZP_NUMER", TekstSurowy(wiersz, "EWUS_numer"));
     ds.FieldByName(QStringLiteral("DOK_UBEZP_DATA_WYST"))
         .SetAsDateTime(wiersz.FieldByName(QStringLiteral("EWUS_data_wyst")).AsDateTime());
     const QDateTime dzienBez(dzien.date(), QTime(0, 0));
@@ -183,7 +180,7 @@ void TwrkGrupowyEWUS::FormCleanup() {
         zaklady.SetKluczZakladu(FobjDaneWizyty->Zaklad());
         KvnDataSet& z = *zaklady.Zaklady();
         TKvnParamList dane;
-        dane.SetParamText(Pole(z, "DANE"));
+        dane.SetParamText(TekstSurowy(z, "DANE"));
         dane.WriteAsBoolean(kSekcjaUstawien, kTylkoNFZ, TylkoNFZ->isChecked());
         z.Edit();
         z.FieldByName(QStringLiteral("DANE")).SetAsString(dane.ParamText());
@@ -746,7 +743,7 @@ void TwrkGrupowyEWUS::Wczytaj(TKvnSqlQuery& query) {
         if (naPacjenta && wiersze.contains(pacjent)) {
             w.SetRecNo(wiersze.value(pacjent));
             w.Edit();
-            QString jednostki = Pole(w, "Jednostki");
+            QString jednostki = TekstSurowy(w, "Jednostki");
             if (!jednostka.isEmpty() && !jednostki.split(QStringLiteral(", ")).contains(jednostka))
                 AddText(jednostki, QStringLiteral(", "), jednostka);
             w.FieldByName(QStringLiteral("Jednostki")).SetAsString(jednostki.left(120));
@@ -792,9 +789,10 @@ void TwrkGrupowyEWUS::Wczytaj(TKvnSqlQuery& query) {
         wiersze.insert(pacjent, w.RecNo());
     }
     for (w.First(); !w.Eof(); w.Next()) {
-        if (!Pole(w, "PESEL").isEmpty() || !Pole(w, "Blad").isEmpty())
+        if (!TekstSurowy(w, "PESEL").isEmpty() || !TekstSurowy(w, "Blad").isEmpty())
             continue;
-        UwagaWiersza(Pole(w, "NazwImieBaza"), QStringLiteral("brak Pesel"), Pole(w, "Jednostki"));
+        UwagaWiersza(TekstSurowy(w, "NazwImieBaza"), QStringLiteral("brak Pesel"),
+                     TekstSurowy(w, "Jednostki"));
         w.Edit();
         w.FieldByName(QStringLiteral("Blad")).SetAsString(QStringLiteral("?"));
         w.FieldByName(QStringLiteral("OpisStatusu")).SetAsString(QStringLiteral("Brak Pesel"));
@@ -851,19 +849,19 @@ void TwrkGrupowyEWUS::Zapamietaj() {
                       QStringLiteral("VALUES (:pacjent, :data, :test, :dane)")};
     KvnDataSet& w = *m_wykaz;
     for (w.First(); !w.Eof(); w.Next()) {
-        if (Pole(w, "PESEL").isEmpty())
+        if (TekstSurowy(w, "PESEL").isEmpty())
             continue;
-        const QString status = Pole(w, "Status");
+        const QString status = TekstSurowy(w, "Status");
         if (status != u"11")
-            UwagaWiersza(Pole(w, "PESEL") + u' ' + Pole(w, "NazwImieBaza"), Pole(w, "OpisStatusu"),
-                         Pole(w, "Jednostki"));
+            UwagaWiersza(TekstSurowy(w, "PESEL") + u' ' + TekstSurowy(w, "NazwImieBaza"),
+                         TekstSurowy(w, "OpisStatusu"), TekstSurowy(w, "Jednostki"));
         if (status.isEmpty())
             continue;
         const QDateTime teraz = KvnClock::Instance().Now();
         const int klucz = w.FieldByName(QStringLiteral("Pacjent")).AsInteger();
-        pacjent->Params = {status, teraz, Pole(w, "ozn_rec"), klucz};
+        pacjent->Params = {status, teraz, TekstSurowy(w, "ozn_rec"), klucz};
         pacjent->ExecSQL();
-        odpowiedz->Params = {klucz, teraz, status, Pole(w, "Dane")};
+        odpowiedz->Params = {klucz, teraz, status, TekstSurowy(w, "Dane")};
         odpowiedz->ExecSQL();
     }
     if (FobjDaneWizyty) {
@@ -884,7 +882,7 @@ void TwrkGrupowyEWUS::Uzupelnij(int dzialanie) {
         obj = wlasny.get();
     }
     for (w.First(); !w.Eof(); w.Next()) {
-        if (!Pole(w, "Blad").isEmpty())
+        if (!TekstSurowy(w, "Blad").isEmpty())
             continue;
         w.Edit();
         if (obj->Pobierz_EWUS(w.FieldByName(QStringLiteral("Pacjent")).AsInteger(),
@@ -897,7 +895,7 @@ void TwrkGrupowyEWUS::Uzupelnij(int dzialanie) {
             w.FieldByName(QStringLiteral("OpisStatusu"))
                 .SetAsString(OpisStatusuEWUS(obj->Ewus_wartosc(), obj->Ewus_numer()).left(70));
         } else {
-            UwagaWiersza(Pole(w, "NazwImieBaza"), kBrakEwus, SzczegolyWiersza(w));
+            UwagaWiersza(TekstSurowy(w, "NazwImieBaza"), kBrakEwus, SzczegolyWiersza(w));
             w.FieldByName(QStringLiteral("Blad")).SetAsString(QStringLiteral("?"));
             w.FieldByName(QStringLiteral("OpisStatusu"))
                 .SetAsString(QStringLiteral("Brak weryfikacji e-WUŚ / oswiadczenia"));
@@ -907,7 +905,9 @@ void TwrkGrupowyEWUS::Uzupelnij(int dzialanie) {
 
     Licznik(kUzupelnianie);
     const QDateTime teraz = KvnClock::Instance().Now();
-    const auto zUprawnieniami = [](KvnDataSet& wiersz) { return KodUprawnien(Pole(wiersz, "EWUS_wartosc")); };
+    const auto zUprawnieniami = [](KvnDataSet& wiersz) {
+        return KodUprawnien(TekstSurowy(wiersz, "EWUS_wartosc"));
+    };
     if (dzialanie == UzupelnienieWizyt) {
         TobjPrzychodni przychodnia;
         TdmRuchPrzychodni& ruch = *przychodnia.dmRuchPrzychodni();
@@ -970,7 +970,7 @@ void TwrkGrupowyEWUS::UzupelnijPobyty() {
         } else {
             const QString brak = QStringLiteral("brak dla świadczeń sprzed przyjęcia do szpitala");
             wynik += QStringLiteral(", ") + brak;
-            UwagaWiersza(Pole(w, "NazwImieBaza"), brak, SzczegolyWiersza(w));
+            UwagaWiersza(TekstSurowy(w, "NazwImieBaza"), brak, SzczegolyWiersza(w));
             w.FieldByName(QStringLiteral("Blad")).SetAsString(QStringLiteral("?"));
         }
         return wynik;
@@ -1019,7 +1019,7 @@ void TwrkGrupowyEWUS::UzupelnijWiersze(const std::function<bool(KvnDataSet&)>& d
             w.FieldByName(QStringLiteral("OpisStatusu")).SetAsString(tekst.left(70));
             w.FieldByName(QStringLiteral("Blad")).SetAsString(QStringLiteral("?"));
             w.Post();
-            UwagaWiersza(Pole(w, "NazwImieBaza"), tekst, SzczegolyWiersza(w));
+            UwagaWiersza(TekstSurowy(w, "NazwImieBaza"), tekst, SzczegolyWiersza(w));
         }
     }
 }

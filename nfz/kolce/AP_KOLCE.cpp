@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/program/KvnOutsideCall.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -53,10 +54,6 @@ std::pair<QString, QString> IdentyfikatorWiersza(const KvnDataSet& row) {
     return Identyfikator(row.FieldByName(QStringLiteral("PESEL")).AsString(),
                          row.FieldByName(QStringLiteral("DOWOD")).AsString(),
                          row.FieldByName(QStringLiteral("TYPDOWODU")).AsString());
-}
-
-QString Pole(const KvnDataSet& row, const QString& name) {
-    return row.FieldByName(name).AsString().trimmed();
 }
 
 // Nine digits, after an optional three-character prefix that begins with a plus sign.
@@ -286,42 +283,42 @@ void TdmAP_KOLCE::PrzygotujKomunikatPacjenta() {
     pac.Set_Idosoby(FIdPac);
     pac.Set_Osoba(FOsoba);
     auto dane = pac.Get_Pacdane();
-    dane.Set_Imie(Pole(p, QStringLiteral("IMIE")));
-    if (!Pole(p, QStringLiteral("DRUGIEIMIE")).isEmpty())
-        dane.Set_Imie2(Pole(p, QStringLiteral("DRUGIEIMIE")));
-    dane.Set_Nazwisko(Pole(p, QStringLiteral("NAZWISKO")));
+    dane.Set_Imie(Tekst(p, QStringLiteral("IMIE")));
+    if (!Tekst(p, QStringLiteral("DRUGIEIMIE")).isEmpty())
+        dane.Set_Imie2(Tekst(p, QStringLiteral("DRUGIEIMIE")));
+    dane.Set_Nazwisko(Tekst(p, QStringLiteral("NAZWISKO")));
 
     auto adres = pac.Get_Pacadres();
-    QString panstwo = Pole(p, QStringLiteral("ADRPANSTWO"));
+    QString panstwo = Tekst(p, QStringLiteral("ADRPANSTWO"));
     if (panstwo.isEmpty())
         panstwo = QStringLiteral("PL");
     adres.Set_Panstwo(panstwo);
     // The residence address when there is one, else the registered one.
     const QString z =
-        Pole(p, QStringLiteral("MSZMIEJSCOWOSC")).isEmpty() ? QStringLiteral("ADR") : QStringLiteral("MSZ");
-    const QString miejscowosc = Pole(p, z + QStringLiteral("MIEJSCOWOSC"));
+        Tekst(p, QStringLiteral("MSZMIEJSCOWOSC")).isEmpty() ? QStringLiteral("ADR") : QStringLiteral("MSZ");
+    const QString miejscowosc = Tekst(p, z + QStringLiteral("MIEJSCOWOSC"));
     if (miejscowosc.isEmpty())
         throw EKvnError(QStringLiteral("Brak miejscowości zamieszkania"));
-    adres.Set_Kodpocztowy(Pole(p, z + QStringLiteral("KODPOCZTOWY")));
+    adres.Set_Kodpocztowy(Tekst(p, z + QStringLiteral("KODPOCZTOWY")));
     adres.Set_Miejscowosc(miejscowosc);
-    if (!Pole(p, z + QStringLiteral("ULICA")).isEmpty())
-        adres.Set_Ulica(Pole(p, z + QStringLiteral("ULICA")));
-    adres.Set_Nrdomu(Pole(p, z + QStringLiteral("DOM")));
-    if (!Pole(p, z + QStringLiteral("LOKAL")).isEmpty())
-        adres.Set_Nrlok(Pole(p, z + QStringLiteral("LOKAL")));
+    if (!Tekst(p, z + QStringLiteral("ULICA")).isEmpty())
+        adres.Set_Ulica(Tekst(p, z + QStringLiteral("ULICA")));
+    adres.Set_Nrdomu(Tekst(p, z + QStringLiteral("DOM")));
+    if (!Tekst(p, z + QStringLiteral("LOKAL")).isEmpty())
+        adres.Set_Nrlok(Tekst(p, z + QStringLiteral("LOKAL")));
     const QString kodTabeli = KodTerytorialny(miejscowosc);
     const QString poleKodu = z + QStringLiteral("KODTERYT");
-    if (!kodTabeli.isEmpty() && kodTabeli != Pole(p, poleKodu)) {
+    if (!kodTabeli.isEmpty() && kodTabeli != Tekst(p, poleKodu)) {
         p.Edit();
         p.FieldByName(poleKodu).SetAsString(kodTabeli);
         dmPacjenci->PacjenciZapisz();
     }
-    const QString teryt = Pole(p, poleKodu);
+    const QString teryt = Tekst(p, poleKodu);
     if (teryt.isEmpty() && panstwo == QStringLiteral("PL"))
         throw EKvnError(QStringLiteral("Brak kodu terytorialnego"));
     if (!teryt.isEmpty())
         adres.Set_Teryt(teryt);
-    const QString telefon = Pole(p, QStringLiteral("ADRTELEFON"));
+    const QString telefon = Tekst(p, QStringLiteral("ADRTELEFON"));
     if (NumerTelefonu(telefon))
         pac.Get_Packontakt().Set_Telefon(telefon);
     KOLCE_wysylka = TekstKomunikatu(document);

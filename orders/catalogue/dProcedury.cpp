@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
@@ -15,14 +16,6 @@
 #include "platform/core/KvnError.h"
 
 namespace {
-
-QString Pole(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
-}
-
-int PoleInt(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsInteger();
-}
 
 void FormatDat(KvnDataSet& d) {
     for (const char* pole : {"DATA_OD", "DATA_DO"})
@@ -62,7 +55,7 @@ TdmProcedury::TdmProcedury(QObject* owner) : QObject(owner) {
     m_wykaz->AddField(QStringLiteral("OpisAktywna"), KvnFieldType::String, 1, KvnFieldKind::Calculated);
     m_wykaz->OnCalcFields = [](KvnDataSet& d) {
         d.FieldByName(QStringLiteral("OpisAktywna"))
-            .SetAsString(Pole(d, "AKTYWNA") == QLatin1String("N") ? QStringLiteral("N") : QString());
+            .SetAsString(Tekst(d, "AKTYWNA") == QLatin1String("N") ? QStringLiteral("N") : QString());
     };
     m_wykaz->AfterOpen = [](KvnDataSet& d) {
         FormatDat(d);
@@ -134,7 +127,7 @@ void TdmProcedury::ProceduryAnuluj() {
 
 void TdmProcedury::ProceduryUsun() {
     PrzedUsunieciemProcedury();
-    const int klucz = PoleInt(*m_procedury, "KLUCZ");
+    const int klucz = Liczba(*m_procedury, "KLUCZ");
     WTransakcji(this, [this, klucz] {
         auto query = NewQuery();
         query->SQL = {QStringLiteral("DELETE FROM ProceduryZakladu WHERE Procedura = :p")};
@@ -151,18 +144,18 @@ void TdmProcedury::ProceduryWyczysc() {
 void TdmProcedury::PrzedZapisemProcedury() {
     KvnDataSet& d = *m_procedury;
     if (!m_wczasieImportu) {
-        if (Pole(d, "NAZWA").isEmpty())
+        if (Tekst(d, "NAZWA").isEmpty())
             throw EKvnError(QStringLiteral("Brak nazwy procedury"));
-        const QString symbol = Pole(d, "SYMBOL");
-        const QString mkpm = Pole(d, "MKPM");
+        const QString symbol = Tekst(d, "SYMBOL");
+        const QString mkpm = Tekst(d, "MKPM");
         if (symbol.isEmpty() && mkpm.isEmpty())
             throw EKvnError(QStringLiteral("Brak symbolu/kodu procedury"));
-        const int klucz = PoleInt(d, "KLUCZ");
+        const int klucz = Liczba(d, "KLUCZ");
         if (InnaMa("Symbol", symbol, klucz))
             throw EKvnError(QStringLiteral("Istnieje już symbol : ") + symbol);
         if (InnaMa("MKPM", mkpm, klucz))
             throw EKvnError(QStringLiteral("Istnieje już kod ICD-9 : ") + mkpm);
-        if (Pole(d, "TYP") == QLatin1String("L") && !mkpm.isEmpty()) {
+        if (Tekst(d, "TYP") == QLatin1String("L") && !mkpm.isEmpty()) {
             const QString probka = KodBadaniaZMKPM(mkpm);
             if (probka.isEmpty() || probka.size() > 3)
                 throw EKvnError(QStringLiteral("Brak lub błędny kod próbki w kodzie procedury laboratorium"));
@@ -174,7 +167,7 @@ void TdmProcedury::PrzedZapisemProcedury() {
 }
 
 void TdmProcedury::PrzedUsunieciemProcedury() {
-    const int klucz = PoleInt(*m_procedury, "KLUCZ");
+    const int klucz = Liczba(*m_procedury, "KLUCZ");
     if (Istnieje(QStringLiteral("SELECT FIRST 1 Klucz FROM Historia WHERE Procedura = :p"), klucz))
         throw EKvnError(QStringLiteral("Procedura jest wykorzystywana w historii chorób"));
     if (Istnieje(
@@ -313,7 +306,7 @@ void TdmProcedury::OpisProceduryZakladu() {
     if (Czytaj(*query,
                QStringLiteral("SELECT Nazwa, MKPM, Symbol, Typ, Aktywna, Wersja, Cena, Punkty FROM Procedury "
                               "WHERE Klucz = :k"),
-               PoleInt(d, "PROCEDURA"))) {
+               Liczba(d, "PROCEDURA"))) {
         const QString typ = Tekst(*query, "TYP");
         ustaw("NazwaProcedury", Tekst(*query, "NAZWA"));
         ustaw("MKPM", Tekst(*query, "MKPM"));
@@ -327,13 +320,13 @@ void TdmProcedury::OpisProceduryZakladu() {
         ustaw("Punkty", query->FieldByName(QStringLiteral("PUNKTY")).Value());
     }
     if (Czytaj(*query, QStringLiteral("SELECT Nazwa, Ident FROM Zaklady WHERE Klucz = :k"),
-               PoleInt(d, "ZAKLAD"))) {
+               Liczba(d, "ZAKLAD"))) {
         ustaw("NazwaZakladu", Tekst(*query, "NAZWA"));
         ustaw("IdentZakladu", Tekst(*query, "IDENT"));
     }
-    if (const int pracownia = PoleInt(d, "WYK_ZAKLAD"); pracownia > 0)
+    if (const int pracownia = Liczba(d, "WYK_ZAKLAD"); pracownia > 0)
         ustaw("NazwaPracowni", OpisObiektuZapytaniem(*query, QStringLiteral("M"), pracownia).left(80));
-    if (const int firma = PoleInt(d, "WYK_FIRMA"); firma > 0)
+    if (const int firma = Liczba(d, "WYK_FIRMA"); firma > 0)
         ustaw("NazwaFirmy", OpisObiektuZapytaniem(*query, QStringLiteral("K"), firma).left(100));
 }
 

@@ -1,5 +1,6 @@
 #include "orders/catalogue/tSeekICD10.h"
 
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnWaitCursor.h"
 #include "framework/text/KvnFuncText.h"
@@ -16,10 +17,6 @@
 #include <QLabel>
 
 namespace {
-
-QString TekstNieprzyciety(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString();
-}
 
 QColor KolorOstrzezenia() {
     const TKvnProgram* program = TKvnProgram::Current();
@@ -95,9 +92,9 @@ QString TtrSeekICD10::Wybierz(QWidget* parent) {
 
 void TtrSeekICD10::PokazOpis() {
     const bool wiersz = Dane->Active() && !Dane->IsEmpty();
-    LOpisKodu->setText(wiersz ? TekstNieprzyciety(*Dane, "Result") + QStringLiteral("   ") +
-                                    TekstNieprzyciety(*Dane, "Opis")
-                              : QString());
+    LOpisKodu->setText(wiersz
+                           ? TekstSurowy(*Dane, "Result") + QStringLiteral("   ") + TekstSurowy(*Dane, "Opis")
+                           : QString());
 }
 
 void TtrSeekICD10::Install() {
@@ -126,11 +123,11 @@ void TtrSeekICD10::WczytajDane() {
         TdmProcedury::ICD10DoDrzewa(*Dane);
         QString ostatni;
         for (Dane->First(); !Dane->Eof(); Dane->Next()) {
-            const QString rozdzial = TekstNieprzyciety(*Dane, "Rozdzial").trimmed();
+            const QString rozdzial = TekstSurowy(*Dane, "Rozdzial").trimmed();
             if (rozdzial.isEmpty() || rozdzial == ostatni)
                 continue;
             ostatni = rozdzial;
-            rozdzialy << rozdzial + u'=' + rozdzial + QStringLiteral(" ") + TekstNieprzyciety(*Dane, "Opis");
+            rozdzialy << rozdzial + u'=' + rozdzial + QStringLiteral(" ") + TekstSurowy(*Dane, "Opis");
         }
     } catch (...) {
         Dane->EnableControls();
@@ -144,9 +141,9 @@ void TtrSeekICD10::WczytajDane() {
 }
 
 void TtrSeekICD10::Filtruj(KvnDataSet& d, bool& accept) const {
-    accept = FRozdzial.isEmpty() || TekstNieprzyciety(d, "Rozdzial").trimmed() == FRozdzial;
+    accept = FRozdzial.isEmpty() || TekstSurowy(d, "Rozdzial").trimmed() == FRozdzial;
     if (accept && !m_slowa.isEmpty())
-        accept = ContainsAllWords(m_slowa, TekstNieprzyciety(d, "Opis").toUpper());
+        accept = ContainsAllWords(m_slowa, TekstSurowy(d, "Opis").toUpper());
 }
 
 void TtrSeekICD10::Przebuduj() {
@@ -186,7 +183,7 @@ void TtrSeekICD10::KodZmieniony() {
     const int biezacy = Dane->RecNo();
     Dane->DisableControls();
     for (Dane->First(); !Dane->Eof(); Dane->Next())
-        if (TekstNieprzyciety(*Dane, "Result").startsWith(kod, Qt::CaseInsensitive)) {
+        if (TekstSurowy(*Dane, "Result").startsWith(kod, Qt::CaseInsensitive)) {
             znaleziony = true;
             break;
         }

@@ -3,6 +3,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -23,14 +24,6 @@ const QString kZlecenie = QStringLiteral("ZLECENIE");
 
 QDateTime Dzien(const QDate& d) {
     return QDateTime(d, QTime(0, 0));
-}
-
-int PoleInt(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsInteger();
-}
-
-QString Pole(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
 }
 
 // The next position number of an order: one more than its highest stored one.
@@ -79,8 +72,8 @@ void TdmZlecenia::UstawPozycjeLekow() {
             if (!f.IsNull() && f.AsInteger() == 0)
                 f.Clear();
         }
-        if (Pole(d, "DROGA_PODANIA").isEmpty() ||
-            (Pole(d, "PORA_PODANIA").isEmpty() && KodyListy(Pole(d, "GODZ_PODANIA")).isEmpty()))
+        if (Tekst(d, "DROGA_PODANIA").isEmpty() ||
+            (Tekst(d, "PORA_PODANIA").isEmpty() && KodyListy(Tekst(d, "GODZ_PODANIA")).isEmpty()))
             throw EKvnError(QStringLiteral("Brak drogi lub pory/godz podania"));
     };
     m_pozLekow->AfterPost = [this](KvnDataSet&) { PoZapisiePozycjiLekow(); };
@@ -113,7 +106,7 @@ void TdmZlecenia::StrazPozycjiLekow(bool ADelete) {
     if (!objDaneWizyty || !m_zlecenia->Active() || m_zlecenia->IsEmpty())
         return;
     const int zlecenie = KluczBiezacegoZlecenia();
-    objDaneWizyty->AkcjaBeforeEdit(PoleInt(*m_zlecenia, "PACJENT"), PoleInt(*m_zlecenia, "POBYT"),
+    objDaneWizyty->AkcjaBeforeEdit(Liczba(*m_zlecenia, "PACJENT"), Liczba(*m_zlecenia, "POBYT"),
                                    WizytaZlecenia(), true, true, zlecenie, false, ADelete, false, QString());
 }
 
@@ -167,7 +160,7 @@ void TdmZlecenia::PoPrzewinieciuPozycji() {
     if (!SynchronizacjaPozycji || WCzasieSynchronizacji || !m_zlecenia->Active() || m_zlecenia->IsEmpty() ||
         Edytowany(*m_zlecenia) || !m_pozLekow->Active() || m_pozLekow->IsEmpty())
         return;
-    const int zlecenie = PoleInt(*m_pozLekow, "ZLECENIE");
+    const int zlecenie = Liczba(*m_pozLekow, "ZLECENIE");
     if (zlecenie == KluczBiezacegoZlecenia())
         return;
     WCzasieSynchronizacji = true;
@@ -275,7 +268,7 @@ void TdmZlecenia::Poz_zlec_lekowAppend() {
 
 void TdmZlecenia::Poz_zlec_lekowZapisz() {
     ZapiszPozycje(*m_pozLekow, "POZYCJA",
-                  [this] { return NastepnaPozycjaLeku(PoleInt(*m_pozLekow, "ZLECENIE")); });
+                  [this] { return NastepnaPozycjaLeku(Liczba(*m_pozLekow, "ZLECENIE")); });
 }
 
 void TdmZlecenia::Poz_zlec_lekowAnuluj() {

@@ -3,6 +3,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -36,14 +37,6 @@ int Licz(const QStringList& sql, const QVariantList& params) {
     auto q = db.NewQuery();
     db.QuickExecSQL(*q, sql, params);
     return q->IsEmpty() || q->Fields(0).IsNull() ? 0 : q->Fields(0).AsInteger();
-}
-
-int PoleInt(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsInteger();
-}
-
-QString Pole(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
 }
 
 // The procedure's name, symbol and MKPM code; false when there is no such procedure.
@@ -128,9 +121,9 @@ void TdmZlecenia::UstawRejestry() {
     Dodaj(*m_harmonogram, {{"MKPM", 15}, {"SYMBOL", 30}, {"Nazwa", 100}, {"OpisAktywne", 1}});
     m_harmonogram->OnCalcFields = [this](KvnDataSet&) { HarmonogramOblicz(m_harmonogram->KvnFields()); };
     m_harmonogram->BeforePost = [](KvnDataSet& d) {
-        if (PoleInt(d, "PROCEDURA") <= 0)
+        if (Liczba(d, "PROCEDURA") <= 0)
             throw EKvnError(QStringLiteral("Brak danych procedury"));
-        if (PoleInt(d, "ROK") <= 0 && PoleInt(d, "MIESIAC") <= 0 && PoleInt(d, "DZIEN") <= 0)
+        if (Liczba(d, "ROK") <= 0 && Liczba(d, "MIESIAC") <= 0 && Liczba(d, "DZIEN") <= 0)
             throw EKvnError(QStringLiteral("Brak danych o dacie szczepienia"));
         for (const char* name : {"ROK", "MIESIAC", "DZIEN"})
             if (d.FieldByName(QString::fromLatin1(name)).IsNull())
@@ -139,7 +132,7 @@ void TdmZlecenia::UstawRejestry() {
     m_harmonogram->BeforeDelete = [](KvnDataSet& d) {
         if (Licz({QStringLiteral("SELECT COUNT(Klucz) FROM Zlecenia"),
                   QStringLiteral("WHERE typ = 'E' AND InnyKlucz = :inny")},
-                 {PoleInt(d, "KLUCZ")}) > 0)
+                 {Liczba(d, "KLUCZ")}) > 0)
             throw EKvnError(
                 QStringLiteral("Pozycja harmonogramu jest używana w indywidualnym grafiku szczepień"));
     };
@@ -150,11 +143,11 @@ void TdmZlecenia::UstawRejestry() {
 
     // Definitions of patient cards: moving to another one shows its components.
     m_definicje->BeforePost = [](KvnDataSet& d) {
-        if (Pole(d, "NAZWA").isEmpty())
+        if (Tekst(d, "NAZWA").isEmpty())
             throw EKvnError(QStringLiteral("Brak nazwy"));
     };
     m_definicje->BeforeDelete = [](KvnDataSet& d) {
-        const int definicja = PoleInt(d, "KLUCZ");
+        const int definicja = Liczba(d, "KLUCZ");
         if (Licz({QStringLiteral("SELECT COUNT(Lp) FROM SKL_DEFINICJI_KARTYPAC"),
                   QStringLiteral("WHERE definicja = :definicja")},
                  {definicja}) > 0)
@@ -186,18 +179,18 @@ void TdmZlecenia::UstawRejestry() {
         };
     };
     m_sklDefinicji->BeforePost = [](KvnDataSet& d) {
-        const QString typ = Pole(d, "TYP");
+        const QString typ = Tekst(d, "TYP");
         if (typ.isEmpty())
             throw EKvnError(QStringLiteral("Brak typu działania"));
-        if (typ == u"DL" && Pole(d, "LABORATORIUM").isEmpty())
+        if (typ == u"DL" && Tekst(d, "LABORATORIUM").isEmpty())
             throw EKvnError(QStringLiteral("Nie podano żadnego badania laboratoryjnego"));
-        if (typ != u"DL" && typ != u"DB" && typ != u"DI" && PoleInt(d, "PROCEDURA") <= 0)
+        if (typ != u"DL" && typ != u"DB" && typ != u"DI" && Liczba(d, "PROCEDURA") <= 0)
             throw EKvnError(QStringLiteral("Brak procedury do realizacji"));
     };
     m_sklDefinicji->BeforeDelete = [](KvnDataSet& d) {
         if (Licz({QStringLiteral("SELECT COUNT(Lp) FROM SKLADNIKI_KARTYPAC"),
                   QStringLiteral("WHERE Definicja = :definicja AND Lp = :lp")},
-                 {PoleInt(d, "DEFINICJA"), PoleInt(d, "LP")}) > 0)
+                 {Liczba(d, "DEFINICJA"), Liczba(d, "LP")}) > 0)
             throw EKvnError(QStringLiteral("Opis działania jest wykorzystywany w kartach pacjenta"));
     };
     m_sklDefinicji->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind,
@@ -329,8 +322,7 @@ void TdmZlecenia::SklDefinicjiKartPacjentaAppend() {
 }
 
 void TdmZlecenia::SklDefinicjiKartPacjentaZapisz() {
-    ZapiszPozycje(*m_sklDefinicji, "LP",
-                  [this] { return NastepneLp(PoleInt(*m_sklDefinicji, "DEFINICJA")); });
+    ZapiszPozycje(*m_sklDefinicji, "LP", [this] { return NastepneLp(Liczba(*m_sklDefinicji, "DEFINICJA")); });
 }
 
 void TdmZlecenia::SklDefinicjiKartPacjentaAnuluj() {
@@ -348,7 +340,7 @@ void TdmZlecenia::Skierowania_P1Otwarcie() {
     if (zlecenie <= 0)
         return;
     if (m_skierowaniaP1->Active() && !m_skierowaniaP1->IsEmpty() &&
-        PoleInt(*m_skierowaniaP1, "ZLECENIE") == zlecenie)
+        Liczba(*m_skierowaniaP1, "ZLECENIE") == zlecenie)
         return;
     m_skierowaniaP1->Close();
     m_skierowaniaP1->QuickExecSQL({QStringLiteral("SELECT * FROM Skierowania_P1"),
@@ -369,7 +361,7 @@ void TdmZlecenia::Skierowania_P1Append() {
 
 void TdmZlecenia::Skierowania_P1Zapisz() {
     ZapiszPozycje(*m_skierowaniaP1, "LP",
-                  [this] { return NastepneLpP1(PoleInt(*m_skierowaniaP1, "ZLECENIE")); });
+                  [this] { return NastepneLpP1(Liczba(*m_skierowaniaP1, "ZLECENIE")); });
 }
 
 void TdmZlecenia::Skierowania_P1Wyczysc() {

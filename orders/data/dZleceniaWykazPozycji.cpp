@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnFieldTable.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -62,14 +63,6 @@ const KvnFieldSpec kPolaListy[] = {
     {"PHI_kod", S, 12},
 };
 
-int PoleInt(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsInteger();
-}
-
-QString Pole(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
-}
-
 QList<int> Lista(const QSet<int>& klucze) {
     QList<int> lista(klucze.begin(), klucze.end());
     std::sort(lista.begin(), lista.end());
@@ -120,19 +113,19 @@ void TdmZlecenia::UstawWykazPozycjiLekow() {
         if (!m_filtrPozLekow)
             return;
         if (!m_filtrGrupaLekow.isEmpty()) {
-            const QString grupa = Pole(d, "Grupa");
+            const QString grupa = Tekst(d, "Grupa");
             if (!grupa.isEmpty() && grupa != m_filtrGrupaLekow) {
                 accept = false;
                 return;
             }
         }
         if (!m_filtrPoraPodania.isEmpty() &&
-            !KodyListy(m_filtrPoraPodania).contains(Pole(d, "PORA_PODANIA"))) {
+            !KodyListy(m_filtrPoraPodania).contains(Tekst(d, "PORA_PODANIA"))) {
             accept = false;
             return;
         }
         if (!m_filtrGodzPodania.isEmpty() &&
-            !IsInDelimitedList(Pole(d, "GODZ_PODANIA"), m_filtrGodzPodania, u';'))
+            !IsInDelimitedList(Tekst(d, "GODZ_PODANIA"), m_filtrGodzPodania, u';'))
             accept = false;
     };
 }
@@ -172,7 +165,7 @@ void TdmZlecenia::Poz_zlec_lekow_DoWykazu(int APacjent, int AZaklad, const QDate
     QSet<int> zlecenia;
     const KvnBookmark poczatek = m_pozLekow->GetBookmark();
     for (; !m_pozLekow->Eof(); m_pozLekow->Next())
-        zlecenia << PoleInt(*m_pozLekow, "ZLECENIE");
+        zlecenia << Liczba(*m_pozLekow, "ZLECENIE");
     m_pozLekow->GotoBookmark(poczatek);
 
     const bool zeStanem = APacjent > 0 && AZaklad > 0;
@@ -278,7 +271,7 @@ void TdmZlecenia::Poz_zlec_lekow_DoWykazu(int APacjent, int AZaklad, const QDate
         w.Append();
         KopiujPola(*m_pozLekow, w, QString(), QString(), false, false, false, true);
         w.FieldByName(QStringLiteral("Wybrane")).SetAsBoolean(false);
-        const int material = PoleInt(w, "MATERIAL");
+        const int material = Liczba(w, "MATERIAL");
         if (material > 0) {
             const QString kod = grupa(material);
             w.FieldByName(QStringLiteral("Grupa")).SetAsString(kod);
@@ -286,13 +279,13 @@ void TdmZlecenia::Poz_zlec_lekow_DoWykazu(int APacjent, int AZaklad, const QDate
                 .SetAsString(kod.isEmpty() ? QString()
                                            : PodmiotParams(0).ReadAsString(QStringLiteral("GrupyLeku"), kod));
         }
-        const int produkt = PoleInt(w, "PRODUKT");
-        const int coDni = PoleInt(w, "CO_DNI");
+        const int produkt = Liczba(w, "PRODUKT");
+        const int coDni = Liczba(w, "CO_DNI");
         if (coDni >= 2) {
             KvnField& dawkowanie = w.FieldByName(QStringLiteral("DAWKOWANIE"));
             QString tekst = dawkowanie.AsString();
             const QString przypomnienie =
-                produkt > 0 ? OpisCoDni(coDni, ostatniePodanie(PoleInt(w, "POBYT"), produkt))
+                produkt > 0 ? OpisCoDni(coDni, ostatniePodanie(Liczba(w, "POBYT"), produkt))
                             : QStringLiteral("Lek podawany co dni ") + QString::number(coDni);
             AddText(tekst, kvnCrLf, przypomnienie);
             dawkowanie.SetAsString(tekst);

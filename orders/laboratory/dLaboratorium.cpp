@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnOpenDataObject.h"
@@ -50,14 +51,6 @@ struct Warunki {
         return czesci.isEmpty() ? QStringLiteral("1 = 1") : czesci.join(QStringLiteral(" AND "));
     }
 };
-
-QString Pole(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
-}
-
-int PoleInt(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsInteger();
-}
 
 QDateTime Polnoc(const QDate& d) {
     return QDateTime(d, QTime(0, 0));
@@ -132,8 +125,8 @@ TdmLaboratorium::TdmLaboratorium(QObject* owner) : QObject(owner) {
     m_wykazProcedurLab->OnCalcFields = [this](KvnDataSet& d) {
         d.FieldByName(QStringLiteral("OpisStatusu"))
             .SetAsString(PodmiotParams(0).ReadAsString(QStringLiteral("StatusProceduryLaboratorium"),
-                                                       Pole(d, "STATUS")));
-        const QString import = Pole(d, "IMPORT");
+                                                       Tekst(d, "STATUS")));
+        const QString import = Tekst(d, "IMPORT");
         d.FieldByName(QStringLiteral("OpisImportu"))
             .SetAsString(import.isEmpty() ? QString()
                                           : SchematyImportu().ReadAsString(import, QStringLiteral("nazwa")));
@@ -181,7 +174,7 @@ TdmLaboratorium::TdmLaboratorium(QObject* owner) : QObject(owner) {
     m_ruchLaboratorium->OnCalcFields = [](KvnDataSet& d) { OpisyZleceniaLab(d); };
     m_ruchLaboratorium->BeforePost = [](KvnDataSet& d) {
         const KvnField& data = d.FieldByName(QStringLiteral("PRZ_DATA"));
-        if (data.IsNull() || data.AsDateTime().date().year() != PoleInt(d, "ROK"))
+        if (data.IsNull() || data.AsDateTime().date().year() != Liczba(d, "ROK"))
             throw EKvnError(QStringLiteral("Rok ewidencyjny niezgodny z datą"));
     };
 
@@ -206,7 +199,7 @@ TdmLaboratorium::TdmLaboratorium(QObject* owner) : QObject(owner) {
     m_zleceniaPracLab->AfterOpen = [](KvnDataSet& d) {
         d.FieldByName(QStringLiteral("CzasProbki")).SetDisplayFormat(QStringLiteral("dd/mm/yyyy HH:nn"));
     };
-    m_zleceniaPracLab->BeforeEdit = [this](KvnDataSet& d) { m_zakladPrzedEdycja = PoleInt(d, "ZAKLAD"); };
+    m_zleceniaPracLab->BeforeEdit = [this](KvnDataSet& d) { m_zakladPrzedEdycja = Liczba(d, "ZAKLAD"); };
     m_zleceniaPracLab->BeforePost = [this](KvnDataSet&) { PrzedZapisemPozycji(); };
 
     m_probkiLabor = NowyZbiorRejestru(this, QStringLiteral("ProbkiLabor"), provider);
@@ -297,9 +290,9 @@ void TdmLaboratorium::FiltrujSkladniki() {
         m_skladniki->SetFiltered(false);
         return;
     }
-    const int procedura = PoleInt(*m_wykazProcedurLab, "PROCEDURA");
+    const int procedura = Liczba(*m_wykazProcedurLab, "PROCEDURA");
     m_skladniki->OnFilterRecord = [procedura](KvnDataSet& d, bool& accept) {
-        accept = PoleInt(d, "Procedura") == procedura;
+        accept = Liczba(d, "Procedura") == procedura;
     };
     m_skladniki->SetFiltered(true);
     m_skladniki->Refilter();
@@ -437,11 +430,11 @@ void TdmLaboratorium::OdczytZleceniaLab(int ALab, const QString& ADane) {
     s.SetFiltered(false);
     s.DisableControls();
     for (s.First(); !s.Eof(); s.Next()) {
-        const QString proc = Identyfikator(Pole(s, "IdentProc"));
+        const QString proc = Identyfikator(Tekst(s, "IdentProc"));
         s.Edit();
         s.FieldByName(QStringLiteral("WybranaProc"))
             .SetAsBoolean(dane.ReadAsBoolean(proc, QStringLiteral("Cale:") + proc, false));
-        const QString pojecie = Identyfikator(Pole(s, "IdentPojecia"));
+        const QString pojecie = Identyfikator(Tekst(s, "IdentPojecia"));
         s.FieldByName(QStringLiteral("WybranePojecie"))
             .SetAsBoolean(!pojecie.isEmpty() && dane.ReadAsBoolean(proc, pojecie, false));
         s.Post();
@@ -464,7 +457,7 @@ QString TdmLaboratorium::NazwyWybranychProcedur(const QString& AWybor, bool AZPo
         if (!s.FieldByName(QStringLiteral("WybranaProc")).AsBoolean() &&
             !(AZPojeciami && s.FieldByName(QStringLiteral("WybranePojecie")).AsBoolean()))
             continue;
-        const QString nazwa = Pole(s, "NazwaProc");
+        const QString nazwa = Tekst(s, "NazwaProc");
         if (nazwy.isEmpty() || nazwy.last() != nazwa)
             nazwy << nazwa;
     }
@@ -699,8 +692,8 @@ void TdmLaboratorium::TabelaDoUkladuRodzajowego() {
     std::vector<Wiersz> wiersze;
     QHash<QPair<int, QString>, size_t> indeks;
     for (t.First(); !t.Eof(); t.Next()) {
-        const int procedura = PoleInt(t, "PROCEDURA");
-        const QString badanie = Pole(t, "NAZWAPROCEDURY");
+        const int procedura = Liczba(t, "PROCEDURA");
+        const QString badanie = Tekst(t, "NAZWAPROCEDURY");
         const QString uwagi = t.FieldByName(QStringLiteral("UWAGI")).AsString();
         const QString dzien = NazwaDnia(t.FieldByName(QStringLiteral("DATA")).AsDateTime().date());
         for (int i = kStalych; i < t.FieldCount(); ++i) {
@@ -748,7 +741,7 @@ void TdmLaboratorium::TabelaDoCrossTab() {
             // falls on the next day's midnight.
             const qint64 godziny = std::llround(wynik.time().msecsSinceStartOfDay() / 3600000.0);
             const QDateTime data = Polnoc(wynik.date()).addSecs(godziny * 3600);
-            const QString badanie = Pole(t, "NAZWAPROCEDURY");
+            const QString badanie = Tekst(t, "NAZWAPROCEDURY");
             const QString ansi = ToElementName(badanie, false).left(40);
             for (int i = kStalych; i < t.FieldCount(); ++i) {
                 const KvnField& f = *t.Field(i);
@@ -762,7 +755,7 @@ void TdmLaboratorium::TabelaDoCrossTab() {
                     c.FieldByName(QStringLiteral("BadanieANSI")).SetAsString(ansi);
                     c.FieldByName(QStringLiteral("Pomiar")).SetAsString(f.FieldName());
                     c.FieldByName(QStringLiteral("Data")).SetAsDateTime(data);
-                    c.FieldByName(QStringLiteral("Procedura")).SetAsInteger(PoleInt(t, "PROCEDURA"));
+                    c.FieldByName(QStringLiteral("Procedura")).SetAsInteger(Liczba(t, "PROCEDURA"));
                     c.FieldByName(QStringLiteral("Badanie")).SetAsString(badanie.left(40));
                     c.FieldByName(QStringLiteral("OpisPomiaru")).SetAsString(f.DisplayName().left(40));
                     c.FieldByName(QStringLiteral("OpisDaty"))
@@ -1043,7 +1036,7 @@ void UsunPoNumerze(QObject* sender, TKvnClientDataSet& d, const QString& tabela,
         auto query = NewQuery();
         query->SQL = {QStringLiteral("DELETE FROM ") + tabela +
                       QStringLiteral(" WHERE Rok = :rok AND Zaklad = :zaklad AND Numer = :numer")};
-        query->Params = {PoleInt(d, "ROK"), PoleInt(d, "ZAKLAD"), PoleInt(d, "NUMER")};
+        query->Params = {Liczba(d, "ROK"), Liczba(d, "ZAKLAD"), Liczba(d, "NUMER")};
         query->ExecSQL();
     });
     d.Delete();
@@ -1077,7 +1070,7 @@ void TdmLaboratorium::PoZapisieRuchu(bool) {
     auto query = NewQuery();
     query->SQL = {QStringLiteral(
         "UPDATE Skladniki_kartypac SET Wykonanie = :p WHERE Wykonanie IS NULL AND Zlecenie = :z")};
-    query->Params = {PoleInt(*m_ruchLaboratorium, "POBYT"), PoleInt(*m_ruchLaboratorium, "ZLECENIE")};
+    query->Params = {Liczba(*m_ruchLaboratorium, "POBYT"), Liczba(*m_ruchLaboratorium, "ZLECENIE")};
     query->ExecSQL();
 }
 
@@ -1085,7 +1078,7 @@ void TdmLaboratorium::PrzedUsunieciemRuchu() {
     auto query = NewQuery();
     query->SQL = {QStringLiteral(
         "UPDATE Skladniki_kartypac SET Wykonanie = NULL WHERE Wykonanie = :p AND Zlecenie = :z")};
-    query->Params = {PoleInt(*m_ruchLaboratorium, "POBYT"), PoleInt(*m_ruchLaboratorium, "ZLECENIE")};
+    query->Params = {Liczba(*m_ruchLaboratorium, "POBYT"), Liczba(*m_ruchLaboratorium, "ZLECENIE")};
     query->ExecSQL();
 }
 
@@ -1117,11 +1110,11 @@ void TdmLaboratorium::NumerZewnetrzny() {
     KvnField& numer = d.FieldByName(QStringLiteral("ZLEC_ZEWNETRZNE"));
     if (numer.AsInteger() != 0)
         return;
-    const int zlecenie = PoleInt(d, "ZLECENIE");
-    const int rok = PoleInt(d, "ROK");
-    const int zaklad = PoleInt(d, "ZAKLAD");
-    const int numerPozycji = PoleInt(d, "NUMER");
-    const int procedura = PoleInt(d, "PROCEDURA");
+    const int zlecenie = Liczba(d, "ZLECENIE");
+    const int rok = Liczba(d, "ROK");
+    const int zaklad = Liczba(d, "ZAKLAD");
+    const int numerPozycji = Liczba(d, "NUMER");
+    const int procedura = Liczba(d, "PROCEDURA");
     // The scheme of an item: the import list of its procedure at the laboratory above its unit
     // (the unit itself when it has none above it).
     const QString schematPozycji = QStringLiteral(
@@ -1186,24 +1179,24 @@ void TdmLaboratorium::ZleceniaPracLabZapisz() {
     WTransakcji(this, [&] {
         d.Post();
         TdmDataBase& db = TdmDataBase::GlobalRequired();
-        const int zaklad = PoleInt(d, "ZAKLAD");
-        const int rok = PoleInt(d, "ROK");
+        const int zaklad = Liczba(d, "ZAKLAD");
+        const int rok = Liczba(d, "ROK");
         if (stary != 0 && stary != zaklad) {
             // The item keeps its number in the new unit's book, whose counter is raised to it
             // first: the database keeps no book number above its counter.
-            if (PoleInt(d, "NUMER") > 0)
+            if (Liczba(d, "NUMER") > 0)
                 TKvnNumerator(db).Next(TKvnCounterRow{QStringLiteral("NUMERYKSIAG"),
                                                       {QStringLiteral("ROK"), QStringLiteral("ZAKLAD"),
                                                        QStringLiteral("RODZAJ")},
                                                       {rok, zaklad, QStringLiteral("R")},
                                                       QStringLiteral("NUMER")},
-                                       {}, PoleInt(d, "NUMER"), TKvnFloorRule::Raise);
+                                       {}, Liczba(d, "NUMER"), TKvnFloorRule::Raise);
             // The item moves to the new unit first, so that the edit finds it by its new key.
             auto przeniesienie = NewQuery();
             przeniesienie->SQL = {
                 QStringLiteral("UPDATE ZleceniaPracLab SET Zaklad = :nowy WHERE Rok = :rok AND "
                                "Zaklad = :stary AND Numer = :numer")};
-            przeniesienie->Params = {zaklad, rok, stary, PoleInt(d, "NUMER")};
+            przeniesienie->Params = {zaklad, rok, stary, Liczba(d, "NUMER")};
             przeniesienie->ExecSQL();
         }
         auto query = db.NewQuery();

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/program/KvnParamList.h"
@@ -33,16 +34,6 @@ const QString kSeriaPul = QStringLiteral("NUMERYRECEPT");
 
 const QString kBladPobrania =
     QStringLiteral("Błąd przy pobraniu wolnego numeru recepty\n\rproszę spróbować ponownie");
-
-QString Pole(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsString().trimmed() : QString();
-}
-
-int PoleInt(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsInteger() : 0;
-}
 
 KvnField& F(KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name));
@@ -146,7 +137,7 @@ void TdmRecepty::UtworzNumery() {
     m_numery->BeforePost = [this](KvnDataSet& d) {
         if (d.State() != KvnDataSetState::Insert)
             return;
-        if (m_nadanyLp <= 0 || PoleInt(d, "LP") != m_nadanyLp)
+        if (m_nadanyLp <= 0 || LiczbaJesliJest(d, "LP") != m_nadanyLp)
             NumeryReceptNadajLp();
         m_nadanyLp = 0;
     };
@@ -183,7 +174,7 @@ void TdmRecepty::UtworzRecepty() {
     m_recepty->AfterOpen = [this](KvnDataSet& d) {
         UstawFormatDaty(d);
         F(d, "ILOSC").OnChange = [this](KvnField&) {
-            if (Edytowany(*m_recepty) && Pole(*m_recepty, "TYPKODU") == u"PHI")
+            if (Edytowany(*m_recepty) && TekstJesliJest(*m_recepty, "TYPKODU") == u"PHI")
                 PHI_Psychotropy(*m_recepty);
         };
         F(d, "KOD_KRESKOWY").OnChange = [this](KvnField& kod) {
@@ -367,10 +358,10 @@ void TdmRecepty::SynchronizujTeraz() {
     const auto wolna = qScopeGuard([this] { m_synchroZajeta = false; });
     if (m_synchro == u"N") {
         if (MaWiersz(*m_naglowek) && MaWiersz(*m_recepty) && !Edytowany(*m_recepty))
-            m_recepty->Locate(QStringLiteral("RECEPTA"), PoleInt(*m_naglowek, "KLUCZ"));
+            m_recepty->Locate(QStringLiteral("RECEPTA"), LiczbaJesliJest(*m_naglowek, "KLUCZ"));
     } else if (MaWiersz(*m_recepty) && MaWiersz(*m_naglowek) && !Edytowany(*m_naglowek)) {
-        const int recepta = PoleInt(*m_recepty, "RECEPTA");
-        if (PoleInt(*m_naglowek, "KLUCZ") != recepta)
+        const int recepta = LiczbaJesliJest(*m_recepty, "RECEPTA");
+        if (LiczbaJesliJest(*m_naglowek, "KLUCZ") != recepta)
             m_naglowek->Locate(QStringLiteral("KLUCZ"), recepta);
     }
 }
@@ -409,7 +400,9 @@ void TdmRecepty::NaglowekAppend(TKvnOpenDataObject& o, KvnDataSet* APacjenci, Kv
     F(h, "DATAWYSTAWIENIA")
         .SetAsDateTime(FobjDaneWizyty && FobjDaneWizyty->RodzajObiektu() == u"S" ? dzis
                                                                                  : Data(o, "DataPrzyjecia"));
-    const auto pacjenta = [&](const char* pole) { return APacjenci ? Pole(*APacjenci, pole) : QString(); };
+    const auto pacjenta = [&](const char* pole) {
+        return APacjenci ? TekstJesliJest(*APacjenci, pole) : QString();
+    };
     QString kasa;
     if (!pacjenta("PESEL").isEmpty()) {
         F(h, "DOKUMENT").SetAsString(pacjenta("PESEL"));
@@ -430,9 +423,9 @@ void TdmRecepty::NaglowekAppend(TKvnOpenDataObject& o, KvnDataSet* APacjenci, Kv
     }
     if (kasa.isEmpty())
         kasa = pacjenta("KasaChorych");
-    if (kasa.isEmpty() && AUbezpieczenie && !Pole(*AUbezpieczenie, "DOK_UBEZP_PANSTWO").isEmpty()) {
-        kasa = Pole(*AUbezpieczenie, "DOK_UBEZP_PANSTWO");
-        F(h, "KOORDYNACJA").SetAsString(Pole(*AUbezpieczenie, "DOK_UBEZP_NUMER"));
+    if (kasa.isEmpty() && AUbezpieczenie && !TekstJesliJest(*AUbezpieczenie, "DOK_UBEZP_PANSTWO").isEmpty()) {
+        kasa = TekstJesliJest(*AUbezpieczenie, "DOK_UBEZP_PANSTWO");
+        F(h, "KOORDYNACJA").SetAsString(TekstJesliJest(*AUbezpieczenie, "DOK_UBEZP_NUMER"));
     }
     F(h, "KASACHORYCH").SetAsString(kasa.isEmpty() ? QStringLiteral("X") : kasa);
     const QString uprawnienia = pacjenta("upr_rec");
@@ -443,10 +436,11 @@ void TdmRecepty::NaglowekAppend(TKvnOpenDataObject& o, KvnDataSet* APacjenci, Kv
 void TdmRecepty::PrzedZmianaNaglowka(bool usuwanie) {
     KvnDataSet& h = *m_naglowek;
     if (FobjDaneWizyty)
-        FobjDaneWizyty->AkcjaBeforeEdit(PoleInt(h, "PACJENT"), PoleInt(h, "POBYT"), PoleInt(h, "WIZYTA"),
-                                        false, true, 0, false, usuwanie, false, {});
+        FobjDaneWizyty->AkcjaBeforeEdit(LiczbaJesliJest(h, "PACJENT"), LiczbaJesliJest(h, "POBYT"),
+                                        LiczbaJesliJest(h, "WIZYTA"), false, true, 0, false, usuwanie, false,
+                                        {});
     m_naglowek->KvnDataTest(usuwanie ? kvntmBeforeDelete : kvntmBeforeEdit);
-    if (usuwanie && !Pole(h, "NUMER").isEmpty())
+    if (usuwanie && !TekstJesliJest(h, "NUMER").isEmpty())
         ZwrocNumer();
 }
 
@@ -454,7 +448,7 @@ void TdmRecepty::PrzedZapisemNaglowka() {
     KvnDataSet& h = *m_naglowek;
     m_naglowek->KvnDataTest(kvntmBeforePost);
     // An empty number is stored as none, so that the index of printed numbers never sees it twice.
-    if (Pole(h, "NUMER").isEmpty())
+    if (TekstJesliJest(h, "NUMER").isEmpty())
         F(h, "NUMER").Clear();
     if (h.State() != KvnDataSetState::Insert)
         return;
@@ -462,7 +456,7 @@ void TdmRecepty::PrzedZapisemNaglowka() {
         Zapytanie({QStringLiteral("SELECT MAX(lp) FROM NaglowekRecepty"),
                    QStringLiteral("WHERE pobyt IS NOT DISTINCT FROM :pobyt AND zaklad IS NOT DISTINCT FROM "
                                   ":zaklad AND pacjent = :pacjent")},
-                  {F(h, "POBYT").AsVariant(), F(h, "ZAKLAD").AsVariant(), PoleInt(h, "PACJENT")});
+                  {F(h, "POBYT").AsVariant(), F(h, "ZAKLAD").AsVariant(), LiczbaJesliJest(h, "PACJENT")});
     q->Open();
     F(h, "LP").SetAsInteger((q->IsEmpty() ? 0 : q->Fields(0).AsInteger()) + 1);
 }
@@ -490,8 +484,9 @@ void TdmRecepty::ReceptyAppend() {
     if (!MaWiersz(*m_naglowek))
         throw EKvnError(QStringLiteral("Brak recepty"));
     const KvnDataSet& h = *m_naglowek;
-    ReceptyTestNFZiPodpisuBeforeInsert(PoleInt(h, "PACJENT"), PoleInt(h, "POBYT"), PoleInt(h, "WIZYTA"));
-    const int recepta = PoleInt(h, "KLUCZ");
+    ReceptyTestNFZiPodpisuBeforeInsert(LiczbaJesliJest(h, "PACJENT"), LiczbaJesliJest(h, "POBYT"),
+                                       LiczbaJesliJest(h, "WIZYTA"));
+    const int recepta = LiczbaJesliJest(h, "KLUCZ");
     auto q = Zapytanie({QStringLiteral("SELECT COUNT(*), MAX(Pozycja), MAX(Strona) FROM Recepty"),
                         QStringLiteral("WHERE Recepta = :recepta")},
                        {recepta});
@@ -509,13 +504,13 @@ void TdmRecepty::ReceptyAppend() {
     r.Append();
     F(r, "KLUCZ").SetAsInteger(klucz);
     F(r, "RECEPTA").SetAsInteger(recepta);
-    F(r, "POBYT").SetAsInteger(PoleInt(h, "POBYT"));
+    F(r, "POBYT").SetAsInteger(LiczbaJesliJest(h, "POBYT"));
     F(r, "ILOSC").SetAsString(QStringLiteral("1"));
     F(r, "JM").SetAsString(QStringLiteral("Opk"));
     F(r, "ODPLATNOSC").SetAsString(QStringLiteral("100"));
     F(r, "POZYCJA").SetAsInteger(pozycja);
     F(r, "STRONA").SetAsInteger(strona);
-    if (Pole(h, "TYPRECEPTY") == u"9")
+    if (TekstJesliJest(h, "TYPRECEPTY") == u"9")
         F(r, "SUBST_CZ_JEDN").SetAsString(QStringLiteral("mg"));
     F(r, "SENIOR").Clear();
     F(r, "CIAZA").Clear();
@@ -524,11 +519,11 @@ void TdmRecepty::ReceptyAppend() {
 
 void TdmRecepty::PrzedZmianaPozycji(bool usuwanie) {
     int pacjent = 0, pobyt = 0, wizyta = 0;
-    const int recepta = PoleInt(*m_recepty, "RECEPTA");
-    if (MaWiersz(*m_naglowek) && PoleInt(*m_naglowek, "KLUCZ") == recepta) {
-        pacjent = PoleInt(*m_naglowek, "PACJENT");
-        pobyt = PoleInt(*m_naglowek, "POBYT");
-        wizyta = PoleInt(*m_naglowek, "WIZYTA");
+    const int recepta = LiczbaJesliJest(*m_recepty, "RECEPTA");
+    if (MaWiersz(*m_naglowek) && LiczbaJesliJest(*m_naglowek, "KLUCZ") == recepta) {
+        pacjent = LiczbaJesliJest(*m_naglowek, "PACJENT");
+        pobyt = LiczbaJesliJest(*m_naglowek, "POBYT");
+        wizyta = LiczbaJesliJest(*m_naglowek, "WIZYTA");
     } else {
         auto q =
             Zapytanie({QStringLiteral("SELECT Pacjent, Pobyt, Wizyta FROM NaglowekRecepty WHERE Klucz = :k")},
@@ -547,14 +542,14 @@ void TdmRecepty::PrzedZmianaPozycji(bool usuwanie) {
 
 void TdmRecepty::PrzedZapisemPozycji() {
     KvnDataSet& r = *m_recepty;
-    if (Pole(r, "NAZWAIOPIS").isEmpty() && Pole(r, "DAWKOWANIE").isEmpty())
+    if (TekstJesliJest(r, "NAZWAIOPIS").isEmpty() && TekstJesliJest(r, "DAWKOWANIE").isEmpty())
         throw EKvnError(QStringLiteral("Brak danych dla pozycji recepty"));
-    const int recepta = PoleInt(r, "RECEPTA");
+    const int recepta = LiczbaJesliJest(r, "RECEPTA");
     QString kasa;
     int pacjent = 0;
-    if (MaWiersz(*m_naglowek) && PoleInt(*m_naglowek, "KLUCZ") == recepta) {
-        kasa = Pole(*m_naglowek, "KASACHORYCH");
-        pacjent = PoleInt(*m_naglowek, "PACJENT");
+    if (MaWiersz(*m_naglowek) && LiczbaJesliJest(*m_naglowek, "KLUCZ") == recepta) {
+        kasa = TekstJesliJest(*m_naglowek, "KASACHORYCH");
+        pacjent = LiczbaJesliJest(*m_naglowek, "PACJENT");
     } else {
         auto q = Zapytanie(
             {QStringLiteral("SELECT KasaChorych, Pacjent FROM NaglowekRecepty WHERE Klucz = :k")}, {recepta});
@@ -564,16 +559,16 @@ void TdmRecepty::PrzedZapisemPozycji() {
             pacjent = q->Fields(1).AsInteger();
         }
     }
-    if (kasa == u"X" && (Pole(r, "ODPLATNOSC") != u"100" || !Pole(r, "SENIOR").isEmpty()))
+    if (kasa == u"X" && (TekstJesliJest(r, "ODPLATNOSC") != u"100" || !TekstJesliJest(r, "SENIOR").isEmpty()))
         throw EKvnError(QStringLiteral("Występują zniżki dla recepty pełnopłatnej"));
-    const std::optional<double> ilosc = KvnFormat::TextToFloat(Pole(r, "ILOSC"));
+    const std::optional<double> ilosc = KvnFormat::TextToFloat(TekstJesliJest(r, "ILOSC"));
     if (!ilosc || *ilosc == 0)
         throw EKvnError(QStringLiteral("Brak ilości lub podana wartość nie jest liczbą"));
-    const bool ciaza = !Pole(r, "CIAZA").isEmpty();
+    const bool ciaza = !TekstJesliJest(r, "CIAZA").isEmpty();
     if (ciaza) {
         QString plec;
         if (FPacjenci && FPacjenci->FindField(QStringLiteral("Plec")))
-            plec = Pole(*FPacjenci, "Plec");
+            plec = TekstJesliJest(*FPacjenci, "Plec");
         else {
             auto q = Zapytanie({QStringLiteral("SELECT Plec FROM Pacjenci WHERE Klucz = :k")}, {pacjent});
             q->Open();
@@ -582,7 +577,7 @@ void TdmRecepty::PrzedZapisemPozycji() {
         if (plec != u"K")
             throw EKvnError(
                 QStringLiteral("Pacjent nie jest kobietą, uprawnienie dla ciąży nie przysługuje"));
-        if (!Pole(r, "SENIOR").isEmpty())
+        if (!TekstJesliJest(r, "SENIOR").isEmpty())
             throw EKvnError(QStringLiteral("Jednoczesne uprawnienie senioralne i dla ciąży"));
     }
     m_recepty->KvnDataTest(kvntmBeforePost);
@@ -603,13 +598,13 @@ void TdmRecepty::ReceptyUsun() {
 // --- Psychotropic content ------------------------------------------------------------------------
 
 void TdmRecepty::PHI_Psychotropy(KvnDataSet& rec) {
-    if (!Edytowany(rec) || Pole(rec, "TYPKODU") != u"PHI")
+    if (!Edytowany(rec) || TekstJesliJest(rec, "TYPKODU") != u"PHI")
         return;
     auto q = Zapytanie({QStringLiteral("SELECT A.*, S.SubstName FROM PHI_ActiveComposition A, PHI_Subst S"),
                         QStringLiteral("WHERE"),
                         QStringLiteral("  A.PackageId = :PackageId AND A.activesubstancegroupid > 0 AND"),
                         QStringLiteral("  S.SubstId = A.SubstId AND S.Status = 'active' ")},
-                       {Pole(rec, "KOD")});
+                       {TekstJesliJest(rec, "KOD")});
     q->Open();
     if (q->IsEmpty()) {
         WyczyscPsychotropy(rec);
@@ -623,11 +618,11 @@ void TdmRecepty::PHI_Psychotropy(KvnDataSet& rec) {
     const double b = TextToFloat(kolumna("ITEMSPERPACK"), 0);
     const QString nazwaPozycji = kolumna("ITEMNAME");
     const QString substancja = kolumna("SUBSTNAME");
-    const double c = TextToFloat(Pole(rec, "ILOSC"), 1);
+    const double c = TextToFloat(TekstJesliJest(rec, "ILOSC"), 1);
     const double razem = RoundValue(c * b * a, 2);
     const auto liczba = [](double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); };
-    const QString opis = liczba(c) + u' ' + Pole(rec, "JM") + QStringLiteral(" * ") + liczba(b) + u' ' +
-                         nazwaPozycji + QStringLiteral(" * ") + liczba(a) + u' ' + jednostka +
+    const QString opis = liczba(c) + u' ' + TekstJesliJest(rec, "JM") + QStringLiteral(" * ") + liczba(b) +
+                         u' ' + nazwaPozycji + QStringLiteral(" * ") + liczba(a) + u' ' + jednostka +
                          QStringLiteral(" = ") + liczba(razem) + u' ' + jednostka + u' ' + substancja +
                          QStringLiteral(" (") + KwotaSlownie(jednostka, razem) + u')';
     F(rec, "OPIS_PSYCHO").SetAsString(opis.left(250));
@@ -830,11 +825,13 @@ void TdmRecepty::PobierzNumerRecepty(QObject*) {
     try {
         // The number is built with the installation's branch, not the pool's.
         const QString kasa = KasaDomyslna();
-        const double n = NumerRecepty(PoleInt(h, "LEKARZ"), kasa, Pole(h, "TYPRECEPTY"));
+        const double n = NumerRecepty(LiczbaJesliJest(h, "LEKARZ"), kasa, TekstJesliJest(h, "TYPRECEPTY"));
         if (n == 0)
             throw EKvnError(QStringLiteral("Brak numeru recepty w puli"));
         F(h, "NR_NFZ").SetAsFloat(n);
-        F(h, "NUMER").SetAsString(NumerReceptyTekst(FCyfryPoczatkoweRecepty, kasa, n, Pole(h, "TYPRECEPTY")));
+        F(h, "NUMER")
+            .SetAsString(
+                NumerReceptyTekst(FCyfryPoczatkoweRecepty, kasa, n, TekstJesliJest(h, "TYPRECEPTY")));
         NaglowekZapisz();
     } catch (...) {
         KvnRegisterDataSet(this, *m_naglowek).Cancel();
@@ -846,7 +843,7 @@ void TdmRecepty::PobierzNumerRecepty(QObject*) {
 void TdmRecepty::ZwrocNumer() {
     const KvnDataSet& h = *m_naglowek;
     const double nastepny = h.FieldByName(QStringLiteral("NR_NFZ")).AsFloat() + 1;
-    const QVariantList params = {PoleInt(h, "LEKARZ"), nastepny, KasaDomyslna(), nastepny};
+    const QVariantList params = {LiczbaJesliJest(h, "LEKARZ"), nastepny, KasaDomyslna(), nastepny};
     for (int proba = 0; proba < kProbyPobrania; ++proba) {
         try {
             WTransakcji(this, [&] {

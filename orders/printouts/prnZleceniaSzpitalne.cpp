@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -55,19 +56,9 @@ const struct {
                 {"SDT", "SumyDiet", false},
                 {"OPL", "ObserwacjePielegniarki", false}};
 
-QString Pole(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsString().trimmed() : QString();
-}
-
 double Liczba_(const KvnDataSet& d, const char* name) {
     const KvnField* f = d.FindField(QString::fromLatin1(name));
     return f && !f->IsNull() ? f->AsFloat() : 0;
-}
-
-int Calkowita(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsInteger() : 0;
 }
 
 void Pola(KvnDataSet& d, std::initializer_list<std::pair<const char*, KvnFieldType>> pola) {
@@ -378,7 +369,7 @@ void TprnZleceniaSzpitalne::UstawGdzie(int AKlucz, const QString& ATekst) {
 
 void TprnZleceniaSzpitalne::WybierzPacjenta() {
     Wybor<TskPobytyOddzialu>(this, FobjSzpitala, {Oddzial(), 0}, [this](KvnDataSet& w) {
-        UstawPacjenta(Calkowita(w, "PACJENT"), Pole(w, "NazwImie"));
+        UstawPacjenta(LiczbaJesliJest(w, "PACJENT"), TekstJesliJest(w, "NazwImie"));
     });
 }
 
@@ -391,13 +382,14 @@ void TprnZleceniaSzpitalne::WybierzLekarza() {
 
 void TprnZleceniaSzpitalne::WybierzProdukt() {
     Wybor<TskProdukty>(this, nullptr, {QChar(u'L'), Oddzial(), NazwaOddzialu()}, [this](KvnDataSet& w) {
-        UstawProdukt(Calkowita(w, "KLUCZ"), Pole(w, "NAZWA_HANDLOWA"));
+        UstawProdukt(LiczbaJesliJest(w, "KLUCZ"), TekstJesliJest(w, "NAZWA_HANDLOWA"));
     });
 }
 
 void TprnZleceniaSzpitalne::WybierzGdzie() {
-    Wybor<TskZaklady>(this, nullptr, {QString()},
-                      [this](KvnDataSet& w) { UstawGdzie(Calkowita(w, "KLUCZ"), Pole(w, "NAZWA")); });
+    Wybor<TskZaklady>(this, nullptr, {QString()}, [this](KvnDataSet& w) {
+        UstawGdzie(LiczbaJesliJest(w, "KLUCZ"), TekstJesliJest(w, "NAZWA"));
+    });
 }
 
 // --- Installation --------------------------------------------------------------------------------
@@ -446,8 +438,8 @@ void TprnZleceniaSzpitalne::Install() {
         if (FobjSzpitala) {
             KvnDataSet* zaklad = FobjSzpitala->dmZaklady()->Zaklady();
             Zrodlo(QStringLiteral("BiezacyZaklad"))->SetDataSet(zaklad);
-            if (zaklad->Active() && !zaklad->IsEmpty() && Calkowita(*zaklad, "KLUCZ") == oddzial)
-                zestaw = Pole(*zaklad, "ZESTAWPIEL");
+            if (zaklad->Active() && !zaklad->IsEmpty() && LiczbaJesliJest(*zaklad, "KLUCZ") == oddzial)
+                zestaw = TekstJesliJest(*zaklad, "ZESTAWPIEL");
             if (TdmLaboratorium* lab = FobjSzpitala->dmLaboratorium())
                 lbPracownie->Wypelnij(*lab);
         }
@@ -613,7 +605,7 @@ void TprnZleceniaSzpitalne::ZmianaZlecenia() {
     if (GetReportType() != u"WLB" || (!InOpening() && !InProgress()))
         return;
     KvnDataSet* z = FdmZlecenia->Zlecenia();
-    const int klucz = z->Active() && !z->IsEmpty() ? Calkowita(*z, "KLUCZ") : 0;
+    const int klucz = z->Active() && !z->IsEmpty() ? LiczbaJesliJest(*z, "KLUCZ") : 0;
     if (klucz == m_ostatnieZlecenie)
         return;
     SkladnikiLaboratorium();
@@ -624,11 +616,12 @@ void TprnZleceniaSzpitalne::SkladnikiLaboratorium() {
         m_skladnikiDruk->Open();
     m_skladnikiDruk->EmptyDataSet();
     KvnDataSet* z = FdmZlecenia->Zlecenia();
-    m_ostatnieZlecenie = z->Active() && !z->IsEmpty() ? Calkowita(*z, "KLUCZ") : 0;
+    m_ostatnieZlecenie = z->Active() && !z->IsEmpty() ? LiczbaJesliJest(*z, "KLUCZ") : 0;
     TdmLaboratorium* lab = FobjSzpitala ? FobjSzpitala->dmLaboratorium() : nullptr;
     if (!lab || m_ostatnieZlecenie == 0)
         return;
-    lab->OdczytZleceniaLab(Calkowita(*z, "WYK_ZAKLAD"), z->FieldByName(QStringLiteral("DANE")).AsString());
+    lab->OdczytZleceniaLab(LiczbaJesliJest(*z, "WYK_ZAKLAD"),
+                           z->FieldByName(QStringLiteral("DANE")).AsString());
     lab->SkladnikiDoDruku(*m_skladnikiDruk, lbPracownie->Zaznaczone(), lbPracownie->Wszystkie());
 }
 
@@ -647,11 +640,11 @@ void TprnZleceniaSzpitalne::SumujLeki() {
     // The stock of every listed product is read at once, not once a product.
     QList<int> produkty;
     for (pozycje.First(); !pozycje.Eof(); pozycje.Next())
-        if (const int p = Calkowita(pozycje, "PRODUKT"); p >= 1 && !produkty.contains(p))
+        if (const int p = LiczbaJesliJest(pozycje, "PRODUKT"); p >= 1 && !produkty.contains(p))
             produkty << p;
     const auto stany = TdmZlecenia::StanyProduktow(zaklad, produkty, naKiedy);
     for (pozycje.First(); !pozycje.Eof(); pozycje.Next()) {
-        const int produkt = Calkowita(pozycje, "PRODUKT");
+        const int produkt = LiczbaJesliJest(pozycje, "PRODUKT");
         if (produkt < 1)
             continue;
         KvnDataSet& s = m_sumyLekow;
@@ -674,7 +667,7 @@ void TprnZleceniaSzpitalne::SumujLeki() {
         const double zuzycie = dawka != 0 ? RoundValue(ilosc / dawka, 4) : 0;
         int podania = 1;
         if (dzien) {
-            QString godziny = Pole(pozycje, "GODZ_PODANIA");
+            QString godziny = TekstJesliJest(pozycje, "GODZ_PODANIA");
             if (godziny.startsWith(u';'))
                 godziny.remove(0, 1);
             podania = 0;
@@ -684,7 +677,7 @@ void TprnZleceniaSzpitalne::SumujLeki() {
                 ++podania;
             }
             if (podania == 0) {
-                const QString pora = Pole(pozycje, "PORA_PODANIA");
+                const QString pora = TekstJesliJest(pozycje, "PORA_PODANIA");
                 podania = pora.isEmpty()                          ? 0
                           : QStringLiteral("RPW1").contains(pora) ? 1
                           : QStringLiteral("O2").contains(pora)   ? 2
@@ -741,19 +734,19 @@ void TprnZleceniaSzpitalne::SumujDiety() {
         FdmZlecenia->WykazZlecenOtworz(warunki);
         KvnDataSet& w = *FdmZlecenia->WykazZlecen();
         for (w.First(); !w.Eof(); w.Next()) {
-            const QString dieta = Pole(w, "DIETA");
+            const QString dieta = TekstJesliJest(w, "DIETA");
             const QString nazwaDiety =
                 dieta.isEmpty() ? QString() : params.ReadAsString(QStringLiteral("RodzajeDiet"), dieta);
             const QString opis = nazwaDiety.isEmpty() ? QStringLiteral("Brak danych") : nazwaDiety;
-            const int pacjent = Calkowita(w, "PACJENT");
+            const int pacjent = LiczbaJesliJest(w, "PACJENT");
             if (!m_sumyDiet.Locate(QStringLiteral("Pacjent;Dieta"), QVariantList{pacjent, dieta})) {
                 m_sumyDiet.Append();
                 m_sumyDiet.FieldByName(QStringLiteral("Pacjent")).SetAsInteger(pacjent);
                 m_sumyDiet.FieldByName(QStringLiteral("Dieta")).SetAsString(dieta);
                 m_sumyDiet.FieldByName(QStringLiteral("NazwaDiety")).SetAsString(opis);
                 m_sumyDiet.FieldByName(QStringLiteral("NazwImie"))
-                    .SetAsString(Pole(w, "NAZWISKO") + u' ' + Pole(w, "IMIE"));
-                m_sumyDiet.FieldByName(QStringLiteral("PESEL")).SetAsString(Pole(w, "PESEL"));
+                    .SetAsString(TekstJesliJest(w, "NAZWISKO") + u' ' + TekstJesliJest(w, "IMIE"));
+                m_sumyDiet.FieldByName(QStringLiteral("PESEL")).SetAsString(TekstJesliJest(w, "PESEL"));
                 m_sumyDiet.FieldByName(QStringLiteral("Ilosc")).SetAsFloat(0);
                 m_sumyDiet.Post();
             }

@@ -3,6 +3,7 @@
 #include "accounting/oFinanse.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -42,16 +43,6 @@ namespace {
 // "[FORM] A !B [USER] EDIT" as the action list's state text, a section or a state a line.
 QString Stany(const char* opis) {
     return QString::fromLatin1(opis).split(u' ', Qt::SkipEmptyParts).join(u'\n') + u'\n';
-}
-
-int Numer(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsInteger() : 0;
-}
-
-QString Znak(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsString().trimmed() : QString();
 }
 
 const char* const kZmianyPodania =
@@ -217,7 +208,7 @@ QDateTime TfrmFarmakoterapiaOddzialu::CzasPodania() const {
 
 QDateTime TfrmFarmakoterapiaOddzialu::CzasWypisu() const {
     const KvnDataSet* ruch = FobjSzpitala ? FobjSzpitala->dmRuchSzpitalny()->RuchOddzialowy() : nullptr;
-    if (MaWiersz(ruch) && Znak(*ruch, "STAN") == u"Z" &&
+    if (MaWiersz(ruch) && TekstJesliJest(*ruch, "STAN") == u"Z" &&
         !ruch->FieldByName(QStringLiteral("WYP_DATA")).IsNull()) {
         const QDateTime wypis = ruch->FieldByName(QStringLiteral("WYP_DATA")).AsDateTime();
         if (wypis < KvnClock::Instance().Now())
@@ -346,7 +337,7 @@ void TfrmFarmakoterapiaOddzialu::KvnTestForm() {
     };
     const KvnDataSet* ruch = FobjSzpitala->dmRuchSzpitalny()->RuchOddzialowy();
     const bool jestPobyt = MaWiersz(ruch);
-    const QString stanRuchu = jestPobyt ? Znak(*ruch, "STAN") : QString();
+    const QString stanRuchu = jestPobyt ? TekstJesliJest(*ruch, "STAN") : QString();
     stan("NAODDZIALE", stanRuchu == u"O");
     stan("WYPISANY", stanRuchu == u"Z");
     stan("JESTPOBYT", jestPobyt);
@@ -364,7 +355,7 @@ void TfrmFarmakoterapiaOddzialu::KvnTestForm() {
     }
     stan("BIEZACAWIZYTA", biezaca);
     const KvnDataSet* h = dmHistoriaFarmakoterapii()->Historia();
-    const bool operacja = MaWiersz(h) && Numer(*h, "PROCEDURA") > 0;
+    const bool operacja = MaWiersz(h) && LiczbaJesliJest(*h, "PROCEDURA") > 0;
     stan("OPERACJA", operacja);
     const KvnField* pozniejsze = MaWiersz(h) ? h->FindField(QStringLiteral("SaPozniejszeLeki")) : nullptr;
     const bool blokada = FBlokPoprzednieLeki && pozniejsze && pozniejsze->AsBoolean();

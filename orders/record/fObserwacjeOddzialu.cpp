@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnProgram.h"
@@ -53,14 +54,6 @@ namespace {
 
 const QString kForm = QStringLiteral("[FORM]\n");
 const QString kWizyta = QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\n");
-
-int Numer(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsInteger();
-}
-
-QString Znak(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
-}
 
 } // namespace
 
@@ -398,8 +391,8 @@ void TfrmObserwacjeOddzialu::PokazOsobe() {
 
 bool TfrmObserwacjeOddzialu::Biezaca() const {
     const KvnDataSet* h = FdmHistoria->Historia();
-    return MaWiersz(h) && Numer(*h, "POBYT") == FobjSzpitala->Pobyt() &&
-           Numer(*h, "ZAKLAD") == FobjSzpitala->Zaklad() && Numer(*h, "WIZYTA") == FobjSzpitala->Wizyta();
+    return MaWiersz(h) && Liczba(*h, "POBYT") == FobjSzpitala->Pobyt() &&
+           Liczba(*h, "ZAKLAD") == FobjSzpitala->Zaklad() && Liczba(*h, "WIZYTA") == FobjSzpitala->Wizyta();
 }
 
 void TfrmObserwacjeOddzialu::KvnTestForm() {
@@ -429,8 +422,8 @@ void TfrmObserwacjeOddzialu::KvnTestForm() {
     stan("JESTWIZYTA", wizyta);
     stan("EDIT", h && Edytowany(*h));
     stan("ODDZIALEDIT", FobjSzpitala->EdycjaOddzialu());
-    const bool anulowana = (wizyta && Znak(*pobyty, "ANULOWANO") == u"T") ||
-                           (MaWiersz(ruch) && Znak(*ruch, "ANULOWANO") == u"T");
+    const bool anulowana = (wizyta && Tekst(*pobyty, "ANULOWANO") == u"T") ||
+                           (MaWiersz(ruch) && Tekst(*ruch, "ANULOWANO") == u"T");
     stan("ANULOWANAWIZYTA", anulowana);
     const bool biezaca = Biezaca();
     stan("BIEZACA", biezaca);

@@ -5,6 +5,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -65,14 +66,6 @@ const QString kForm = QStringLiteral("[FORM]\n");
 const QString kWizyta = QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\n");
 const QString kZmiany =
     QStringLiteral("!ANULOWANAWIZYTA\n!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n!ARCHIWUM\n");
-
-int Numer(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsInteger();
-}
-
-QString Znak(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
-}
 
 } // namespace
 
@@ -547,17 +540,17 @@ void TfrmProceduryOddzialu::KvnTestForm() {
     stan("JESTWIZYTA", wizyta);
     stan("EDIT", edycja);
     stan("ODDZIALEDIT", FobjSzpitala->EdycjaOddzialu());
-    const bool anulowanaProcedura = wiersz && Znak(*h, "ANULOWANO") == u"T";
+    const bool anulowanaProcedura = wiersz && Tekst(*h, "ANULOWANO") == u"T";
     stan("ANULOWANAPROCEDURA", anulowanaProcedura);
-    const bool anulowana = (wizyta && Znak(*pobyty, "ANULOWANO") == u"T") ||
-                           (MaWiersz(ruch) && Znak(*ruch, "ANULOWANO") == u"T");
+    const bool anulowana = (wizyta && Tekst(*pobyty, "ANULOWANO") == u"T") ||
+                           (MaWiersz(ruch) && Tekst(*ruch, "ANULOWANO") == u"T");
     stan("ANULOWANAWIZYTA", anulowana);
-    const bool biezaca = wiersz && Numer(*h, "POBYT") == FobjSzpitala->Pobyt() &&
-                         Numer(*h, "ZAKLAD") == FobjSzpitala->Zaklad() &&
-                         Numer(*h, "WIZYTA") == FobjSzpitala->Wizyta();
+    const bool biezaca = wiersz && Liczba(*h, "POBYT") == FobjSzpitala->Pobyt() &&
+                         Liczba(*h, "ZAKLAD") == FobjSzpitala->Zaklad() &&
+                         Liczba(*h, "WIZYTA") == FobjSzpitala->Wizyta();
     stan("BIEZACA", biezaca);
     stan("DOSTATYSTYKI",
-         wiersz && Numer(*h, "POBYT") == FobjSzpitala->Pobyt() && !Znak(*h, "MKPM").isEmpty());
+         wiersz && Liczba(*h, "POBYT") == FobjSzpitala->Pobyt() && !Tekst(*h, "MKPM").isEmpty());
     stan("EDYCJAZEWNETRZNA", FEdycjaZewnetrzna);
     stan("BLOKADAZEWNETRZNA", FBlokadaZewnetrzna);
     const bool isData = wizyta && wiersz;
@@ -573,7 +566,7 @@ void TfrmProceduryOddzialu::KvnTestForm() {
         if (auto* c = dynamic_cast<TKvnControl*>(w))
             c->SetReadOnly(!canEdit);
     const bool statystyka =
-        canEdit && wiersz && Numer(*h, "POBYT") == FobjSzpitala->Pobyt() && !Znak(*h, "MKPM").isEmpty();
+        canEdit && wiersz && Liczba(*h, "POBYT") == FobjSzpitala->Pobyt() && !Tekst(*h, "MKPM").isEmpty();
     for (QWidget* w : m_statystyka)
         if (auto* c = dynamic_cast<TKvnControl*>(w))
             c->SetReadOnly(!statystyka);
@@ -584,7 +577,7 @@ void TfrmProceduryOddzialu::KvnTestForm() {
         w->setVisible(pacs);
     TypPacs->setEnabled(canEdit);
     if (pacs)
-        TypPacs->setCurrentIndex(TypPacs->findData(Znak(*h, "TYPPACS")));
+        TypPacs->setCurrentIndex(TypPacs->findData(Tekst(*h, "TYPPACS")));
     DataList->setEnabled(!edycja);
     TopPanel->setEnabled(!edycja);
     dOd->setVisible(rgWarunki->checkedId() == 2);

@@ -3,6 +3,7 @@
 #include "accounting/oFinanse.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "platform/data/KvnDataSource.h"
 #include "stores/dProduktyMagazynu.h"
@@ -16,20 +17,6 @@
 
 #include <QGroupBox>
 #include <QVBoxLayout>
-
-namespace {
-
-QString Znak(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsString().trimmed() : QString();
-}
-
-int Numer(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsInteger() : 0;
-}
-
-} // namespace
 
 TdmProduktyMagazynu* TfrmDokumentyMagazynoweTemplate::dmProduktyMagazynu() const {
     return FobjMagazynu->dmProduktyMagazynu();
@@ -155,11 +142,11 @@ void TfrmDokumentyMagazynoweTemplate::KvnTestForm() {
     stan("JESTOBROTMAGAZYNU", jestObrot);
     stan("JESTPOZYCJAOBROTU", jestPozycja);
     stan("NOWAPOZYCJAOBROTU", pozycja->State() == KvnDataSetState::Insert);
-    stan("DOKUMENTKOREKTY", jestObrot && Znak(*obrot, "KOREKTA") == u"T");
-    stan("JESTKOREKTAOBROTU", jestObrot && !Znak(*obrot, "OpisKorekty").isEmpty());
-    stan("JESTKORYGOWANYOBROT", jestObrot && Numer(*obrot, "ORYGKLUCZ") > 0);
-    stan("JESTSPRZEDAWCA", jestObrot && Numer(*obrot, "FIRMA") > 0);
-    stan("POZYCJADOFAKTURY", jestPozycja && !Znak(*pozycja, "OpisFaktury").isEmpty());
+    stan("DOKUMENTKOREKTY", jestObrot && TekstJesliJest(*obrot, "KOREKTA") == u"T");
+    stan("JESTKOREKTAOBROTU", jestObrot && !TekstJesliJest(*obrot, "OpisKorekty").isEmpty());
+    stan("JESTKORYGOWANYOBROT", jestObrot && LiczbaJesliJest(*obrot, "ORYGKLUCZ") > 0);
+    stan("JESTSPRZEDAWCA", jestObrot && LiczbaJesliJest(*obrot, "FIRMA") > 0);
+    stan("POZYCJADOFAKTURY", jestPozycja && !TekstJesliJest(*pozycja, "OpisFaktury").isEmpty());
     stan("EDYCJAOBROTMAGAZYNU", Edytowany(*obrot));
     stan("EDYCJAPOZYCJAOBROTU", Edytowany(*pozycja));
     stan("EDYCJAMAGAZYNU", EdycjaZewnetrzna());

@@ -5,6 +5,7 @@
 #include "accounting/oFinanse.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
@@ -52,11 +53,6 @@ namespace {
 int Numer(const KvnDataSet& d, const char* name) {
     const KvnField* f = d.FindField(QString::fromLatin1(name));
     return f ? f->AsInteger() : 0;
-}
-
-QString Znak(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsString().trimmed() : QString();
 }
 
 // Visit 0 of the visit-data object is the visit 1 of its entries.
@@ -242,7 +238,7 @@ void TfrmFarmakoterapiaTemplate::Buduj() {
     actPharmindex->SetActionStates(QStringLiteral("[FORM]\n!EDIT\nPHARMINDEX\nJESTPOZYCJAOBROTU\n"));
     actPharmindex->OnExecute = [this](QObject*) {
         const KvnDataSet* p = dmDokumentyMagazynowe()->PozycjaObrotu();
-        PokazOpisProduktuPharmindex(MaWiersz(p) ? Znak(*p, "PHI_kod") : QString(), this);
+        PokazOpisProduktuPharmindex(MaWiersz(p) ? TekstJesliJest(*p, "PHI_kod") : QString(), this);
     };
     auto* btnPharmindex = new TKvnBitBtn(actPharmindex->text(), cpPozycje);
     btnPharmindex->setObjectName(QStringLiteral("btnPharmindex"));
@@ -535,7 +531,7 @@ void TfrmFarmakoterapiaTemplate::TestDatyPodania() {
 void TfrmFarmakoterapiaTemplate::WybierzStanMagazynu(bool ANowaPozycja) {
     FNowaPozycja = ANowaPozycja;
     const KvnDataSet* pobyty = FobjDaneWizyty->dmPobyty()->Pobyty();
-    const QString typWizyty = MaWiersz(pobyty) ? Znak(*pobyty, "TYPWIZYTY") : QString();
+    const QString typWizyty = MaWiersz(pobyty) ? TekstJesliJest(*pobyty, "TYPWIZYTY") : QString();
     QList<TWybranyStan> wybrane;
     const bool wybrano = OpenForm(
         skStanyMagazynowe, {.Args = {QStringLiteral("L"), MagazynWyboru(), true, FobjDaneWizyty->Pacjent(),
@@ -660,7 +656,7 @@ void TfrmFarmakoterapiaTemplate::KvnTestForm() {
     stan("DORAVIZIDOZAPISU", FOtwartyMiesiac);
     stan("DORAVIZIZADEKRETOWANA", FJestDekretacja);
     const KvnDataSet* p = dmDokumentyMagazynowe()->PozycjaObrotu();
-    stan("PHARMINDEX", MaWiersz(p) && !Znak(*p, "PHI_kod").isEmpty());
+    stan("PHARMINDEX", MaWiersz(p) && !TekstJesliJest(*p, "PHI_kod").isEmpty());
     lStatus->setText(!FOtwartyMiesiac  ? QStringLiteral("Miesiąc apteczki jest zamknięty")
                      : FJestDekretacja ? QStringLiteral("Dokument apteczki jest zadekretowany")
                                        : QString());

@@ -5,6 +5,7 @@
 #include "clinic/sSwiadczenia.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnInteraction.h"
@@ -48,11 +49,6 @@
 namespace {
 
 const QString kBladWysylki = QStringLiteral("BŁĄD_WYSYŁKI");
-
-QString Pole(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsString().trimmed() : QString();
-}
 
 bool Pytanie(const QString& tekst) {
     return KvnInteraction::Current().AskQuestion(tekst);
@@ -295,7 +291,7 @@ void TfrmSkierowanie::BudujAkcjeP1() {
     actP1_ponowneWyslanie = akcja(QStringLiteral("Ponów wysłanie skierowania do systemu P1"),
                                   ponowna + QStringLiteral("OCZEKUJACEWP1\n[USER]\nEDIT\n"));
     actP1_ponowneWyslanie->OnExecute = [this](QObject*) {
-        Wyslij(Pole(*dmZlecenia()->Zlecenia(), "P1_RODZAJ"));
+        Wyslij(TekstJesliJest(*dmZlecenia()->Zlecenia(), "P1_RODZAJ"));
     };
     actP1_PoBledzie =
         akcja(QStringLiteral("Odczyt danych skierowania po błędzie wysyłki"),
@@ -413,7 +409,7 @@ void TfrmSkierowanie::Install() {
                 m_p1->DaneRozpoznania = ruch;
             }
             if (z.State() == KvnDataSetState::Insert && MaWiersz(ruch))
-                UstawLubWyczysc(z, "CHOROBA", Pole(*ruch, "CHOROBAZAS1"));
+                UstawLubWyczysc(z, "CHOROBA", TekstJesliJest(*ruch, "CHOROBAZAS1"));
         }
         PageControl->setCurrentIndex(0);
         actDrukuj->setVisible(DrukSzpitalny());
@@ -442,7 +438,8 @@ void TfrmSkierowanie::Install() {
 
 void TfrmSkierowanie::WybierzProcedure() {
     KvnDataSet& z = *dmZlecenia()->Zlecenia();
-    const int procedura = TskProcedury::Wybierz(this, {Liczba(z, "WYK_ZAKLAD"), Pole(z, "wyk_NazwaZakladu")});
+    const int procedura =
+        TskProcedury::Wybierz(this, {Liczba(z, "WYK_ZAKLAD"), TekstJesliJest(z, "wyk_NazwaZakladu")});
     if (procedura <= 0)
         return;
     DoEdycji();
@@ -473,20 +470,21 @@ void TfrmSkierowanie::KvnTestForm() {
         return;
     const KvnDataSet& z = *dmZlecenia()->Zlecenia();
     const bool dane = GetFormState(QStringLiteral("ISDATA"));
-    const QString status = dane ? Pole(z, "P1_STATUS") : QString();
-    const bool wyslane = dane && (!Pole(z, "P1_KLUCZ").isEmpty() || !Pole(z, "P1_ID_ZADANIA").isEmpty());
+    const QString status = dane ? TekstJesliJest(z, "P1_STATUS") : QString();
+    const bool wyslane =
+        dane && (!TekstJesliJest(z, "P1_KLUCZ").isEmpty() || !TekstJesliJest(z, "P1_ID_ZADANIA").isEmpty());
     const bool blad = status == kBladWysylki;
     const bool anulowanaWizyta = FobjDaneWizyty && FobjDaneWizyty->WizytaAnulowana;
-    const bool anulowane = dane && Pole(z, "ANULOWANO") == u"T";
+    const bool anulowane = dane && TekstJesliJest(z, "ANULOWANO") == u"T";
     SetFormState(QStringLiteral("ANULOWANAWIZYTA"), anulowanaWizyta);
     SetFormState(QStringLiteral("ANULOWANEZLECENIE"), anulowane);
     SetFormState(QStringLiteral("WYSLANEDOP1"), wyslane);
-    SetFormState(QStringLiteral("OCZEKUJACEWP1"), dane && !Pole(z, "P1_ID_ZADANIA").isEmpty());
+    SetFormState(QStringLiteral("OCZEKUJACEWP1"), dane && !TekstJesliJest(z, "P1_ID_ZADANIA").isEmpty());
     SetFormState(QStringLiteral("ZREALIZOWANEWP1"), status == u"ZREALIZOWANE");
     SetFormState(QStringLiteral("U_REALIZATORA"), status == u"U_REALIZATORA");
     SetFormState(QStringLiteral("P1_ERROR"), blad);
     SetFormState(QStringLiteral("P1_ANULOWANE"), status == u"ANULOWANE");
-    const QString rodzaj = dane ? Pole(z, "P1_RODZAJ") : QString();
+    const QString rodzaj = dane ? TekstJesliJest(z, "P1_RODZAJ") : QString();
     SetFormState(QStringLiteral("P1_SPC"), rodzaj == u"SPC");
     SetFormState(QStringLiteral("P1_DGN"), rodzaj == u"DGN" || rodzaj == u"ZBG");
     SetFormState(QStringLiteral("P1_SZP"), rodzaj == u"SZP");
@@ -500,7 +498,7 @@ void TfrmSkierowanie::KvnTestForm() {
     btnProcedura->setVisible(canEdit);
     btnProceduraCzysc->setVisible(canEdit && Liczba(z, "PROCEDURA") > 0);
     btnChoroba->setVisible(canEdit);
-    btnChorobaCzysc->setVisible(canEdit && !Pole(z, "CHOROBA").isEmpty());
+    btnChorobaCzysc->setVisible(canEdit && !TekstJesliJest(z, "CHOROBA").isEmpty());
     for (QToolButton* b : std::as_const(m_podpowiedzi))
         b->setEnabled(canEdit);
     if (rmkPodstawaPrzyjecia->dsPodstawa()->DataSet() && rmkPodstawaPrzyjecia->Blokada() == canEdit) {
@@ -565,7 +563,7 @@ void TfrmSkierowanie::Wyslij(const QString& ARodzaj) {
         return;
     }
     m_dokument = dokument;
-    const QString poprzedni = Pole(z, "P1_STATUS");
+    const QString poprzedni = TekstJesliJest(z, "P1_STATUS");
     // What goes to P1 is stored first: until its answer is stored the referral counts as a failed
     // sending, which "Po błędzie" settles with P1.
     WTransakcji(this, [&] {
@@ -578,7 +576,7 @@ void TfrmSkierowanie::Wyslij(const QString& ARodzaj) {
         Wpis(QStringLiteral("WYS"), kBladWysylki, dokument, false);
     });
     const int wpis = dm.Skierowania_P1()->FieldByName(QStringLiteral("LP")).AsInteger();
-    QString zadanie = Pole(z, "P1_ID_ZADANIA");
+    QString zadanie = TekstJesliJest(z, "P1_ID_ZADANIA");
     bool zakonczone = false;
     m_zaakceptowane = m_p1->ZapisSkierowania(dokument, zadanie, zakonczone);
     WTransakcji(this, [&] {
@@ -601,7 +599,7 @@ void TfrmSkierowanie::Wyslij(const QString& ARodzaj) {
         dm.Skierowania_P1Otwarcie();
         if (log.Locate(QStringLiteral("LP"), wpis)) {
             log.Edit();
-            UstawLubWyczysc(log, "STATUS", Pole(z, "P1_STATUS"));
+            UstawLubWyczysc(log, "STATUS", TekstJesliJest(z, "P1_STATUS"));
             UstawLubWyczysc(log, "WERYFIKACJA", Weryfikacja());
             dm.Skierowania_P1Zapisz();
         }
@@ -647,7 +645,7 @@ void TfrmSkierowanie::PoBledzie() {
                 z.FieldByName(QString::fromLatin1(pole)).Clear();
             ZapiszSkierowanie();
         }
-        Wpis(QStringLiteral("PBL"), Pole(z, "P1_STATUS"), m_dokument, false);
+        Wpis(QStringLiteral("PBL"), TekstJesliJest(z, "P1_STATUS"), m_dokument, false);
     });
     if (brak)
         m_dokument.clear();
@@ -675,7 +673,7 @@ void TfrmSkierowanie::OdczytStatusu() {
         WTransakcji(this, [&] {
             DoEdycji();
             UstawLubWyczysc(z, "P1_STATUS", status);
-            const QString stan = Pole(z, "STAN");
+            const QString stan = TekstJesliJest(z, "STAN");
             const auto przejdz = [&](const char* nowy, bool zData) {
                 if (stan == QString::fromLatin1(nowy))
                     return;

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
@@ -53,16 +54,6 @@
 namespace {
 
 const QString kForm = QStringLiteral("[FORM]\n");
-
-QString Pole(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsString().trimmed() : QString();
-}
-
-int PoleInt(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsInteger() : 0;
-}
 
 QDate PoleData(const KvnDataSet& d, const char* name) {
     const KvnField* f = d.FindField(QString::fromLatin1(name));
@@ -492,7 +483,7 @@ void TfrmZleceniaLekarskie::BudujAkcje() {
             throw EKvnAbort();
     };
     actNaglowekUsun->InsideTransaction = [this](QObject*) {
-        const int klucz = PoleInt(*FdmZlecenia->Zlecenia(), "KLUCZ");
+        const int klucz = LiczbaJesliJest(*FdmZlecenia->Zlecenia(), "KLUCZ");
         if (FZlecenieOtwarte == klucz)
             FZlecenieOtwarte = 0;
         if (FZlecenieOstatnie == klucz)
@@ -595,7 +586,7 @@ void TfrmZleceniaLekarskie::BudujAkcje() {
     actPharmindex = akcja(QStringLiteral("Opis produktu z bazy Pharmindex"),
                           kForm + QStringLiteral("!EDIT\nPHARMINDEX\n"));
     actPharmindex->OnExecute = [this](QObject*) {
-        PokazOpisProduktuPharmindex(Pole(*FdmZlecenia->Poz_zlec_lekow(), "PHI_kod"), this);
+        PokazOpisProduktuPharmindex(TekstJesliJest(*FdmZlecenia->Poz_zlec_lekow(), "PHI_kod"), this);
     };
 
     actGridEnabled = akcja(QString(), kForm + QStringLiteral("!EDIT\n") + praca);
@@ -699,9 +690,9 @@ void TfrmZleceniaLekarskie::OtworzZlecenia() {
     BudujTabele();
     FdmZlecenia->Synchronizuj(QStringLiteral("P"));
     const KvnDataSet& p = *FobjSzpitala->dmPacjenci()->Pacjenci();
-    lPacjent->setText(MaWiersz(&p)
-                          ? Pole(p, "NazwImieAdres") + QStringLiteral("   PESEL: ") + Pole(p, "PESEL")
-                          : QString());
+    lPacjent->setText(MaWiersz(&p) ? TekstJesliJest(p, "NazwImieAdres") + QStringLiteral("   PESEL: ") +
+                                         TekstJesliJest(p, "PESEL")
+                                   : QString());
 }
 
 bool TfrmZleceniaLekarskie::Lekarz() const {
@@ -726,7 +717,7 @@ void TfrmZleceniaLekarskie::KvnTestForm() {
     SetFormState(QStringLiteral("JESTPOZYCJA"), pozycja);
     SetFormState(QStringLiteral("JESTOTWARTE"), FZlecenieOtwarte > 0);
     SetFormState(QStringLiteral("OTWARTEPODPISANE"), FOtwartePodpisane);
-    const QString stan = naglowek ? Pole(z, "STAN") : QString();
+    const QString stan = naglowek ? TekstJesliJest(z, "STAN") : QString();
     const QDate dzis = Dzisiaj();
     const QDate od = naglowek ? PoleData(z, "DATA") : QDate();
     const QDate doDnia = naglowek ? PoleData(z, "WYK_DATA") : QDate();
@@ -740,16 +731,16 @@ void TfrmZleceniaLekarskie::KvnTestForm() {
     SetFormState(QStringLiteral("ZLECENIEDOSTEPNE"), dostepne);
     SetFormState(QStringLiteral("ZLECENIEPODPISANE"), podpis);
     SetFormState(QStringLiteral("PODPISDOSTEPNY"), podpis || dostepne);
-    const int klucz = naglowek ? PoleInt(z, "KLUCZ") : 0;
+    const int klucz = naglowek ? LiczbaJesliJest(z, "KLUCZ") : 0;
     SetFormState(QStringLiteral("ZLECENIEOSTATNIE"), naglowek && klucz == FZlecenieOstatnie);
-    const bool swoja = pozycja && PoleInt(p, "ZLECENIE") == klucz;
+    const bool swoja = pozycja && LiczbaJesliJest(p, "ZLECENIE") == klucz;
     SetFormState(QStringLiteral("POZYCJANAGLOWKA"), naglowek && swoja);
     SetFormState(QStringLiteral("PUSTEZLECENIE"), naglowek && (!pozycja || !swoja));
     SetFormState(QStringLiteral("WCZASIEPRACY"), FWCzasiePracy);
-    SetFormState(QStringLiteral("PHARMINDEX"), pozycja && !Pole(p, "PHI_kod").isEmpty());
+    SetFormState(QStringLiteral("PHARMINDEX"), pozycja && !TekstJesliJest(p, "PHI_kod").isEmpty());
     btnLekarz->setVisible(edycjaNaglowka || GetFormState(QStringLiteral("EDYCJANAGLOWKA")));
     btnProdukt->setVisible(edycjaPozycji);
-    const QString opis = naglowek ? Pole(z, "OpisZleceniaLekarskiego") : QString();
+    const QString opis = naglowek ? TekstJesliJest(z, "OpisZleceniaLekarskiego") : QString();
     StatusLine->setText(opis.isEmpty() ? QString() : QStringLiteral("Zlecenie lekarskie : ") + opis);
 }
 
@@ -759,7 +750,7 @@ void TfrmZleceniaLekarskie::Podpis() {
     KvnDataSet& z = *FdmZlecenia->Zlecenia();
     if (!FobjSzpitala || !MaWiersz(&z))
         return;
-    const int klucz = PoleInt(z, "KLUCZ");
+    const int klucz = LiczbaJesliJest(z, "KLUCZ");
     {
         const KvnWaitCursor kursor;
         FobjSzpitala->UtworzXMLZleceniaLekarskiego(FXMLDokument, klucz);
@@ -792,7 +783,7 @@ void TfrmZleceniaLekarskie::NoweZlecenie() {
     int lekarz = program.UserKey;
     if (!Lekarz()) {
         const KvnDataSet& ruch = *obj.dmRuchSzpitalny()->RuchOddzialowy();
-        const int prowadzacy = MaWiersz(&ruch) ? PoleInt(ruch, "LEKARZ") : 0;
+        const int prowadzacy = MaWiersz(&ruch) ? LiczbaJesliJest(ruch, "LEKARZ") : 0;
         if (prowadzacy > 0)
             lekarz = prowadzacy;
     }
@@ -824,13 +815,13 @@ void TfrmZleceniaLekarskie::NoweZlecenie() {
 void TfrmZleceniaLekarskie::ZapiszZlecenieWTransakcji() {
     KvnDataSet& z = *FdmZlecenia->Zlecenia();
     const bool nowe = z.State() == KvnDataSetState::Insert;
-    const int klucz = PoleInt(z, "KLUCZ");
+    const int klucz = LiczbaJesliJest(z, "KLUCZ");
     const QDate data = PoleData(z, "DATA");
     const QDate poprzedniaData =
         FdmZlecenia->PoprzedniaDataZlecenia.isValid() ? FdmZlecenia->PoprzedniaDataZlecenia.date() : QDate();
     if (nowe || data != poprzedniaData) {
         TdmZlecenia::TPoprzednieZlecenie poprzednie;
-        if (FdmZlecenia->PoprzednieZlecenieLekarskie(klucz, PoleInt(z, "POBYT"), poprzednie)) {
+        if (FdmZlecenia->PoprzednieZlecenieLekarskie(klucz, LiczbaJesliJest(z, "POBYT"), poprzednie)) {
             const QDate od = poprzednie.data.date();
             if (data < od)
                 throw EKvnError(QStringLiteral("Poprzednie zlecenie ma późniejszą datę"));
@@ -842,7 +833,7 @@ void TfrmZleceniaLekarskie::ZapiszZlecenieWTransakcji() {
     }
     if (!nowe)
         FdmZlecenia->DataPozycjiZlecenia(klucz, data);
-    if (!z.FieldByName(QStringLiteral("WYK_DATA")).IsNull() && Pole(z, "STAN") == u"D")
+    if (!z.FieldByName(QStringLiteral("WYK_DATA")).IsNull() && TekstJesliJest(z, "STAN") == u"D")
         z.FieldByName(QStringLiteral("STAN")).SetAsString(QStringLiteral("Z"));
     FdmZlecenia->ZleceniaZapisz(true);
     m_zapisane = klucz;
@@ -886,17 +877,17 @@ void TfrmZleceniaLekarskie::UsunWszystkieWTransakcji() {
 TKomorkaTabeli TfrmZleceniaLekarskie::KomorkaBiezacejPozycji() const {
     const KvnDataSet& p = *FdmZlecenia->Poz_zlec_lekow();
     TKomorkaTabeli k;
-    k.zlecenie = PoleInt(p, "ZLECENIE");
-    k.pozycja = PoleInt(p, "POZYCJA");
-    k.material = PoleInt(p, "MATERIAL");
-    k.produkt = PoleInt(p, "PRODUKT");
-    k.nazwa = Pole(p, "NAZWAIOPIS");
+    k.zlecenie = LiczbaJesliJest(p, "ZLECENIE");
+    k.pozycja = LiczbaJesliJest(p, "POZYCJA");
+    k.material = LiczbaJesliJest(p, "MATERIAL");
+    k.produkt = LiczbaJesliJest(p, "PRODUKT");
+    k.nazwa = TekstJesliJest(p, "NAZWAIOPIS");
     k.ilosc = p.FieldByName(QStringLiteral("ILOSC")).AsFloat();
-    k.jm = Pole(p, "JM");
-    k.jm_zuzycia = Pole(p, "JM_ZUZYCIA");
-    k.droga_podania = Pole(p, "DROGA_PODANIA");
-    k.pora_podania = Pole(p, "PORA_PODANIA");
-    k.godz_podania = Pole(p, "GODZ_PODANIA");
+    k.jm = TekstJesliJest(p, "JM");
+    k.jm_zuzycia = TekstJesliJest(p, "JM_ZUZYCIA");
+    k.droga_podania = TekstJesliJest(p, "DROGA_PODANIA");
+    k.pora_podania = TekstJesliJest(p, "PORA_PODANIA");
+    k.godz_podania = TekstJesliJest(p, "GODZ_PODANIA");
     k.dawkowanie = p.FieldByName(QStringLiteral("DAWKOWANIE")).AsString();
     k.dawka = OpisDawki(k);
     k.poraGodz = OpisPodania(k);
@@ -951,7 +942,7 @@ void TfrmZleceniaLekarskie::PrzepiszZlecenieWTransakcji() {
     ActionList()->UpdateFormState(true, true);
     const auto koniec = qScopeGuard([this] { FWCzasiePracy = false; });
     FdmZlecenia->Synchronizuj(QString());
-    const int zlecenie = PoleInt(*FdmZlecenia->Zlecenia(), "KLUCZ");
+    const int zlecenie = LiczbaJesliJest(*FdmZlecenia->Zlecenia(), "KLUCZ");
     QList<TKomorkaTabeli> doPrzepisania;
     for (const auto& [miejsce, k] : FWykazKomorek) {
         if (k.zlecenie != zlecenie)
@@ -972,8 +963,8 @@ void TfrmZleceniaLekarskie::PrzepiszZlecenieWTransakcji() {
 // description read again.
 void TfrmZleceniaLekarskie::PoZmianiePozycji() {
     KvnDataSet& p = *FdmZlecenia->Poz_zlec_lekow();
-    const int zlecenie = MaWiersz(&p) ? PoleInt(p, "ZLECENIE") : 0;
-    const int pozycja = MaWiersz(&p) ? PoleInt(p, "POZYCJA") : 0;
+    const int zlecenie = MaWiersz(&p) ? LiczbaJesliJest(p, "ZLECENIE") : 0;
+    const int pozycja = MaWiersz(&p) ? LiczbaJesliJest(p, "POZYCJA") : 0;
     BudujTabele();
     if (zlecenie > 0)
         p.Locate(QStringLiteral("ZLECENIE;POZYCJA"), QVariantList{zlecenie, pozycja});
@@ -1010,10 +1001,10 @@ void TfrmZleceniaLekarskie::BudujTabele() {
         const KvnBookmark miejsce = z.GetBookmark();
         z.DisableControls();
         for (z.First(); !z.Eof(); z.Next()) {
-            const int klucz = PoleInt(z, "KLUCZ");
+            const int klucz = LiczbaJesliJest(z, "KLUCZ");
             FWykazZlecen << std::pair{klucz, KvnDateDisplay::Text(format, PoleData(z, "DATA"))};
             const QDate doDnia = PoleData(z, "WYK_DATA");
-            if (Pole(z, "STAN") != u"D" && doDnia.isValid() && doDnia < dzis) {
+            if (TekstJesliJest(z, "STAN") != u"D" && doDnia.isValid() && doDnia < dzis) {
                 FZlecenieOstatnie = klucz;
             } else {
                 FZlecenieOtwarte = klucz;
@@ -1133,7 +1124,7 @@ void TfrmZleceniaLekarskie::TabelaMouseDown(int ACol, int ARow) {
     MRow = ARow;
     FKliknieteZlecenie = ACol >= 1 && ACol <= FWykazZlecen.size() ? FWykazZlecen.at(ACol - 1).first : 0;
     const KvnDataSet& z = *FdmZlecenia->Zlecenia();
-    if (FKliknieteZlecenie > 0 && MaWiersz(&z) && PoleInt(z, "KLUCZ") != FKliknieteZlecenie) {
+    if (FKliknieteZlecenie > 0 && MaWiersz(&z) && LiczbaJesliJest(z, "KLUCZ") != FKliknieteZlecenie) {
         SelectCell(ACol, ARow);
         ActionList()->UpdateFormState(true, true);
     }
@@ -1223,13 +1214,13 @@ void TfrmZleceniaLekarskie::ProduktWybrany(const KvnDataSet& AProdukt) {
     const auto ustaw = [&p](const char* name, const QVariant& value) {
         p.FieldByName(QString::fromLatin1(name)).SetAsVariant(value);
     };
-    ustaw("MATERIAL", PoleInt(AProdukt, "material"));
-    ustaw("PRODUKT", PoleInt(AProdukt, "klucz"));
-    ustaw("JM", Pole(AProdukt, "JM"));
-    ustaw("JM_ZUZYCIA", Pole(AProdukt, "JM_EWID"));
+    ustaw("MATERIAL", LiczbaJesliJest(AProdukt, "material"));
+    ustaw("PRODUKT", LiczbaJesliJest(AProdukt, "klucz"));
+    ustaw("JM", TekstJesliJest(AProdukt, "JM"));
+    ustaw("JM_ZUZYCIA", TekstJesliJest(AProdukt, "JM_EWID"));
     ustaw("ILOSC", AProdukt.FieldByName(QStringLiteral("dawka")).AsFloat());
-    const QString handlowa = Pole(AProdukt, "Nazwa_handlowa");
-    const QString opis = Pole(AProdukt, "opis_1");
+    const QString handlowa = TekstJesliJest(AProdukt, "Nazwa_handlowa");
+    const QString opis = TekstJesliJest(AProdukt, "opis_1");
     ustaw("NAZWAIOPIS",
           handlowa + (!handlowa.isEmpty() && !opis.isEmpty() ? QStringLiteral(", ") : QString()) + opis);
     KvnTestForm();

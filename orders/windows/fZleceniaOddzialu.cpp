@@ -6,6 +6,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnInteraction.h"
@@ -40,20 +41,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
-
-namespace {
-
-QString Pole(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsString().trimmed() : QString();
-}
-
-int PoleInt(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsInteger() : 0;
-}
-
-} // namespace
 
 TfrmZleceniaOddzialu::TfrmZleceniaOddzialu(QWidget* parent)
     : TkvnEditForm(parent), m_warunkiGrafiku(std::make_unique<TKvnOpenDataObject>()),
@@ -333,8 +320,8 @@ void TfrmZleceniaOddzialu::OtworzZlecenia() {
     const KvnDataSet& pobyty = *FobjSzpitala->dmPobyty()->Pobyty();
     const bool pobyt = MaWiersz(&pobyty);
     TdmZlecenia& dm = *FobjSzpitala->dmZlecenia();
-    dm.ZleceniaOtworz(*FobjSzpitala, true, pobyt ? Pole(pobyty, "SKR_ROOT") : QString(),
-                      pobyt ? Pole(pobyty, "SKR_EXTENSION") : QString());
+    dm.ZleceniaOtworz(*FobjSzpitala, true, pobyt ? TekstJesliJest(pobyty, "SKR_ROOT") : QString(),
+                      pobyt ? TekstJesliJest(pobyty, "SKR_EXTENSION") : QString());
     if (MaWiersz(dm.Zlecenia()))
         dm.Zlecenia()->Last();
     KvnTestForm();
@@ -369,9 +356,10 @@ void TfrmZleceniaOddzialu::KvnTestForm() {
     SetFormState(QStringLiteral("ARCHIWUM"), !MoznaEdytowac());
     const bool jest = MaWiersz(&z) && !Edytowany(z);
     SetFormState(QStringLiteral("JESTWYKAZZLECENPACJENTA"), jest);
-    SetFormState(QStringLiteral("ZLECENIEZGABINETU"), jest && PoleInt(z, "ZAKLAD") == FobjSzpitala->Zaklad());
-    SetFormState(QStringLiteral("ZLECENIEDOREALIZACJI"), jest && Pole(z, "STAN") == u"D");
-    SetFormState(QStringLiteral("ANULOWANEZLECENIE"), jest && Pole(z, "ANULOWANO") == u"T");
+    SetFormState(QStringLiteral("ZLECENIEZGABINETU"),
+                 jest && LiczbaJesliJest(z, "ZAKLAD") == FobjSzpitala->Zaklad());
+    SetFormState(QStringLiteral("ZLECENIEDOREALIZACJI"), jest && TekstJesliJest(z, "STAN") == u"D");
+    SetFormState(QStringLiteral("ANULOWANEZLECENIE"), jest && TekstJesliJest(z, "ANULOWANO") == u"T");
     const auto logiczne = [&z](const char* pole) {
         const KvnField* f = z.FindField(QString::fromLatin1(pole));
         return f && f->AsBoolean();
@@ -443,25 +431,25 @@ void TfrmZleceniaOddzialu::ZlecenieDoJednostki(const QString& ATyp, int AZaklad)
         if (!MaWiersz(&dyzury))
             throw EKvnError(QStringLiteral("Brak wolnego dyżuru"));
         TDyzurLekPiel& d = *m_dyzur;
-        d.klucz = PoleInt(dyzury, "KLUCZ");
-        d.osoba = PoleInt(dyzury, "OSOBA");
-        d.NazwiskoImie = Pole(dyzury, "OpisOsoby");
-        d.zaklad = PoleInt(dyzury, "ZAKLAD");
-        d.OpisZakladu = Pole(dyzury, "OPISZAKLADU");
-        d.GrupaZakladu = Pole(dyzury, "GRUPAZAKLADU");
-        d.Kolejki_ocz = Pole(dyzury, "Kolejki_ocz");
-        d.ModulObslugi = Pole(dyzury, "ModulObslugi");
-        d.typ_dyzuru = Pole(dyzury, "TYP_DYZURU");
-        d.opisTypu = Pole(dyzury, "OPIS_TYPU_DYZURU");
+        d.klucz = LiczbaJesliJest(dyzury, "KLUCZ");
+        d.osoba = LiczbaJesliJest(dyzury, "OSOBA");
+        d.NazwiskoImie = TekstJesliJest(dyzury, "OpisOsoby");
+        d.zaklad = LiczbaJesliJest(dyzury, "ZAKLAD");
+        d.OpisZakladu = TekstJesliJest(dyzury, "OPISZAKLADU");
+        d.GrupaZakladu = TekstJesliJest(dyzury, "GRUPAZAKLADU");
+        d.Kolejki_ocz = TekstJesliJest(dyzury, "Kolejki_ocz");
+        d.ModulObslugi = TekstJesliJest(dyzury, "ModulObslugi");
+        d.typ_dyzuru = TekstJesliJest(dyzury, "TYP_DYZURU");
+        d.opisTypu = TekstJesliJest(dyzury, "OPIS_TYPU_DYZURU");
         d.data_od = dyzury.FieldByName(QStringLiteral("DATA_OD")).AsDateTime();
         d.data_do = dyzury.FieldByName(QStringLiteral("DATA_DO")).AsDateTime();
-        d.limit = PoleInt(dyzury, "LIMIT_W");
-        d.jednorazowo = PoleInt(dyzury, "jednorazowo");
-        d.lp_start = PoleInt(dyzury, "Lp_start");
-        d.NormaPacjentow = PoleInt(dyzury, "NormaPacjentow");
-        d.IloscPacjentow = PoleInt(dyzury, "PacjenciOgolem");
-        d.Zlecenia = Pole(dyzury, "ZLECENIA");
-        d.KodNieobecnosci = Pole(dyzury, "KOD_NIEOBECNOSCI");
+        d.limit = LiczbaJesliJest(dyzury, "LIMIT_W");
+        d.jednorazowo = LiczbaJesliJest(dyzury, "jednorazowo");
+        d.lp_start = LiczbaJesliJest(dyzury, "Lp_start");
+        d.NormaPacjentow = LiczbaJesliJest(dyzury, "NormaPacjentow");
+        d.IloscPacjentow = LiczbaJesliJest(dyzury, "PacjenciOgolem");
+        d.Zlecenia = TekstJesliJest(dyzury, "ZLECENIA");
+        d.KodNieobecnosci = TekstJesliJest(dyzury, "KOD_NIEOBECNOSCI");
         obj.DyzurLekPiel = m_dyzur.get();
         QPointer<TdlgZleceniePrzyjecia> rezerwacja;
         ExecuteDialog(rezerwacja, {}, &obj, true, this);
@@ -545,8 +533,8 @@ void TfrmZleceniaOddzialu::actSkierowanieExecute() {
 void TfrmZleceniaOddzialu::actOpisZleceniaExecute() {
     if (EdycjaObiektu())
         throw EKvnError(QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
-    const QString typ = Pole(*FobjSzpitala->dmZlecenia()->Zlecenia(), "TYP");
-    const int klucz = PoleInt(*FobjSzpitala->dmZlecenia()->Zlecenia(), "KLUCZ");
+    const QString typ = TekstJesliJest(*FobjSzpitala->dmZlecenia()->Zlecenia(), "TYP");
+    const int klucz = LiczbaJesliJest(*FobjSzpitala->dmZlecenia()->Zlecenia(), "KLUCZ");
     const bool blokada = !MoznaEdytowac();
     const TOpenFormParams wspolne{.ParamObject = FobjSzpitala,
                                   .Modal = true,
@@ -577,7 +565,8 @@ void TfrmZleceniaOddzialu::actOpisZleceniaExecute() {
         QPointer<TfrmDoLaboratorium> okno;
         const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
         TOpenFormParams params = wspolne;
-        params.Args = {PoleInt(*FobjSzpitala->dmZlecenia()->Zlecenia(), "WYK_ZAKLAD"), true, false, blokada};
+        params.Args = {LiczbaJesliJest(*FobjSzpitala->dmZlecenia()->Zlecenia(), "WYK_ZAKLAD"), true, false,
+                       blokada};
         OpenForm(okno, params);
     } else {
         return;

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
 #include "orders/catalogue/sProcedury.h"
@@ -27,16 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Pole(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsString().trimmed() : QString();
-}
-
-int PoleInt(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsInteger() : 0;
-}
 
 TKvnDBEdit* Edycja(QWidget* parent, KvnDataSource* source, const QString& field) {
     auto* e = new TKvnDBEdit(parent);
@@ -219,7 +210,7 @@ void TfrmZleceniePielegniarki::BudujAkcjePielegniarki() {
     actDojelitNowa->SetActionStates(
         QStringLiteral("[FORM]\nISDATA\nZLECENIEZGABINETU\nCANEDIT\n!EDIT\nSTRONADOJELIT\n[USER]\nEDIT\n"));
     actDojelitNowa->OnExecute = [this](QObject*) {
-        dmZlecenia()->PozLeczDojelitAppend(PoleInt(*dmZlecenia()->Zlecenia(), "KLUCZ"));
+        dmZlecenia()->PozLeczDojelitAppend(LiczbaJesliJest(*dmZlecenia()->Zlecenia(), "KLUCZ"));
         KvnTestForm();
     };
     actDojelitZapisz =
@@ -268,7 +259,7 @@ void TfrmZleceniePielegniarki::BudujAkcjePielegniarki() {
 
 bool TfrmZleceniePielegniarki::Dojelitowe() const {
     const KvnDataSet* z = dmZlecenia() ? dmZlecenia()->Zlecenia() : nullptr;
-    return z && z->Active() && PoleInt(*z, "PODTYP") == 1;
+    return z && z->Active() && LiczbaJesliJest(*z, "PODTYP") == 1;
 }
 
 void TfrmZleceniePielegniarki::Install() {
@@ -288,7 +279,8 @@ void TfrmZleceniePielegniarki::Install() {
         w->hide();
     FZleceniaState = dmZlecenia()->Zlecenia()->State();
     if (Dojelitowe())
-        dmZlecenia()->PozLeczDojelitOpenZlec(PoleInt(*dmZlecenia()->Zlecenia(), "KLUCZ"), false, true);
+        dmZlecenia()->PozLeczDojelitOpenZlec(LiczbaJesliJest(*dmZlecenia()->Zlecenia(), "KLUCZ"), false,
+                                             true);
     // An enteral order prints its feeding plan.
     actDrukuj->setVisible(Dojelitowe() && DrukSzpitalny());
     KvnTestForm();
@@ -306,7 +298,7 @@ void TfrmZleceniePielegniarki::KvnTestForm() {
     // The feeding positions follow the order's kind while it is browsed.
     if (dane && !zlecEdit) {
         if (Dojelitowe() && !d.Active())
-            dmZlecenia()->PozLeczDojelitOpenZlec(PoleInt(z, "KLUCZ"), false, true);
+            dmZlecenia()->PozLeczDojelitOpenZlec(LiczbaJesliJest(z, "KLUCZ"), false, true);
         else if (!Dojelitowe() && d.Active()) {
             dmZlecenia()->PozLeczDojelitAnuluj();
             d.Close();
@@ -316,7 +308,7 @@ void TfrmZleceniePielegniarki::KvnTestForm() {
     const bool jestDojelit = MaWiersz(&d);
     const bool pochodne = dane && (LogiczneJesliJest(z, "SaPochodne") || LogiczneJesliJest(z, "SaProcedury"));
     const bool anulowanaWizyta = FobjDaneWizyty && FobjDaneWizyty->WizytaAnulowana;
-    const bool anulowaneZlecenie = dane && Pole(z, "ANULOWANO") == u"T";
+    const bool anulowaneZlecenie = dane && TekstJesliJest(z, "ANULOWANO") == u"T";
     const bool edycjaDozwolona = !FBlokada && dane && GetFormState(QStringLiteral("ZLECENIEDOREALIZACJI")) &&
                                  GetFormState(QStringLiteral("ZLECENIEZGABINETU")) &&
                                  GetUserState(QStringLiteral("EDIT")) && !anulowanaWizyta &&
@@ -326,10 +318,10 @@ void TfrmZleceniePielegniarki::KvnTestForm() {
     SetFormState(QStringLiteral("ANULOWANEZLECENIE"), anulowaneZlecenie);
     SetFormState(QStringLiteral("CANEDIT"), edycjaDozwolona && !pochodne);
     SetFormState(QStringLiteral("CANEDITZPOCHODNYMI"), edycjaDozwolona);
-    SetFormState(QStringLiteral("STALE"), dane && Pole(z, "RODZAJ") == u"S");
+    SetFormState(QStringLiteral("STALE"), dane && TekstJesliJest(z, "RODZAJ") == u"S");
     SetFormState(QStringLiteral("JESTDOJELIT"), jestDojelit);
     SetFormState(QStringLiteral("EDITDOJELIT"), editDojelit);
-    SetFormState(QStringLiteral("DOJELITWYKONANIE"), jestDojelit && PoleInt(d, "IlPodan") > 0);
+    SetFormState(QStringLiteral("DOJELITWYKONANIE"), jestDojelit && LiczbaJesliJest(d, "IlPodan") > 0);
     SetFormState(QStringLiteral("ZLECEDIT"), zlecEdit);
     SetFormState(QStringLiteral("EDIT"), zlecEdit || editDojelit);
     const bool strona = PageControl->currentWidget() == tsDojelitowe;
@@ -337,10 +329,10 @@ void TfrmZleceniePielegniarki::KvnTestForm() {
     const int indeks = PageControl->indexOf(tsDojelitowe);
     PageControl->setTabVisible(indeks, Dojelitowe());
     ePodtyp->SetReadOnly(jestDojelit || !GetFormState(QStringLiteral("CANEDIT")));
-    const bool stale = dane && Pole(z, "RODZAJ") == u"S";
+    const bool stale = dane && TekstJesliJest(z, "RODZAJ") == u"S";
     pCoDni->setVisible(stale);
     lNaKiedy->setText(stale ? QStringLiteral("ważne do") : QStringLiteral("na kiedy"));
-    const bool procedura = dane && PoleInt(z, "PROCEDURA") > 0;
+    const bool procedura = dane && LiczbaJesliJest(z, "PROCEDURA") > 0;
     btnProcedura->setVisible(GetFormState(QStringLiteral("CANEDIT")));
     btnProceduraCzysc->setVisible(GetFormState(QStringLiteral("CANEDIT")) && procedura);
 }

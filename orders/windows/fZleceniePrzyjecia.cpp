@@ -4,6 +4,7 @@
 #include "clinic/oPrzychodnia.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnWaitCursor.h"
@@ -35,20 +36,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QString Pole(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsString().trimmed() : QString();
-}
-
-int PoleInt(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsInteger() : 0;
-}
-
-} // namespace
 
 TfrmZleceniePrzyjecia::TfrmZleceniePrzyjecia(QWidget* parent) : TfrmZleceniaTemplate(parent) {
     setWindowTitle(QStringLiteral("Zlecenie przyjęcia"));
@@ -216,8 +203,8 @@ void TfrmZleceniePrzyjecia::BudujAkcjePrzyjecia() {
     actNowaProcedura->OnExecute = [this](QObject*) {
         PageControl->setCurrentWidget(tsProcedury);
         const KvnDataSet& z = *dmZlecenia()->Zlecenia();
-        const int procedura =
-            TskProcedury::Wybierz(this, {PoleInt(z, "WYK_ZAKLAD"), Pole(z, "wyk_NazwaZakladu")});
+        const int procedura = TskProcedury::Wybierz(
+            this, {LiczbaJesliJest(z, "WYK_ZAKLAD"), TekstJesliJest(z, "wyk_NazwaZakladu")});
         if (procedura > 0)
             DodajProcedure(procedura);
     };
@@ -263,7 +250,7 @@ void TfrmZleceniePrzyjecia::BudujAkcjePrzyjecia() {
     actZleceniaJednostki->OnExecute = [this](QObject*) {
         const KvnDataSet& z = *dmZlecenia()->Zlecenia();
         const QDate dzien = z.FieldByName(QStringLiteral("NA_KIEDY")).AsDateTime().date();
-        OpenForm(FskZleceniaGabinetu, {.Args = {PoleInt(z, "WYK_ZAKLAD"),
+        OpenForm(FskZleceniaGabinetu, {.Args = {LiczbaJesliJest(z, "WYK_ZAKLAD"),
                                                 dzien.isValid() ? int(QDate(1899, 12, 30).daysTo(dzien)) : 0},
                                        .MasterForm = this});
     };
@@ -324,21 +311,21 @@ void TfrmZleceniePrzyjecia::ZapiszZPobytem() {
     TKvnClientDataSet& pobyty = *przychodnia->dmPobyty()->Pobyty();
     if (MaWiersz(&pobyty))
         return;
-    const int pacjent = PoleInt(z, "PACJENT");
+    const int pacjent = LiczbaJesliJest(z, "PACJENT");
     const int pobyt = przychodnia->PobytDlaPacjenta(pacjent);
     przychodnia->PacjentRejestracji(pacjent, pobyt > 0 ? pobyt : -1, false, true);
     if (Edytowany(pobyty)) {
         try {
             KopiujPola(z, pobyty, QString(), QStringLiteral(",KLUCZ,POBYT,TYP,STAN,RODZAJ,UWAGI,DANE,"),
                        false, true, false, false);
-            pobyty.FieldByName(QStringLiteral("CHOROBAZAS1")).SetAsString(Pole(z, "CHOROBA"));
+            pobyty.FieldByName(QStringLiteral("CHOROBAZAS1")).SetAsString(TekstJesliJest(z, "CHOROBA"));
             przychodnia->ZapiszPobytRejestracji();
         } catch (...) {
             przychodnia->dmPobyty()->PobytyAnuluj();
             throw;
         }
     }
-    z.FieldByName(QStringLiteral("POBYT")).SetAsInteger(PoleInt(pobyty, "KLUCZ"));
+    z.FieldByName(QStringLiteral("POBYT")).SetAsInteger(LiczbaJesliJest(pobyty, "KLUCZ"));
 }
 
 bool TfrmZleceniePrzyjecia::PrawaWizyty(const TobjDaneWizyty& AWizyta, QString& AZakladka,
@@ -371,7 +358,7 @@ void TfrmZleceniePrzyjecia::Install() {
             UstawWlasneZlecenia(std::make_unique<TdmZlecenia>());
         srcProcedury->SetDataSet(dmZlecenia()->Procedury_zlecenia());
         const KvnDataSet& z = *dmZlecenia()->Zlecenia();
-        FGrupa = Pole(z, "wyk_GrupaZakladu");
+        FGrupa = TekstJesliJest(z, "wyk_GrupaZakladu");
         if (ZProcedurami()) {
             dmZlecenia()->OtwarcieProcedurZlecenia();
         } else {
@@ -385,9 +372,9 @@ void TfrmZleceniePrzyjecia::Install() {
         actDrukuj->setVisible(ArgsCount() > 1 && ArgsAsBoolean(1) && DrukSzpitalny());
         // A new order booked outside the duty's schedule may go to another unit where the duty's
         // unit allows it, as in the booking.
-        if (ModalForm() && z.State() == KvnDataSetState::Insert && PoleInt(z, "DYZUR") > 0 &&
-            !Pole(z, "POZAGRAFIKIEM").isEmpty())
-            btnZaklad->Przygotuj(PoleInt(z, "WYK_ZAKLAD"));
+        if (ModalForm() && z.State() == KvnDataSetState::Insert && LiczbaJesliJest(z, "DYZUR") > 0 &&
+            !TekstJesliJest(z, "POZAGRAFIKIEM").isEmpty())
+            btnZaklad->Przygotuj(LiczbaJesliJest(z, "WYK_ZAKLAD"));
     }
     TfrmZleceniaTemplate::Install();
     FBlokada = ArgsAsBoolean(0);
@@ -397,7 +384,8 @@ void TfrmZleceniePrzyjecia::Install() {
     rmkPodstawaPrzyjecia->SetBlokada(true);
     rmkPodstawaPrzyjecia->Install(FobjDaneWizyty, zlecenia, zlecenia, true,
                                   FobjDaneWizyty && FobjDaneWizyty->RodzajObiektu().trimmed() == u"P", false);
-    rmkPodstawaPrzyjecia->SetSkierowaniaDlaZakladu(MaWiersz(zlecenia) ? PoleInt(*zlecenia, "WYK_ZAKLAD") : 0);
+    rmkPodstawaPrzyjecia->SetSkierowaniaDlaZakladu(
+        MaWiersz(zlecenia) ? LiczbaJesliJest(*zlecenia, "WYK_ZAKLAD") : 0);
     KvnTestForm();
     OtworzAparature();
 }
@@ -416,7 +404,7 @@ void TfrmZleceniePrzyjecia::OtworzAparature() {
         srcAparatura->SetDataSet(FdmAparaturaMedyczna->RezerwacjeAparatury());
     }
     const KvnDataSet& z = *dmZlecenia()->Zlecenia();
-    const int zlecenie = MaWiersz(z) ? PoleInt(z, "KLUCZ") : 0;
+    const int zlecenie = MaWiersz(z) ? LiczbaJesliJest(z, "KLUCZ") : 0;
     FdmAparaturaMedyczna->RezerwacjeAparaturyOtworz(0, 0, zlecenie);
     const TKvnClientDataSet* rezerwacje = FdmAparaturaMedyczna->RezerwacjeAparatury();
     PageControl->setTabVisible(PageControl->indexOf(tsAparatura),
@@ -431,9 +419,9 @@ void TfrmZleceniePrzyjecia::KvnTestForm() {
     const KvnDataSet& z = *dmZlecenia()->Zlecenia();
     const bool dane = GetFormState(QStringLiteral("ISDATA"));
     const bool anulowanaWizyta = FobjDaneWizyty && FobjDaneWizyty->WizytaAnulowana;
-    const bool anulowane = dane && Pole(z, "ANULOWANO") == u"T";
-    const bool pozaGrafikiem = dane && !Pole(z, "POZAGRAFIKIEM").isEmpty();
-    const bool zGrafiku = dane && PoleInt(z, "DYZUR") > 0 && !pozaGrafikiem;
+    const bool anulowane = dane && TekstJesliJest(z, "ANULOWANO") == u"T";
+    const bool pozaGrafikiem = dane && !TekstJesliJest(z, "POZAGRAFIKIEM").isEmpty();
+    const bool zGrafiku = dane && LiczbaJesliJest(z, "DYZUR") > 0 && !pozaGrafikiem;
     const bool canEdit = !FBlokada && dane && GetFormState(QStringLiteral("ZLECENIEDOREALIZACJI")) &&
                          GetFormState(QStringLiteral("ZLECENIEZGABINETU")) &&
                          GetUserState(QStringLiteral("EDIT")) && !anulowanaWizyta && !anulowane;
@@ -455,12 +443,12 @@ void TfrmZleceniePrzyjecia::KvnTestForm() {
             ? z.FieldByName(QStringLiteral("NA_KIEDY")).AsDateTime().toString(QStringLiteral("HH:mm"))
             : QString());
     lGodzina->setVisible(pozaGrafikiem);
-    btnDo_kogo->setVisible(dane && PoleInt(z, "DYZUR") <= 0 && canEdit);
-    btnDo_kogoCzysc->setVisible(btnDo_kogo->isVisible() && PoleInt(z, "DO_KOGO") > 0);
+    btnDo_kogo->setVisible(dane && LiczbaJesliJest(z, "DYZUR") <= 0 && canEdit);
+    btnDo_kogoCzysc->setVisible(btnDo_kogo->isVisible() && LiczbaJesliJest(z, "DO_KOGO") > 0);
     btnChoroba->setVisible(canEdit);
-    btnChorobaCzysc->setVisible(canEdit && !Pole(z, "CHOROBA").isEmpty());
+    btnChorobaCzysc->setVisible(canEdit && !TekstJesliJest(z, "CHOROBA").isEmpty());
     btnProcedura->setVisible(canEdit);
-    btnProceduraCzysc->setVisible(canEdit && PoleInt(z, "PROCEDURA") > 0);
+    btnProceduraCzysc->setVisible(canEdit && LiczbaJesliJest(z, "PROCEDURA") > 0);
     rKartaOnkologiczna->SetReadOnly(!canEdit);
     btnZaklad->setEnabled(canEdit);
     if (rmkPodstawaPrzyjecia->dsPodstawa()->DataSet() && rmkPodstawaPrzyjecia->Blokada() == canEdit) {
@@ -480,8 +468,8 @@ void TfrmZleceniePrzyjecia::actRozpoznanieExecute() {
 
 void TfrmZleceniePrzyjecia::actProceduraExecute() {
     KvnDataSet& z = *dmZlecenia()->Zlecenia();
-    const int procedura =
-        TskProcedury::Wybierz(this, {PoleInt(z, "WYK_ZAKLAD"), Pole(z, "wyk_NazwaZakladu")});
+    const int procedura = TskProcedury::Wybierz(
+        this, {LiczbaJesliJest(z, "WYK_ZAKLAD"), TekstJesliJest(z, "wyk_NazwaZakladu")});
     if (procedura <= 0)
         return;
     DoEdycji(z);

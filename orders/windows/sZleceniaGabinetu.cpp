@@ -1,6 +1,7 @@
 #include "orders/windows/sZleceniaGabinetu.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/session/dmDataBase.h"
@@ -25,11 +26,6 @@
 namespace {
 
 const QDate kDzienZero(1899, 12, 30);
-
-QString Pole(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsString().trimmed() : QString();
-}
 
 } // namespace
 
@@ -170,7 +166,8 @@ void TskZleceniaGabinetu::KvnTestForm() {
     TkvnSeekForm::KvnTestForm();
     SetFormState(QStringLiteral("DOPRZODU"), eNaKiedy->date() > m_dataSerwera);
     const KvnDataSet& w = *m_dmZlecenia->WykazZlecen();
-    SetFormState(QStringLiteral("SAUWAGI"), w.Active() && !w.IsEmpty() && Pole(w, "SaUwagi") == u"U");
+    SetFormState(QStringLiteral("SAUWAGI"),
+                 w.Active() && !w.IsEmpty() && TekstJesliJest(w, "SaUwagi") == u"U");
     const bool wiersz = w.Active() && !w.IsEmpty();
     const auto liczba = [&w](const char* name) {
         const KvnField* f = w.FindField(QString::fromLatin1(name));
@@ -189,5 +186,6 @@ void TskZleceniaGabinetu::KvnTestForm() {
 void TskZleceniaGabinetu::PokazUwagi() {
     const KvnDataSet& w = *m_dmZlecenia->WykazZlecen();
     QString wynik;
-    ShowInfo(w.FieldByName(QStringLiteral("UWAGI")).AsString(), Pole(w, "NazwImie"), true, true, wynik);
+    ShowInfo(w.FieldByName(QStringLiteral("UWAGI")).AsString(), TekstJesliJest(w, "NazwImie"), true, true,
+             wynik);
 }

@@ -3,6 +3,7 @@
 #include "clinic/oPrzychodnia.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
@@ -36,16 +37,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Pole(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsString().trimmed() : QString();
-}
-
-int PoleInt(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsInteger() : 0;
-}
 
 TKvnDBEdit* PoleTylkoDoOdczytu(QWidget* parent, KvnDataSource* source, const QString& field) {
     auto* e = new TKvnDBEdit(parent);
@@ -252,10 +243,10 @@ QString TfrmZleceniaTemplate::KodyDrukuSzpitalnego() const {
     const KvnDataSet* z = FdmZlecenia ? FdmZlecenia->Zlecenia() : nullptr;
     if (!MaWiersz(z))
         return QStringLiteral("WZL");
-    const QString typ = Pole(*z, "TYP");
+    const QString typ = TekstJesliJest(*z, "TYP");
     if (typ == u"S")
         return QStringLiteral("WZL;SKS;KSR;KS1;SKD;KDR;KD1;SKH;KHR;KH1");
-    if (typ == u"P" && PoleInt(*z, "PODTYP") == 1)
+    if (typ == u"P" && LiczbaJesliJest(*z, "PODTYP") == 1)
         return QStringLiteral("LDJ");
     return QStringLiteral("WZL");
 }
@@ -270,7 +261,7 @@ void TfrmZleceniaTemplate::DrukujWSzpitalu() {
         FprnSzpitalnaHistoriaChoroby,
         {.Args = {KodyDrukuSzpitalnego(), obj->FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger(),
                   obj->FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->AsString(), 0,
-                  PoleInt(*z, "KLUCZ")},
+                  LiczbaJesliJest(*z, "KLUCZ")},
          .ParamObject = obj,
          .Modal = true,
          .MasterForm = this});
@@ -281,7 +272,7 @@ void TfrmZleceniaTemplate::Install() {
         actDrukuj->setVisible(true);
     if (!Installed() && FdmZlecenia) {
         const KvnDataSet& z = *FdmZlecenia->Zlecenia();
-        const QString stan = MaWiersz(&z) ? Pole(z, "STAN") : QString();
+        const QString stan = MaWiersz(&z) ? TekstJesliJest(z, "STAN") : QString();
         const bool bezTerminu = !stan.isEmpty() && QStringLiteral("E;F;G").split(u';').contains(stan);
         lNa_kiedy->setVisible(!bezTerminu);
         Na_kiedy->setVisible(!bezTerminu);
@@ -293,17 +284,18 @@ void TfrmZleceniaTemplate::KvnTestForm() {
     TkvnEditForm::KvnTestForm();
     const KvnDataSet* z = FdmZlecenia ? FdmZlecenia->Zlecenia() : nullptr;
     const bool dane = MaWiersz(z) || (z && z->Active() && Edytowany(*z));
-    const QString stan = dane ? Pole(*z, "STAN") : QString();
+    const QString stan = dane ? TekstJesliJest(*z, "STAN") : QString();
     SetFormState(QStringLiteral("ISDATA"), dane);
     SetFormState(QStringLiteral("EDIT"), dane && Edytowany(*z));
     SetFormState(QStringLiteral("ZLECENIEDOREALIZACJI"), dane && (stan == u"D" || stan == u"E"));
     SetFormState(QStringLiteral("ZLECENIEWYKONANE"), dane && stan == u"W");
     SetFormState(QStringLiteral("ZLECENIEZGABINETU"),
-                 dane && ((ZakladOrg() > 0 && PoleInt(*z, "ZAKLAD") == ZakladOrg()) ||
-                          PoleInt(*z, "ZNANYLEKARZ") > 0));
+                 dane && ((ZakladOrg() > 0 && LiczbaJesliJest(*z, "ZAKLAD") == ZakladOrg()) ||
+                          LiczbaJesliJest(*z, "ZNANYLEKARZ") > 0));
     const TKvnProgram* program = TKvnProgram::Current();
     SetFormState(QStringLiteral("ZLECENIELEKARZA"),
-                 dane && program && PoleInt(*z, "ZLC_OSOBA") == program->UserKey && program->UserKey > 0);
+                 dane && program && LiczbaJesliJest(*z, "ZLC_OSOBA") == program->UserKey &&
+                     program->UserKey > 0);
 }
 
 void TfrmZleceniaTemplate::actZamknijExecute() {
@@ -361,7 +353,12 @@ int TfrmZleceniaTemplate::WybierzOsobeWykonujacego(const QString& AGrupa) {
     TOpenFormParams params;
     params.Modal = true;
     params.MasterForm = this;
-    params.Args = {false, true, AGrupa, QChar(u'Z'), PoleInt(z, "WYK_ZAKLAD"), Pole(z, "wyk_NazwaZakladu")};
+    params.Args = {false,
+                   true,
+                   AGrupa,
+                   QChar(u'Z'),
+                   LiczbaJesliJest(z, "WYK_ZAKLAD"),
+                   TekstJesliJest(z, "wyk_NazwaZakladu")};
     params.OnSetResult = [&osoba](QObject*, KvnDataSet* row) {
         if (row)
             osoba = row->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
@@ -393,17 +390,17 @@ bool TfrmZleceniaTemplate::DrukujWPrzychodni() {
     if (!przychodnia || przychodnia->RodzajObiektu().trimmed() != u"P" || !FdmZlecenia)
         return false;
     const KvnDataSet& z = *FdmZlecenia->Zlecenia();
-    const QString typ = MaWiersz(&z) ? Pole(z, "TYP") : QString();
+    const QString typ = MaWiersz(&z) ? TekstJesliJest(z, "TYP") : QString();
     QString raporty = QStringLiteral("WZL");
     if (typ == u"S")
         raporty += QStringLiteral(";SKS;KSR;KS1;SKD;KDR;KD1;SKH;KHR;KH1");
-    else if (typ == u"P" && PoleInt(z, "PODTYP") == 1)
+    else if (typ == u"P" && LiczbaJesliJest(z, "PODTYP") == 1)
         raporty = QStringLiteral("LDJ");
     const TKvnOpenDataField* gabinet = przychodnia->FieldByName(QStringLiteral("gabinet"));
     const TKvnOpenDataField* nazwa = przychodnia->FieldByName(QStringLiteral("NazwaGabinetu"));
     TOpenFormParams params;
     params.Args = {raporty, gabinet ? gabinet->AsInteger() : 0, nazwa ? nazwa->AsString() : QString(),
-                   MaWiersz(&z) ? PoleInt(z, "KLUCZ") : 0};
+                   MaWiersz(&z) ? LiczbaJesliJest(z, "KLUCZ") : 0};
     params.ParamObject = przychodnia;
     params.MasterForm = this;
     return OpenForm(FprnHistoriaChoroby, params);

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -48,10 +49,6 @@ const Procedury kProcedury[TdmNMVS::kOperacji] = {
 const char* const kStatusZarejestrowany[TdmNMVS::kOperacji] = {
     nullptr, "POBRANY", "PRÓBKA", "ZNISZCZONY", "SKRADZIONY", "AKTYWNY", "AKTYWNY",
 };
-
-QString Pole(const KvnDataSet& d, const char* nazwa) {
-    return Tekst(d, nazwa);
-}
 
 KvnField& P(KvnDataSet& d, const char* nazwa) {
     return d.FieldByName(QString::fromLatin1(nazwa));
@@ -130,7 +127,7 @@ TdmNMVS::TdmNMVS(QObject* owner)
     m_odczyty->AddField(QStringLiteral("Wykonano"), KvnFieldType::String, 16, KvnFieldKind::Calculated);
     m_odczyty->OnCalcFields = [](KvnDataSet& d) {
         P(d, "Poprawnosc")
-            .SetAsString(Pole(d, "NMVS_RESULT") == u"T" ? QStringLiteral("Tak") : QStringLiteral("Nie"));
+            .SetAsString(Tekst(d, "NMVS_RESULT") == u"T" ? QStringLiteral("Tak") : QStringLiteral("Nie"));
         P(d, "Wykonano").SetAsString(DataWykazu(P(d, "DATA_WYK")));
     };
 
@@ -141,7 +138,7 @@ TdmNMVS::TdmNMVS(QObject* owner)
     m_grupy->AddField(QStringLiteral("Wyslano"), KvnFieldType::String, 16, KvnFieldKind::Calculated);
     m_grupy->AddField(QStringLiteral("Pobrano"), KvnFieldType::String, 16, KvnFieldKind::Calculated);
     m_grupy->OnCalcFields = [](KvnDataSet& d) {
-        const QString wynik = Pole(d, "NMVS_RESULT");
+        const QString wynik = Tekst(d, "NMVS_RESULT");
         P(d, "Poprawnosc")
             .SetAsString(wynik == u"T"   ? QStringLiteral("Tak")
                          : wynik == u"N" ? QStringLiteral("Nie")
@@ -497,13 +494,13 @@ QString TdmNMVS::LinieWyslaniaGrupowego() const {
     KvnDataSet& d = *m_odczyty;
     for (d.First(); !d.Eof(); d.Next()) {
         const QDateTime waznosc = Data(d, "DATA_WAZNOSCI");
-        linie += QStringList{KodTransakcji(Pole(d, "PROCEDURA")),
+        linie += QStringList{KodTransakcji(Tekst(d, "PROCEDURA")),
                              QString::number(Liczba(d, "KLUCZ")),
-                             Pole(d, "TYP_KODU"),
-                             Pole(d, "KOD_KRESKOWY"),
-                             Pole(d, "SERIA"),
+                             Tekst(d, "TYP_KODU"),
+                             Tekst(d, "KOD_KRESKOWY"),
+                             Tekst(d, "SERIA"),
                              waznosc.isValid() ? waznosc.toString(QStringLiteral("yyMMdd")) : QString(),
-                             Pole(d, "NR_OPAK")}
+                             Tekst(d, "NR_OPAK")}
                      .join(u';') +
                  QStringLiteral("\r\n");
     }
@@ -523,9 +520,9 @@ void TdmNMVS::PrzyjmijWynikiGrupy(const QString& AData, const QString& AKomentar
         if (i >= linie.size())
             throw EKvnError(niezgodnosc);
         const QStringList pola = linie.at(i).split(u';');
-        if (pola.size() < 11 || pola.at(0) != Pole(d, "PROCEDURA") || pola.at(2) != Pole(d, "TYP_KODU") ||
-            pola.at(3) != Pole(d, "KOD_KRESKOWY") || pola.at(4) != Pole(d, "SERIA") ||
-            pola.at(6) != Pole(d, "NR_OPAK"))
+        if (pola.size() < 11 || pola.at(0) != Tekst(d, "PROCEDURA") || pola.at(2) != Tekst(d, "TYP_KODU") ||
+            pola.at(3) != Tekst(d, "KOD_KRESKOWY") || pola.at(4) != Tekst(d, "SERIA") ||
+            pola.at(6) != Tekst(d, "NR_OPAK"))
             throw EKvnError(niezgodnosc);
         const bool sukces = pola.at(7) == u"SUKCES";
         DoEdycji(d);
@@ -533,7 +530,7 @@ void TdmNMVS::PrzyjmijWynikiGrupy(const QString& AData, const QString& AKomentar
         UstawLubWyczysc(d, "NMVS_STATUS", pola.at(8));
         UstawLubWyczysc(d, "NMVS_PRZYCZYNA", pola.at(9));
         UstawLubWyczysc(d, "NMVS_UWAGI", pola.mid(10).join(u';'));
-        const QString status = StatusWynikuGrupy(pola.at(0), sukces, pola.at(8), Pole(d, "VORN_STATUS"));
+        const QString status = StatusWynikuGrupy(pola.at(0), sukces, pola.at(8), Tekst(d, "VORN_STATUS"));
         P(d, "VORN_STATUS").SetAsString(status.trimmed().isEmpty() ? QStringLiteral("???") : status);
         P(d, "BLAD").Clear();
         OdczytyZapisz();

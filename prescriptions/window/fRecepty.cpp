@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnParamList.h"
@@ -60,16 +61,8 @@ const QString kForm = QStringLiteral("[FORM]\n");
 // Every action waits while the e-prescription module works.
 const QString kWolne = QStringLiteral("!WCZASIEOPERACJI\n");
 
-QString Tekst(const KvnDataSet* d, const char* pole) {
-    return MaWiersz(d) ? d->FieldByName(QString::fromLatin1(pole)).AsString().trimmed() : QString();
-}
-
 KvnField& Pole(const KvnDataSet& d, const char* pole) {
     return d.FieldByName(QString::fromLatin1(pole));
-}
-
-int Calk(const KvnDataSet* d, const char* pole) {
-    return MaWiersz(d) ? d->FieldByName(QString::fromLatin1(pole)).AsInteger() : 0;
 }
 
 // The period of the filter misses the day of the stay or visit (or runs backwards).
@@ -578,7 +571,7 @@ void TfrmRecepty::BudujAkcje() {
     actOpisPharmindex = akcja(QStringLiteral("Opis produktu z bazy Pharmindex"),
                               kForm + QStringLiteral("!EDIT\nPHARMINDEX\n"));
     actOpisPharmindex->OnExecute = [this](QObject*) {
-        PokazOpisProduktuPharmindex(Tekst(FdmRecepty->Recepty(), "KOD"));
+        PokazOpisProduktuPharmindex(TekstZWiersza(FdmRecepty->Recepty(), "KOD"));
     };
 
     auto* menuProduktu = new QMenu(Produkt);
@@ -797,13 +790,16 @@ void TfrmRecepty::KvnTestForm() {
     const auto* wizyta = dynamic_cast<const TobjDaneWizyty*>(FOpenDataObject);
     const TKvnProgram* program = TKvnProgram::Current();
     const auto kontekst = [&](const char* nazwa) { return Liczba(*FOpenDataObject, nazwa); };
-    const bool biezaca = MaWiersz(n) && Calk(n, "PACJENT") == kontekst("Pacjent") &&
-                         Calk(n, "POBYT") == kontekst("Pobyt") && Calk(n, "ZAKLAD") == kontekst("Zaklad");
-    const bool pozycje = MaWiersz(n) && MaWiersz(r) && Calk(r, "RECEPTA") == Calk(n, "KLUCZ");
-    const QString wydrukowana = Tekst(n, "WYDRUKOWANA");
+    const bool biezaca = MaWiersz(n) && LiczbaZWiersza(n, "PACJENT") == kontekst("Pacjent") &&
+                         LiczbaZWiersza(n, "POBYT") == kontekst("Pobyt") &&
+                         LiczbaZWiersza(n, "ZAKLAD") == kontekst("Zaklad");
+    const bool pozycje =
+        MaWiersz(n) && MaWiersz(r) && LiczbaZWiersza(r, "RECEPTA") == LiczbaZWiersza(n, "KLUCZ");
+    const QString wydrukowana = TekstZWiersza(n, "WYDRUKOWANA");
     const bool wyslano = MaWiersz(n) && !Pole(*n, "P1_WYSLANO").IsNull() &&
                          Pole(*n, "P1_WYSLANO").AsDateTime() > QDateTime(QDate(1899, 12, 30), QTime());
-    const bool klucz = !Tekst(n, "P1_KLUCZ").isEmpty(), zadanie = !Tekst(n, "P1_ID_ZADANIA").isEmpty();
+    const bool klucz = !TekstZWiersza(n, "P1_KLUCZ").isEmpty(),
+               zadanie = !TekstZWiersza(n, "P1_ID_ZADANIA").isEmpty();
     const bool naglowekEdit = n->Active() && Edytowany(*n);
     const bool pozycjaEdit = r->Active() && Edytowany(*r);
     const int zaznaczone =
@@ -814,13 +810,13 @@ void TfrmRecepty::KvnTestForm() {
     FPacjentZamowienia = Liczba(*FOpenDataObject, "Recepta_pacjent");
     const std::pair<const char*, bool> stany[] = {
         {"ZAMOWIENIERECEPTY", !FZamowienieRecepty.trimmed().isEmpty() && FPacjentZamowienia > 0 &&
-                                  FPacjentZamowienia == Calk(FdmRecepty->FPacjenci, "KLUCZ")},
+                                  FPacjentZamowienia == LiczbaZWiersza(FdmRecepty->FPacjenci, "KLUCZ")},
         {"ANULOWANAWIZYTA", wizyta && wizyta->WizytaAnulowana},
         {"JESTLEKARZ", FdmRecepty->FLekarz > 0},
-        {"LEKARZRECEPTY", MaWiersz(n) && program && Calk(n, "LEKARZ") == program->UserKey},
+        {"LEKARZRECEPTY", MaWiersz(n) && program && LiczbaZWiersza(n, "LEKARZ") == program->UserKey},
         {"BIEZACARECEPTA", biezaca},
         {"SADANERECEPTY", pozycje},
-        {"RPW", Tekst(n, "TYPRECEPTY") == u"9"},
+        {"RPW", TekstZWiersza(n, "TYPRECEPTY") == u"9"},
         {"WYDRUKOWANA", wydrukowana == u"T"},
         {"ANULOWANA", wydrukowana == u"A"},
         {"WYSLANADOP1", klucz || zadanie},
@@ -833,7 +829,7 @@ void TfrmRecepty::KvnTestForm() {
         {"EDIT", naglowekEdit || pozycjaEdit},
         {"RECEPTURA", MaWiersz(r)},
         {"ZAZNACZONOPOZYCJE", zaznaczone > 1},
-        {"PHARMINDEX", Tekst(r, "TYPKODU") == u"PHI"},
+        {"PHARMINDEX", TekstZWiersza(r, "TYPKODU") == u"PHI"},
         {"WCZASIEOPERACJI", FWCzasieOperacji}};
     for (const auto& [stan, wartosc] : stany)
         SetFormState(QString::fromLatin1(stan), wartosc);
@@ -841,12 +837,12 @@ void TfrmRecepty::KvnTestForm() {
     for (QWidget* w : m_okres)
         w->setVisible(WarunkiRecept->ItemIndex() == 2);
     const bool edycja = GetFormState(QStringLiteral("EDIT"));
-    const bool numer = !Tekst(n, "NUMER").isEmpty();
+    const bool numer = !TekstZWiersza(n, "NUMER").isEmpty();
     Numer->LeftButton()->setVisible(actNaglowekEditable->isEnabled() && !numer && !edycja);
     Numer->RightButton()->setVisible(actNaglowekEditable->isEnabled() && numer && !edycja);
     Produkt->LeftButton()->setVisible(actPozycjaEditable->isEnabled());
-    DlaSeniora->setEnabled(Calk(FdmRecepty->FPacjenci, "wiek") > 74);
-    const bool uwagi = !Tekst(n, "UWAGI").isEmpty();
+    DlaSeniora->setEnabled(LiczbaZWiersza(FdmRecepty->FPacjenci, "wiek") > 74);
+    const bool uwagi = !TekstZWiersza(n, "UWAGI").isEmpty();
     if (uwagi != FUwagiWidoczne) {
         FUwagiWidoczne = uwagi;
         if (uwagi) {
@@ -857,11 +853,11 @@ void TfrmRecepty::KvnTestForm() {
         }
         pcNaglowek->setCurrentIndex(0);
     }
-    lPacjent->setText(Tekst(FdmRecepty->FPacjenci, "NazwiskoImieWiek"));
-    const QString cwu = Tekst(n, "Opis_cwu_rec");
+    lPacjent->setText(TekstZWiersza(FdmRecepty->FPacjenci, "NazwiskoImieWiek"));
+    const QString cwu = TekstZWiersza(n, "Opis_cwu_rec");
     lOpisCwu->setText(cwu);
-    const bool czerwony =
-        cwu.contains(QStringLiteral("BRAK DANYCH UBEZPIECZENIA")) && Tekst(n, "KASACHORYCH").toInt() > 0;
+    const bool czerwony = cwu.contains(QStringLiteral("BRAK DANYCH UBEZPIECZENIA")) &&
+                          TekstZWiersza(n, "KASACHORYCH").toInt() > 0;
     lOpisCwu->setStyleSheet(czerwony ? QStringLiteral("color: red;") : QStringLiteral("color: navy;"));
 }
 

@@ -6,6 +6,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnInteraction.h"
@@ -38,10 +39,6 @@ const QString kForm = QStringLiteral("[FORM]\n");
 const QString kBezAudytu = QStringLiteral(",UTWORZYL,ZMIENIAL,UTWORZONO,ZMIENIANO,");
 // Notes of the paste are joined as the system's messages join lines.
 const QString kLinia = QStringLiteral("\n\r");
-
-QString T(const KvnDataSet& d, const char* pole) {
-    return d.FieldByName(QString::fromLatin1(pole)).AsString().trimmed();
-}
 
 // The columns of a position that a copy carries.
 const KvnFieldSpec kPolaKopii[] = {
@@ -121,14 +118,14 @@ void TfrmRecepty::PobierzPozycjeDoKopii() {
     KvnDataSet& r = *FdmRecepty->Recepty();
     const auto brak = [&] {
         throw EKvnError(
-            T(r, "NAZWAIOPIS") +
+            Tekst(r, "NAZWAIOPIS") +
             QStringLiteral(" -> oryginał recepty nie zawiera kompletu danych potrzebnych do wysyłki do P1"));
     };
-    if (!T(r, "KOD_KRESKOWY").isEmpty()) {
+    if (!Tekst(r, "KOD_KRESKOWY").isEmpty()) {
         for (const char* pole : {"OPAK", "DAWKA", "POSTAC", "WOPAKOWANIU"})
-            if (T(r, pole).isEmpty())
+            if (Tekst(r, pole).isEmpty())
                 brak();
-    } else if (T(r, "RECEPTURA").isEmpty()) {
+    } else if (Tekst(r, "RECEPTURA").isEmpty()) {
         brak();
     }
     m_kopia->Append();
@@ -138,7 +135,7 @@ void TfrmRecepty::PobierzPozycjeDoKopii() {
 
 void TfrmRecepty::WklejKopie() {
     KvnDataSet& r = *FdmRecepty->Recepty();
-    const QString typ = T(*FdmRecepty->NaglowekRecepty(), "TYPRECEPTY");
+    const QString typ = Tekst(*FdmRecepty->NaglowekRecepty(), "TYPRECEPTY");
     QStringList uwagi;
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
@@ -158,11 +155,11 @@ void TfrmRecepty::WklejKopie() {
             r.FieldByName(QStringLiteral("MATERIAL")).Clear();
         }
         // A level of the Ministry's list is taken as the list gives it now.
-        if (T(r, "TYPKODU") == u"MZREF" && !T(r, "KOD").isEmpty()) {
+        if (Tekst(r, "TYPKODU") == u"MZREF" && !Tekst(r, "KOD").isEmpty()) {
             db.QuickExecSQL(*q,
                             {QStringLiteral("SELECT Nazwa, Odplatnosc FROM BAZYL_KODY"),
                              QStringLiteral("WHERE typ= 'MZREF' AND Bazyl = :bazyl")},
-                            {T(r, "KOD")});
+                            {Tekst(r, "KOD")});
             QStringList poziomy;
             QString nazwa;
             for (; !q->Eof(); q->Next()) {
@@ -173,7 +170,7 @@ void TfrmRecepty::WklejKopie() {
             }
             KvnField& odplatnosc = r.FieldByName(QStringLiteral("ODPLATNOSC"));
             if (poziomy.isEmpty()) {
-                uwagi << T(r, "NAZWAIOPIS") +
+                uwagi << Tekst(r, "NAZWAIOPIS") +
                              QStringLiteral(" --> Brak w aktualnym wykazie MZ, przyjęto 100%");
                 odplatnosc.SetAsString(QStringLiteral("100"));
             } else if (poziomy.size() == 1) {
@@ -215,7 +212,7 @@ void TfrmRecepty::KopiujRecepte(int ADni) {
         n.EnableControls();
         r.EnableControls();
     });
-    const QString typ = T(n, "TYPRECEPTY");
+    const QString typ = Tekst(n, "TYPRECEPTY");
     const int klucz = n.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     OdznaczPozycje();
     FdmRecepty->Synchronizuj(QStringLiteral("N"));
@@ -240,7 +237,7 @@ void TfrmRecepty::KopiujZaznaczone(bool ADoNowej) {
     KvnDataSet& n = *FdmRecepty->NaglowekRecepty();
     KvnDataSet& r = *FdmRecepty->Recepty();
     const QList<int> wiersze = ZaznaczonePozycje();
-    const QString typ = T(n, "TYPRECEPTY");
+    const QString typ = Tekst(n, "TYPRECEPTY");
     n.DisableControls();
     r.DisableControls();
     const auto koniec = qScopeGuard([&] {
@@ -301,15 +298,15 @@ void TfrmRecepty::KopiujZamowienie() {
                     {produkt}))
                 k.FieldByName(QStringLiteral("MATERIAL")).SetAsInteger(q->Fields(0).AsInteger());
         }
-        if (T(k, "TYPKODU") == u"PHI" && !T(k, "KOD").isEmpty()) {
+        if (Tekst(k, "TYPKODU") == u"PHI" && !Tekst(k, "KOD").isEmpty()) {
             if (!pharmindex) {
                 pharmindex = std::make_unique<TdmPharmindex>();
                 pharmindex->OdczytSlownikow();
             }
-            pharmindex->WykazLekowOtworz(T(k, "KOD"));
+            pharmindex->WykazLekowOtworz(Tekst(k, "KOD"));
             if (MaWiersz(*pharmindex->WykazLekow())) {
                 // The level the patient's order names is the one the fill weighs.
-                WybranaOdplatnosc = T(k, "ODPLATNOSC");
+                WybranaOdplatnosc = Tekst(k, "ODPLATNOSC");
                 WypelnijZeZrodla(zrPharmindex, *pharmindex->WykazLekow(), &k);
             }
         }

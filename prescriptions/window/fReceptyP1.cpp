@@ -5,6 +5,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
@@ -43,16 +44,12 @@ const QString kSystem = QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n");
 const QString kForm = QStringLiteral("[FORM]\n");
 const QString kBrakDanych = QStringLiteral("Brak danych e-recepty");
 
-QString Pozycji(const KvnDataSet& d, const char* pole) {
-    return d.FieldByName(QString::fromLatin1(pole)).AsString().trimmed();
-}
-
 } // namespace
 
 // --- Position checks -------------------------------------------------------------------------
 
 void TfrmRecepty::SprawdzPozycje(const KvnDataSet& ANaglowek, const KvnDataSet& APozycja) {
-    const QString nazwa = Pozycji(APozycja, "NAZWAIOPIS");
+    const QString nazwa = Tekst(APozycja, "NAZWAIOPIS");
     const auto blad = [&](const QString& tekst) { throw EKvnError(tekst + QStringLiteral(" - ") + nazwa); };
     // P1 takes no drug without a name: such a position is never sent.
     if (nazwa.isEmpty()) {
@@ -63,12 +60,12 @@ void TfrmRecepty::SprawdzPozycje(const KvnDataSet& ANaglowek, const KvnDataSet& 
                              : QString()) +
                         QStringLiteral(", recepty nie wysłano"));
     }
-    const QString kreskowy = Pozycji(APozycja, "KOD_KRESKOWY");
+    const QString kreskowy = Tekst(APozycja, "KOD_KRESKOWY");
     if ((APozycja.FieldByName(QStringLiteral("PRODUKT")).AsInteger() > 0 ||
-         !Pozycji(APozycja, "KOD").isEmpty()) &&
+         !Tekst(APozycja, "KOD").isEmpty()) &&
         kreskowy.isEmpty())
         blad(QStringLiteral("Brak kodu kreskowego (EAN) produktu"));
-    if (Pozycji(APozycja, "JM").toUpper() != u"OPK")
+    if (Tekst(APozycja, "JM").toUpper() != u"OPK")
         blad(QStringLiteral("Jednostką miary może być tylko opakowanie (opk), można podać ułamkową ilość"));
     const QString dawkowanie = APozycja.FieldByName(QStringLiteral("DAWKOWANIE"))
                                    .AsString()
@@ -82,14 +79,14 @@ void TfrmRecepty::SprawdzPozycje(const KvnDataSet& ANaglowek, const KvnDataSet& 
         blad(QStringLiteral(
             "3-znakowy opis dawkowania musi być postaci NxM, gdzie N i M są cyframi rozdzielonymi "
             "małym x"));
-    if (kreskowy == u"0000000000000" && Pozycji(APozycja, "IDPROD").isEmpty())
+    if (kreskowy == u"0000000000000" && Tekst(APozycja, "IDPROD").isEmpty())
         blad(QStringLiteral("Dla kodu kreskowego 0000000000000 brak identyfikatora CSIOZ"));
-    const bool pelnoplatny = Pozycji(APozycja, "ODPLATNOSC") == u"100" && Pozycji(APozycja, "Senior") != u"S";
-    if (!pelnoplatny && Pozycji(ANaglowek, "KASACHORYCH") == u"X")
+    const bool pelnoplatny = Tekst(APozycja, "ODPLATNOSC") == u"100" && Tekst(APozycja, "Senior") != u"S";
+    if (!pelnoplatny && Tekst(ANaglowek, "KASACHORYCH") == u"X")
         blad(QStringLiteral("Brak płatnika dla leku z obniżoną płatnością"));
-    if (Pozycji(ANaglowek, "TYPRECEPTY") == u"9" &&
+    if (Tekst(ANaglowek, "TYPRECEPTY") == u"9" &&
         (APozycja.FieldByName(QStringLiteral("SUBST_CZ_ILOSC")).AsFloat() == 0.0 ||
-         Pozycji(APozycja, "SUBST_CZ_JEDN").isEmpty()))
+         Tekst(APozycja, "SUBST_CZ_JEDN").isEmpty()))
         blad(QStringLiteral("Brak danych o ilości substancji czynnej dla Rpw"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnWaitCursor.h"
 #include "framework/session/dmDataBase.h"
@@ -33,11 +34,6 @@ QDate Dzien(const KvnField& pole) {
     return pole.IsNull() ? QDate() : pole.AsDateTime().date();
 }
 
-QString PoleTekst(const KvnDataSet& d, const QString& nazwa) {
-    const KvnField* pole = d.FindField(nazwa);
-    return pole ? pole->AsString().trimmed() : QString();
-}
-
 bool PoleLogiczne(const KvnDataSet& d, const QString& nazwa) {
     const KvnField* pole = d.FindField(nazwa);
     return pole && !pole->IsNull() && pole->AsBoolean();
@@ -47,7 +43,7 @@ bool PoleLogiczne(const KvnDataSet& d, const QString& nazwa) {
 bool JestDeklaracja(const KvnDataSet& d, const char* rodzaj) {
     const KvnField* data = d.FindField(QStringLiteral("Deklaracja%1Data").arg(QLatin1String(rodzaj)));
     return (data && !data->IsNull() && data->AsDateTime().isValid()) ||
-           !PoleTekst(d, QStringLiteral("Deklaracja%1Opis").arg(QLatin1String(rodzaj))).isEmpty();
+           !TekstJesliJest(d, QStringLiteral("Deklaracja%1Opis").arg(QLatin1String(rodzaj))).isEmpty();
 }
 
 } // namespace
@@ -83,9 +79,9 @@ void TdmPacjenci::WeryfikacjaEWUS(const QString& ALogin, const QString& APasswor
         instalacja = zaklady->Zaklady()->FieldByName(QStringLiteral("INSTALACJA_NFZ")).AsInteger();
     dane->UstawInstalacjeEWUS(instalacja);
     const QString lekarz = dane->Ewus_typ() == u"LEK" ? AIdntLek : QString();
-    QString pesel = PoleTekst(*m_pacjenci, QStringLiteral("PESEL"));
+    QString pesel = TekstJesliJest(*m_pacjenci, QStringLiteral("PESEL"));
     if (pesel.isEmpty())
-        pesel = PoleTekst(*m_pacjenci, QStringLiteral("PeselUbezpieczyciela"));
+        pesel = TekstJesliJest(*m_pacjenci, QStringLiteral("PeselUbezpieczyciela"));
 
     QString status;
     try {
@@ -255,7 +251,7 @@ QString TdmPacjenci::KompletUwagPacjenta() {
         if (!lekarz && !pielegniarka && !polozna && !szkola)
             dodaj(QStringLiteral("BRAK DEKLARACJI"));
         else if (!szkola && (!lekarz || !pielegniarka ||
-                             (!polozna && (PoleTekst(d, QStringLiteral("PLEC")) == u"K" || niemowle))))
+                             (!polozna && (TekstJesliJest(d, QStringLiteral("PLEC")) == u"K" || niemowle))))
             dodaj(QStringLiteral("BRAK KOMPLETU DEKLARACJI"));
         if (PoleLogiczne(d, QStringLiteral("SaUwagiDeklaracji")))
             dodaj(QStringLiteral("SĄ UWAGI DO DEKLARACJI"));
@@ -277,9 +273,9 @@ QString TdmPacjenci::KompletUwagPacjenta() {
     }
     if (PoleLogiczne(d, QStringLiteral("SaPakiety")))
         dodaj(QStringLiteral("POSIADA PAKIET(-Y) MEDYCZNE"));
-    if (!PoleTekst(d, QStringLiteral("PoprawnyPesel")).isEmpty())
+    if (!TekstJesliJest(d, QStringLiteral("PoprawnyPesel")).isEmpty())
         dodaj(QStringLiteral("BŁĘDNY PESEL"));
-    if (!PoleTekst(d, QStringLiteral("UWAGI")).isEmpty())
+    if (!TekstJesliJest(d, QStringLiteral("UWAGI")).isEmpty())
         dodaj(QStringLiteral("SĄ UWAGI DO PACJENTA"));
     return uwagi;
 }

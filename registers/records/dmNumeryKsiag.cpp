@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnNumerator.h"
@@ -45,11 +46,6 @@ const Ksiega* ZnajdzKsiege(const QString& rodzaj, const QString& grupa) {
             return &k;
     }
     return nullptr;
-}
-
-int Pole(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsInteger() : 0;
 }
 
 } // namespace
@@ -132,15 +128,16 @@ int TdmNumeryKsiag::BiezacyNumer(int ARok, int AZaklad, const QString& ARodzaj, 
         switch (k->wyklucz) {
         case Ksiega::KluczDanych:
             sql << QStringLiteral("  AND kluczDanych <> :kluczDanych");
-            params << Pole(*dsWyklucz, "KLUCZDANYCH");
+            params << LiczbaJesliJest(*dsWyklucz, "KLUCZDANYCH");
             break;
         case Ksiega::PobytWizyta:
             sql << QStringLiteral("  AND (pobyt <> :pobyt OR pobyt = :pobyt2 AND wizyta <> :wizyta)");
-            params << Pole(*dsWyklucz, "POBYT") << Pole(*dsWyklucz, "POBYT") << Pole(*dsWyklucz, "WIZYTA");
+            params << LiczbaJesliJest(*dsWyklucz, "POBYT") << LiczbaJesliJest(*dsWyklucz, "POBYT")
+                   << LiczbaJesliJest(*dsWyklucz, "WIZYTA");
             break;
         case Ksiega::Klucz:
             sql << QStringLiteral("  AND klucz <> :klucz");
-            params << Pole(*dsWyklucz, "KLUCZ");
+            params << LiczbaJesliJest(*dsWyklucz, "KLUCZ");
             break;
         case Ksiega::Brak:
             break;
@@ -188,16 +185,16 @@ void TdmNumeryKsiag::NowyProbkiNumer(KvnDataSet& DataSet, const QString& typ) {
 
 void TdmNumeryKsiag::NumerujRekord(KvnDataSet& DataSet, const QString& typ, const QString& poleDaty) {
     const QDateTime data = DataSet.FieldByName(poleDaty).AsDateTime();
-    int rok = Pole(DataSet, "ROK");
-    const int zaklad = Pole(DataSet, "ZAKLAD");
-    int numer = Pole(DataSet, "NUMER");
+    int rok = LiczbaJesliJest(DataSet, "ROK");
+    const int zaklad = LiczbaJesliJest(DataSet, "ZAKLAD");
+    int numer = LiczbaJesliJest(DataSet, "NUMER");
     // A record moved into another year takes a number of that year's book.
     if (data.isValid() && data.date().year() != rok) {
         rok = data.date().year();
         numer = 0;
     }
     const int wynik = Numeruj(rok, zaklad, typ, numer, nullptr);
-    if (Pole(DataSet, "NUMER") == wynik && Pole(DataSet, "ROK") == rok)
+    if (LiczbaJesliJest(DataSet, "NUMER") == wynik && LiczbaJesliJest(DataSet, "ROK") == rok)
         return;
     if (DataSet.State() == KvnDataSetState::Browse)
         DataSet.Edit();

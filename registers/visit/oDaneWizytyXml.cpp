@@ -1,6 +1,7 @@
 #include "registers/visit/oDaneWizytyXml.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -22,16 +23,6 @@
 #include "sickleave/dZwolnienia.h"
 
 namespace {
-
-QString Tekst(const KvnDataSet& d, const char* name) {
-    const KvnField* field = d.FindField(QString::fromLatin1(name));
-    return field ? field->AsString().trimmed() : QString();
-}
-
-QDateTime Czas(const KvnDataSet& d, const char* name) {
-    const KvnField* field = d.FindField(QString::fromLatin1(name));
-    return field && !field->IsNull() ? field->AsDateTime() : QDateTime();
-}
 
 using xmlpola::Slownik;
 constexpr auto Pole = &xmlpola::T;
@@ -60,13 +51,13 @@ QStringList KodyZebow() {
 
 void TobjDaneWizyty::XMLDanePacjenta(TKvnXMLNode& ANode, TKvnMemoEditObject* AEdytor, bool AStomatologia) {
     KvnDataSet& pacjent = *dmPacjenci()->Pacjenci();
-    Pole(ANode, "nazwisko", Tekst(pacjent, "NAZWISKO"));
-    Pole(ANode, "imie", Tekst(pacjent, "IMIE"));
-    Pole(ANode, "drugie-imie", Tekst(pacjent, "DRUGIEIMIE"));
-    Pole(ANode, "pesel", Tekst(pacjent, "PESEL"));
-    Pole(ANode, "plec", Slownik("Plec", Tekst(pacjent, "PLEC")));
-    Pole(ANode, "miejsce-urodz", Tekst(pacjent, "MIEJSCEURODZ"));
-    if (const QDateTime urodzony = Czas(pacjent, "DATAURODZENIA"); urodzony.isValid())
+    Pole(ANode, "nazwisko", TekstJesliJest(pacjent, "NAZWISKO"));
+    Pole(ANode, "imie", TekstJesliJest(pacjent, "IMIE"));
+    Pole(ANode, "drugie-imie", TekstJesliJest(pacjent, "DRUGIEIMIE"));
+    Pole(ANode, "pesel", TekstJesliJest(pacjent, "PESEL"));
+    Pole(ANode, "plec", Slownik("Plec", TekstJesliJest(pacjent, "PLEC")));
+    Pole(ANode, "miejsce-urodz", TekstJesliJest(pacjent, "MIEJSCEURODZ"));
+    if (const QDateTime urodzony = DataJesliJest(pacjent, "DATAURODZENIA"); urodzony.isValid())
         DzienPola(ANode, "data-urodz", urodzony);
     if (AStomatologia) {
         TKvnXMLNode& zeby = ANode.NodeByName(QStringLiteral("stomatologia"));
@@ -77,7 +68,7 @@ void TobjDaneWizyty::XMLDanePacjenta(TKvnXMLNode& ANode, TKvnMemoEditObject* AEd
             if (!wpis.isEmpty())
                 zeby.FieldByName(kod).SetAsString(wpis + QStringLiteral(" - ") + Slownik("Uzebienie", wpis));
         }
-        Memo(zeby, "uzebienie-uwagi", Tekst(memo, "Uzebienie_Uwagi"));
+        Memo(zeby, "uzebienie-uwagi", TekstJesliJest(memo, "Uzebienie_Uwagi"));
     }
     ANode.AddUserData(pacjent);
     if (AEdytor)
@@ -87,40 +78,41 @@ void TobjDaneWizyty::XMLDanePacjenta(TKvnXMLNode& ANode, TKvnMemoEditObject* AEd
 std::unique_ptr<TKvnXMLNode> TobjDaneWizyty::XMLProcedury(KvnDataSet& AWykaz, TKvnMemoEditObject* AEdytor) {
     auto node = std::make_unique<TKvnXMLNode>();
     TKvnXMLNode& n = *node;
-    Pole(n, "kod-ICD9", Tekst(AWykaz, "MKPM"));
-    Pole(n, "symbol", Tekst(AWykaz, "SYMBOLPROCEDURY"));
-    Pole(n, "nazwa", Tekst(AWykaz, "NAZWAPROCEDURY"));
-    CzasPola(n, "data-wykonania", Czas(AWykaz, "Data"));
-    Pole(n, "miejsce-wykonania", Tekst(AWykaz, "NAZWAZAKLADU"));
-    Pole(n, "wykonujacy", Tekst(AWykaz, "OSOBYNAZWISKO") + u' ' + Tekst(AWykaz, "OSOBYIMIE"));
-    const QString typ = Tekst(AWykaz, "TYPPROCEDURY");
+    Pole(n, "kod-ICD9", TekstJesliJest(AWykaz, "MKPM"));
+    Pole(n, "symbol", TekstJesliJest(AWykaz, "SYMBOLPROCEDURY"));
+    Pole(n, "nazwa", TekstJesliJest(AWykaz, "NAZWAPROCEDURY"));
+    CzasPola(n, "data-wykonania", DataJesliJest(AWykaz, "Data"));
+    Pole(n, "miejsce-wykonania", TekstJesliJest(AWykaz, "NAZWAZAKLADU"));
+    Pole(n, "wykonujacy",
+         TekstJesliJest(AWykaz, "OSOBYNAZWISKO") + u' ' + TekstJesliJest(AWykaz, "OSOBYIMIE"));
+    const QString typ = TekstJesliJest(AWykaz, "TYPPROCEDURY");
     Pole(n, "typ-procedury", Slownik("TypyProcedur", typ));
     n.FieldByName(QStringLiteral("ilosc"))
         .SetAsInteger(AWykaz.FieldByName(QStringLiteral("ILOSC")).AsInteger());
     if (typ == u"O") {
-        CzasPola(n, "poczatek-operacji", Czas(AWykaz, "Data"));
-        CzasPola(n, "koniec-operacji", Czas(AWykaz, "Data_do"));
-        Pole(n, "asysta-1", Tekst(AWykaz, "ZO_ASYSTA1_NazwImie"));
-        Pole(n, "asysta-2", Tekst(AWykaz, "ZO_ASYSTA2_NazwImie"));
-        Pole(n, "riririvozedu", Tekst(AWykaz, "ZO_RIRIRIVOZEDU_NazwImie"));
-        Pole(n, "anestezjolog", Tekst(AWykaz, "ZO_ANESTEZJOLOG_NazwImie"));
-        Pole(n, "znieczulenie", Slownik("RodzajeZnieczulen", Tekst(AWykaz, "Zo_zniecz_rodz")));
-        Pole(n, "znieczulenie-opis", Tekst(AWykaz, "Zo_zniecz_opis"));
-        CzasPola(n, "znieczulenie-poczatek", Czas(AWykaz, "Zo_zniecz_od"));
-        CzasPola(n, "znieczulenie-koniec", Czas(AWykaz, "Zo_zniecz_do"));
+        CzasPola(n, "poczatek-operacji", DataJesliJest(AWykaz, "Data"));
+        CzasPola(n, "koniec-operacji", DataJesliJest(AWykaz, "Data_do"));
+        Pole(n, "asysta-1", TekstJesliJest(AWykaz, "ZO_ASYSTA1_NazwImie"));
+        Pole(n, "asysta-2", TekstJesliJest(AWykaz, "ZO_ASYSTA2_NazwImie"));
+        Pole(n, "riririvozedu", TekstJesliJest(AWykaz, "ZO_RIRIRIVOZEDU_NazwImie"));
+        Pole(n, "anestezjolog", TekstJesliJest(AWykaz, "ZO_ANESTEZJOLOG_NazwImie"));
+        Pole(n, "znieczulenie", Slownik("RodzajeZnieczulen", TekstJesliJest(AWykaz, "Zo_zniecz_rodz")));
+        Pole(n, "znieczulenie-opis", TekstJesliJest(AWykaz, "Zo_zniecz_opis"));
+        CzasPola(n, "znieczulenie-poczatek", DataJesliJest(AWykaz, "Zo_zniecz_od"));
+        CzasPola(n, "znieczulenie-koniec", DataJesliJest(AWykaz, "Zo_zniecz_do"));
         const char* const rozpoznania[][3] = {{"rozpoznanie-1", "ZO_CHOROBAZAS1", "OpisChZas1"},
                                               {"rozpoznanie-2", "ZO_CHOROBAZAS2", "OpisChZas2"},
                                               {"rozpoznanie-3", "ZO_CHOROBAZAS3", "OpisChZas3"}};
         for (const auto& r : rozpoznania) {
-            QString tekst = Tekst(AWykaz, r[1]);
-            AddText(tekst, QStringLiteral(" : "), Tekst(AWykaz, r[2]));
+            QString tekst = TekstJesliJest(AWykaz, r[1]);
+            AddText(tekst, QStringLiteral(" : "), TekstJesliJest(AWykaz, r[2]));
             Pole(n, r[0], tekst);
         }
-        Memo(n, "przebieg-operacji", Tekst(AWykaz, "ZO_ROZPOZNANIE"));
+        Memo(n, "przebieg-operacji", TekstJesliJest(AWykaz, "ZO_ROZPOZNANIE"));
     }
     if (AEdytor)
         n.AddFromMemo(*AEdytor);
-    Memo(n, "opis-procedury", Tekst(AWykaz, "UWAGI"));
+    Memo(n, "opis-procedury", TekstJesliJest(AWykaz, "UWAGI"));
     n.AddUserData(AWykaz);
     return node;
 }
@@ -193,11 +185,11 @@ void TobjDaneWizyty::XMLDokumentyRozne(TKvnXMLNode& ANode, int APacjent, int AKl
     for (d.First(); !d.Eof(); d.Next()) {
         std::unique_ptr<TKvnXMLNode> node = NowyWezel(sekcja);
         TKvnXMLNode& n = *node;
-        DzienPola(n, "data", Czas(d, "DATA"));
-        Pole(n, "numer", Tekst(d, "NUMER"));
-        Pole(n, "rodzaj", Slownik("RodzajeDokumentowMedycznych", Tekst(d, "PODRODZAJ")));
-        Pole(n, "nazwa", Tekst(d, "OPIS"));
-        Memo(n, "tresc", Tekst(d, "DANE"));
+        DzienPola(n, "data", DataJesliJest(d, "DATA"));
+        Pole(n, "numer", TekstJesliJest(d, "NUMER"));
+        Pole(n, "rodzaj", Slownik("RodzajeDokumentowMedycznych", TekstJesliJest(d, "PODRODZAJ")));
+        Pole(n, "nazwa", TekstJesliJest(d, "OPIS"));
+        Memo(n, "tresc", TekstJesliJest(d, "DANE"));
         const int klucz = d.FieldByName(QStringLiteral("KLUCZ_DOKUMENTU")).AsInteger();
         if (klucz > 0 && bazaDokumentow) {
             dokumenty.OtworzDaneDokumentu(klucz, false);
@@ -240,28 +232,28 @@ void TobjDaneWizyty::XMLSkierowania(TKvnXMLNode& ANode, int APacjent, int APobyt
     for (z.First(); !z.Eof(); z.Next()) {
         std::unique_ptr<TKvnXMLNode> node = NowyWezel(sekcja);
         TKvnXMLNode& n = *node;
-        CzasPola(n, "data-wystawienia", Czas(z, "DATA"));
-        Pole(n, "rodzaj", Tekst(z, "OpisTypu"));
-        CzasPola(n, "na-kiedy", Czas(z, "NA_KIEDY"));
-        Pole(n, "jednostka-wykonujaca", Tekst(z, "wyk_NazwaZakladu"));
-        Pole(n, "osoba-wykonujaca", Tekst(z, "Do_OsobyNazwImie"));
-        Pole(n, "rozpoznanie", Tekst(z, "CHOROBA"));
-        Pole(n, "rozpoznania-opis", Tekst(z, "OpisChoroby"));
-        Pole(n, "procedura", Tekst(z, "OpisProcedury"));
+        CzasPola(n, "data-wystawienia", DataJesliJest(z, "DATA"));
+        Pole(n, "rodzaj", TekstJesliJest(z, "OpisTypu"));
+        CzasPola(n, "na-kiedy", DataJesliJest(z, "NA_KIEDY"));
+        Pole(n, "jednostka-wykonujaca", TekstJesliJest(z, "wyk_NazwaZakladu"));
+        Pole(n, "osoba-wykonujaca", TekstJesliJest(z, "Do_OsobyNazwImie"));
+        Pole(n, "rozpoznanie", TekstJesliJest(z, "CHOROBA"));
+        Pole(n, "rozpoznania-opis", TekstJesliJest(z, "OpisChoroby"));
+        Pole(n, "procedura", TekstJesliJest(z, "OpisProcedury"));
         n.AddUserData(z);
 
         zlecenia.OtwarcieProcedurZlecenia();
         TKvnClientDataSet& procedury = *zlecenia.Procedury_zlecenia();
         for (procedury.First(); !procedury.Eof(); procedury.Next()) {
             std::unique_ptr<TKvnXMLNode> p = NowyWezel(n);
-            Pole(*p, "nazwa", Tekst(procedury, "OpisProcedury"));
-            Pole(*p, "icd-9", Tekst(procedury, "MKPM"));
-            Pole(*p, "symbol", Tekst(procedury, "Symbol"));
-            Memo(*p, "tresc-uwagi", Tekst(procedury, "UWAGI"));
+            Pole(*p, "nazwa", TekstJesliJest(procedury, "OpisProcedury"));
+            Pole(*p, "icd-9", TekstJesliJest(procedury, "MKPM"));
+            Pole(*p, "symbol", TekstJesliJest(procedury, "Symbol"));
+            Memo(*p, "tresc-uwagi", TekstJesliJest(procedury, "UWAGI"));
             n.AddNode(QStringLiteral("procedura-zlecenia"), std::move(p));
         }
 
-        const QString typ = Tekst(z, "TYP");
+        const QString typ = TekstJesliJest(z, "TYP");
         if (typ == u"S") {
             const KvnDataSet& memo = *zlecenia.ZleceniaMemo();
             struct Wpis {
@@ -288,9 +280,9 @@ void TobjDaneWizyty::XMLSkierowania(TKvnXMLNode& ANode, int APacjent, int APobyt
             };
             for (const Wpis& w : wpisy) {
                 if (w.memo)
-                    Memo(n, w.nazwa, Tekst(memo, w.pole));
+                    Memo(n, w.nazwa, TekstJesliJest(memo, w.pole));
                 else
-                    Pole(n, w.nazwa, Tekst(memo, w.pole));
+                    Pole(n, w.nazwa, TekstJesliJest(memo, w.pole));
             }
         }
         if (typ == u"L") {
@@ -299,7 +291,7 @@ void TobjDaneWizyty::XMLSkierowania(TKvnXMLNode& ANode, int APacjent, int APobyt
             XMLBadaniaZlecenia(n, z.FieldByName(QStringLiteral("DANE")).AsString(),
                                *FdmLaboratorium->SkladnikiZlecenia());
         }
-        Memo(n, "tresc-uwagi", Tekst(z, "UWAGI"));
+        Memo(n, "tresc-uwagi", TekstJesliJest(z, "UWAGI"));
         sekcja.AddNode(QStringLiteral("skierowanie"), std::move(node));
     }
 }
@@ -318,22 +310,22 @@ void XMLReceptyZPozycji(TKvnXMLNode& ANode, KvnDataSet& ANaglowekZRecepta, KvnDa
             pierwsza = false;
             poprzednia = klucz;
             std::unique_ptr<TKvnXMLNode> node = NowyWezel(sekcja);
-            Pole(*node, "Typ", Tekst(ANaglowekRecepty, "OpisTypu"));
-            Pole(*node, "Numer", Tekst(ANaglowekRecepty, "NUMER"));
-            Pole(*node, "Lekarz", Tekst(ANaglowekRecepty, "OsobyNazwImie"));
-            DzienPola(*node, "Data-wystawienia", Czas(ANaglowekRecepty, "DATAWYSTAWIENIA"));
-            DzienPola(*node, "Data-realizacji", Czas(ANaglowekRecepty, "DATAREALIZACJI"));
-            Pole(*node, "Uprawnienia", Tekst(ANaglowekRecepty, "UPRAWNIENIA"));
-            Pole(*node, "Platnik", Tekst(ANaglowekRecepty, "KASACHORYCH"));
-            Pole(*node, "Cito", Tekst(ANaglowekRecepty, "CITO"));
+            Pole(*node, "Typ", TekstJesliJest(ANaglowekRecepty, "OpisTypu"));
+            Pole(*node, "Numer", TekstJesliJest(ANaglowekRecepty, "NUMER"));
+            Pole(*node, "Lekarz", TekstJesliJest(ANaglowekRecepty, "OsobyNazwImie"));
+            DzienPola(*node, "Data-wystawienia", DataJesliJest(ANaglowekRecepty, "DATAWYSTAWIENIA"));
+            DzienPola(*node, "Data-realizacji", DataJesliJest(ANaglowekRecepty, "DATAREALIZACJI"));
+            Pole(*node, "Uprawnienia", TekstJesliJest(ANaglowekRecepty, "UPRAWNIENIA"));
+            Pole(*node, "Platnik", TekstJesliJest(ANaglowekRecepty, "KASACHORYCH"));
+            Pole(*node, "Cito", TekstJesliJest(ANaglowekRecepty, "CITO"));
             sekcja.AddNode(QStringLiteral("Recepta"), std::move(node));
             recepta = sekcja.GetNode(sekcja.NodeCount() - 1);
         }
         std::unique_ptr<TKvnXMLNode> pozycja = NowyWezel(*recepta);
-        Pole(*pozycja, "nazwa", Tekst(ARecepty, "NAZWAIOPIS"));
-        Pole(*pozycja, "ilosc", Tekst(ARecepty, "ILOSC"));
-        Pole(*pozycja, "JM", Slownik("JednostkiMiaryLekow", Tekst(ARecepty, "JM")));
-        Memo(*pozycja, "dawkowanie", Tekst(ARecepty, "DAWKOWANIE"));
+        Pole(*pozycja, "nazwa", TekstJesliJest(ARecepty, "NAZWAIOPIS"));
+        Pole(*pozycja, "ilosc", TekstJesliJest(ARecepty, "ILOSC"));
+        Pole(*pozycja, "JM", Slownik("JednostkiMiaryLekow", TekstJesliJest(ARecepty, "JM")));
+        Memo(*pozycja, "dawkowanie", TekstJesliJest(ARecepty, "DAWKOWANIE"));
         pozycja->AddUserData(ARecepty);
         recepta->AddNode(QStringLiteral("Pozycja-recepty"), std::move(pozycja));
     }
@@ -345,22 +337,22 @@ void XMLZwolnieniaZeZbioru(TKvnXMLNode& ANode, KvnDataSet& AZwolnienia) {
     for (AZwolnienia.First(); !AZwolnienia.Eof(); AZwolnienia.Next()) {
         std::unique_ptr<TKvnXMLNode> node = NowyWezel(ANode);
         TKvnXMLNode& n = *node;
-        Pole(n, "Ubezpieczony", Tekst(AZwolnienia, "UbNazwiskoImie"));
-        Pole(n, "Pesel", Tekst(AZwolnienia, "UbPesel"));
-        Pole(n, "Lekarz", Tekst(AZwolnienia, "LekOpis"));
-        Pole(n, "nr-prawa-wyk-zawodu", Tekst(AZwolnienia, "LekSymbol"));
-        DzienPola(n, "od-dnia", Czas(AZwolnienia, "ODDNIA"));
-        DzienPola(n, "do-dnia", Czas(AZwolnienia, "DODNIA"));
+        Pole(n, "Ubezpieczony", TekstJesliJest(AZwolnienia, "UbNazwiskoImie"));
+        Pole(n, "Pesel", TekstJesliJest(AZwolnienia, "UbPesel"));
+        Pole(n, "Lekarz", TekstJesliJest(AZwolnienia, "LekOpis"));
+        Pole(n, "nr-prawa-wyk-zawodu", TekstJesliJest(AZwolnienia, "LekSymbol"));
+        DzienPola(n, "od-dnia", DataJesliJest(AZwolnienia, "ODDNIA"));
+        DzienPola(n, "do-dnia", DataJesliJest(AZwolnienia, "DODNIA"));
         n.FieldByName(QStringLiteral("dni"))
             .SetAsInteger(AZwolnienia.FieldByName(QStringLiteral("Dni")).AsInteger());
         n.FieldByName(QStringLiteral("w-szpitalu"))
             .SetAsInteger(AZwolnienia.FieldByName(QStringLiteral("SZPITAL")).AsInteger());
-        Pole(n, "Choroba", Tekst(AZwolnienia, "CHOROBA"));
-        Pole(n, "Wskazanie", Slownik("ZwolnieniaWskazania", Tekst(AZwolnienia, "WSKAZANIA")));
-        Pole(n, "Kod1", Tekst(AZwolnienia, "KOD1"));
-        Pole(n, "Kod2", Tekst(AZwolnienia, "KOD2"));
-        Pole(n, "Kod3", Tekst(AZwolnienia, "KOD3"));
-        Pole(n, "Kod4", Tekst(AZwolnienia, "KOD4"));
+        Pole(n, "Choroba", TekstJesliJest(AZwolnienia, "CHOROBA"));
+        Pole(n, "Wskazanie", Slownik("ZwolnieniaWskazania", TekstJesliJest(AZwolnienia, "WSKAZANIA")));
+        Pole(n, "Kod1", TekstJesliJest(AZwolnienia, "KOD1"));
+        Pole(n, "Kod2", TekstJesliJest(AZwolnienia, "KOD2"));
+        Pole(n, "Kod3", TekstJesliJest(AZwolnienia, "KOD3"));
+        Pole(n, "Kod4", TekstJesliJest(AZwolnienia, "KOD4"));
         n.AddUserData(AZwolnienia);
         ANode.AddNode(QStringLiteral("Zwolnienie"), std::move(node));
     }
@@ -373,23 +365,23 @@ void XMLBadaniaZlecenia(TKvnXMLNode& ASkierowanie, const QString& ADane, KvnData
     TKvnXMLNode* wezel = nullptr;
     int licznik = 0;
     for (ASkladnikiZlecenia.First(); !ASkladnikiZlecenia.Eof(); ASkladnikiZlecenia.Next()) {
-        const QString ident = Tekst(ASkladnikiZlecenia, "IdentProc");
+        const QString ident = TekstJesliJest(ASkladnikiZlecenia, "IdentProc");
         const QString cale = QStringLiteral("Cale:") + ident;
         if (ident != badanie) {
             badanie = ident;
             if (dane.ReadAsBoolean(badanie, cale, false)) {
                 std::unique_ptr<TKvnXMLNode> node = NowyWezel(ASkierowanie);
                 Pole(*node, "icd-9", badanie);
-                Pole(*node, "nazwa", Tekst(ASkladnikiZlecenia, "NazwaProc"));
+                Pole(*node, "nazwa", TekstJesliJest(ASkladnikiZlecenia, "NazwaProc"));
                 ASkierowanie.AddNode(QStringLiteral("badanie"), std::move(node));
                 wezel = ASkierowanie.GetNode(ASkierowanie.NodeCount() - 1);
                 licznik = 0;
             }
         }
-        const QString pojecie = Tekst(ASkladnikiZlecenia, "IdentPojecia");
+        const QString pojecie = TekstJesliJest(ASkladnikiZlecenia, "IdentPojecia");
         if (wezel && dane.ReadAsBoolean(badanie, cale, false) && !pojecie.isEmpty() &&
             dane.ReadAsBoolean(badanie, pojecie, false))
             wezel->FieldByName(QStringLiteral("pomiar-%1").arg(++licznik))
-                .SetAsString(Tekst(ASkladnikiZlecenia, "NazwaPojecia"));
+                .SetAsString(TekstJesliJest(ASkladnikiZlecenia, "NazwaPojecia"));
     }
 }

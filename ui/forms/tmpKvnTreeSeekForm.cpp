@@ -1,5 +1,6 @@
 #include "ui/forms/tmpKvnTreeSeekForm.h"
 
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/text/KvnFunc.h"
 #include "platform/data/KvnDataSource.h"
 #include "ui/actions/KvnAction.h"
@@ -33,10 +34,6 @@ bool IsIntegerField(const KvnField& field) {
     default:
         return false;
     }
-}
-
-QString Text(const KvnDataSet& dataSet, const QString& fieldName) {
-    return dataSet.FieldByName(fieldName).AsString();
 }
 
 // Sets the flag for the scope and gives back the value it had.
@@ -194,26 +191,26 @@ void TkvnTreeSeekForm::UtworzDrzewo(bool AKey1Visible, bool AKey2Visible, bool A
         QString key1, key2, key3;
         for (Dane->First(); !Dane->Eof(); Dane->Next()) {
             const int recNo = Dane->RecNo();
-            if (const QString key = Text(*Dane, QStringLiteral("Key1")); key != key1) {
+            if (const QString key = TekstSurowy(*Dane, QStringLiteral("Key1")); key != key1) {
                 key1 = key;
                 level1 = key.isEmpty() ? nullptr
-                                       : addNode(nullptr, key, Text(*Dane, QStringLiteral("Name1")),
+                                       : addNode(nullptr, key, TekstSurowy(*Dane, QStringLiteral("Name1")),
                                                  AKey1Visible, recNo);
                 level2 = nullptr;
                 key2.clear();
                 key3.clear();
             }
-            if (const QString key = Text(*Dane, QStringLiteral("Key2")); key != key2) {
+            if (const QString key = TekstSurowy(*Dane, QStringLiteral("Key2")); key != key2) {
                 key2 = key;
                 level2 = key.isEmpty() ? nullptr
-                                       : addNode(level1, key, Text(*Dane, QStringLiteral("Name2")),
+                                       : addNode(level1, key, TekstSurowy(*Dane, QStringLiteral("Name2")),
                                                  AKey2Visible, recNo);
                 key3.clear();
             }
-            if (const QString key = Text(*Dane, QStringLiteral("Key3")); key != key3) {
+            if (const QString key = TekstSurowy(*Dane, QStringLiteral("Key3")); key != key3) {
                 key3 = key;
                 if (!key.isEmpty())
-                    addNode(level2, key, Text(*Dane, QStringLiteral("Name3")), AKey3Visible, recNo);
+                    addNode(level2, key, TekstSurowy(*Dane, QStringLiteral("Name3")), AKey3Visible, recNo);
             }
         }
         Dane->First();
@@ -262,17 +259,17 @@ void TkvnTreeSeekForm::NodeChanged(QTreeWidgetItem* node) {
             Dane->SetRecNo(node->data(0, kRowRole).toInt());
         }
         if (node->childCount() == 0 || !ResultOnlyLastNode)
-            Result = Text(*Dane, QStringLiteral("Result"));
+            Result = TekstSurowy(*Dane, QStringLiteral("Result"));
     }
     GdyZmianaGalezi();
 }
 
 void TkvnTreeSeekForm::ListRowChanged() {
     const bool hasRow = Dane->Active() && !Dane->IsEmpty();
-    LOpis->setText(hasRow ? Text(*Dane, QStringLiteral("Name1")) : QString());
+    LOpis->setText(hasRow ? TekstSurowy(*Dane, QStringLiteral("Name1")) : QString());
     if (PodczasOdczytu || m_clearing || !hasRow)
         return;
-    Result = Text(*Dane, QStringLiteral("Result"));
+    Result = TekstSurowy(*Dane, QStringLiteral("Result"));
     QTreeWidgetItem* node = NodeOfRow(Dane->RecNo());
     while (node && !BlokadaRozwijania && node->childCount() > 0)
         node = node->child(0);

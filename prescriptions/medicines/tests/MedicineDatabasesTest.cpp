@@ -1,4 +1,5 @@
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "prescriptions/medicines/dBazyLekow.h"
@@ -7,15 +8,11 @@
 
 namespace {
 
-QString Pole(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString();
-}
-
 // The values of a field over every row, joined with ",".
 QString Kolumna(KvnDataSet& d, const char* name) {
     QStringList values;
     for (d.First(); !d.Eof(); d.Next())
-        values << Pole(d, name).trimmed();
+        values << TekstSurowy(d, name).trimmed();
     d.First();
     return values.join(u',');
 }
@@ -110,22 +107,22 @@ TEST_F(MedicineDatabasesTest, TheCalculatedFieldsOfAPackageDescribeItFromTheDict
                     "M01AE01 --> Pochodne kwasu propionowego; Ibuprofen"},
     };
     for (const auto& p : pola)
-        EXPECT_EQ(Pole(w, p.pole), QString::fromUtf8(p.wartosc)) << p.pole;
-    EXPECT_EQ(Pole(*dm.PHI_Drugs(), "DRUGTHERCLASS"), u"Inhibitory pompy");
+        EXPECT_EQ(TekstSurowy(w, p.pole), QString::fromUtf8(p.wartosc)) << p.pole;
+    EXPECT_EQ(TekstSurowy(*dm.PHI_Drugs(), "DRUGTHERCLASS"), u"Inhibitory pompy");
 
     // Without a prescription, a dose "-" and no safety or market row of its own.
     dm.WykazLekowOtworz(QStringLiteral("101"));
-    EXPECT_EQ(Pole(w, "OpisTypuRecepty"), u"Produkt dostępny bez recepty");
-    EXPECT_EQ(Pole(w, "DoReceptyOpis"), Pole(w, "DoReceptyNazwa"));
-    EXPECT_EQ(Pole(w, "WskaznikiRazem"), u"C");
-    EXPECT_TRUE(Pole(w, "OpisDostepnosci").isEmpty());
-    EXPECT_TRUE(Pole(w, "OpisPojazdu").isEmpty());
+    EXPECT_EQ(TekstSurowy(w, "OpisTypuRecepty"), u"Produkt dostępny bez recepty");
+    EXPECT_EQ(TekstSurowy(w, "DoReceptyOpis"), TekstSurowy(w, "DoReceptyNazwa"));
+    EXPECT_EQ(TekstSurowy(w, "WskaznikiRazem"), u"C");
+    EXPECT_TRUE(TekstSurowy(w, "OpisDostepnosci").isEmpty());
+    EXPECT_TRUE(TekstSurowy(w, "OpisPojazdu").isEmpty());
 
     dm.WykazLekowOtworz(QStringLiteral("200"));
-    EXPECT_EQ(Pole(w, "WskaznikiRazem"), u"REF, S, C, NAR");
-    EXPECT_EQ(Pole(w, "OpisNarkotyku"),
+    EXPECT_EQ(TekstSurowy(w, "WskaznikiRazem"), u"REF, S, C, NAR");
+    EXPECT_EQ(TekstSurowy(w, "OpisNarkotyku"),
               u"Lek ZNAJDUJE SIĘ na liście leków narkotycznych lub psychotropowych");
-    EXPECT_TRUE(Pole(w, "COMPANYNAME").isEmpty());
+    EXPECT_TRUE(TekstSurowy(w, "COMPANYNAME").isEmpty());
 
     // Substitutes: the packages of the equivalence group.
     dm.WykazLekowOtworz(7);
@@ -150,7 +147,7 @@ TEST_F(MedicineDatabasesTest, TheAtcDescriptionEndsAtAMissingParentAndAtAChainTh
     for (const auto& p : przypadki)
         EXPECT_EQ(dm.OpisATC(p.kody), QString::fromUtf8(p.opis));
     dm.WykazLekowOtworz(QStringLiteral("400"));
-    EXPECT_EQ(Pole(*dm.WykazLekow(), "OpisATC"), u"X01 --> Drugi; Pierwszy");
+    EXPECT_EQ(TekstSurowy(*dm.WykazLekow(), "OpisATC"), u"X01 --> Drugi; Pierwszy");
 }
 
 TEST_F(MedicineDatabasesTest, TheReimbursementRowsComeFromTheLinesOfThePackage) {
@@ -163,17 +160,17 @@ TEST_F(MedicineDatabasesTest, TheReimbursementRowsComeFromTheLinesOfThePackage) 
     dm.Refundacja(r);
     ASSERT_EQ(r.RecordCount(), 2);
     EXPECT_EQ(r.FieldByName(QStringLiteral("PaymentTypeId")).AsInteger(), 1);
-    EXPECT_EQ(Pole(r, "KodOdplatnosci"), u"B");
-    EXPECT_EQ(Pole(r, "OpisOdplatnosci"), u"Bezpłatnie");
+    EXPECT_EQ(TekstSurowy(r, "KodOdplatnosci"), u"B");
+    EXPECT_EQ(TekstSurowy(r, "OpisOdplatnosci"), u"Bezpłatnie");
     EXPECT_EQ(r.FieldByName(QStringLiteral("DiseaseId")).AsInteger(), 74);
-    EXPECT_EQ(Pole(r, "Disease"), u"Wskazania leku");
-    EXPECT_EQ(Pole(r, "DiseaseDesc"), u"Opis <i>wskazań</i>\n\nChoroba wrzodowa");
+    EXPECT_EQ(TekstSurowy(r, "Disease"), u"Wskazania leku");
+    EXPECT_EQ(TekstSurowy(r, "DiseaseDesc"), u"Opis <i>wskazań</i>\n\nChoroba wrzodowa");
     EXPECT_DOUBLE_EQ(r.FieldByName(QStringLiteral("CenaPac")).AsFloat(), 3.20);
-    EXPECT_EQ(Pole(r, "DiseaseTypeOpis"), u"Zakres wskazań objętych refundacją");
+    EXPECT_EQ(TekstSurowy(r, "DiseaseTypeOpis"), u"Zakres wskazań objętych refundacją");
     EXPECT_EQ(r.FieldByName(QStringLiteral("Age")).AsInteger(), 1);
     r.Next();
     EXPECT_EQ(r.FieldByName(QStringLiteral("PaymentTypeId")).AsInteger(), 5);
-    EXPECT_EQ(Pole(r, "DiseaseDesc"), u"Choroba refluksowa");
+    EXPECT_EQ(TekstSurowy(r, "DiseaseDesc"), u"Choroba refluksowa");
     EXPECT_DOUBLE_EQ(r.FieldByName(QStringLiteral("CenaPac")).AsFloat(), 0); // unreadable price
     EXPECT_EQ(r.FieldByName(QStringLiteral("Age")).AsInteger(), 0);
 
@@ -225,10 +222,10 @@ TEST_F(MedicineDatabasesTest, TheRegisterSearchAlwaysOpensItsTypeAndNamesItsProd
     dm.WykazProdLecz(o);
     TKvnClientDataSet& p = *dm.ProdLecz();
     EXPECT_EQ(Kolumna(p, "IDPROD"), u"P1,P2");
-    EXPECT_EQ(Pole(p, "Nazwa"), u"Apap (Paracetamolum)");
-    EXPECT_EQ(Pole(p, "Opakowanie"), u"10 tabl.");
+    EXPECT_EQ(TekstSurowy(p, "Nazwa"), u"Apap (Paracetamolum)");
+    EXPECT_EQ(TekstSurowy(p, "Opakowanie"), u"10 tabl.");
     p.Next();
-    EXPECT_EQ(Pole(p, "Nazwa"), u"Nurofen");
+    EXPECT_EQ(TekstSurowy(p, "Nazwa"), u"Nurofen");
     o.FieldByName(QStringLiteral("Nazwa_produktu"))->SetAsString(QStringLiteral("paracetamol"));
     dm.WykazProdLecz(o);
     EXPECT_EQ(Kolumna(p, "IDPROD"), u"P1");
@@ -247,7 +244,7 @@ TEST_F(MedicineDatabasesTest, ARegisterRowPostedWithoutEanGetsThirteenZeros) {
     p.Edit();
     p.FieldByName(QStringLiteral("EAN")).SetAsString(QString());
     p.Post();
-    EXPECT_EQ(Pole(p, "EAN"), u"0000000000000");
+    EXPECT_EQ(TekstSurowy(p, "EAN"), u"0000000000000");
 }
 
 TEST_F(MedicineDatabasesTest, SubstanceNamesTakeTheDrugDatabasesFullLength) {
