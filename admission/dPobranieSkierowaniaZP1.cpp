@@ -21,11 +21,13 @@ QString Tekst(const TKvnSqlQuery& q, const char* APole) {
 
 std::vector<TJednostkaSkierowania> TdmPobranieSkierowaniaZP1::Jednostki(bool AIzbaPrzyjec) {
     auto q = TdmDataBase::GlobalRequired().NewQuery();
-    q->SQL = {QStringLiteral("SELECT * FROM Zaklady"), QStringLiteral("WHERE"),
+    q->SQL = {QStringLiteral("SELECT * FROM Zaklady"),
+              QStringLiteral("WHERE"),
               QStringLiteral("  (Aktywny IS NULL OR Aktywny = 'T') AND"),
               QStringLiteral("  (Jednostka IS NOT NULL AND Jednostka <> '' OR NrJednostki IS NOT NULL AND "
                              "NrJednostki <> '') AND"),
-              AIzbaPrzyjec ? QStringLiteral("  (Grupa = 'O')") : QStringLiteral("  (Grupa IN ('P', 'D', 'Z'))"),
+              AIzbaPrzyjec ? QStringLiteral("  (Grupa = 'O')")
+                           : QStringLiteral("  (Grupa IN ('P', 'D', 'Z'))"),
               QStringLiteral("ORDER BY Nazwa")};
     q->Open();
     std::vector<TJednostkaSkierowania> wynik;
@@ -38,9 +40,10 @@ std::vector<TJednostkaSkierowania> TdmPobranieSkierowaniaZP1::Jednostki(bool AIz
 std::optional<TIdentyfikacjaPacjenta> TdmPobranieSkierowaniaZP1::IdentyfikacjaPacjenta(int APacjent) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    if (!db.IsRecord(*q,
-                     {QStringLiteral("SELECT Pesel, TypDowodu, Dowod, Ubezpieczyciel FROM Pacjenci WHERE klucz = :k")},
-                     {APacjent}))
+    if (!db.IsRecord(
+            *q,
+            {QStringLiteral("SELECT Pesel, TypDowodu, Dowod, Ubezpieczyciel FROM Pacjenci WHERE klucz = :k")},
+            {APacjent}))
         return std::nullopt;
     return TIdentyfikacjaPacjenta{Tekst(*q, "PESEL"), Tekst(*q, "TYPDOWODU"), Tekst(*q, "DOWOD"),
                                   q->FieldByName(QStringLiteral("UBEZPIECZYCIEL")).AsInteger()};
@@ -55,21 +58,24 @@ int TdmPobranieSkierowaniaZP1::ZarejestrowaneZlecenie(const QString& AKluczP1) {
 }
 
 int TdmPobranieSkierowaniaZP1::PacjentPoPeselu(const QString& APesel) {
-    return Klucz({QStringLiteral("SELECT klucz FROM Pacjenci"), QStringLiteral("WHERE Pesel = :pesel")}, APesel);
+    return Klucz({QStringLiteral("SELECT klucz FROM Pacjenci"), QStringLiteral("WHERE Pesel = :pesel")},
+                 APesel);
 }
 
 int TdmPobranieSkierowaniaZP1::PacjentPoPaszporcie(const QString& ADowod) {
-    return Klucz(
-        {QStringLiteral("SELECT klucz FROM Pacjenci"), QStringLiteral("WHERE TypDowodu = '2' AND dowod = :dowod")},
-        ADowod);
+    return Klucz({QStringLiteral("SELECT klucz FROM Pacjenci"),
+                  QStringLiteral("WHERE TypDowodu = '2' AND dowod = :dowod")},
+                 ADowod);
 }
 
 int TdmPobranieSkierowaniaZP1::OsobaPoSymbolu(const QString& ASymbol) {
-    return Klucz({QStringLiteral("SELECT klucz FROM Osoby"), QStringLiteral("WHERE symbol = :symbol")}, ASymbol);
+    return Klucz({QStringLiteral("SELECT klucz FROM Osoby"), QStringLiteral("WHERE symbol = :symbol")},
+                 ASymbol);
 }
 
 int TdmPobranieSkierowaniaZP1::FirmaPoRegonie14(const QString& ARegon14) {
-    return Klucz({QStringLiteral("SELECT klucz FROM Firmy"), QStringLiteral("WHERE regon14 = :regon")}, ARegon14);
+    return Klucz({QStringLiteral("SELECT klucz FROM Firmy"), QStringLiteral("WHERE regon14 = :regon")},
+                 ARegon14);
 }
 
 int TdmPobranieSkierowaniaZP1::FirmaPoRegonie(const QString& ARegon) {
@@ -84,7 +90,8 @@ int TdmPobranieSkierowaniaZP1::ZakladPoNumerze(const QString& ANrJednostki) {
 std::optional<TOsobaSkierowania> TdmPobranieSkierowaniaZP1::Osoba(int AKlucz) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    if (!db.IsRecord(*q, {QStringLiteral("SELECT Symbol, Nazwisko, Imie FROM Osoby WHERE klucz = :k")}, {AKlucz}))
+    if (!db.IsRecord(*q, {QStringLiteral("SELECT Symbol, Nazwisko, Imie FROM Osoby WHERE klucz = :k")},
+                     {AKlucz}))
         return std::nullopt;
     return TOsobaSkierowania{Tekst(*q, "SYMBOL"), Tekst(*q, "NAZWISKO"), Tekst(*q, "IMIE")};
 }
@@ -101,14 +108,16 @@ QString TdmPobranieSkierowaniaZP1::SymbolOsoby(int AKlucz) {
 std::optional<TFirmaSkierowania> TdmPobranieSkierowaniaZP1::Firma(int AKlucz) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    if (!db.IsRecord(*q, {QStringLiteral("SELECT Regon, Regon14, Nazwa FROM Firmy WHERE klucz = :k")}, {AKlucz}))
+    if (!db.IsRecord(*q, {QStringLiteral("SELECT Regon, Regon14, Nazwa FROM Firmy WHERE klucz = :k")},
+                     {AKlucz}))
         return std::nullopt;
     return TFirmaSkierowania{Tekst(*q, "REGON"), Tekst(*q, "REGON14"), Tekst(*q, "NAZWA")};
 }
 
 void TdmPobranieSkierowaniaZP1::JednostkiFirmyOtworz(TKvnClientDataSet& AJednostki, int AFirma) {
     AJednostki.Close();
-    AJednostki.QuickExecSQL({QStringLiteral("SELECT * FROM ZAKLADY_FIRM"), QStringLiteral("WHERE firma = :firma"),
+    AJednostki.QuickExecSQL({QStringLiteral("SELECT * FROM ZAKLADY_FIRM"),
+                             QStringLiteral("WHERE firma = :firma"),
                              QStringLiteral("ORDER BY kod_VII, kod_VIII")},
                             {AFirma});
 }
@@ -128,7 +137,8 @@ void TdmPobranieSkierowaniaZP1::UsunZamiar(int AZlecenie, int APobyt) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
     db.QuickExecSQL(*q, {QStringLiteral("DELETE FROM Skierowania_P1 WHERE Zlecenie = :z")}, {AZlecenie});
-    db.QuickExecSQL(*q, {QStringLiteral("DELETE FROM Zlecenia WHERE Klucz = :z AND COALESCE(P1_status, '') = ''")},
-                    {AZlecenie});
+    db.QuickExecSQL(
+        *q, {QStringLiteral("DELETE FROM Zlecenia WHERE Klucz = :z AND COALESCE(P1_status, '') = ''")},
+        {AZlecenie});
     db.QuickExecSQL(*q, {QStringLiteral("DELETE FROM Pobyty WHERE Klucz = :p AND Rodzaj = 'P'")}, {APobyt});
 }

@@ -18,19 +18,22 @@ QVariant LubNull(const auto& AWartosc) {
 std::optional<QString> TdmERozliczenia::NazwiskoImie(int APacjent) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    if (!db.IsRecord(*q, {QStringLiteral("SELECT Nazwisko, Imie FROM Pacjenci WHERE Klucz = :k")}, {APacjent}))
+    if (!db.IsRecord(*q, {QStringLiteral("SELECT Nazwisko, Imie FROM Pacjenci WHERE Klucz = :k")},
+                     {APacjent}))
         return std::nullopt;
     return Tekst(*q, "NAZWISKO") + u' ' + Tekst(*q, "IMIE");
 }
 
 void TdmERozliczenia::PlatnosciOtworz(TKvnClientDataSet& APlatnosci, int APacjent) {
     APlatnosci.Close();
-    APlatnosci.QuickExecSQL({QStringLiteral("SELECT * FROM ERozliczenia"), QStringLiteral("WHERE Pacjent = :pacjent"),
+    APlatnosci.QuickExecSQL({QStringLiteral("SELECT * FROM ERozliczenia"),
+                             QStringLiteral("WHERE Pacjent = :pacjent"),
                              QStringLiteral("ORDER BY Czas, klucz")},
                             {APacjent});
 }
 
-bool TdmERozliczenia::OkresOplacony(int APacjent, const QString& ADzialanie, int ARok, int AMiesiac, int AIlosc) {
+bool TdmERozliczenia::OkresOplacony(int APacjent, const QString& ADzialanie, int ARok, int AMiesiac,
+                                    int AIlosc) {
     auto q = TdmDataBase::GlobalRequired().NewQuery();
     q->SQL = {QStringLiteral("SELECT COUNT(Klucz) FROM ERozliczenia"), QStringLiteral("WHERE"),
               QStringLiteral("  pacjent = :pacjent AND dzialanie = :dzialanie AND"),
@@ -50,10 +53,11 @@ int TdmERozliczenia::ZapiszZamiar(int APacjent, int AOsoba, const QString& ARodz
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     const int klucz = db.FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
     auto q = db.NewQuery();
-    db.QuickExecSQL(*q,
-                    {QStringLiteral("INSERT INTO EROZLICZENIA_ZLECENIA (KLUCZ, PACJENT, CZAS, OSOBA, RODZAJ, DANE, "
-                                    "STAN) VALUES (:k, :p, :c, :o, :r, :d, :s)")},
-                    {klucz, APacjent, KvnClock::Instance().Now(), AOsoba, ARodzaj, ADane, AStan});
+    db.QuickExecSQL(
+        *q,
+        {QStringLiteral("INSERT INTO EROZLICZENIA_ZLECENIA (KLUCZ, PACJENT, CZAS, OSOBA, RODZAJ, DANE, "
+                        "STAN) VALUES (:k, :p, :c, :o, :r, :d, :s)")},
+        {klucz, APacjent, KvnClock::Instance().Now(), AOsoba, ARodzaj, ADane, AStan});
     return klucz;
 }
 
@@ -71,8 +75,9 @@ void TdmERozliczenia::StanZlecenia(int AZlecenie, const QString& AStan, const QS
 void TdmERozliczenia::ZlecenieZakonczone(int AZlecenie, const QString& AStan) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    db.QuickExecSQL(*q, {QStringLiteral("UPDATE EROZLICZENIA_ZLECENIA SET STAN = :s, BLAD = NULL WHERE KLUCZ = :k")},
-                    {AStan, AZlecenie});
+    db.QuickExecSQL(
+        *q, {QStringLiteral("UPDATE EROZLICZENIA_ZLECENIA SET STAN = :s, BLAD = NULL WHERE KLUCZ = :k")},
+        {AStan, AZlecenie});
 }
 
 bool TdmERozliczenia::JestPlatnosc(int AKlucz) {
@@ -84,7 +89,8 @@ bool TdmERozliczenia::JestPlatnosc(int AKlucz) {
 int TdmERozliczenia::OsobaPoSymbolu(const QString& ASymbol) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    if (!db.IsRecord(*q, {QStringLiteral("SELECT klucz FROM Osoby"), QStringLiteral("WHERE symbol = :symbol")},
+    if (!db.IsRecord(*q,
+                     {QStringLiteral("SELECT klucz FROM Osoby"), QStringLiteral("WHERE symbol = :symbol")},
                      {ASymbol}))
         return 0;
     return q->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
@@ -93,13 +99,14 @@ int TdmERozliczenia::OsobaPoSymbolu(const QString& ASymbol) {
 void TdmERozliczenia::DopiszPlatnosc(const TPlatnoscPortalu& p) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    db.QuickExecSQL(*q,
-                    {QStringLiteral("INSERT INTO ERozliczenia (KLUCZ, PACJENT, CZAS, DZIALANIE, OSOBA, ZAKLAD, ILOSC, "
-                                    "WINIEN, RABAT, MA, ROK, MIESIAC, TYP, ID_CENNIK, ID_CENA, NAZWA_CENY, SPOSOB)"),
-                     QStringLiteral("VALUES (:k, :p, :c, :d, :o, :z, 1, :w, :r, :m, :rok, :mies, :t, :ic, :icn, "
-                                    ":n, 'F')")},
-                    {p.Klucz, p.Pacjent, p.Czas, p.Dzialanie, p.Osoba, p.Zaklad, p.Winien, p.Rabat, p.Ma, p.Rok,
-                     p.Miesiac, p.Typ, LubNull(p.IdCennik), LubNull(p.IdCena), LubNull(p.NazwaCeny)});
+    db.QuickExecSQL(
+        *q,
+        {QStringLiteral("INSERT INTO ERozliczenia (KLUCZ, PACJENT, CZAS, DZIALANIE, OSOBA, ZAKLAD, ILOSC, "
+                        "WINIEN, RABAT, MA, ROK, MIESIAC, TYP, ID_CENNIK, ID_CENA, NAZWA_CENY, SPOSOB)"),
+         QStringLiteral("VALUES (:k, :p, :c, :d, :o, :z, 1, :w, :r, :m, :rok, :mies, :t, :ic, :icn, "
+                        ":n, 'F')")},
+        {p.Klucz, p.Pacjent, p.Czas, p.Dzialanie, p.Osoba, p.Zaklad, p.Winien, p.Rabat, p.Ma, p.Rok,
+         p.Miesiac, p.Typ, LubNull(p.IdCennik), LubNull(p.IdCena), LubNull(p.NazwaCeny)});
 }
 
 void TdmERozliczenia::AnulujPlatnosc(int AKlucz) {
@@ -112,12 +119,14 @@ std::optional<TZlecenieZOdpowiedzia> TdmERozliczenia::ZlecenieZOdpowiedzia(int A
                                                                            const QString& AStan) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    if (!db.IsRecord(*q,
-                     {QStringLiteral("SELECT RODZAJ, DANE, ODPOWIEDZ FROM EROZLICZENIA_ZLECENIA WHERE KLUCZ = :k AND "
-                                     "PACJENT = :p AND STAN = :s AND ODPOWIEDZ IS NOT NULL")},
-                     {AZlecenie, APacjent, AStan}))
+    if (!db.IsRecord(
+            *q,
+            {QStringLiteral("SELECT RODZAJ, DANE, ODPOWIEDZ FROM EROZLICZENIA_ZLECENIA WHERE KLUCZ = :k AND "
+                            "PACJENT = :p AND STAN = :s AND ODPOWIEDZ IS NOT NULL")},
+            {AZlecenie, APacjent, AStan}))
         return std::nullopt;
-    return TZlecenieZOdpowiedzia{Tekst(*q, "RODZAJ"), q->FieldByName(QStringLiteral("DANE")).AsString().trimmed(),
+    return TZlecenieZOdpowiedzia{Tekst(*q, "RODZAJ"),
+                                 q->FieldByName(QStringLiteral("DANE")).AsString().trimmed(),
                                  q->FieldByName(QStringLiteral("ODPOWIEDZ")).AsString()};
 }
 
@@ -135,8 +144,9 @@ QList<int> TdmERozliczenia::ZleceniaZOdpowiedzia(int APacjent, const QString& AS
 
 std::vector<TZlecenieNiedokonczone> TdmERozliczenia::Niedokonczone(int APacjent, const QString& AStan) {
     auto q = TdmDataBase::GlobalRequired().NewQuery();
-    q->SQL = {QStringLiteral("SELECT KLUCZ, CZAS, RODZAJ, ODPOWIEDZ, BLAD FROM EROZLICZENIA_ZLECENIA WHERE PACJENT = "
-                             ":p AND STAN = :s ORDER BY CZAS")};
+    q->SQL = {QStringLiteral(
+        "SELECT KLUCZ, CZAS, RODZAJ, ODPOWIEDZ, BLAD FROM EROZLICZENIA_ZLECENIA WHERE PACJENT = "
+        ":p AND STAN = :s ORDER BY CZAS")};
     q->Params = {APacjent, AStan};
     q->Open();
     std::vector<TZlecenieNiedokonczone> wynik;

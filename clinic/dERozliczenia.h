@@ -56,7 +56,8 @@ public:
     static int ZapiszZamiar(int APacjent, int AOsoba, const QString& ARodzaj, const QString& ADane,
                             const QString& AStan);
     // The row's state with the answer kept when none is given, and its error (empty: none).
-    static void StanZlecenia(int AZlecenie, const QString& AStan, const QString& AOdpowiedz, const QString& ABlad);
+    static void StanZlecenia(int AZlecenie, const QString& AStan, const QString& AOdpowiedz,
+                             const QString& ABlad);
     // The row's state, its error cleared.
     static void ZlecenieZakonczone(int AZlecenie, const QString& AStan);
     static bool JestPlatnosc(int AKlucz);
@@ -65,7 +66,7 @@ public:
     static void DopiszPlatnosc(const TPlatnoscPortalu& APlatnosc);
     static void AnulujPlatnosc(int AKlucz);
     static std::optional<TZlecenieZOdpowiedzia> ZlecenieZOdpowiedzia(int AZlecenie, int APacjent,
-                                                                      const QString& AStan);
+                                                                     const QString& AStan);
     static QList<int> ZleceniaZOdpowiedzia(int APacjent, const QString& AStan);
     static std::vector<TZlecenieNiedokonczone> Niedokonczone(int APacjent, const QString& AStan);
 };

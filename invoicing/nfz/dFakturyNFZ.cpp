@@ -1,7 +1,7 @@
 #include "invoicing/nfz/dFakturyNFZ.h"
 
-#include "helpers/finfunc/FinFuncObjects.h"
 #include "framework/text/KvnFuncNumbers.h"
+#include "helpers/finfunc/FinFuncObjects.h"
 #include "invoicing/nfz/OdczytNFZ.h"
 
 using namespace OdczytNFZ;
@@ -64,7 +64,8 @@ std::vector<TUmowaDoFakturyNFZ> TdmFakturyNFZ::Umowy(int ARok, bool AOstatnieAne
     sql += QStringLiteral(" ORDER BY U.NUMER, U.ANEKS");
     std::vector<TUmowaDoFakturyNFZ> wynik;
     for (auto q = Otworz(sql, {ARok}); !q->Eof(); q->Next())
-        wynik.push_back({Int(*q, "KLUCZ"), Str(*q, "NUMER"), Int(*q, "ANEKS"), Str(*q, "RODZAJ_SWIADCZENIA")});
+        wynik.push_back(
+            {Int(*q, "KLUCZ"), Str(*q, "NUMER"), Int(*q, "ANEKS"), Str(*q, "RODZAJ_SWIADCZENIA")});
     return wynik;
 }
 
@@ -76,15 +77,17 @@ std::vector<TSzablonRachunkuNFZ> TdmFakturyNFZ::SzablonyBezDokumentu(TRozliczeni
                                        : QStringLiteral("DISTINCT R.SZABLON_RACHUNKU, R.SZABLON_KOR, "
                                                         "R.TYP_RACH_NFZ, R.MIESIAC");
     std::vector<TSzablonRachunkuNFZ> wynik;
-    for (auto q = Otworz(SzablonyBezDokumentuSql(z, AKorekta, kolumny) + QStringLiteral(" ORDER BY 1, 2, 3, 4"),
-                         {AUmowa, AMiesiac});
+    for (auto q =
+             Otworz(SzablonyBezDokumentuSql(z, AKorekta, kolumny) + QStringLiteral(" ORDER BY 1, 2, 3, 4"),
+                    {AUmowa, AMiesiac});
          !q->Eof(); q->Next())
         wynik.push_back({Int(*q, "SZABLON_RACHUNKU"), Str(*q, "TYP_RACH_NFZ"), Int(*q, "SZABLON_KOR"),
                          Int(*q, "MIESIAC"), z.zAneksem ? Str(*q, "ANEKS_UGODOWY") : QString()});
     return wynik;
 }
 
-bool TdmFakturyNFZ::JestSzablonBezDokumentu(TRozliczenieNFZ AZrodlo, bool AKorekta, int AUmowa, int AMiesiac) {
+bool TdmFakturyNFZ::JestSzablonBezDokumentu(TRozliczenieNFZ AZrodlo, bool AKorekta, int AUmowa,
+                                            int AMiesiac) {
     return !Otworz(SzablonyBezDokumentuSql(Zrodlo(AZrodlo), AKorekta, QStringLiteral("FIRST 1 1 AS J")),
                    {AUmowa, AMiesiac})
                 ->Eof();

@@ -69,7 +69,8 @@ public:
     static std::optional<TDokumentNFZ> DokumentKapitacji(int AUmowa);
     static std::optional<TDokumentNFZ> DokumentKapitacji(int AUmowa, int ARokRozl, int AMiesiacRozl);
     // The contract's limits per product in the month, with what the period's invoices took.
-    static std::vector<TLimitProduktu> LimityNaProdukt(int AUmowa, int AAneks, int AMiesiacRozl, int ARokRozl);
+    static std::vector<TLimitProduktu> LimityNaProdukt(int AUmowa, int AAneks, int AMiesiacRozl,
+                                                       int ARokRozl);
     // The declaration-settlement messages of the month (or up to it) no document was made of.
     static std::vector<TPlikRozliczeniaNFZ> PlikiRozliczenia(int ARok, int AMiesiac, bool AKorekta);
     // The XML of one such message (empty when there is none).

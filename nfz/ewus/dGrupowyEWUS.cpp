@@ -176,8 +176,8 @@ std::vector<TInstalacjaEWUS> TdmGrupowyEWUS::Instalacje() {
 
 std::optional<QString> TdmGrupowyEWUS::DaneZakladu(int AZaklad) {
     auto query = TdmDataBase::GlobalRequired().NewQuery();
-    TdmDataBase::GlobalRequired().QuickExecSQL(*query, {QStringLiteral("SELECT Dane FROM Zaklady WHERE Klucz = :klucz")},
-                                               {AZaklad});
+    TdmDataBase::GlobalRequired().QuickExecSQL(
+        *query, {QStringLiteral("SELECT Dane FROM Zaklady WHERE Klucz = :klucz")}, {AZaklad});
     if (query->IsEmpty())
         return std::nullopt;
     return query->FieldByName(QStringLiteral("DANE")).AsString();
@@ -185,23 +185,24 @@ std::optional<QString> TdmGrupowyEWUS::DaneZakladu(int AZaklad) {
 
 QString TdmGrupowyEWUS::PeselPacjenta(int APacjent) {
     auto query = TdmDataBase::GlobalRequired().NewQuery();
-    TdmDataBase::GlobalRequired().QuickExecSQL(*query, {QStringLiteral("SELECT Pesel FROM Pacjenci WHERE Klucz = :klucz")},
-                                               {APacjent});
+    TdmDataBase::GlobalRequired().QuickExecSQL(
+        *query, {QStringLiteral("SELECT Pesel FROM Pacjenci WHERE Klucz = :klucz")}, {APacjent});
     return query->IsEmpty() ? QString() : query->FieldByName(QStringLiteral("PESEL")).AsString().trimmed();
 }
 
 bool TdmGrupowyEWUS::MaUprawnieniaPobytu(int APobyt) {
     auto u = TdmDataBase::GlobalRequired().NewQuery();
-    return TdmDataBase::GlobalRequired().IsRecord(*u, {QStringLiteral("SELECT 1 FROM Uprawnienia WHERE Pobyt = :pobyt")},
-                                                  {APobyt});
+    return TdmDataBase::GlobalRequired().IsRecord(
+        *u, {QStringLiteral("SELECT 1 FROM Uprawnienia WHERE Pobyt = :pobyt")}, {APobyt});
 }
 
 TdmGrupowyEWUS::TZapisOdpowiedzi::TZapisOdpowiedzi() {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     // The rows are locked from the first write to the commit only, never during the eWUS calls.
     m_pacjent = db.NewQuery();
-    m_pacjent->SQL = {QStringLiteral("UPDATE PACJENCI SET TEST_CWU = :test, DATA_CWU = :data, UPR_REC = :rec"),
-                      QStringLiteral("WHERE KLUCZ = :klucz")};
+    m_pacjent->SQL = {
+        QStringLiteral("UPDATE PACJENCI SET TEST_CWU = :test, DATA_CWU = :data, UPR_REC = :rec"),
+        QStringLiteral("WHERE KLUCZ = :klucz")};
     m_odpowiedz = db.NewQuery();
     m_odpowiedz->SQL = {QStringLiteral("INSERT INTO ODPOWIEDZI_EWUS (PACJENT, DATA_CWU, TEST_CWU, DANE)"),
                         QStringLiteral("VALUES (:pacjent, :data, :test, :dane)")};
