@@ -1,5 +1,7 @@
 #include "admission/gPobranieSkierowaniaZP1.h"
 
+#include "admission/dPobranieSkierowaniaZP1.h"
+
 #include "clinic/oPrzychodnia.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -289,28 +291,12 @@ void TDlgPobranieSkierowaniaZP1::Install() {
                 Pesel->setText(pacjenci->FieldByName(QStringLiteral("PESEL")).AsString().trimmed());
             const int zaklad = FobjDaneWizyty->Zaklad();
             const QString grupa = TdmZaklady::PoleZakladu(zaklad, QStringLiteral("GRUPA")).trimmed();
-            TdmDataBase& db = TdmDataBase::GlobalRequired();
-            auto q = db.NewQuery();
-            q->SQL = {
-                QStringLiteral("SELECT * FROM Zaklady"),
-                QStringLiteral("WHERE"),
-                QStringLiteral("  (Aktywny IS NULL OR Aktywny = 'T') AND"),
-                QStringLiteral("  (Jednostka IS NOT NULL AND Jednostka <> '' OR NrJednostki IS NOT NULL AND "
-                               "NrJednostki <> '') AND"),
-                grupa == u"I" ? QStringLiteral("  (Grupa = 'O')")
-                              : QStringLiteral("  (Grupa IN ('P', 'D', 'Z'))"),
-                QStringLiteral("ORDER BY Nazwa")};
-            q->Open();
             DlaJednostki->clear();
             DlaJednostki->addItem(QString(), QString());
-            for (; !q->Eof(); q->Next()) {
-                const QString wartosc = q->FieldByName(QStringLiteral("JEDNOSTKA")).AsString().trimmed() +
-                                        u'|' +
-                                        q->FieldByName(QStringLiteral("NRJEDNOSTKI")).AsString().trimmed() +
-                                        u'|' + q->FieldByName(QStringLiteral("KLUCZ")).AsString();
-                DlaJednostki->addItem(q->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed(), wartosc);
-                if (q->FieldByName(QStringLiteral("KLUCZ")).AsInteger() == zaklad &&
-                    (grupa == u"P" || grupa == u"D" || grupa == u"Z"))
+            for (const TJednostkaSkierowania& j : TdmPobranieSkierowaniaZP1::Jednostki(grupa == u"I")) {
+                DlaJednostki->addItem(j.Nazwa,
+                                      j.Jednostka + u'|' + j.NrJednostki + u'|' + QString::number(j.Klucz));
+                if (j.Klucz == zaklad && (grupa == u"P" || grupa == u"D" || grupa == u"Z"))
                     DlaJednostki->setCurrentIndex(DlaJednostki->count() - 1);
             }
         } else {
@@ -338,19 +324,11 @@ void TDlgPobranieSkierowaniaZP1::KvnTestForm() {
     bool zgodnosc = false;
     int ubezpieczyciel = 0;
     if (FPacjent > 0 && FP1_Pacjent) {
-        TdmDataBase& db = TdmDataBase::GlobalRequired();
-        auto q = db.NewQuery();
-        if (db.IsRecord(*q,
-                        {QStringLiteral(
-                            "SELECT Pesel, TypDowodu, Dowod, Ubezpieczyciel FROM Pacjenci WHERE klucz = :k")},
-                        {FPacjent})) {
+        if (const auto p = TdmPobranieSkierowaniaZP1::IdentyfikacjaPacjenta(FPacjent)) {
             const QString typ = FP1_Pacjent->TypIdent;
-            zgodnosc =
-                (typ == u"P" &&
-                 q->FieldByName(QStringLiteral("PESEL")).AsString().trimmed() == FP1_Pacjent->Ident) ||
-                (typ == u"2" && q->FieldByName(QStringLiteral("TYPDOWODU")).AsString().trimmed() == u"2" &&
-                 q->FieldByName(QStringLiteral("DOWOD")).AsString().trimmed() == FP1_Pacjent->Ident);
-            ubezpieczyciel = q->FieldByName(QStringLiteral("UBEZPIECZYCIEL")).AsInteger();
+            zgodnosc = (typ == u"P" && p->Pesel == FP1_Pacjent->Ident) ||
+                       (typ == u"2" && p->TypDowodu == u"2" && p->Dowod == FP1_Pacjent->Ident);
+            ubezpieczyciel = p->Ubezpieczyciel;
         }
     }
     stan("ZGODNOSCDANYCHPACJENTA", zgodnosc);
@@ -403,11 +381,7 @@ void TDlgPobranieSkierowaniaZP1::Pobierz() {
         throw EKvnError(QStringLiteral("Błąd systemowy - brak klucza skierowania"));
     // Any order of this referral that was not refused (an unconfirmed one among them) stops a
     // second registration; a refused one leaves it free.
-    if (Klucz({QStringLiteral("SELECT FIRST 1 klucz FROM Zlecenia"),
-               QStringLiteral("WHERE P1_klucz = :klucz AND Typ = 'T' AND"),
-               QStringLiteral("  (P1_rodzaj IS DISTINCT FROM 'P1_OD' OR Stan IS DISTINCT FROM 'R' OR"),
-               QStringLiteral("   COALESCE(P1_status, '') = '')")},
-              m_klucz) > 0)
+    if (TdmPobranieSkierowaniaZP1::ZarejestrowaneZlecenie(m_klucz) > 0)
         throw EKvnError(QStringLiteral("Wskazane skierowanie jest już zarejestrowane w systemie"));
     WczesniejszeKomentarze->setPlainText(m_p1->Komentarze);
     const XmlDocument& dokument = m_p1->Skierowanie;
@@ -544,25 +518,14 @@ void TDlgPobranieSkierowaniaZP1::ZwolnijObiektyP1() {
 
 // --- Matching -----------------------------------------------------------------------------------------
 
-int TDlgPobranieSkierowaniaZP1::Klucz(const QStringList& ASql, const QVariant& AWartosc) const {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    const auto pole = db.QuickExecSQL(*q, ASql, {AWartosc}, QStringLiteral("KLUCZ"));
-    return pole ? pole->AsInteger() : 0;
-}
-
 void TDlgPobranieSkierowaniaZP1::SzukajPacjenta() {
     const auto szukaj = [this](const QString& typ, const QString& ident) {
         if (typ.isEmpty() || ident.isEmpty())
             return -1;
         if (typ == u"P")
-            return Klucz(
-                {QStringLiteral("SELECT klucz FROM Pacjenci"), QStringLiteral("WHERE Pesel = :pesel")},
-                ident);
+            return TdmPobranieSkierowaniaZP1::PacjentPoPeselu(ident);
         if (typ == u"2")
-            return Klucz({QStringLiteral("SELECT klucz FROM Pacjenci"),
-                          QStringLiteral("WHERE TypDowodu = '2' AND dowod = :dowod")},
-                         ident);
+            return TdmPobranieSkierowaniaZP1::PacjentPoPaszporcie(ident);
         return 0;
     };
     if (!FP1_Pacjent)
@@ -608,8 +571,7 @@ void TDlgPobranieSkierowaniaZP1::PokazPacjenta() {
 void TDlgPobranieSkierowaniaZP1::SzukajLekarza() {
     FLekarz = -1;
     if (FP1_LekarzPiel && !FP1_LekarzPiel->Id_uzytkownika_ext.isEmpty())
-        FLekarz = Klucz({QStringLiteral("SELECT klucz FROM Osoby"), QStringLiteral("WHERE symbol = :symbol")},
-                        FP1_LekarzPiel->Id_uzytkownika_ext);
+        FLekarz = TdmPobranieSkierowaniaZP1::OsobaPoSymbolu(FP1_LekarzPiel->Id_uzytkownika_ext);
 }
 
 void TDlgPobranieSkierowaniaZP1::PokazLekarza() {
@@ -630,15 +592,11 @@ void TDlgPobranieSkierowaniaZP1::SzukajFirmy() {
         return;
     FFirma = 0;
     if (!FP1_Firma->Regon14.isEmpty())
-        FFirma = Klucz({QStringLiteral("SELECT klucz FROM Firmy"), QStringLiteral("WHERE regon14 = :regon")},
-                       FP1_Firma->Regon14);
+        FFirma = TdmPobranieSkierowaniaZP1::FirmaPoRegonie14(FP1_Firma->Regon14);
     if (FFirma <= 0 && !FP1_Firma->Regon9.isEmpty())
-        FFirma = Klucz({QStringLiteral("SELECT klucz FROM Firmy"), QStringLiteral("WHERE regon = :regon")},
-                       FP1_Firma->Regon9);
+        FFirma = TdmPobranieSkierowaniaZP1::FirmaPoRegonie(FP1_Firma->Regon9);
     if (FFirma > 0 && FFirma == FirmKey() && FP1_zaklad && !FP1_zaklad->Id_miejscepracy_VII.isEmpty())
-        FZaklad =
-            Klucz({QStringLiteral("SELECT klucz FROM zaklady"), QStringLiteral("WHERE NrJednostki = :nr")},
-                  FP1_zaklad->Id_miejscepracy_VII);
+        FZaklad = TdmPobranieSkierowaniaZP1::ZakladPoNumerze(FP1_zaklad->Id_miejscepracy_VII);
 }
 
 void TDlgPobranieSkierowaniaZP1::PokazFirme() {
@@ -659,16 +617,13 @@ void TDlgPobranieSkierowaniaZP1::PokazFirme() {
 
 void TDlgPobranieSkierowaniaZP1::SprawdzZgodnosc(int APacjent, const QString& ATyp,
                                                  const QString& AIdent) const {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    if (!db.IsRecord(*q, {QStringLiteral("SELECT Pesel, TypDowodu, Dowod FROM Pacjenci WHERE klucz = :k")},
-                     {APacjent}))
+    const auto p = TdmPobranieSkierowaniaZP1::IdentyfikacjaPacjenta(APacjent);
+    if (!p)
         return;
-    const QString pesel = q->FieldByName(QStringLiteral("PESEL")).AsString().trimmed();
+    const QString& pesel = p->Pesel;
     if (ATyp == u"P" && !AIdent.isEmpty() && !pesel.isEmpty() && pesel != AIdent)
         throw EKvnError(QStringLiteral("Niezgodność numerów pesel"));
-    if (ATyp == u"2" && q->FieldByName(QStringLiteral("TYPDOWODU")).AsString().trimmed() == u"2" &&
-        q->FieldByName(QStringLiteral("DOWOD")).AsString().trimmed() != AIdent)
+    if (ATyp == u"2" && p->TypDowodu == u"2" && p->Dowod != AIdent)
         throw EKvnError(QStringLiteral("Niezgodność numerów paszportów"));
 }
 
@@ -811,19 +766,16 @@ void TDlgPobranieSkierowaniaZP1::SzukajLekarzaWRejestrze() {
     const int klucz = TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), 0, QString());
     if (klucz <= 0)
         return;
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    if (!db.IsRecord(*q, {QStringLiteral("SELECT Symbol, Nazwisko, Imie FROM Osoby WHERE klucz = :k")},
-                     {klucz}))
+    const auto osoba = TdmPobranieSkierowaniaZP1::Osoba(klucz);
+    if (!osoba)
         return;
     const QString npwz = FP1_LekarzPiel->Id_uzytkownika_ext;
-    const QString symbol = q->FieldByName(QStringLiteral("SYMBOL")).AsString().trimmed();
+    const QString& symbol = osoba->Symbol;
     if (!symbol.isEmpty()) {
         if (symbol != npwz)
             throw EKvnError(QStringLiteral("Niezgodność numeru NPWZ"));
     } else {
-        const QString nazwa = q->FieldByName(QStringLiteral("NAZWISKO")).AsString().trimmed() + u' ' +
-                              q->FieldByName(QStringLiteral("IMIE")).AsString().trimmed();
+        const QString nazwa = osoba->Nazwisko + u' ' + osoba->Imie;
         if (!Question(nazwa + kLinia + QStringLiteral("nie ma podanego numeru NPWZ") + kLinia +
                       QStringLiteral("Czy przypisać mu/jej numer NPWZ ze skierowania ?")))
             return;
@@ -860,19 +812,16 @@ void TDlgPobranieSkierowaniaZP1::SzukajFirmyWRejestrze() {
          }});
     if (!wybrano || klucz <= 0)
         return;
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    if (!db.IsRecord(*q, {QStringLiteral("SELECT Regon, Regon14, Nazwa FROM Firmy WHERE klucz = :k")},
-                     {klucz}))
+    const auto firma = TdmPobranieSkierowaniaZP1::Firma(klucz);
+    if (!firma)
         return;
-    const QString regon = q->FieldByName(QStringLiteral("REGON")).AsString().trimmed();
-    const QString regon14 = q->FieldByName(QStringLiteral("REGON14")).AsString().trimmed();
+    const QString& regon = firma->Regon;
+    const QString& regon14 = firma->Regon14;
     if ((!regon.isEmpty() && regon != FP1_Firma->Regon9) ||
         (!regon14.isEmpty() && regon14 != FP1_Firma->Regon14))
         throw EKvnError(QStringLiteral("Niezgodność numeru REGON"));
     if (regon.isEmpty() || regon14.isEmpty()) {
-        if (!Question(q->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed() + kLinia +
-                      QStringLiteral("nie ma podanego numeru REGON") + kLinia +
+        if (!Question(firma->Nazwa + kLinia + QStringLiteral("nie ma podanego numeru REGON") + kLinia +
                       QStringLiteral("Czy przypisać numer REGON ze skierowania ?")))
             return;
         ZapiszFirme(klucz, [this](KvnDataSet& d) {
@@ -956,10 +905,7 @@ void TDlgPobranieSkierowaniaZP1::DopiszJednostkeFirmy(int AFirma) {
     if (!FP1_zaklad || FP1_zaklad->Nazwa.isEmpty() || FP1_zaklad->Id_miejscepracy_VII.isEmpty())
         return;
     TKvnClientDataSet& d = *m_jednostkiFirm;
-    d.Close();
-    d.QuickExecSQL({QStringLiteral("SELECT * FROM ZAKLADY_FIRM"), QStringLiteral("WHERE firma = :firma"),
-                    QStringLiteral("ORDER BY kod_VII, kod_VIII")},
-                   {AFirma});
+    TdmPobranieSkierowaniaZP1::JednostkiFirmyOtworz(d, AFirma);
     if (d.Locate(QStringLiteral("KOD_VII"), FP1_zaklad->Id_miejscepracy_VII))
         return;
     d.Append();
@@ -1139,7 +1085,6 @@ void TDlgPobranieSkierowaniaZP1::Decyzja(bool APrzyjecie) {
 }
 
 void TDlgPobranieSkierowaniaZP1::ZapiszZamiar(bool APrzyjecie) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
     TdmZlecenia& dm = *m_zlecenia;
     KvnDataSet& z = *dm.Zlecenia();
     const QDateTime teraz = KvnClock::Instance().Now();
@@ -1154,12 +1099,7 @@ void TDlgPobranieSkierowaniaZP1::ZapiszZamiar(bool APrzyjecie) {
                 z.Edit();
         }
         if (zlecenie <= 0) {
-            pobyt = db.FetchKey(QStringLiteral("DAJ_POBYT"));
-            auto q = db.NewQuery();
-            db.QuickExecSQL(*q,
-                            {QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_DATA)"),
-                             QStringLiteral("VALUES (:k, :p, 'P', :d)")},
-                            {pobyt, FPacjent, teraz});
+            pobyt = TdmPobranieSkierowaniaZP1::NowyPobytZamiaru(FPacjent, teraz);
             dm.ZleceniaAppend();
             const auto ustaw = [&z](const char* pole, const QVariant& v) { UstawLubWyczysc(z, pole, v); };
             ustaw("PACJENT", FPacjent);
@@ -1215,23 +1155,12 @@ void TDlgPobranieSkierowaniaZP1::ZapiszZamiar(bool APrzyjecie) {
 void TDlgPobranieSkierowaniaZP1::UsunZamiar() {
     if (FZlecenieZamiaru <= 0)
         return;
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    WTransakcji(this, [&] {
-        auto q = db.NewQuery();
-        db.QuickExecSQL(*q, {QStringLiteral("DELETE FROM Skierowania_P1 WHERE Zlecenie = :z")},
-                        {FZlecenieZamiaru});
-        db.QuickExecSQL(
-            *q, {QStringLiteral("DELETE FROM Zlecenia WHERE Klucz = :z AND COALESCE(P1_status, '') = ''")},
-            {FZlecenieZamiaru});
-        db.QuickExecSQL(*q, {QStringLiteral("DELETE FROM Pobyty WHERE Klucz = :p AND Rodzaj = 'P'")},
-                        {FPobytZamiaru});
-    });
+    WTransakcji(this, [&] { TdmPobranieSkierowaniaZP1::UsunZamiar(FZlecenieZamiaru, FPobytZamiaru); });
     m_zlecenia->ZleceniaWyczysc();
     FPobytZamiaru = FZlecenieZamiaru = 0;
 }
 
 void TDlgPobranieSkierowaniaZP1::Potwierdz(bool APrzyjecie) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
     TdmZlecenia& dm = *m_zlecenia;
     KvnDataSet& z = *dm.Zlecenia();
     const QDateTime teraz = KvnClock::Instance().Now();
@@ -1246,13 +1175,8 @@ void TDlgPobranieSkierowaniaZP1::Potwierdz(bool APrzyjecie) {
         UstawLubWyczysc(z, "WYK_DATA", APrzyjecie ? QVariant() : QVariant(teraz));
         dm.ZleceniaZapisz(true);
         QString symbol;
-        if (program) {
-            auto q = db.NewQuery();
-            if (const auto s = db.QuickExecSQL(
-                    *q, {QStringLiteral("SELECT symbol FROM Osoby"), QStringLiteral("WHERE klucz = :klucz")},
-                    {program->UserKey}, QStringLiteral("SYMBOL")))
-                symbol = s->AsString().trimmed();
-        }
+        if (program)
+            symbol = TdmPobranieSkierowaniaZP1::SymbolOsoby(program->UserKey);
         QStringList komentarze = {
             teraz.toString(u"dd.MM.yyyy HH:mm") + QStringLiteral(" -> lek. ") + symbol, QString(),
             APrzyjecie ? QStringLiteral("Przyjęto do realizacji") : QStringLiteral("Odmowa realizacji"),

@@ -144,7 +144,6 @@ private:
     void PokazLekarza();
     void SzukajFirmy();
     void PokazFirme();
-    int Klucz(const QStringList& ASql, const QVariant& AWartosc) const;
     // The registered patient chosen for the referral's patient or guardian must agree with the
     // identification the referral gives.
     void SprawdzZgodnosc(int APacjent, const QString& ATyp, const QString& AIdent) const;

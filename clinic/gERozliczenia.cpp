@@ -1,5 +1,7 @@
 #include "clinic/gERozliczenia.h"
 
+#include "clinic/dERozliczenia.h"
+
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
@@ -157,11 +159,8 @@ TdlgERozliczenia::TdlgERozliczenia(QWidget* parent) : TdlgDialogs(parent) {
                     opis += QStringLiteral(" (bez abonamentu)");
             }
             if (const int inny = t("IdentPacjenta").toInt(); inny > 0) {
-                TdmDataBase& db = TdmDataBase::GlobalRequired();
-                auto q = db.NewQuery();
-                if (db.IsRecord(*q, {QStringLiteral("SELECT Nazwisko, Imie FROM Pacjenci WHERE Klucz = :k")},
-                                {inny}))
-                    opis += QStringLiteral(" (") + Tekst(*q, "NAZWISKO") + u' ' + Tekst(*q, "IMIE") + u')';
+                if (const std::optional<QString> nazwa = TdmERozliczenia::NazwiskoImie(inny))
+                    opis += QStringLiteral(" (") + *nazwa + u')';
             }
             r.FieldByName(QStringLiteral("OpisRozliczenia")).SetAsString(opis.left(200));
             r.FieldByName(QStringLiteral("OpisCeny"))
@@ -326,10 +325,7 @@ void TdlgERozliczenia::Install() {
 
 void TdlgERozliczenia::OtworzPlatnosci(int AKlucz) {
     TKvnClientDataSet& d = *FdmPacjenci->ERozliczenia();
-    d.Close();
-    d.QuickExecSQL({QStringLiteral("SELECT * FROM ERozliczenia"), QStringLiteral("WHERE Pacjent = :pacjent"),
-                    QStringLiteral("ORDER BY Czas, klucz")},
-                   {Pacjent()});
+    TdmERozliczenia::PlatnosciOtworz(d, Pacjent());
     if (AKlucz <= 0 || !d.Locate(QStringLiteral("KLUCZ"), AKlucz))
         d.Last();
 }
@@ -406,18 +402,8 @@ void TdlgERozliczenia::DoKoszyka() {
             throw EKvnError(QStringLiteral("Początek okresu późniejszy od końca"));
         rokP = od / 100, miesP = od % 100, rokK = doM / 100, miesK = doM % 100;
         ilosc = (rokK - rokP) * 12 + miesK - miesP + 1;
-        TdmDataBase& db = TdmDataBase::GlobalRequired();
-        auto q = db.NewQuery();
-        q->SQL = {QStringLiteral("SELECT COUNT(Klucz) FROM ERozliczenia"), QStringLiteral("WHERE"),
-                  QStringLiteral("  pacjent = :pacjent AND dzialanie = :dzialanie AND"),
-                  QStringLiteral("  rok = :rok AND miesiac = :mies AND sposob IN ('I', 'F')")};
-        for (int rok = rokP, mies = miesP, i = 0; i < ilosc; ++i) {
-            q->Params = {Pacjent(), dzialanie, rok, mies};
-            q->Open();
-            if (q->FieldData(0).toInt() > 0)
-                throw EKvnError(QStringLiteral("Okres obejmuje miesiące opłacone"));
-            IncYearMonth(rok, mies, 1);
-        }
+        if (TdmERozliczenia::OkresOplacony(Pacjent(), dzialanie, rokP, miesP, ilosc))
+            throw EKvnError(QStringLiteral("Okres obejmuje miesiące opłacone"));
     }
     Przenies(*m_cenniki, *m_koszyk);
     if (MiesiecznaOplata(dzialanie)) {
@@ -518,44 +504,25 @@ QJsonObject TdlgERozliczenia::ObiektZaplaty() const {
 // --- The journal and the outside calls ----------------------------------------------------------------
 
 int TdlgERozliczenia::ZamiarWJournalu(const QString& ARodzaj, const QString& ADane) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
     int klucz = 0;
     WTransakcji(this, [&] {
-        klucz = db.FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
-        auto q = db.NewQuery();
         const TKvnProgram* program = TKvnProgram::Current();
-        db.QuickExecSQL(
-            *q,
-            {QStringLiteral("INSERT INTO EROZLICZENIA_ZLECENIA (KLUCZ, PACJENT, CZAS, OSOBA, RODZAJ, DANE, "
-                            "STAN) VALUES (:k, :p, :c, :o, :r, :d, :s)")},
-            {klucz, Pacjent(), KvnClock::Instance().Now(), program ? program->UserKey : 0, ARodzaj, ADane,
-             kWyslane});
+        klucz = TdmERozliczenia::ZapiszZamiar(Pacjent(), program ? program->UserKey : 0, ARodzaj, ADane,
+                                              kWyslane);
     });
     return klucz;
 }
 
 void TdlgERozliczenia::StanJournalu(int AZlecenie, const QString& AStan, const QString& AOdpowiedz,
                                     const QString& ABlad) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    WTransakcji(this, [&] {
-        auto q = db.NewQuery();
-        db.QuickExecSQL(
-            *q,
-            {QStringLiteral("UPDATE EROZLICZENIA_ZLECENIA SET STAN = :s, ODPOWIEDZ = COALESCE(:o, "
-                            "ODPOWIEDZ), BLAD = :b WHERE KLUCZ = :k")},
-            {AStan, AOdpowiedz.isEmpty() ? QVariant() : QVariant(AOdpowiedz),
-             ABlad.isEmpty() ? QVariant() : QVariant(ABlad.left(1000)), AZlecenie});
-    });
+    WTransakcji(this, [&] { TdmERozliczenia::StanZlecenia(AZlecenie, AStan, AOdpowiedz, ABlad); });
 }
 
 void TdlgERozliczenia::ZapiszOdpowiedz(int AZlecenie, const QJsonObject& AOdpowiedz) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
     TKvnClientDataSet& d = *FdmPacjenci->ERozliczenia();
     int ostatni = 0;
     try {
         WTransakcji(this, [&] {
-            auto q = db.NewQuery();
-            auto osoba = db.NewQuery();
             const QDateTime teraz = KvnClock::Instance().Now();
             const int zaklad = TKvnProgram::Current() ? TKvnProgram::Current()->OrgUnitKey() : 0;
             for (auto it = AOdpowiedz.constBegin(); it != AOdpowiedz.constEnd(); ++it) {
@@ -565,42 +532,38 @@ void TdlgERozliczenia::ZapiszOdpowiedz(int AZlecenie, const QJsonObject& AOdpowi
                     throw EKvnError(QStringLiteral("Błędna odpowiedź portalu : klucz płatności ") +
                                     it.key().left(20));
                 // The portal's key names the payment: a repeated write finds it and adds nothing.
-                if (db.IsRecord(*q, {QStringLiteral("SELECT Klucz FROM ERozliczenia WHERE Klucz = :k")},
-                                {klucz}))
+                if (TdmERozliczenia::JestPlatnosc(klucz))
                     continue;
                 const QJsonObject p = it.value().toObject();
                 const QString dzialanie = TekstZ(p, "dzialanie", 10);
                 int kto = 0;
                 if (const QString symbol = TekstZ(p, "symbol", 20); !symbol.isEmpty())
-                    if (db.IsRecord(*osoba,
-                                    {QStringLiteral("SELECT klucz FROM Osoby"),
-                                     QStringLiteral("WHERE symbol = :symbol")},
-                                    {symbol}))
-                        kto = osoba->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+                    kto = TdmERozliczenia::OsobaPoSymbolu(symbol);
                 const double winien = Kwota(LiczbaZ(p, "cena"));
                 const double rabat = Kwota(LiczbaZ(p, "rabat"));
                 const bool miesieczna = dzialanie == u"CF_FRM" || dzialanie == u"CF_FRR";
-                db.QuickExecSQL(
-                    *q,
-                    {QStringLiteral(
-                         "INSERT INTO ERozliczenia (KLUCZ, PACJENT, CZAS, DZIALANIE, OSOBA, ZAKLAD, ILOSC, "
-                         "WINIEN, RABAT, MA, ROK, MIESIAC, TYP, ID_CENNIK, ID_CENA, NAZWA_CENY, SPOSOB)"),
-                     QStringLiteral(
-                         "VALUES (:k, :p, :c, :d, :o, :z, 1, :w, :r, :m, :rok, :mies, :t, :ic, :icn, "
-                         ":n, 'F')")},
-                    {klucz, Pacjent(), teraz, dzialanie, kto,
-                     int(LiczbaZ(p, "z_ident")) > 0 ? int(LiczbaZ(p, "z_ident")) : zaklad, winien, rabat,
-                     Kwota(winien - rabat), int(LiczbaZ(p, "rok")), int(LiczbaZ(p, "miesiac")),
-                     miesieczna ? QStringLiteral("M") : QStringLiteral("J"),
-                     miesieczna ? QVariant() : QVariant(int(LiczbaZ(p, "id_cennik"))),
-                     miesieczna ? QVariant() : QVariant(int(LiczbaZ(p, "id_cena"))),
-                     miesieczna ? QVariant() : QVariant(TekstZ(p, "nazwa_ceny", 60))});
+                TPlatnoscPortalu platnosc;
+                platnosc.Klucz = klucz;
+                platnosc.Pacjent = Pacjent();
+                platnosc.Czas = teraz;
+                platnosc.Dzialanie = dzialanie;
+                platnosc.Osoba = kto;
+                platnosc.Zaklad = int(LiczbaZ(p, "z_ident")) > 0 ? int(LiczbaZ(p, "z_ident")) : zaklad;
+                platnosc.Winien = winien;
+                platnosc.Rabat = rabat;
+                platnosc.Ma = Kwota(winien - rabat);
+                platnosc.Rok = int(LiczbaZ(p, "rok"));
+                platnosc.Miesiac = int(LiczbaZ(p, "miesiac"));
+                platnosc.Typ = miesieczna ? QStringLiteral("M") : QStringLiteral("J");
+                if (!miesieczna) {
+                    platnosc.IdCennik = int(LiczbaZ(p, "id_cennik"));
+                    platnosc.IdCena = int(LiczbaZ(p, "id_cena"));
+                    platnosc.NazwaCeny = TekstZ(p, "nazwa_ceny", 60);
+                }
+                TdmERozliczenia::DopiszPlatnosc(platnosc);
                 ostatni = klucz;
             }
-            db.QuickExecSQL(
-                *q,
-                {QStringLiteral("UPDATE EROZLICZENIA_ZLECENIA SET STAN = :s, BLAD = NULL WHERE KLUCZ = :k")},
-                {kZapisane, AZlecenie});
+            TdmERozliczenia::ZlecenieZakonczone(AZlecenie, kZapisane);
         });
     } catch (...) {
         OtworzPlatnosci();
@@ -611,16 +574,10 @@ void TdlgERozliczenia::ZapiszOdpowiedz(int AZlecenie, const QJsonObject& AOdpowi
 }
 
 void TdlgERozliczenia::ZapiszAnulowanie(int AZlecenie, int AKlucz) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
     try {
         WTransakcji(this, [&] {
-            auto q = db.NewQuery();
-            db.QuickExecSQL(*q, {QStringLiteral("UPDATE ERozliczenia SET Sposob = 'A' WHERE Klucz = :k")},
-                            {AKlucz});
-            db.QuickExecSQL(
-                *q,
-                {QStringLiteral("UPDATE EROZLICZENIA_ZLECENIA SET STAN = :s, BLAD = NULL WHERE KLUCZ = :k")},
-                {kZapisane, AZlecenie});
+            TdmERozliczenia::AnulujPlatnosc(AKlucz);
+            TdmERozliczenia::ZlecenieZakonczone(AZlecenie, kZapisane);
         });
     } catch (...) {
         OtworzPlatnosci(AKlucz);
@@ -712,21 +669,14 @@ void TdlgERozliczenia::Anuluj() {
 }
 
 void TdlgERozliczenia::Dokoncz(int AZlecenie) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    if (!db.IsRecord(
-            *q,
-            {QStringLiteral("SELECT RODZAJ, DANE, ODPOWIEDZ FROM EROZLICZENIA_ZLECENIA WHERE KLUCZ = :k AND "
-                            "PACJENT = :p AND STAN = :s AND ODPOWIEDZ IS NOT NULL")},
-            {AZlecenie, Pacjent(), kWyslane}))
+    const std::optional<TZlecenieZOdpowiedzia> z =
+        TdmERozliczenia::ZlecenieZOdpowiedzia(AZlecenie, Pacjent(), kWyslane);
+    if (!z)
         throw EKvnError(QStringLiteral("Brak odpowiedzi portalu do zapisania"));
-    const QString rodzaj = Tekst(*q, "RODZAJ");
-    if (rodzaj == u"A") {
-        const int klucz = q->FieldByName(QStringLiteral("DANE")).AsString().trimmed().toInt();
-        ZapiszAnulowanie(AZlecenie, klucz);
+    if (z->Rodzaj == u"A") {
+        ZapiszAnulowanie(AZlecenie, z->Dane.toInt());
     } else {
-        const QJsonObject odpowiedz =
-            QJsonDocument::fromJson(q->FieldByName(QStringLiteral("ODPOWIEDZ")).AsString().toUtf8()).object();
+        const QJsonObject odpowiedz = QJsonDocument::fromJson(z->Odpowiedz.toUtf8()).object();
         ZapiszOdpowiedz(AZlecenie, odpowiedz);
     }
     PokazNiedokonczone();
@@ -734,42 +684,23 @@ void TdlgERozliczenia::Dokoncz(int AZlecenie) {
 }
 
 void TdlgERozliczenia::DokonczWszystkie() {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    q->SQL = {QStringLiteral("SELECT KLUCZ FROM EROZLICZENIA_ZLECENIA WHERE PACJENT = :p AND STAN = :s AND "
-                             "ODPOWIEDZ IS NOT NULL ORDER BY CZAS")};
-    q->Params = {Pacjent(), kWyslane};
-    q->Open();
-    QList<int> klucze;
-    for (; !q->Eof(); q->Next())
-        klucze << q->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    const QList<int> klucze = TdmERozliczenia::ZleceniaZOdpowiedzia(Pacjent(), kWyslane);
     for (const int klucz : klucze)
         Dokoncz(klucz);
     ShowMsg(QStringLiteral("Operacje przyjęte w portalu zapisano"));
 }
 
 void TdlgERozliczenia::PokazNiedokonczone() {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    q->SQL = {QStringLiteral(
-        "SELECT KLUCZ, CZAS, RODZAJ, ODPOWIEDZ, BLAD FROM EROZLICZENIA_ZLECENIA WHERE PACJENT = "
-        ":p AND STAN = :s ORDER BY CZAS")};
-    q->Params = {Pacjent(), kWyslane};
-    q->Open();
     QStringList linie;
     bool zOdpowiedzia = false;
-    for (; !q->Eof(); q->Next()) {
-        const QString kiedy =
-            q->FieldByName(QStringLiteral("CZAS")).AsDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-        const bool odpowiedz = !q->FieldByName(QStringLiteral("ODPOWIEDZ")).IsNull();
-        zOdpowiedzia = zOdpowiedzia || odpowiedz;
+    for (const TZlecenieNiedokonczone& z : TdmERozliczenia::Niedokonczone(Pacjent(), kWyslane)) {
+        const QString kiedy = z.Czas.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        zOdpowiedzia = zOdpowiedzia || z.ZOdpowiedzia;
         linie << QStringLiteral("%1 %2 (%3): %4")
-                     .arg(kiedy,
-                          Tekst(*q, "RODZAJ") == u"A" ? QStringLiteral("anulowanie")
-                                                      : QStringLiteral("zapłata"),
-                          QString::number(q->FieldByName(QStringLiteral("KLUCZ")).AsInteger()),
-                          odpowiedz ? QStringLiteral("przyjęte w portalu, nie zapisane w systemie")
-                                    : QStringLiteral("wysłane do portalu, bez odpowiedzi"));
+                     .arg(kiedy, z.Rodzaj == u"A" ? QStringLiteral("anulowanie") : QStringLiteral("zapłata"),
+                          QString::number(z.Klucz),
+                          z.ZOdpowiedzia ? QStringLiteral("przyjęte w portalu, nie zapisane w systemie")
+                                         : QStringLiteral("wysłane do portalu, bez odpowiedzi"));
     }
     lblNiedokonczone->setText(linie.isEmpty() ? QString()
                                               : QStringLiteral("Niedokończone operacje w portalu:\n") +

@@ -16,7 +16,7 @@
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/finfunc/PlanKont.h"
 #include "invoicing/dSprzedazZakupy.h"
-#include "invoicing/nfz/OdczytNFZ.h"
+#include "invoicing/nfz/dFakturyNFZ.h"
 #include "nfz/bindings/rdz_xbind.h"
 #include "platform/core/KvnError.h"
 #include "platform/xml/XmlDocument.h"
@@ -34,8 +34,6 @@
 
 #include <memory>
 
-using namespace OdczytNFZ;
-
 namespace {
 
 QString Klucz(const QComboBox* c) {
@@ -50,38 +48,6 @@ void Wybierz(QComboBox* c, const QString& klucz) {
     const int i = c->findData(klucz);
     if (i >= 0)
         c->setCurrentIndex(i);
-}
-
-// The number of a document as the registers show it.
-QString NumerDokumentuKlucza(int AKlucz) {
-    auto q = Otworz(
-        QStringLiteral("SELECT ZAKLAD, DEFINICJA, ROK, MIESIAC, ORYGINAL, TYP, TYP_DOKUM, NR_DOKUM FROM "
-                       "DOKUMENTYKSIEGOWE WHERE KLUCZ = :k"),
-        {AKlucz});
-    return q->Eof() ? QString() : NumerDokumentuZRekordu(*q, true);
-}
-
-// The settlement tables the template lists and the contracts list read.
-struct TZrodlo {
-    const char* tabela;
-    bool zAneksem;
-    bool transport;
-};
-constexpr TZrodlo kSwiadczenia{"ROZLICZENIA_SWIADCZEN", true, false};
-constexpr TZrodlo kSimp{"ROZLICZENIA_SIMP", true, false};
-constexpr TZrodlo kDeklaracje{"ROZLICZENIA_DEKLARACJI", true, false};
-constexpr TZrodlo kTransport{"ROZLICZENIA_TRANSPORTU_POZ", false, true};
-
-// The templates of the contract in the month (an original) or up to it (a correction), of the
-// kind's document types, that no document was made of yet.
-QString SzablonyBezDokumentu(const TZrodlo& z, bool AKorekta, const QString& AKolumny) {
-    return QStringLiteral(
-               "SELECT %1 FROM %2 R WHERE R.UMOWA_NFZ = :u AND R.SZABLON_RACHUNKU > 0 AND R.MIESIAC %3 :m "
-               "AND R.TYP_DOKUMENTU IN (%4) AND NOT EXISTS (SELECT 1 FROM DOKUMENTYKSIEGOWE D WHERE "
-               "D.SZABLON_RACH_NFZ = R.SZABLON_RACHUNKU AND D.UMOWA_NFZ = R.UMOWA_NFZ%5)")
-        .arg(AKolumny, QString::fromLatin1(z.tabela), AKorekta ? QStringLiteral("<=") : QStringLiteral("="),
-             AKorekta ? QStringLiteral("2, 4") : QStringLiteral("1, 3"),
-             z.transport ? QStringLiteral(" AND D.KAPITACJA = 'P'") : QString());
 }
 
 } // namespace
@@ -302,44 +268,34 @@ void TdlgFakturyNFZ::WypelnijKlasyfikacje(QComboBox* ABox, int ASlownik) {
 
 void TdlgFakturyNFZ::WypelnijUmowy(bool AZKontraktem) {
     const QString kap = KodKapitacji();
-    QString sql =
-        QStringLiteral("SELECT DISTINCT U.KLUCZ, U.NUMER, U.ANEKS, U.RODZAJ_SWIADCZENIA FROM UMOWY_NFZ U "
-                       "WHERE U.ROK = :r");
-    if (OstatniaWersja->isChecked())
-        sql += QStringLiteral(
-            " AND U.ANEKS = (SELECT MAX(U2.ANEKS) FROM UMOWY_NFZ U2 WHERE U2.KLUCZ = U.KLUCZ)");
-    sql += QStringLiteral(" ORDER BY U.NUMER, U.ANEKS");
-    auto q = Otworz(sql, {FRokRozl});
+    const std::vector<TUmowaDoFakturyNFZ> umowy = TdmFakturyNFZ::Umowy(FRokRozl, OstatniaWersja->isChecked());
     const bool kazda = kap == u"T" || (kap == u"N" && (cbxRyczalt->isChecked() || cbxReczna->isChecked())) ||
                        cbxFktUzupelniajaca->isChecked();
     m_blokada = true;
     {
         const auto odblokuj = qScopeGuard([this] { m_blokada = false; });
         Umowa->clear();
-        for (; !q->Eof(); q->Next()) {
-            const int klucz = Int(*q, "KLUCZ");
+        for (const TUmowaDoFakturyNFZ& umowa : umowy) {
+            const int klucz = umowa.Klucz;
             bool oferuj = kazda;
-            const auto maSzablon = [&](const TZrodlo& z) {
-                return !Otworz(SzablonyBezDokumentu(z, Korekta(), QStringLiteral("FIRST 1 1 AS J")),
-                               {klucz, FMiesiacRozl})
-                            ->Eof();
+            const auto maSzablon = [&](TRozliczenieNFZ z) {
+                return TdmFakturyNFZ::JestSzablonBezDokumentu(z, Korekta(), klucz, FMiesiacRozl);
             };
             if (!oferuj) {
                 if (kap == u"D")
-                    oferuj = maSzablon(kDeklaracje);
+                    oferuj = maSzablon(TRozliczenieNFZ::Deklaracje);
                 else if (Transport())
-                    oferuj = maSzablon(kTransport);
+                    oferuj = maSzablon(TRozliczenieNFZ::TransportPOZ);
                 else
-                    oferuj = maSzablon(kSwiadczenia) || maSzablon(kSimp);
+                    oferuj = maSzablon(TRozliczenieNFZ::Swiadczenia) || maSzablon(TRozliczenieNFZ::Simp);
             }
             if (!oferuj)
                 continue;
-            const QString rodzaj = Str(*q, "RODZAJ_SWIADCZENIA");
-            Umowa->addItem(Str(*q, "NUMER") + u'.' + QString::number(Int(*q, "ANEKS")) +
-                               QStringLiteral(" : ") +
+            const QString& rodzaj = umowa.RodzajSwiadczenia;
+            Umowa->addItem(umowa.Numer + u'.' + QString::number(umowa.Aneks) + QStringLiteral(" : ") +
                                PodmiotParams(FdmDokumentyKsiegowe->Podmiot())
                                    .ReadAsString(QStringLiteral("RodzajeUmowNFZ"), rodzaj, rodzaj),
-                           QString::number(klucz) + u'/' + QString::number(Int(*q, "ANEKS")));
+                           QString::number(klucz) + u'/' + QString::number(umowa.Aneks));
         }
         if (Umowa->count() > 0)
             Umowa->setCurrentIndex(0);
@@ -369,7 +325,7 @@ void TdlgFakturyNFZ::KapitacjaChange() {
 }
 
 void TdlgFakturyNFZ::DokumentDoKorekty(int AKlucz, const QString& AOpis) {
-    OpisFakturyOrg->setText(AKlucz > 0 ? NumerDokumentuKlucza(AKlucz) + AOpis
+    OpisFakturyOrg->setText(AKlucz > 0 ? TdmFakturyNFZ::NumerDokumentu(AKlucz) + AOpis
                                        : QStringLiteral("Brak faktury"));
     vOryginal = AKlucz;
 }
@@ -386,40 +342,31 @@ void TdlgFakturyNFZ::UmowaChange() {
         FUmowa = CzescKlucza(Umowa, 0);
         FAneks = CzescKlucza(Umowa, 1);
         QComboBox* lista = Transport() ? SzablonTransportu : SzablonRachunku;
-        const auto dodaj = [&](const TZrodlo& z) {
-            const QString kolumny = z.zAneksem ? QStringLiteral("DISTINCT R.SZABLON_RACHUNKU, R.SZABLON_KOR, "
-                                                                "R.TYP_RACH_NFZ, R.MIESIAC, R.ANEKS_UGODOWY")
-                                               : QStringLiteral("DISTINCT R.SZABLON_RACHUNKU, R.SZABLON_KOR, "
-                                                                "R.TYP_RACH_NFZ, R.MIESIAC");
-            auto q =
-                Otworz(SzablonyBezDokumentu(z, Korekta(), kolumny) + QStringLiteral(" ORDER BY 1, 2, 3, 4"),
-                       {FUmowa, FMiesiacRozl});
-            for (; !q->Eof(); q->Next()) {
-                const QString typ =
-                    Str(*q, "TYP_RACH_NFZ").isEmpty() ? QStringLiteral("1") : Str(*q, "TYP_RACH_NFZ");
-                const QString klucz = QString::number(Int(*q, "SZABLON_RACHUNKU")) + u'/' + typ + u'/' +
-                                      QString::number(Int(*q, "SZABLON_KOR"));
-                if (z.zAneksem)
-                    FUmowaUgody = Str(*q, "ANEKS_UGODOWY");
+        const auto dodaj = [&](TRozliczenieNFZ z) {
+            for (const TSzablonRachunkuNFZ& r :
+                 TdmFakturyNFZ::SzablonyBezDokumentu(z, Korekta(), FUmowa, FMiesiacRozl)) {
+                const QString typ = r.TypRach.isEmpty() ? QStringLiteral("1") : r.TypRach;
+                const QString klucz =
+                    QString::number(r.Szablon) + u'/' + typ + u'/' + QString::number(r.SzablonKor);
+                if (z != TRozliczenieNFZ::TransportPOZ)
+                    FUmowaUgody = r.AneksUgodowy;
                 if (lista->findData(klucz) >= 0)
                     continue;
-                QString tekst =
-                    QString::number(Int(*q, "SZABLON_RACHUNKU")) + QStringLiteral("; typ rachunku : ") + typ;
+                QString tekst = QString::number(r.Szablon) + QStringLiteral("; typ rachunku : ") + typ;
                 if (Korekta())
-                    tekst += QStringLiteral(" (org.: ") + QString::number(Int(*q, "SZABLON_KOR")) +
-                             QStringLiteral(")") + QStringLiteral(" m-c: ") +
-                             PeriodMonthName(Int(*q, "MIESIAC"));
+                    tekst += QStringLiteral(" (org.: ") + QString::number(r.SzablonKor) +
+                             QStringLiteral(")") + QStringLiteral(" m-c: ") + PeriodMonthName(r.Miesiac);
                 lista->addItem(tekst, klucz);
             }
         };
         m_blokada = true;
         if (kap == u"N" && !Transport()) {
-            dodaj(kSwiadczenia);
-            dodaj(kSimp);
+            dodaj(TRozliczenieNFZ::Swiadczenia);
+            dodaj(TRozliczenieNFZ::Simp);
         } else if (kap == u"N") {
-            dodaj(kTransport);
+            dodaj(TRozliczenieNFZ::TransportPOZ);
         } else if (kap == u"D") {
-            dodaj(kDeklaracje);
+            dodaj(TRozliczenieNFZ::Deklaracje);
         }
         m_blokada = false;
         FSzablon = FTypRach = 0;
@@ -434,33 +381,19 @@ void TdlgFakturyNFZ::UmowaChange() {
             }
             if (Korekta()) {
                 vOrgSzablon = lista->currentIndex() >= 0 ? CzescKlucza(lista, 2) : 0;
-                auto d =
-                    cbxRyczalt->isChecked()
-                        ? Otworz(QStringLiteral(
-                                     "SELECT FIRST 1 D.KLUCZ, D.SZABLON_RACH_NFZ FROM DOKUMENTYKSIEGOWE D "
-                                     "WHERE D.KAPITACJA = 'R' AND D.UMOWA_NFZ = :u AND "
-                                     "D.MIESIAC_ROZL_NFZ = :m AND D.ROK_ROZL_NFZ = :r AND NOT EXISTS "
-                                     "(SELECT 1 FROM DOKUMENTYKSIEGOWE K WHERE K.VATORYGKLUCZ = "
-                                     "D.KLUCZ) ORDER BY D.KLUCZ"),
-                                 {FUmowa, FMiesiacRozl, FRokRozl})
-                        : Otworz(QStringLiteral(
-                                     "SELECT FIRST 1 D.KLUCZ, D.SZABLON_RACH_NFZ FROM DOKUMENTYKSIEGOWE D "
-                                     "WHERE D.SZABLON_RACH_NFZ = :s ORDER BY D.KLUCZ"),
-                                 {vOrgSzablon});
-                if (!d->Eof()) {
-                    const int klucz = Int(*d, "KLUCZ");
-                    DokumentDoKorekty(klucz, QStringLiteral("(rachunek: ") + Str(*d, "SZABLON_RACH_NFZ") +
-                                                 QStringLiteral(")"));
+                const std::optional<TDokumentNFZ> d =
+                    cbxRyczalt->isChecked() ? TdmFakturyNFZ::RyczaltBezKorekty(FUmowa, FRokRozl, FMiesiacRozl)
+                                            : TdmFakturyNFZ::PierwszyDokumentSzablonu(vOrgSzablon);
+                if (d) {
+                    const int klucz = d->Klucz;
+                    DokumentDoKorekty(klucz,
+                                      QStringLiteral("(rachunek: ") + d->SzablonTekst + QStringLiteral(")"));
                     FListaSzablonowOrg.clear();
-                    auto k =
-                        Otworz(QStringLiteral("SELECT KLUCZ, SZABLON_RACH_NFZ FROM DOKUMENTYKSIEGOWE WHERE "
-                                              "VATORYGKLUCZ = :k ORDER BY SZABLON_RACH_NFZ, KLUCZ"),
-                               {klucz});
-                    for (; !k->Eof(); k->Next()) {
+                    for (const TDokumentNFZ& k : TdmFakturyNFZ::KorektyDokumentu(klucz)) {
                         FListaSzablonowOrg +=
                             (FListaSzablonowOrg.isEmpty() ? QString() : QStringLiteral(", ")) +
-                            QString::number(Int(*k, "SZABLON_RACH_NFZ"));
-                        vOryginal = Int(*k, "KLUCZ");
+                            QString::number(k.Szablon);
+                        vOryginal = k.Klucz;
                     }
                     if (FListaSzablonowOrg.isEmpty())
                         FListaSzablonowOrg = QString::number(vOrgSzablon);
@@ -471,13 +404,9 @@ void TdlgFakturyNFZ::UmowaChange() {
                 vOrgSzablon = vOryginal = 0;
             }
         } else if (Korekta() && kap == u"T") {
-            auto d =
-                Otworz(QStringLiteral("SELECT FIRST 1 KLUCZ, SZABLON_RACH_NFZ FROM DOKUMENTYKSIEGOWE WHERE "
-                                      "KAPITACJA = 'T' AND UMOWA_NFZ = :u ORDER BY KLUCZ"),
-                       {FUmowa});
-            if (!d->Eof())
-                DokumentDoKorekty(Int(*d, "KLUCZ"), QStringLiteral("(plik rozl.: ") +
-                                                        Str(*d, "SZABLON_RACH_NFZ") + QStringLiteral(")"));
+            if (const std::optional<TDokumentNFZ> d = TdmFakturyNFZ::DokumentKapitacji(FUmowa))
+                DokumentDoKorekty(d->Klucz,
+                                  QStringLiteral("(plik rozl.: ") + d->SzablonTekst + QStringLiteral(")"));
             else
                 DokumentDoKorekty(0, {});
         } else {
@@ -495,40 +424,7 @@ void TdlgFakturyNFZ::UmowaChange() {
 }
 
 void TdlgFakturyNFZ::WczytajLimityNaProdukt() {
-    LimityNaProdukt.clear();
-    auto q = Otworz(
-        QStringLiteral("SELECT U.PRODUKT, U.WYROZNIK, P.KOD_PROD, P.NAZWA_PROD, P.ZAKLAD AS SYMBOL, U.ILOSC, "
-                       "U.CENA, K.ZAKLAD FROM PRODUKTY_UMOWY U "
-                       "JOIN PRODUKTY_KONTRAKTU P ON P.KLUCZ = U.PRODUKT "
-                       "JOIN KOMORKI_PRODUKTU K ON K.PRODUKT_UMOWY = U.KLUCZ "
-                       "WHERE U.UMOWA = :u AND U.ANEKS = :a AND U.MIESIAC = :m "
-                       "ORDER BY U.PRODUKT, U.WYROZNIK, K.ZAKLAD"),
-        {FUmowa, FAneks, FMiesiacRozl});
-    for (; !q->Eof(); q->Next()) {
-        TLimitProduktu l;
-        l.Produkt = Int(*q, "PRODUKT");
-        l.Wyroznik = Int(*q, "WYROZNIK");
-        l.Opis = TPozycjeFakturyNFZ::OpisProduktu(Str(*q, "KOD_PROD"), l.Wyroznik, Str(*q, "NAZWA_PROD"));
-        l.Ilosc = q->FieldByName(QStringLiteral("ILOSC")).AsFloat();
-        l.Cena = q->FieldByName(QStringLiteral("CENA")).AsFloat();
-        l.Zaklad = Int(*q, "ZAKLAD");
-        l.SymbolZakladu = Str(*q, "SYMBOL");
-        l.Wartosc = RoundValue(l.Ilosc * l.Cena, 2);
-        LimityNaProdukt.push_back(l);
-    }
-    auto s =
-        Otworz(QStringLiteral("SELECT S.PRODUKT_UMOWY, SUM(S.ILOSC) AS ILOSC, SUM(S.BRUTTO) AS BRUTTO FROM "
-                              "SPECYFIKACJAFAKTURY S JOIN DOKUMENTYKSIEGOWE D ON D.KLUCZ = S.DOKUMENT WHERE "
-                              "D.UMOWA_NFZ = :u AND D.MIESIAC_ROZL_NFZ = :m AND D.ROK_ROZL_NFZ = :r "
-                              "GROUP BY S.PRODUKT_UMOWY ORDER BY S.PRODUKT_UMOWY"),
-               {FUmowa, FMiesiacRozl, FRokRozl});
-    for (; !s->Eof(); s->Next())
-        for (TLimitProduktu& l : LimityNaProdukt)
-            if (l.Produkt == Int(*s, "PRODUKT_UMOWY")) {
-                l.IloscZFaktur = RoundValue(s->FieldByName(QStringLiteral("ILOSC")).AsFloat(), 4);
-                l.WartoscZFaktur = RoundValue(s->FieldByName(QStringLiteral("BRUTTO")).AsFloat(), 2);
-                break;
-            }
+    LimityNaProdukt = TdmFakturyNFZ::LimityNaProdukt(FUmowa, FAneks, FMiesiacRozl, FRokRozl);
 }
 
 void TdlgFakturyNFZ::SzablonChange(QComboBox* ALista) {
@@ -541,26 +437,15 @@ void TdlgFakturyNFZ::SzablonChange(QComboBox* ALista) {
     }
     vOrgSzablon = CzescKlucza(ALista, 2);
     FListaSzablonowOrg = QString::number(vOrgSzablon);
-    auto k =
-        Otworz(QStringLiteral(
-                   "SELECT FIRST 1 KLUCZ FROM DOKUMENTYKSIEGOWE WHERE SZABLON_RACH_NFZ = :s ORDER BY KLUCZ"),
-               {vOrgSzablon});
-    vKluczOrg = k->Eof() ? 0 : Int(*k, "KLUCZ");
-    if (vKluczOrg > 0) {
-        auto l = Otworz(
-            QStringLiteral("SELECT SZABLON_RACH_NFZ FROM DOKUMENTYKSIEGOWE WHERE VATORYGKLUCZ = :k ORDER BY "
-                           "SZABLON_RACH_NFZ, KLUCZ"),
-            {vKluczOrg});
-        for (; !l->Eof(); l->Next()) {
-            FListaSzablonowOrg += QStringLiteral(", ") + QString::number(Int(*l, "SZABLON_RACH_NFZ"));
-            vOrgSzablon = Int(*l, "SZABLON_RACH_NFZ");
+    const std::optional<TDokumentNFZ> k = TdmFakturyNFZ::PierwszyDokumentSzablonu(vOrgSzablon);
+    vKluczOrg = k ? k->Klucz : 0;
+    if (vKluczOrg > 0)
+        for (const TDokumentNFZ& l : TdmFakturyNFZ::KorektyDokumentu(vKluczOrg)) {
+            FListaSzablonowOrg += QStringLiteral(", ") + QString::number(l.Szablon);
+            vOrgSzablon = l.Szablon;
         }
-    }
-    auto d = Otworz(
-        QStringLiteral("SELECT FIRST 1 KLUCZ FROM DOKUMENTYKSIEGOWE WHERE SZABLON_RACH_NFZ = :s ORDER BY "
-                       "KLUCZ DESC"),
-        {vOrgSzablon});
-    DokumentDoKorekty(d->Eof() ? 0 : Int(*d, "KLUCZ"),
+    const std::optional<TDokumentNFZ> d = TdmFakturyNFZ::OstatniDokumentSzablonu(vOrgSzablon);
+    DokumentDoKorekty(d ? d->Klucz : 0,
                       QStringLiteral("(rachunek: ") + QString::number(vOrgSzablon) + QStringLiteral(")"));
 }
 
@@ -569,19 +454,12 @@ void TdlgFakturyNFZ::WypelnijPlikiRozliczenia() {
     {
         const auto odblokuj = qScopeGuard([this] { m_blokada = false; });
         PlikRozliczenia->clear();
-        auto q = Otworz(
-            QStringLiteral("SELECT K.NUMER, K.MIESIAC, K.NAZWAPLIKU FROM KOMUNIKACJANFZ K WHERE K.TYP = "
-                           "'Z_RDP' AND K.ROK = :r AND K.MIESIAC %1 :m AND NOT EXISTS (SELECT 1 FROM "
-                           "DOKUMENTYKSIEGOWE D WHERE D.KAPITACJA = 'T' AND D.SZABLON_RACH_NFZ = K.NUMER) "
-                           "ORDER BY K.NUMER")
-                .arg(Korekta() ? QStringLiteral("<=") : QStringLiteral("=")),
-            {FRokRozl, FMiesiacRozl});
-        for (; !q->Eof(); q->Next()) {
-            QString plik = Str(*q, "NAZWAPLIKU");
-            plik = plik.section(u'\\', -1).section(u'/', -1);
-            PlikRozliczenia->addItem(plik + QStringLiteral(" (m-c: ") + PeriodMonthName(Int(*q, "MIESIAC")) +
+        for (const TPlikRozliczeniaNFZ& p :
+             TdmFakturyNFZ::PlikiRozliczenia(FRokRozl, FMiesiacRozl, Korekta())) {
+            const QString plik = p.NazwaPliku.section(u'\\', -1).section(u'/', -1);
+            PlikRozliczenia->addItem(plik + QStringLiteral(" (m-c: ") + PeriodMonthName(p.Miesiac) +
                                          QStringLiteral(")"),
-                                     QString::number(Int(*q, "NUMER")));
+                                     QString::number(p.Numer));
         }
         if (PlikRozliczenia->count() > 0)
             PlikRozliczenia->setCurrentIndex(0);
@@ -595,15 +473,11 @@ void TdlgFakturyNFZ::PlikRozliczeniaChange() {
     FAneks = CzescKlucza(Umowa, 1);
     if (Umowa->currentIndex() < 0 || PlikRozliczenia->currentIndex() < 0)
         return;
-    auto q = Otworz(
-        QStringLiteral("SELECT XML FROM KOMUNIKACJANFZ WHERE TYP = 'Z_RDP' AND ROK = :r AND MIESIAC %1 :m "
-                       "AND NUMER = :n")
-            .arg(Korekta() ? QStringLiteral("<=") : QStringLiteral("=")),
-        {FRokRozl, FMiesiacRozl, CzescKlucza(PlikRozliczenia, 0)});
-    if (q->Eof() || q->FieldByName(QStringLiteral("XML")).AsString().trimmed().isEmpty())
+    const QString xml = TdmFakturyNFZ::KomunikatRozliczenia(FRokRozl, FMiesiacRozl, Korekta(),
+                                                            CzescKlucza(PlikRozliczenia, 0));
+    if (xml.trimmed().isEmpty())
         return;
-    XmlDocument dokument =
-        TPozycjeFakturyNFZ::WczytajKomunikat(q->FieldByName(QStringLiteral("XML")).AsString());
+    XmlDocument dokument = TPozycjeFakturyNFZ::WczytajKomunikat(xml);
     const rdz::TXMLKomunikatRozlDeklaracji root =
         rdz::GetKomunikatRozlDeklaracji(dokument, dokument.Root().NamespaceUri());
     const std::vector<XmlNode> dzieci = root.Node().ChildElements();
@@ -619,14 +493,10 @@ void TdlgFakturyNFZ::PlikRozliczeniaChange() {
     }
     const int rok = dzieci[1].Attribute(QStringLiteral("rok")).toInt();
     const int miesiac = dzieci[1].Attribute(QStringLiteral("miesiac")).toInt();
-    auto d = Otworz(
-        QStringLiteral("SELECT FIRST 1 KLUCZ, SZABLON_RACH_NFZ FROM DOKUMENTYKSIEGOWE WHERE KAPITACJA = 'T' "
-                       "AND UMOWA_NFZ = :u AND ROK_ROZL_NFZ = :r AND MIESIAC_ROZL_NFZ = :m ORDER BY KLUCZ"),
-        {FUmowa, rok, miesiac});
-    if (!d->Eof()) {
-        vOrgSzablon = Int(*d, "KLUCZ");
+    if (const std::optional<TDokumentNFZ> d = TdmFakturyNFZ::DokumentKapitacji(FUmowa, rok, miesiac)) {
+        vOrgSzablon = d->Klucz;
         DokumentDoKorekty(vOrgSzablon,
-                          QStringLiteral(" (rachunek: ") + Str(*d, "SZABLON_RACH_NFZ") + QStringLiteral(")"));
+                          QStringLiteral(" (rachunek: ") + d->SzablonTekst + QStringLiteral(")"));
         FRokKapitacji = rok;
         FMiesiacKapitacji = miesiac;
     } else {
@@ -667,16 +537,11 @@ std::pair<int, int> TdlgFakturyNFZ::OkresRozliczenia() const {
     if (cbxFktUzupelniajaca->isChecked())
         return {Rok->currentData().toInt(), Miesiac->currentData().toInt()};
     if (FSzablon > 0) {
-        const QString tabela = kap == u"D"   ? QStringLiteral("ROZLICZENIA_DEKLARACJI")
-                               : Transport() ? QStringLiteral("ROZLICZENIA_TRANSPORTU_POZ")
-                                             : QStringLiteral("ROZLICZENIA_SWIADCZEN");
-        auto q =
-            Otworz(QStringLiteral("SELECT FIRST 1 R.MIESIAC, U.ROK FROM %1 R JOIN UMOWY_NFZ U ON U.KLUCZ = "
-                                  "R.UMOWA_NFZ WHERE R.SZABLON_RACHUNKU = :s ORDER BY U.ANEKS DESC")
-                       .arg(tabela),
-                   {FSzablon});
-        if (!q->Eof())
-            return {Int(*q, "ROK"), Int(*q, "MIESIAC")};
+        const TRozliczenieNFZ zrodlo = kap == u"D"   ? TRozliczenieNFZ::Deklaracje
+                                       : Transport() ? TRozliczenieNFZ::TransportPOZ
+                                                     : TRozliczenieNFZ::Swiadczenia;
+        if (const auto okres = TdmFakturyNFZ::OkresSzablonu(zrodlo, FSzablon))
+            return *okres;
     }
     return {FRokRozl, FMiesiacRozl};
 }
@@ -724,12 +589,11 @@ void TdlgFakturyNFZ::Utworz() {
     pole("FIRMA").SetAsInteger(PodmiotVariables(dk.Podmiot())
                                    .ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("OddzialNFZ"), 0));
     if (Korekta() && vOryginal > 0) {
-        auto o =
-            Otworz(QStringLiteral("SELECT DATA_SPRZ FROM DOKUMENTYKSIEGOWE WHERE KLUCZ = :k"), {vOryginal});
+        const std::optional<QVariant> dataSprzedazy = TdmFakturyNFZ::DataSprzedazy(vOryginal);
         pole("VATKOREKTA").SetAsString(QStringLiteral("T"));
-        if (!o->Eof())
-            pole("DATA_SPRZ").SetAsVariant(o->FieldByName(QStringLiteral("DATA_SPRZ")).Value());
-        pole("VATORYGSYMBOL").SetAsString(NumerDokumentuKlucza(vOryginal));
+        if (dataSprzedazy)
+            pole("DATA_SPRZ").SetAsVariant(*dataSprzedazy);
+        pole("VATORYGSYMBOL").SetAsString(TdmFakturyNFZ::NumerDokumentu(vOryginal));
         pole("VATORYGKLUCZ").SetAsInteger(vOryginal);
     }
     const int numerPliku = kap == u"T" ? CzescKlucza(PlikRozliczenia, 0) : 0;
@@ -755,9 +619,7 @@ void TdlgFakturyNFZ::Utworz() {
                      : cbxRyczalt->isChecked() ? QStringLiteral("R")
                      : cbxReczna->isChecked()  ? QStringLiteral("N")
                                                : kap);
-    auto u = Otworz(QStringLiteral("SELECT KOD_PLATNIKA FROM UMOWY_NFZ WHERE KLUCZ = :k AND ANEKS = :a"),
-                    {FUmowa, FAneks});
-    pole("ODDZIAL_NFZ").SetAsString(PadLeft(u->Eof() ? QString() : Str(*u, "KOD_PLATNIKA"), 2, u'0'));
+    pole("ODDZIAL_NFZ").SetAsString(PadLeft(TdmFakturyNFZ::KodPlatnika(FUmowa, FAneks), 2, u'0'));
     for (auto [box, nazwa] :
          {std::pair{Klasyfikacja1, "KLASYFIKACJA1"}, std::pair{Klasyfikacja2, "KLASYFIKACJA2"},
           std::pair{Klasyfikacja3, "KLASYFIKACJA3"}})
@@ -829,7 +691,7 @@ void TdlgFakturyNFZ::Utworz() {
                                                                 : 0;
         // The symbol first: a typed symbol lets go of the key.
         if (cel != 0) {
-            pole("VATORYGSYMBOL").SetAsString(NumerDokumentuKlucza(cel));
+            pole("VATORYGSYMBOL").SetAsString(TdmFakturyNFZ::NumerDokumentu(cel));
             pole("VATORYGKLUCZ").SetAsInteger(cel);
         }
         dk.DokumentyZapisz();

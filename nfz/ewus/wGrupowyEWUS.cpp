@@ -1,5 +1,7 @@
 #include "nfz/ewus/wGrupowyEWUS.h"
 
+#include "nfz/ewus/dGrupowyEWUS.h"
+
 #include "clinic/dmRuchPrzychodni.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
 #include "clinic/oPrzychodnia.h"
@@ -67,14 +69,6 @@ const QString kFormatCzasu = QStringLiteral("dd-MM-yyyy HH:mm");
 const QString kBrakEwus = QStringLiteral("brak weryfikacji e-WUŚ / oświadczenia");
 const QString kUzupelnianie = QStringLiteral("Uzupełnianie uprawnień danymi e-WUŚ / z oświadczeń");
 
-// The payer is set and is not a private one.
-const QString kPlatnikNFZ =
-    QStringLiteral("COALESCE(TRIM(%1.DOK_UBEZP_TYP_INSTYTUCJI), '') NOT IN ('', 'P')");
-const QString kNieZweryfikowany =
-    QStringLiteral("NOT EXISTS (SELECT 1 FROM ODPOWIEDZI_EWUS O WHERE O.PACJENT = P.KLUCZ AND "
-                   "O.DATA_CWU >= :dzis AND O.DATA_CWU < :jutro)");
-const QString kKolumnyPacjenta = QStringLiteral(
-    "SELECT P.KLUCZ AS PACJENT, P.PESEL, P.NAZWISKO, P.IMIE, P.UBEZPIECZYCIEL, P.DATAURODZENIA,");
 
 // The row's day and units, as its remarks give them.
 QString SzczegolyWiersza(KvnDataSet& w) {
@@ -127,13 +121,10 @@ TwrkGrupowyEWUS::TwrkGrupowyEWUS(QWidget* parent)
     SetTekstPytania(QStringLiteral("Czy rozpocząć pracę ?"));
 
     WczytajMenuZakladow(mnRejestracje, QStringLiteral("R"), true, false);
-    if (TdmDataBase* db = TdmDataBase::Global()) {
-        auto query = db->NewQuery();
+    {
         const TKvnProgram* program = TKvnProgram::Current();
-        db->QuickExecSQL(*query, {QStringLiteral("SELECT Prawa FROM Osoby WHERE Klucz = :klucz")},
-                         {program ? program->UserKey : 0});
-        if (!query->IsEmpty())
-            FPrawaOsoby->SetParamText(query->FieldByName(QStringLiteral("PRAWA")).AsString());
+        if (const std::optional<QString> prawa = TdmGrupowyEWUS::PrawaOsoby(program ? program->UserKey : 0))
+            FPrawaOsoby->SetParamText(*prawa);
     }
     WczytajInstalacje();
     WczytajMenuZakladow(mnGabinety, QStringLiteral("P"), false, true);
@@ -376,16 +367,6 @@ void TwrkGrupowyEWUS::BuildControls() {
 }
 
 void TwrkGrupowyEWUS::WczytajMenuZakladow(QMenu* menu, const QString& grupa, bool zInternetu, bool gabinet) {
-    TdmDataBase* db = TdmDataBase::Global();
-    if (db == nullptr)
-        return;
-    auto query = db->NewQuery();
-    db->QuickExecSQL(*query,
-                     {QStringLiteral("SELECT Klucz, Nazwa FROM Zaklady"),
-                      QStringLiteral("WHERE Grupa = :grupa AND ModulObslugi = 'T' AND"),
-                      QStringLiteral("  (Aktywny IS NULL OR Aktywny = '' OR Aktywny = 'T')"),
-                      QStringLiteral("ORDER BY Nazwa")},
-                     {grupa});
     const auto dodaj = [this, menu, gabinet](int klucz, const QString& nazwa) {
         QAction* a = menu->addAction(nazwa);
         a->setData(klucz);
@@ -394,34 +375,22 @@ void TwrkGrupowyEWUS::WczytajMenuZakladow(QMenu* menu, const QString& grupa, boo
             gabinet ? WybierzGabinet(klucz, nazwa) : WybierzRejestracje(klucz, nazwa);
         });
     };
-    for (; !query->Eof(); query->Next())
-        dodaj(query->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
-              TranslatePolish(query->FieldByName(QStringLiteral("NAZWA")).AsString(), false));
+    for (const auto& [klucz, nazwa] : TdmGrupowyEWUS::Zaklady(grupa))
+        dodaj(klucz, TranslatePolish(nazwa, false));
     if (zInternetu)
         dodaj(kZInternetu, QStringLiteral("Z internetu"));
 }
 
 void TwrkGrupowyEWUS::WczytajInstalacje() {
-    TdmDataBase* db = TdmDataBase::Global();
-    if (db == nullptr)
-        return;
-    auto query = db->NewQuery();
-    db->QuickExecSQL(*query,
-                     {QStringLiteral("SELECT Klucz, kod_swiadcz, oddzial FROM Instalacje_NFZ"),
-                      QStringLiteral("ORDER BY oddzial, kod_swiadcz")},
-                     {});
     const TKvnProgram* program = TKvnProgram::Current();
-    for (; !query->Eof(); query->Next()) {
-        const int klucz = query->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-        if (FPrawaOsoby->ReadAsString(QStringLiteral("EWUS.%1").arg(klucz), QStringLiteral("USR")).isEmpty())
+    for (const TInstalacjaEWUS& i : TdmGrupowyEWUS::Instalacje()) {
+        if (FPrawaOsoby->ReadAsString(QStringLiteral("EWUS.%1").arg(i.Klucz), QStringLiteral("USR"))
+                .isEmpty())
             continue;
-        const QString oddzial = query->FieldByName(QStringLiteral("ODDZIAL")).AsString();
         const QString nazwa =
-            program ? program->Params.ReadAsString(QStringLiteral("OddzialyNFZ"), oddzial) : QString();
-        InstalacjaNFZ->addItem(oddzial + QStringLiteral(" : ") +
-                                   query->FieldByName(QStringLiteral("KOD_SWIADCZ")).AsString() +
-                                   QStringLiteral(" (") + nazwa + u')',
-                               klucz);
+            program ? program->Params.ReadAsString(QStringLiteral("OddzialyNFZ"), i.Oddzial) : QString();
+        InstalacjaNFZ->addItem(
+            i.Oddzial + QStringLiteral(" : ") + i.KodSwiadcz + QStringLiteral(" (") + nazwa + u')', i.Klucz);
     }
     m_maInstalacje = InstalacjaNFZ->count() > 0;
     if (m_maInstalacje)
@@ -443,14 +412,11 @@ void TwrkGrupowyEWUS::Install() {
 bool TwrkGrupowyEWUS::UstawienieTylkoNFZ() const {
     if (!FobjDaneWizyty || FobjDaneWizyty->Zaklad() <= 0)
         return false;
-    auto query = TdmDataBase::GlobalRequired().NewQuery();
-    TdmDataBase::GlobalRequired().QuickExecSQL(
-        *query, {QStringLiteral("SELECT Dane FROM Zaklady WHERE Klucz = :klucz")},
-        {FobjDaneWizyty->Zaklad()});
-    if (query->IsEmpty())
+    const std::optional<QString> daneZakladu = TdmGrupowyEWUS::DaneZakladu(FobjDaneWizyty->Zaklad());
+    if (!daneZakladu)
         return false;
     TKvnParamList dane;
-    dane.SetParamText(query->FieldByName(QStringLiteral("DANE")).AsString());
+    dane.SetParamText(*daneZakladu);
     return dane.ReadAsBoolean(kSekcjaUstawien, kTylkoNFZ, false);
 }
 
@@ -521,10 +487,7 @@ QString TwrkGrupowyEWUS::PeselDoWeryfikacji(const QString& pesel, int ubezpieczy
     if (!pesel.trimmed().isEmpty() || ubezpieczyciel <= 0 || !dataUrodzenia.isValid() ||
         dataUrodzenia.daysTo(dzis) > 180)
         return pesel.trimmed();
-    auto query = TdmDataBase::GlobalRequired().NewQuery();
-    TdmDataBase::GlobalRequired().QuickExecSQL(
-        *query, {QStringLiteral("SELECT Pesel FROM Pacjenci WHERE Klucz = :klucz")}, {ubezpieczyciel});
-    return query->IsEmpty() ? QString() : query->FieldByName(QStringLiteral("PESEL")).AsString().trimmed();
+    return TdmGrupowyEWUS::PeselPacjenta(ubezpieczyciel);
 }
 
 int TwrkGrupowyEWUS::Dzialanie() const {
@@ -609,123 +572,19 @@ void TwrkGrupowyEWUS::DoDBExecute() {
 }
 
 void TwrkGrupowyEWUS::Wybierz() {
-    const int d = Dzialanie();
-    const QDateTime dzis(KvnClock::Instance().Now().date(), QTime(0, 0));
-    const QDateTime jutro = dzis.addDays(1);
-    const QDateTime od(OkresOd->date(), QTime(0, 0));
-    const QDateTime doDnia(OkresDo->date().addDays(1), QTime(0, 0));
-    const bool tylkoNFZ = TylkoNFZ->isChecked();
-    const int instalacja = Instalacja();
-    QStringList sql;
-    QVariantList params;
-    const auto nieZweryfikowany = [&] {
-        sql << QStringLiteral("AND ") + kNieZweryfikowany;
-        params << dzis << jutro;
-    };
-    switch (d) {
-    case ZapisaniPrzychodni:
-        sql << kKolumnyPacjenta + QStringLiteral(" Z.WYK_ZAKLAD AS ZAKLAD")
-            << QStringLiteral("FROM ZLECENIA Z JOIN PACJENCI P ON P.KLUCZ = Z.PACJENT")
-            << QStringLiteral("LEFT JOIN ZAKLADY W ON W.KLUCZ = Z.WYK_ZAKLAD")
-            << QStringLiteral(
-                   "WHERE Z.TYP IN ('B', 'G', 'A') AND Z.NA_KIEDY >= :dzis AND Z.NA_KIEDY < :jutro");
-        params << dzis << jutro;
-        nieZweryfikowany();
-        if (tylkoNFZ) {
-            sql << QStringLiteral("AND (Z.UTWORZYL <= :internet OR (") +
-                       kPlatnikNFZ.arg(QStringLiteral("Z")) +
-                       QStringLiteral(" AND COALESCE(W.BLOKADANFZ, '') <> 'T'))");
-            params << kZInternetu;
-        }
-        if (m_rejestracja > 0) {
-            sql << QStringLiteral("AND Z.ZLC_ZAKLAD = :rejestracja");
-            params << m_rejestracja;
-        } else if (m_rejestracja == kZInternetu) {
-            sql << QStringLiteral("AND Z.UTWORZYL <= :internet");
-            params << kZInternetu;
-        }
-        if (instalacja > 0) {
-            sql << QStringLiteral("AND W.INSTALACJA_NFZ = :instalacja");
-            params << instalacja;
-        }
-        break;
-    case DzisiejsiPrzychodni:
-        sql << kKolumnyPacjenta + QStringLiteral(" R.ZAKLAD")
-            << QStringLiteral("FROM RUCHPRZYCHODNI R JOIN PACJENCI P ON P.KLUCZ = R.PACJENT")
-            << QStringLiteral("LEFT JOIN ZAKLADY W ON W.KLUCZ = R.ZAKLAD")
-            << QStringLiteral("WHERE R.PRZ_DATA >= :dzis AND R.PRZ_DATA < :jutro");
-        params << dzis << jutro;
-        nieZweryfikowany();
-        if (tylkoNFZ)
-            sql << QStringLiteral("AND ") + kPlatnikNFZ.arg(QStringLiteral("R")) +
-                       QStringLiteral(" AND COALESCE(W.BLOKADANFZ, '') <> 'T'");
-        if (instalacja > 0) {
-            sql << QStringLiteral("AND W.INSTALACJA_NFZ = :instalacja");
-            params << instalacja;
-        }
-        break;
-    case BiezacySzpitala:
-        sql << kKolumnyPacjenta + QStringLiteral(" COALESCE(R.ZAKLAD, B.ZGL_ZAKLAD) AS ZAKLAD")
-            << QStringLiteral("FROM POBYTY B JOIN PACJENCI P ON P.KLUCZ = B.PACJENT")
-            << QStringLiteral("LEFT JOIN RUCHODDZIALOWY R ON R.POBYT = B.KLUCZ")
-            << QStringLiteral(
-                   "WHERE ((B.RODZAJ IN ('I', 'D') AND B.ZGL_DATA >= :dzis AND B.ZGL_DATA < :jutro) OR")
-            << QStringLiteral("  (B.RODZAJ = 'S' AND R.PRZ_DATA < :jutro AND")
-            << QStringLiteral("   (R.WYP_DATA IS NULL OR R.WYP_DATA > :wczoraj)))");
-        params << dzis << jutro << jutro << dzis.addDays(-1);
-        nieZweryfikowany();
-        if (tylkoNFZ)
-            sql << QStringLiteral("AND ") + kPlatnikNFZ.arg(QStringLiteral("B"));
-        break;
-    case UzupelnienieWizyt:
-        sql << kKolumnyPacjenta +
-                   QStringLiteral(" R.ZAKLAD, R.POBYT, R.WIZYTA, R.PRZ_DATA, R.PRZ_DATA AS WYP_DATA")
-            << QStringLiteral("FROM RUCHPRZYCHODNI R JOIN PACJENCI P ON P.KLUCZ = R.PACJENT")
-            << QStringLiteral("WHERE R.PRZ_DATA >= :od AND R.PRZ_DATA < :koniec AND ") +
-                   kPlatnikNFZ.arg(QStringLiteral("R"))
-            << QStringLiteral("AND COALESCE(TRIM(R.DOK_UBEZP_TYP_DOKUM), '') = ''");
-        params << od << doDnia;
-        break;
-    case UzupelnieniePobytow:
-        sql << kKolumnyPacjenta +
-                   QStringLiteral(
-                       " (SELECT FIRST 1 R.ZAKLAD FROM RUCHODDZIALOWY R WHERE R.POBYT = D.POBYT "
-                       "ORDER BY R.WIZYTA DESC) AS ZAKLAD, D.POBYT, 0 AS WIZYTA, D.PRZ_DATA, D.WYP_DATA")
-            << QStringLiteral("FROM DANERUCHUSZPITALNEGO D JOIN POBYTY B ON B.KLUCZ = D.POBYT")
-            << QStringLiteral("JOIN PACJENCI P ON P.KLUCZ = B.PACJENT")
-            << QStringLiteral("WHERE D.WYP_DATA >= :od AND D.WYP_DATA < :koniec AND ") +
-                   kPlatnikNFZ.arg(QStringLiteral("B"));
-        params << od << doDnia;
-        break;
-    case UzupelnienieOdmow:
-        sql << kKolumnyPacjenta +
-                   QStringLiteral(
-                       " B.ZGL_ZAKLAD AS ZAKLAD, B.KLUCZ AS POBYT, 0 AS WIZYTA, B.ZGL_DATA AS PRZ_DATA, "
-                       "B.ZGL_DATA AS WYP_DATA")
-            << QStringLiteral("FROM POBYTY B JOIN PACJENCI P ON P.KLUCZ = B.PACJENT")
-            << QStringLiteral("WHERE B.RODZAJ = 'D' AND B.ZGL_DATA >= :od AND B.ZGL_DATA < :koniec AND ") +
-                   kPlatnikNFZ.arg(QStringLiteral("B"))
-            << QStringLiteral("AND COALESCE(TRIM(B.DOK_UBEZP_TYP_DOKUM), '') = ''");
-        params << od << doDnia;
-        break;
-    case StaliPoradni:
-        if (m_gabinet <= 0)
-            return;
-        sql << kKolumnyPacjenta + QStringLiteral(" PP.ZAKLAD")
-            << QStringLiteral("FROM PACJENCIPORADNI PP JOIN PACJENCI P ON P.KLUCZ = PP.PACJENT")
-            << QStringLiteral("WHERE PP.ZAKLAD = :gabinet AND PP.REJESTRACJA < :jutro AND")
-            << QStringLiteral("  (PP.KONIEC IS NULL OR PP.KONIEC >= :jutro) AND P.DATAZGONU IS NULL");
-        params << m_gabinet << jutro << jutro;
-        nieZweryfikowany();
-        break;
-    default:
-        return;
-    }
-    sql << QStringLiteral("ORDER BY P.NAZWISKO, P.PESEL");
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    db.QuickExecSQL(*query, sql, params);
-    Wczytaj(*query);
+    TWarunkiWykazuEWUS w;
+    w.Wykaz = static_cast<TWykazEWUS>(Dzialanie());
+    w.Dzis = QDateTime(KvnClock::Instance().Now().date(), QTime(0, 0));
+    w.Jutro = w.Dzis.addDays(1);
+    w.Od = QDateTime(OkresOd->date(), QTime(0, 0));
+    w.DoDnia = QDateTime(OkresDo->date().addDays(1), QTime(0, 0));
+    w.TylkoNFZ = TylkoNFZ->isChecked();
+    w.Instalacja = Instalacja();
+    w.Rejestracja = m_rejestracja;
+    w.ZInternetu = kZInternetu;
+    w.Gabinet = m_gabinet;
+    if (const std::unique_ptr<TKvnSqlQuery> query = TdmGrupowyEWUS::Wykaz(w))
+        Wczytaj(*query);
 }
 
 void TwrkGrupowyEWUS::Wczytaj(TKvnSqlQuery& query) {
@@ -778,11 +637,9 @@ void TwrkGrupowyEWUS::Wczytaj(TKvnSqlQuery& query) {
                     .SetAsDateTime(QDateTime(
                         query.FieldByName(QStringLiteral("WYP_DATA")).AsDateTime().date(), QTime(0, 0)));
             if (d == UzupelnieniePobytow) {
-                auto u = TdmDataBase::GlobalRequired().NewQuery();
                 w.FieldByName(QStringLiteral("SaUprawnienia"))
-                    .SetAsBoolean(TdmDataBase::GlobalRequired().IsRecord(
-                        *u, {QStringLiteral("SELECT 1 FROM Uprawnienia WHERE Pobyt = :pobyt")},
-                        {query.FieldByName(QStringLiteral("POBYT")).AsInteger()}));
+                    .SetAsBoolean(TdmGrupowyEWUS::MaUprawnieniaPobytu(
+                        query.FieldByName(QStringLiteral("POBYT")).AsInteger()));
             }
         }
         w.Post();
@@ -834,19 +691,13 @@ void TwrkGrupowyEWUS::Sprawdz() {
 
 void TwrkGrupowyEWUS::Zapamietaj() {
     Licznik(QStringLiteral("Zapamietywanie wyników"));
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
     TKvnParamList& stanPacjentow = m_dmPacjenci->Pacjenci()->KvnDataSetCustomState();
     stanPacjentow.WriteAsBoolean(QStringLiteral("STAN"), QStringLiteral("PRZETWARZANIE"), true);
     auto stan = qScopeGuard(
         [&stanPacjentow] { stanPacjentow.DelKey(QStringLiteral("STAN"), QStringLiteral("PRZETWARZANIE")); });
     // The patient's row and its answer are written by two statements prepared once for the run:
     // the rows are locked from here to the commit only, never during the eWUS calls above.
-    auto pacjent = db.NewQuery();
-    pacjent->SQL = {QStringLiteral("UPDATE PACJENCI SET TEST_CWU = :test, DATA_CWU = :data, UPR_REC = :rec"),
-                    QStringLiteral("WHERE KLUCZ = :klucz")};
-    auto odpowiedz = db.NewQuery();
-    odpowiedz->SQL = {QStringLiteral("INSERT INTO ODPOWIEDZI_EWUS (PACJENT, DATA_CWU, TEST_CWU, DANE)"),
-                      QStringLiteral("VALUES (:pacjent, :data, :test, :dane)")};
+    TdmGrupowyEWUS::TZapisOdpowiedzi zapis;
     KvnDataSet& w = *m_wykaz;
     for (w.First(); !w.Eof(); w.Next()) {
         if (TekstSurowy(w, "PESEL").isEmpty())
@@ -859,10 +710,7 @@ void TwrkGrupowyEWUS::Zapamietaj() {
             continue;
         const QDateTime teraz = KvnClock::Instance().Now();
         const int klucz = w.FieldByName(QStringLiteral("Pacjent")).AsInteger();
-        pacjent->Params = {status, teraz, TekstSurowy(w, "ozn_rec"), klucz};
-        pacjent->ExecSQL();
-        odpowiedz->Params = {klucz, teraz, status, TekstSurowy(w, "Dane")};
-        odpowiedz->ExecSQL();
+        zapis.Zapisz(klucz, status, teraz, TekstSurowy(w, "ozn_rec"), TekstSurowy(w, "Dane"));
     }
     if (FobjDaneWizyty) {
         for (KvnDataSet* ds : {static_cast<KvnDataSet*>(FobjDaneWizyty->dmPacjenci()->Pacjenci()),

@@ -808,3 +808,112 @@ void TdmJGP_Oddzial::PobierzDaneZestawuHospitalizacjiDoJGP(jgp_wej::TXMLZestawsw
             .SetAsString(wspolistniejace[i].Attribute(QStringLiteral("przyczyna-wsp")));
     }
 }
+
+std::vector<TProceduraJGP> TdmJGP_Oddzial::ProceduryDoKasy(int APobyt, int AZaklad, int AWizyta) {
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    TdmDataBase::GlobalRequired().QuickExecSQL(
+        *q,
+        {QStringLiteral("SELECT P.MKPM, P.NAZWA, H.DATA FROM Historia H JOIN Procedury P ON P.KLUCZ = "
+                        "H.PROCEDURA WHERE H.POBYT = :p AND H.ZAKLAD = :z AND H.WIZYTA = :w AND "
+                        "H.DOKASY = 'T' AND COALESCE(P.MKPM, '') <> '' ORDER BY H.DATA")},
+        {APobyt, AZaklad, AWizyta});
+    std::vector<TProceduraJGP> wynik;
+    for (; !q->Eof(); q->Next())
+        wynik.push_back({Tekst(*q, "MKPM").trimmed(), Tekst(*q, "NAZWA").trimmed(),
+                         q->FieldByName(QStringLiteral("DATA")).AsDateTime().date()});
+    return wynik;
+}
+
+std::optional<TOddzialRuchuJGP> TdmJGP_Oddzial::OddzialRuchu(int APobyt, int AWizyta) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    db.QuickExecSQL(*q,
+                    {QStringLiteral("SELECT FIRST 1 R.ZAKLAD, Z.SYMBOL, Z.SYMBOL1 FROM RuchOddzialowy R JOIN "
+                                    "Zaklady Z ON Z.KLUCZ = R.ZAKLAD WHERE R.POBYT = :p AND R.WIZYTA = :w")},
+                    {APobyt, AWizyta});
+    if (q->Eof())
+        return std::nullopt;
+    return TOddzialRuchuJGP{q->FieldByName(QStringLiteral("ZAKLAD")).AsInteger(),
+                            Tekst(*q, "SYMBOL").trimmed(), Tekst(*q, "SYMBOL1").trimmed()};
+}
+
+QString TdmJGP_Oddzial::NazwaOddzialuRuchu(int APobyt, int AWizyta) {
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    TdmDataBase::GlobalRequired().QuickExecSQL(
+        *q,
+        {QStringLiteral("SELECT FIRST 1 Z.NAZWA FROM RuchOddzialowy R JOIN Zaklady Z ON Z.KLUCZ = "
+                        "R.ZAKLAD WHERE R.POBYT = :p AND R.WIZYTA = :w")},
+        {APobyt, AWizyta});
+    return q->Eof() ? QString() : Tekst(*q, "NAZWA").trimmed();
+}
+
+int TdmJGP_Oddzial::SwiadczenieOSymbolu(const QString& ASymbol) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    db.QuickExecSQL(*q, {QStringLiteral("SELECT FIRST 1 KLUCZ FROM Swiadczenia WHERE SYMBOL = :s")},
+                    {ASymbol});
+    return q->Eof() ? 0 : q->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+}
+
+std::vector<TProduktKontraktuJGP> TdmJGP_Oddzial::ProduktyKontraktu(int ARok, int ASwiadczenie,
+                                                                    bool AWgKomorki, const QString& ASymbol,
+                                                                    const QString& ASymbol1) {
+    QStringList sql = {QStringLiteral("SELECT PK.KLUCZ, PK.KOD_PROD, PK.NAZWA_PROD FROM "
+                                      "Produkty_kontraktu PK WHERE PK.ROK = :r AND "
+                                      "EXISTS (SELECT 1 FROM Swiadczenia_produktu S WHERE S.PRODUKT "
+                                      "= PK.KLUCZ AND S.SWIADCZENIE = :s)")};
+    QVariantList params = {ARok, ASwiadczenie};
+    if (AWgKomorki) {
+        sql << (ASymbol1.isEmpty() ? QStringLiteral("AND PK.ZAKLAD = :z1")
+                                   : QStringLiteral("AND (PK.ZAKLAD = :z1 OR PK.ZAKLAD = :z2)"));
+        params << ASymbol;
+        if (!ASymbol1.isEmpty())
+            params << ASymbol1;
+    }
+    sql << QStringLiteral("ORDER BY PK.KOD_PROD, PK.KLUCZ");
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    db.QuickExecSQL(*q, sql, params);
+    std::vector<TProduktKontraktuJGP> wynik;
+    for (; !q->Eof(); q->Next())
+        wynik.push_back({q->FieldByName(QStringLiteral("KLUCZ")).AsInteger(), Tekst(*q, "KOD_PROD").trimmed(),
+                         Tekst(*q, "NAZWA_PROD").trimmed()});
+    return wynik;
+}
+
+std::vector<std::pair<QString, int>> TdmJGP_Oddzial::WyroznikiUmow(int AProdukt, int AMiesiac, int AZaklad) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    db.QuickExecSQL(
+        *q,
+        {QStringLiteral("SELECT DISTINCT PU.WYROZNIK, PU.UMOWA FROM Produkty_umowy PU WHERE "
+                        "PU.PRODUKT = :p AND PU.MIESIAC = :m AND EXISTS (SELECT 1 FROM "
+                        "Komorki_produktu KP WHERE KP.PRODUKT_UMOWY = PU.KLUCZ AND KP.ZAKLAD = :z)"),
+         QStringLiteral("ORDER BY 1, 2")},
+        {AProdukt, AMiesiac, AZaklad});
+    std::vector<std::pair<QString, int>> wynik;
+    for (; !q->Eof(); q->Next())
+        wynik.emplace_back(Tekst(*q, "WYROZNIK").trimmed(),
+                           q->FieldByName(QStringLiteral("UMOWA")).AsInteger());
+    return wynik;
+}
+
+std::optional<QString> TdmJGP_Oddzial::DaneZakladu(int AZaklad) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    db.QuickExecSQL(*q, {QStringLiteral("SELECT DANE FROM Zaklady WHERE KLUCZ = :z")}, {AZaklad});
+    if (q->Eof())
+        return std::nullopt;
+    return q->FieldByName(QStringLiteral("DANE")).AsString();
+}
+
+double TdmJGP_Oddzial::WspolczynnikZakresu(const QString& AGrupa, const QString& AKodProd, int AWersja) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    db.QuickExecSQL(
+        *q,
+        {QStringLiteral("SELECT FIRST 1 WSPOLCZYNNIK FROM JGP_ZAKRESY WHERE GRUPA = :g AND KOD_PROD = "
+                        ":k AND WERSJA = :w")},
+        {AGrupa, AKodProd, AWersja});
+    return q->Eof() ? 0 : q->FieldByName(QStringLiteral("WSPOLCZYNNIK")).AsFloat();
+}

@@ -18,6 +18,27 @@ class TKvnClientDataSet;
 class TKvnSqlQuery;
 class TobjSzpitala;
 
+// A procedure of a ward movement that goes to the NFZ, as the grouper takes it.
+struct TProceduraJGP {
+    QString Mkpm;
+    QString Nazwa;
+    QDate Data;
+};
+
+// The unit of a ward movement.
+struct TOddzialRuchuJGP {
+    int Zaklad = 0;
+    QString Symbol;
+    QString Symbol1;
+};
+
+// A contract product of a year.
+struct TProduktKontraktuJGP {
+    int Klucz = 0;
+    QString KodProd;
+    QString NazwaProd;
+};
+
 // The local JGP grouper of a hospital stay: the grouper versions a contract prescribes for the
 // settlement month, and which units the rules exclude from grouping. It needs the global
 // database module and no widget. The rule tables of the parameter version are read once per
@@ -26,6 +47,23 @@ class TdmJGP_Oddzial : public QObject {
 public:
     explicit TdmJGP_Oddzial(QObject* owner = nullptr);
     ~TdmJGP_Oddzial() override;
+
+    // The reads the group's dialog makes of a movement and of the contracts.
+    static std::vector<TProceduraJGP> ProceduryDoKasy(int APobyt, int AZaklad, int AWizyta);
+    static std::optional<TOddzialRuchuJGP> OddzialRuchu(int APobyt, int AWizyta);
+    // The shown name of the movement's unit (empty when there is none).
+    static QString NazwaOddzialuRuchu(int APobyt, int AWizyta);
+    // The service of the symbol (0: none).
+    static int SwiadczenieOSymbolu(const QString& ASymbol);
+    // The year's products of the service, of the units of the symbols when asked, by code.
+    static std::vector<TProduktKontraktuJGP> ProduktyKontraktu(int ARok, int ASwiadczenie, bool AWgKomorki,
+                                                               const QString& ASymbol,
+                                                               const QString& ASymbol1);
+    // The distinctions and contracts of the product in the month for the unit.
+    static std::vector<std::pair<QString, int>> WyroznikiUmow(int AProdukt, int AMiesiac, int AZaklad);
+    static std::optional<QString> DaneZakladu(int AZaklad);
+    // The coefficient of the group's range (0: none).
+    static double WspolczynnikZakresu(const QString& AGrupa, const QString& AKodProd, int AWersja);
 
     // The stay the input message is built from; assigned once by the caller, not owned.
     TobjSzpitala* objSzpitala = nullptr;

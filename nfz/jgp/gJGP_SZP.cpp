@@ -453,20 +453,13 @@ void TjgpSZP::OdczytajDanePobytu() {
         TKvnClientDataSet& procedury = *FdmJGP_SZP->Procedury();
         while (MaWiersz(procedury))
             procedury.Delete();
-        auto q = TdmDataBase::GlobalRequired().NewQuery();
-        TdmDataBase::GlobalRequired().QuickExecSQL(
-            *q,
-            {QStringLiteral("SELECT P.MKPM, P.NAZWA, H.DATA FROM Historia H JOIN Procedury P ON P.KLUCZ = "
-                            "H.PROCEDURA WHERE H.POBYT = :p AND H.ZAKLAD = :z AND H.WIZYTA = :w AND "
-                            "H.DOKASY = 'T' AND COALESCE(P.MKPM, '') <> '' ORDER BY H.DATA")},
-            {Liczba(*FobjSzpitala, "pobyt"), Liczba(*FobjSzpitala, "zaklad"),
-             Liczba(*FobjSzpitala, "wizyta")});
-        for (; !q->Eof(); q->Next()) {
+        for (const TProceduraJGP& p :
+             TdmJGP_Oddzial::ProceduryDoKasy(Liczba(*FobjSzpitala, "pobyt"), Liczba(*FobjSzpitala, "zaklad"),
+                                             Liczba(*FobjSzpitala, "wizyta"))) {
             procedury.Append();
-            P(procedury, "MKPM").SetAsString(Tekst(*q, "MKPM").trimmed());
-            P(procedury, "Nazwa").SetAsString(Tekst(*q, "NAZWA").trimmed());
-            P(procedury, "Data")
-                .SetAsDateTime(q->FieldByName(QStringLiteral("DATA")).AsDateTime().date().startOfDay());
+            P(procedury, "MKPM").SetAsString(p.Mkpm);
+            P(procedury, "Nazwa").SetAsString(p.Nazwa);
+            P(procedury, "Data").SetAsDateTime(p.Data.startOfDay());
             procedury.Post();
         }
         procedury.First();
@@ -652,7 +645,6 @@ void TjgpSZP::OdczytajPozycjeJGP() {
             const XmlNode daneZestawu = zestaw ? zestaw.FindChild(QStringLiteral("dane-zestawu")) : XmlNode();
             wielonarzadowosc(daneZestawu ? daneZestawu.Attribute(QStringLiteral("specj_rozlicz"))
                                          : QString());
-            auto q = TdmDataBase::GlobalRequired().NewQuery();
             const std::vector<XmlNode> swiadczenia =
                 daneZestawu ? daneZestawu.FindChildren(QStringLiteral("swiadczenie"))
                             : std::vector<XmlNode>{};
@@ -661,15 +653,7 @@ void TjgpSZP::OdczytajPozycjeJGP() {
                 const QString id = swiadczenia[i].Attribute(QStringLiteral("id-swiad")).trimmed();
                 const int wizyta = id.right(3).toInt();
                 const int pobyt = id.left(std::max<qsizetype>(0, id.size() - 3)).toInt();
-                QString oddzial;
-                TdmDataBase::GlobalRequired().QuickExecSQL(
-                    *q,
-                    {QStringLiteral(
-                        "SELECT FIRST 1 Z.NAZWA FROM RuchOddzialowy R JOIN Zaklady Z ON Z.KLUCZ = "
-                        "R.ZAKLAD WHERE R.POBYT = :p AND R.WIZYTA = :w")},
-                    {pobyt, wizyta});
-                if (!q->Eof())
-                    oddzial = Tekst(*q, "NAZWA").trimmed();
+                const QString oddzial = TdmJGP_Oddzial::NazwaOddzialuRuchu(pobyt, wizyta);
                 for (size_t j = 0; j < grupy.size(); ++j) {
                     const XmlNode& g = grupy[j];
                     if (FWersjaGrupera.isEmpty() && g.HasAttribute(QStringLiteral("nr-wersji-grupera")))
@@ -862,45 +846,21 @@ void TjgpSZP::ZapiszGrupe() {
     int produkt = 0;
     int umowa = 0;
     const QDate wypis = DataPola(FdmRuchSzpitalny->DaneRuchuSzpitalnego(), "WYP_DATA").date();
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
     int zaklad = 0;
     QString symbol, symbol1;
-    db.QuickExecSQL(*q,
-                    {QStringLiteral("SELECT FIRST 1 R.ZAKLAD, Z.SYMBOL, Z.SYMBOL1 FROM RuchOddzialowy R JOIN "
-                                    "Zaklady Z ON Z.KLUCZ = R.ZAKLAD WHERE R.POBYT = :p AND R.WIZYTA = :w")},
-                    {FPobyty.at(idx).toInt(), FWizyty.at(idx).toInt()});
-    if (!q->Eof()) {
-        zaklad = q->FieldByName(QStringLiteral("ZAKLAD")).AsInteger();
-        symbol = Tekst(*q, "SYMBOL").trimmed();
-        symbol1 = Tekst(*q, "SYMBOL1").trimmed();
+    if (const auto ruch = TdmJGP_Oddzial::OddzialRuchu(FPobyty.at(idx).toInt(), FWizyty.at(idx).toInt())) {
+        zaklad = ruch->Zaklad;
+        symbol = ruch->Symbol;
+        symbol1 = ruch->Symbol1;
     }
-    int swiadczenie = 0;
-    db.QuickExecSQL(*q, {QStringLiteral("SELECT FIRST 1 KLUCZ FROM Swiadczenia WHERE SYMBOL = :s")},
-                    {kodProd});
-    if (!q->Eof())
-        swiadczenie = q->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    const int swiadczenie = TdmJGP_Oddzial::SwiadczenieOSymbolu(kodProd);
 
     if (!symbol.isEmpty()) {
         const auto produkty = [&](bool wgKomorki) {
-            QStringList sql = {QStringLiteral("SELECT PK.KLUCZ, PK.KOD_PROD, PK.NAZWA_PROD FROM "
-                                              "Produkty_kontraktu PK WHERE PK.ROK = :r AND "
-                                              "EXISTS (SELECT 1 FROM Swiadczenia_produktu S WHERE S.PRODUKT "
-                                              "= PK.KLUCZ AND S.SWIADCZENIE = :s)")};
-            QVariantList params = {wypis.year(), swiadczenie};
-            if (wgKomorki) {
-                sql << (symbol1.isEmpty() ? QStringLiteral("AND PK.ZAKLAD = :z1")
-                                          : QStringLiteral("AND (PK.ZAKLAD = :z1 OR PK.ZAKLAD = :z2)"));
-                params << symbol;
-                if (!symbol1.isEmpty())
-                    params << symbol1;
-            }
-            sql << QStringLiteral("ORDER BY PK.KOD_PROD, PK.KLUCZ");
-            db.QuickExecSQL(*q, sql, params);
             QStringList linie;
-            for (; !q->Eof(); q->Next())
-                linie << QString::number(q->FieldByName(QStringLiteral("KLUCZ")).AsInteger()) + u'=' +
-                             Tekst(*q, "KOD_PROD").trimmed() + u' ' + Tekst(*q, "NAZWA_PROD").trimmed();
+            for (const TProduktKontraktuJGP& p :
+                 TdmJGP_Oddzial::ProduktyKontraktu(wypis.year(), swiadczenie, wgKomorki, symbol, symbol1))
+                linie << QString::number(p.Klucz) + u'=' + p.KodProd + u' ' + p.NazwaProd;
             return linie;
         };
         QStringList linie = produkty(true);
@@ -912,20 +872,13 @@ void TjgpSZP::ZapiszGrupe() {
             produkt = linie.first().section(u'=', 0, 0).toInt();
         if (produkt <= 0)
             throw EKvnError(QStringLiteral("Brak umowy/produktu kontraktowego dla świadczenia"));
-        db.QuickExecSQL(
-            *q,
-            {QStringLiteral("SELECT DISTINCT PU.WYROZNIK, PU.UMOWA FROM Produkty_umowy PU WHERE "
-                            "PU.PRODUKT = :p AND PU.MIESIAC = :m AND EXISTS (SELECT 1 FROM "
-                            "Komorki_produktu KP WHERE KP.PRODUKT_UMOWY = PU.KLUCZ AND KP.ZAKLAD = :z)"),
-             QStringLiteral("ORDER BY 1, 2")},
-            {produkt, wypis.month(), zaklad});
-        int pary = 0;
-        for (; !q->Eof(); q->Next())
-            if (++pary == 1) {
-                wyroznik = Tekst(*q, "WYROZNIK").trimmed();
-                umowa = q->FieldByName(QStringLiteral("UMOWA")).AsInteger();
-            }
-        if (pary > 1)
+        const std::vector<std::pair<QString, int>> pary =
+            TdmJGP_Oddzial::WyroznikiUmow(produkt, wypis.month(), zaklad);
+        if (!pary.empty()) {
+            wyroznik = pary.front().first;
+            umowa = pary.front().second;
+        }
+        if (pary.size() > 1)
             ShowMsg(
                 QStringLiteral("UWAGA\n\r\n\rDla produktu kontraktowego istnieje kilka wyróżników (umów), "
                                "WYBRANO PIERWSZY"));
@@ -967,24 +920,18 @@ void TjgpSZP::ZapiszGrupe() {
     if (!icd9.isEmpty() && icd9 != u"---")
         P(uslugi, "JGP_ICD9").SetAsString(icd9);
     if (Tekst(uslugi, "MODYFIKATOR").trimmed().isEmpty()) {
-        db.QuickExecSQL(*q, {QStringLiteral("SELECT DANE FROM Zaklady WHERE KLUCZ = :z")},
-                        {Liczba(*FobjSzpitala, "zaklad")});
-        if (!q->Eof()) {
-            const QString modyfikator = TKvnParamList(q->FieldByName(QStringLiteral("DANE")).AsString())
-                                            .ReadAsString(QStringLiteral("ModyfikatoryJGP"), kodProd)
-                                            .trimmed();
+        if (const std::optional<QString> dane =
+                TdmJGP_Oddzial::DaneZakladu(Liczba(*FobjSzpitala, "zaklad"))) {
+            const QString modyfikator =
+                TKvnParamList(*dane).ReadAsString(QStringLiteral("ModyfikatoryJGP"), kodProd).trimmed();
             if (!modyfikator.isEmpty())
                 P(uslugi, "MODYFIKATOR").SetAsString(modyfikator);
         }
     }
     if (!FNadpisanie)
         FdmSwiadczeniaPacjenta->SwiadczeniaZapisz(false);
-    db.QuickExecSQL(
-        *q,
-        {QStringLiteral("SELECT FIRST 1 WSPOLCZYNNIK FROM JGP_ZAKRESY WHERE GRUPA = :g AND KOD_PROD = "
-                        ":k AND WERSJA = :w")},
-        {FGrupy.at(idx), kodProd, FdmJGP_SZP->Wersja_parametrow});
-    const double wspolczynnik = q->Eof() ? 0 : q->FieldByName(QStringLiteral("WSPOLCZYNNIK")).AsFloat();
+    const double wspolczynnik =
+        TdmJGP_Oddzial::WspolczynnikZakresu(FGrupy.at(idx), kodProd, FdmJGP_SZP->Wersja_parametrow);
     if (wspolczynnik > 0) {
         DoEdycji(uslugi);
         // The grouper's points are the base the coefficient multiplies, also over a replaced

@@ -416,3 +416,42 @@ void TdmAP_KOLCE::CzytajOdpowiedzBrokera(const SoapResponse& response) {
     if (KOLCE_status == QStringLiteral("NODATA"))
         throw EKvnError(KOLCE_opis);
 }
+
+bool TdmAP_KOLCE::WyslanePrzeniesienie(int APrzeniesienie) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    const auto poprzednie = db.QuickExecSQL(
+        *query,
+        {QStringLiteral("SELECT COUNT(*) AS ILE FROM Zlecenia WHERE KLUCZ = :k"),
+         QStringLiteral("AND (COALESCE(W_AP_KOLCE, '') <> '' OR COALESCE(W_AP_DILO, '') <> '')")},
+        {APrzeniesienie}, QStringLiteral("ILE"));
+    return poprzednie && poprzednie->AsInteger() > 0;
+}
+
+void TdmAP_KOLCE::HistoriaOtworz(TKvnClientDataSet& AKolce, int APacjent, const QString& ATyp,
+                                 std::optional<int> AZlecenie) {
+    QStringList sql = {QStringLiteral("SELECT * FROM AP_KOLCE WHERE PACJENT = :p AND TYP = :t")};
+    QVariantList params = {APacjent, ATyp};
+    if (AZlecenie) {
+        // The order and every order it was moved from: their exchanges are one position's.
+        QList<int> zlecenia;
+        TdmDataBase& db = TdmDataBase::GlobalRequired();
+        auto query = db.NewQuery();
+        for (int klucz = *AZlecenie; klucz > 0 && !zlecenia.contains(klucz);) {
+            zlecenia << klucz;
+            const auto dalej = db.QuickExecSQL(
+                *query, {QStringLiteral("SELECT PRZENIESIENIE FROM Zlecenia WHERE KLUCZ = :k")}, {klucz},
+                QStringLiteral("PRZENIESIENIE"));
+            klucz = dalej ? dalej->AsInteger() : 0;
+        }
+        QStringList znaczniki;
+        for (int i = 0; i < zlecenia.size(); ++i) {
+            znaczniki << QStringLiteral(":z%1").arg(i);
+            params << zlecenia.at(i);
+        }
+        sql << QStringLiteral("AND ZLECENIE IN (%1)").arg(znaczniki.join(QStringLiteral(", ")));
+    }
+    sql << QStringLiteral("ORDER BY DATA");
+    AKolce.Close();
+    AKolce.QuickExecSQL(sql, params);
+}

@@ -8,9 +8,11 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TdmPacjenci;
 class TdmZlecenia;
+class TKvnClientDataSet;
 class TKvnSqlQuery;
 class TdmAP_KOLCE;
 
@@ -34,6 +36,13 @@ public:
     ~TdmAP_KOLCE();
     TdmAP_KOLCE(const TdmAP_KOLCE&) = delete;
     TdmAP_KOLCE& operator=(const TdmAP_KOLCE&) = delete;
+
+    // Whether the order an order was moved from was sent to the queues' services already.
+    static bool WyslanePrzeniesienie(int APrzeniesienie);
+    // The patient's exchanges of the list type, by date, opened in the caller's dataset: of the
+    // order and every order it was moved from when an order is given, else all of them.
+    static void HistoriaOtworz(TKvnClientDataSet& AKolce, int APacjent, const QString& ATyp,
+                               std::optional<int> AZlecenie);
 
     // The session at the queues' broker, with the clients of its authentication service and broker.
     TSesjaNFZ SesjaNFZ;

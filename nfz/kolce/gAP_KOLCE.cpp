@@ -449,14 +449,7 @@ void TdlgAP_KOLCE::UstalRodzajWysylki() {
         if (FWyslane && !FZmianaStanu) {
             FRodzajWysylki = 0;
         } else if (stan == u"D" && !FWyslane && przeniesienie > 0) {
-            TdmDataBase& db = TdmDataBase::GlobalRequired();
-            auto query = db.NewQuery();
-            const auto poprzednie = db.QuickExecSQL(
-                *query,
-                {QStringLiteral("SELECT COUNT(*) AS ILE FROM Zlecenia WHERE KLUCZ = :k"),
-                 QStringLiteral("AND (COALESCE(W_AP_KOLCE, '') <> '' OR COALESCE(W_AP_DILO, '') <> '')")},
-                {przeniesienie}, QStringLiteral("ILE"));
-            FRodzajWysylki = poprzednie && poprzednie->AsInteger() > 0 ? 2 : -1;
+            FRodzajWysylki = TdmAP_KOLCE::WyslanePrzeniesienie(przeniesienie) ? 2 : -1;
         } else if (stan == u"D" && !FWyslane) {
             FRodzajWysylki = 1;
         } else if (stan == u"W" && FWyslane && FZmianaStanu) {
@@ -479,31 +472,9 @@ void TdlgAP_KOLCE::UstalRodzajWysylki() {
 
 void TdlgAP_KOLCE::OtworzHistorie() {
     const QString typ = Onkologiczna() ? QStringLiteral("O") : QStringLiteral("S");
-    QStringList sql = {QStringLiteral("SELECT * FROM AP_KOLCE WHERE PACJENT = :p AND TYP = :t")};
-    QVariantList params = {FPacjent, typ};
-    if (FTyp != u"P") {
-        // The order and every order it was moved from: their exchanges are one position's.
-        QList<int> zlecenia;
-        TdmDataBase& db = TdmDataBase::GlobalRequired();
-        auto query = db.NewQuery();
-        for (int klucz = FZlecenie; klucz > 0 && !zlecenia.contains(klucz);) {
-            zlecenia << klucz;
-            const auto dalej = db.QuickExecSQL(
-                *query, {QStringLiteral("SELECT PRZENIESIENIE FROM Zlecenia WHERE KLUCZ = :k")}, {klucz},
-                QStringLiteral("PRZENIESIENIE"));
-            klucz = dalej ? dalej->AsInteger() : 0;
-        }
-        QStringList znaczniki;
-        for (int i = 0; i < zlecenia.size(); ++i) {
-            znaczniki << QStringLiteral(":z%1").arg(i);
-            params << zlecenia.at(i);
-        }
-        sql << QStringLiteral("AND ZLECENIE IN (%1)").arg(znaczniki.join(QStringLiteral(", ")));
-    }
-    sql << QStringLiteral("ORDER BY DATA");
     TKvnClientDataSet& kolce = *FdmPacjenci->Ap_kolce();
-    kolce.Close();
-    kolce.QuickExecSQL(sql, params);
+    TdmAP_KOLCE::HistoriaOtworz(kolce, FPacjent, typ,
+                                FTyp != u"P" ? std::optional<int>(FZlecenie) : std::nullopt);
     kolce.Last();
     PokazWpis();
 

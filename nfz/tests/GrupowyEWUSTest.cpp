@@ -1,6 +1,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/text/KvnLocale.h"
+#include "nfz/ewus/dGrupowyEWUS.h"
 #include "nfz/ewus/wGrupowyEWUS.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -246,6 +248,98 @@ TEST_F(GrupowyEWUSTest, TodaysBookingsAreChosenByRegistrationAndPayer) {
         EXPECT_EQ(wybrani, c.pacjenci);
         Db().Exec(QStringLiteral("DELETE FROM ODPOWIEDZI_EWUS"));
     }
+}
+
+// The hospital's current patients: admitted today through the admission room or on a ward now
+// (not discharged before yesterday), unless checked today or, with "NFZ only", private; the
+// clinic's permanent patients: registered in the chosen clinic, not ended and alive.
+TEST_F(GrupowyEWUSTest, CurrentHospitalAndPermanentClinicListsTakeTheirPatients) {
+    Db().Exec(QStringLiteral("DELETE FROM RUCHODDZIALOWY WHERE POBYT BETWEEN 9250 AND 9299"));
+    Db().Exec(QStringLiteral("DELETE FROM POBYTY WHERE KLUCZ BETWEEN 9250 AND 9299"));
+    Db().Exec(QStringLiteral("DELETE FROM PACJENCIPORADNI WHERE PACJENT BETWEEN 9250 AND 9299"));
+    const QDateTime dzis(kDzis, QTime(0, 0));
+    struct Pobyt {
+        int pacjent;
+        const char* rodzaj;
+        int dniPrzyjecia;
+        std::optional<int> dniWypisu;
+        const char* platnik;
+    };
+    // 9251 admitted today, 9252 on a ward, 9253 discharged three days ago, 9254 private today,
+    // 9255 refused today but checked already.
+    for (const Pobyt& b : {Pobyt{9251, "I", 0, std::nullopt, "N"}, Pobyt{9252, "S", -5, std::nullopt, "N"},
+                           Pobyt{9253, "S", -9, -3, "N"}, Pobyt{9254, "I", 0, std::nullopt, "P"},
+                           Pobyt{9255, "D", 0, std::nullopt, "N"}}) {
+        Pacjent(b.pacjent, QStringLiteral("Szpital%1").arg(b.pacjent),
+                QStringLiteral("5001011%1").arg(b.pacjent));
+        const QDateTime przyjecie = dzis.addDays(b.dniPrzyjecia).addSecs(8 * 3600);
+        Db().Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ZAKLAD, ZGL_DATA, ZGL_ROK, "
+                                 "DOK_UBEZP_TYP_INSTYTUCJI) VALUES (:k, :p, :r, :z, :d, 2026, :t)"),
+                  {b.pacjent, b.pacjent, QString::fromLatin1(b.rodzaj), kPoradniaA, przyjecie,
+                   QString::fromLatin1(b.platnik)});
+        if (*b.rodzaj == 'S')
+            Db().Exec(
+                QStringLiteral("INSERT INTO RuchOddzialowy (POBYT, WIZYTA, PACJENT, ROK, NUMER, POWROT, "
+                               "ZAKLAD, PRZ_DATA, WYP_DATA) VALUES (:b, 1, :p, 2026, :n, 0, :z, :d, :w)"),
+                {b.pacjent, b.pacjent, b.pacjent, kPoradniaB, przyjecie,
+                 b.dniWypisu ? QVariant(dzis.addDays(*b.dniWypisu)) : QVariant()});
+    }
+    Db().Exec(
+        QStringLiteral("INSERT INTO ODPOWIEDZI_EWUS (PACJENT, DATA_CWU, TEST_CWU) VALUES (9255, :d, '11')"),
+        {dzis.addSecs(7 * 3600)});
+    struct Stala {
+        int pacjent, poradnia;
+        std::optional<int> dniKonca;
+        bool zmarly;
+    };
+    // 9261 registered, 9262 ended today, 9263 in another clinic, 9264 dead, 9265 ending later.
+    for (const Stala& p : {Stala{9261, kPoradniaB, std::nullopt, false}, Stala{9262, kPoradniaB, 0, false},
+                           Stala{9263, kPoradniaC, std::nullopt, false},
+                           Stala{9264, kPoradniaB, std::nullopt, true}, Stala{9265, kPoradniaB, 30, false}}) {
+        Pacjent(p.pacjent, QStringLiteral("Stały%1").arg(p.pacjent),
+                QStringLiteral("5101011%1").arg(p.pacjent));
+        if (p.zmarly)
+            Db().Exec(QStringLiteral("UPDATE Pacjenci SET DATAZGONU = :d WHERE KLUCZ = :k"),
+                      {dzis.addDays(-1), p.pacjent});
+        Db().Exec(QStringLiteral("INSERT INTO PacjenciPoradni (ZAKLAD, PACJENT, REJESTRACJA, KONIEC) "
+                                 "VALUES (:z, :p, :r, :k)"),
+                  {p.poradnia, p.pacjent, dzis.addDays(-30),
+                   p.dniKonca ? QVariant(dzis.addDays(*p.dniKonca)) : QVariant()});
+    }
+    struct Case {
+        TWykazEWUS wykaz;
+        bool tylkoNFZ;
+        int gabinet;
+        QList<int> pacjenci;
+    };
+    for (const Case& c : {Case{TWykazEWUS::BiezacySzpitala, false, 0, {9251, 9252, 9254}},
+                          Case{TWykazEWUS::BiezacySzpitala, true, 0, {9251, 9252}},
+                          Case{TWykazEWUS::StaliPoradni, false, kPoradniaB, {9261, 9265}}}) {
+        SCOPED_TRACE(static_cast<int>(c.wykaz));
+        SCOPED_TRACE(c.tylkoNFZ);
+        TWarunkiWykazuEWUS w;
+        w.Wykaz = c.wykaz;
+        w.Dzis = dzis;
+        w.Jutro = dzis.addDays(1);
+        w.TylkoNFZ = c.tylkoNFZ;
+        w.Gabinet = c.gabinet;
+        const std::unique_ptr<TKvnSqlQuery> q = TdmGrupowyEWUS::Wykaz(w);
+        ASSERT_TRUE(q);
+        QList<int> wybrani;
+        for (; !q->Eof(); q->Next())
+            if (const int pacjent = q->FieldByName(QStringLiteral("PACJENT")).AsInteger();
+                pacjent >= 9250 && pacjent < 9300)
+                wybrani << pacjent;
+        std::sort(wybrani.begin(), wybrani.end());
+        wybrani.erase(std::unique(wybrani.begin(), wybrani.end()), wybrani.end());
+        EXPECT_EQ(wybrani, c.pacjenci);
+    }
+    // With no clinic chosen the permanent patients' list is not read at all.
+    TWarunkiWykazuEWUS bezGabinetu;
+    bezGabinetu.Wykaz = TWykazEWUS::StaliPoradni;
+    bezGabinetu.Dzis = dzis;
+    bezGabinetu.Jutro = dzis.addDays(1);
+    EXPECT_FALSE(TdmGrupowyEWUS::Wykaz(bezGabinetu));
 }
 
 // While the next patients are checked in eWUS, the rows of those checked before are not held:
