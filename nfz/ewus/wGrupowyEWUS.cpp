@@ -69,7 +69,6 @@ const QString kFormatCzasu = QStringLiteral("dd-MM-yyyy HH:mm");
 const QString kBrakEwus = QStringLiteral("brak weryfikacji e-WUŚ / oświadczenia");
 const QString kUzupelnianie = QStringLiteral("Uzupełnianie uprawnień danymi e-WUŚ / z oświadczeń");
 
-
 // The row's day and units, as its remarks give them.
 QString SzczegolyWiersza(KvnDataSet& w) {
     return w.FieldByName(QStringLiteral("Prz_data")).AsDateTime().toString(QStringLiteral("dd-MM-yyyy")) +
