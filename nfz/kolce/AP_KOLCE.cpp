@@ -449,7 +449,10 @@ void TdmAP_KOLCE::HistoriaOtworz(TKvnClientDataSet& AKolce, int APacjent, const 
             znaczniki << QStringLiteral(":z%1").arg(i);
             params << zlecenia.at(i);
         }
-        sql << QStringLiteral("AND ZLECENIE IN (%1)").arg(znaczniki.join(QStringLiteral(", ")));
+        // A position of no order has no exchanges of an order (and "IN ()" the engine refuses).
+        sql << (znaczniki.isEmpty()
+                    ? QStringLiteral("AND 1 = 0")
+                    : QStringLiteral("AND ZLECENIE IN (%1)").arg(znaczniki.join(QStringLiteral(", "))));
     }
     sql << QStringLiteral("ORDER BY DATA");
     AKolce.Close();

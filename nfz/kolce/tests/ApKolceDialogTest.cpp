@@ -4,6 +4,7 @@
 #include "framework/program/KvnProgram.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
+#include "nfz/kolce/AP_KOLCE.h"
 #include "nfz/kolce/gAP_KOLCE.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/windows/fZleceniePrzyjecia.h"
@@ -128,6 +129,8 @@ TEST_F(ApKolceDialogTest, HistoryFollowsMovedOrdersAndQueue) {
         EXPECT_EQ(Wiersze(d), 1) << "the oncology queue";
         d.rbKolce->setChecked(true);
         EXPECT_EQ(Wiersze(d), 2);
+        TdmAP_KOLCE::HistoriaOtworz(*d.dmPacjenci()->Ap_kolce(), kPacjent, QStringLiteral("S"), 0);
+        EXPECT_EQ(Wiersze(d), 0) << "a position of no order has no exchanges of an order";
     });
     Okno(0, [&](TdlgAP_KOLCE& d) {
         EXPECT_EQ(Wiersze(d), 3);
