@@ -1,7 +1,8 @@
 // The import's inputs loaded as the import window's table: a dBase table of 100,000 records and a
 // sheet of 65,000 rows against shapelib's and FreeXL's bare read of every cell (aim <= 2x), and a
-// CSV of 100,000 lines against reading its lines and splitting them into fields (aim <= 3x); and the
-// pre-read of a supplier's invoice of 500 lines, five look-ups a line at most (aim < 2 s).
+// CSV of 100,000 lines against reading its lines, splitting them into fields and keeping every
+// value in plain string columns (aim <= 3x); and the pre-read of a supplier's invoice of 500 lines,
+// five look-ups a line at most (aim < 2 s).
 #include "bench/BenchSupport.h"
 #include "framework/program/KvnInteraction.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
@@ -226,49 +227,75 @@ int main(int argc, char** argv) {
         f.open(QIODevice::WriteOnly);
         f.write(Csv(csvRows));
     }
+    // The bare reading: the standard library reads the lines and splits each into its fields as
+    // the reader does (a delimiter ends a plain field, a quoted one runs to the next quote and
+    // skips the unit after it); no code page. `keep` is given each line's fields.
+    const auto split = [&](auto&& keep) {
+        std::ifstream in(QFile::encodeName(csv).constData());
+        std::string line;
+        std::vector<std::string_view> fields;
+        while (std::getline(in, line)) {
+            std::string_view l(line);
+            if (!l.empty() && l.back() == '\r')
+                l.remove_suffix(1);
+            fields.clear();
+            size_t pos = 0;
+            while (pos < l.size()) {
+                if (l[pos] == ';') {
+                    fields.emplace_back();
+                    ++pos;
+                    continue;
+                }
+                const bool quoted = l[pos] == '"';
+                if (quoted)
+                    ++pos;
+                const size_t end = l.find(quoted ? '"' : ';', pos);
+                if (end == std::string_view::npos) {
+                    fields.push_back(l.substr(pos));
+                    break;
+                }
+                fields.push_back(l.substr(pos, end - pos));
+                pos = quoted ? std::min(l.size(), end + 2) : end + 1;
+            }
+            keep(fields);
+        }
+    };
+    const auto ours = [&] {
+        TKvnTextDataSet ds;
+        ds.KvnOpenCSV(csv);
+        cells += ds.RecordCount();
+    };
+    // Splitting alone keeps nothing, while the import keeps every value for its grid: shown for
+    // comparison only.
+    const bench::Alternated splitFigure = bench::Alternate(
+        pairs,
+        [&] {
+            split([&](const std::vector<std::string_view>& fields) {
+                for (const std::string_view f : fields)
+                    cells += long(f.size());
+            });
+        },
+        ours);
+    // The floor of the same work: every value read is kept, in a plain column of strings per
+    // field (a line short of fields leaves its last columns empty).
     const bench::Alternated csvFigure = bench::Alternate(
         pairs,
         [&] {
-            // The floor: the standard library reads the lines and splits each into its fields as
-            // the reader does (a delimiter ends a plain field, a quoted one runs to the next
-            // quote and skips the unit after it); no code page, nothing kept.
-            std::ifstream in(QFile::encodeName(csv).constData());
-            std::string line;
-            std::vector<std::string_view> fields;
-            while (std::getline(in, line)) {
-                std::string_view l(line);
-                if (!l.empty() && l.back() == '\r')
-                    l.remove_suffix(1);
-                fields.clear();
-                size_t pos = 0;
-                while (pos < l.size()) {
-                    if (l[pos] == ';') {
-                        fields.emplace_back();
-                        ++pos;
-                        continue;
-                    }
-                    const bool quoted = l[pos] == '"';
-                    if (quoted)
-                        ++pos;
-                    const size_t end = l.find(quoted ? '"' : ';', pos);
-                    if (end == std::string_view::npos) {
-                        fields.push_back(l.substr(pos));
-                        break;
-                    }
-                    fields.push_back(l.substr(pos, end - pos));
-                    pos = quoted ? std::min(l.size(), end + 2) : end + 1;
-                }
-                for (const std::string_view f : fields)
-                    cells += long(f.size());
-            }
+            std::vector<std::vector<std::string>> columns;
+            size_t rows = 0;
+            split([&](const std::vector<std::string_view>& fields) {
+                if (fields.size() > columns.size())
+                    columns.resize(fields.size(), std::vector<std::string>(rows));
+                for (size_t c = 0; c < columns.size(); ++c)
+                    columns[c].emplace_back(c < fields.size() ? fields[c] : std::string_view());
+                ++rows;
+            });
+            cells += long(rows);
         },
-        [&] {
-            TKvnTextDataSet ds;
-            ds.KvnOpenCSV(csv);
-            cells += ds.RecordCount();
-        });
+        ours);
     std::printf("CSV of %d lines as the import's table\n", csvRows);
-    bench::PrintRatio("  CSV (reading and splitting its lines)", csvFigure, 3.0);
+    bench::PrintRatio("  CSV (splitting its lines, nothing kept)", splitFigure);
+    bench::PrintRatio("  CSV (splitting and keeping every value)", csvFigure, 3.0);
     std::printf("(%ld cells read)\n", cells);
 
     return bench::Run([&] {

@@ -48,6 +48,18 @@ public:
             Grow(m_size + 1);
         (*this)[m_size++] = value;
     }
+    // `count` copies of value at the end, a chunk's run at a time: the stores take their null
+    // rows in blocks of thousands.
+    void Append(size_t count, const T& value) {
+        Reserve(m_size + count);
+        while (count > 0) {
+            const size_t offset = m_size & Mask;
+            const size_t run = std::min(count, ChunkSize - offset);
+            std::fill_n(m_chunks[m_size >> Shift].get() + offset, run, value);
+            m_size += run;
+            count -= run;
+        }
+    }
     void Reserve(size_t count) {
         if (count > m_capacity)
             Grow(count);
@@ -158,10 +170,9 @@ public:
         m_null.Squeeze(size_t(rows));
     }
     void AppendNulls(qsizetype count) override {
-        for (qsizetype i = 0; i < count; ++i) {
-            m_values.PushBack(T{});
+        m_values.Append(size_t(count), T{});
+        for (qsizetype i = 0; i < count; ++i)
             m_null.PushBack(true);
-        }
     }
     bool IsNull(qsizetype row) const override { return m_null.Get(size_t(row)); }
     QVariant Get(qsizetype row) const override {
@@ -285,10 +296,7 @@ public:
             m_chunks[m_open].capacity > FirstChunkBytes)
             Resize(m_chunks[m_open], std::max(m_chunks[m_open].used, FirstChunkBytes));
     }
-    void AppendNulls(qsizetype count) override {
-        for (qsizetype i = 0; i < count; ++i)
-            m_refs.PushBack(NullRef);
-    }
+    void AppendNulls(qsizetype count) override { m_refs.Append(size_t(count), NullRef); }
     bool IsNull(qsizetype row) const override { return m_refs[size_t(row)] == NullRef; }
     QVariant Get(qsizetype row) const override {
         if (IsNull(row))

@@ -1,6 +1,7 @@
 #include "DataSetFixture.h"
 
 #include "platform/core/KvnError.h"
+#include "platform/data/KvnColumn.h"
 #include "platform/data/KvnRecordPeek.h"
 
 #include <gtest/gtest.h>
@@ -388,4 +389,56 @@ TEST(DataSetLoading, TextsFromUtf16KeepEveryCharacter) {
     for (int i = 0; i < many; ++i, ds.Next())
         ASSERT_EQ(ds.FieldByName("M").AsString(), QStringLiteral("Pozycja %1 ż").arg(i)) << i;
     EXPECT_TRUE(ds.Eof());
+}
+
+// Null rows come in runs of any length, across the columns' chunks of rows; the values set between
+// the runs stay, every row of a run reads as null, and a cleared column's kept room holds no old
+// value.
+TEST(DataSetLoading, NullRunsAcrossChunksLeaveSetValuesAlone) {
+    for (const KvnFieldType type : {KvnFieldType::String, KvnFieldType::Integer}) {
+        SCOPED_TRACE(int(type));
+        const std::unique_ptr<KvnColumn> column = KvnColumn::Create(type);
+        const auto set = [&](qsizetype row) {
+            if (type == KvnFieldType::String)
+                column->SetUtf8(row, QByteArray::number(row) + " żółw");
+            else
+                column->SetRaw(row, row * 3);
+        };
+        const auto expected = [&](qsizetype row) {
+            return type == KvnFieldType::String ? QVariant(QString::number(row) + QStringLiteral(" żółw"))
+                                                : QVariant(int(row * 3));
+        };
+        for (int round = 0; round < 2; ++round) {
+            std::vector<bool> valued;
+            for (const qsizetype run : {qsizetype(1), qsizetype(5), qsizetype(3000), qsizetype(20000),
+                                        qsizetype(7), qsizetype(16384), qsizetype(2)}) {
+                const qsizetype from = column->Size();
+                column->AppendNulls(run);
+                ASSERT_EQ(column->Size(), from + run);
+                valued.resize(size_t(from + run), false);
+                for (const qsizetype row : {from, from + run / 2, from + run - 1}) {
+                    set(row);
+                    valued[size_t(row)] = true;
+                }
+            }
+            for (qsizetype row = 0; row < column->Size(); ++row) {
+                ASSERT_EQ(column->IsNull(row), !valued[size_t(row)]) << row;
+                if (valued[size_t(row)]) {
+                    ASSERT_EQ(column->Get(row), expected(row)) << row;
+                }
+            }
+            column->Clear();
+            ASSERT_EQ(column->Size(), 0);
+        }
+        // A few rows after a clear: the room kept for them held values before.
+        column->AppendNulls(12);
+        for (qsizetype row = 0; row < 12; ++row)
+            set(row);
+        column->Clear();
+        column->AppendNulls(3);
+        column->AppendNulls(9);
+        set(1);
+        for (qsizetype row = 0; row < 12; ++row)
+            EXPECT_EQ(column->IsNull(row), row != 1) << row;
+    }
 }
