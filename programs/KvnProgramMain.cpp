@@ -25,6 +25,7 @@
 #include "ui/shell/KvnProg.h"
 #include "ui/shell/KvnWidgetInteraction.h"
 
+#include <QDialog>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -62,6 +63,41 @@ protected:
 
 private:
     QWidget& m_okno;
+};
+
+// What the start owes but the user need not wait for: it runs once the first dialog is painted
+// (the login), at the latest at the login or at the end of the run.
+class PoPierwszymOknie : public QObject {
+public:
+    explicit PoPierwszymOknie(std::function<void()> work) : m_work(std::move(work)) {
+        qApp->installEventFilter(this);
+    }
+    ~PoPierwszymOknie() override { Wykonaj(); }
+
+    void Wykonaj() {
+        if (!m_work)
+            return;
+        qApp->removeEventFilter(this);
+        const std::function<void()> work = std::move(m_work);
+        m_work = nullptr;
+        work();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && m_work && !m_posted) {
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && qobject_cast<QDialog*>(widget->window())) {
+                m_posted = true;
+                QTimer::singleShot(0, this, [this] { Wykonaj(); });
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+    bool m_posted = false;
 };
 
 void PrepareTestLogin(TkvnProg& window) {
@@ -119,19 +155,25 @@ int KvnProgramMain(int argc, char** argv,
         std::unique_ptr<TkvnProg> window = makeWindow(arguments);
         // After the settings file, which may name the fiscal printers' ports.
         UstawPortyCOM(program);
-        // Made now, in the working folder the settings file names: what a crashed run left of
-        // patients' files goes at once, not when a window first needs the folder.
-        try {
-            KatalogPrzegladarki();
-        } catch (const EKvnError&) {
-            // Told again by the window that needs the folder.
-        }
         // The settings are read: the log's file is there from the first start on, and every
         // login and logout reaches it at once, so that a run that crashes leaves its session.
-        programLog.Write();
-        QObject::connect(window.get(), &TkvnProg::LoggedIn, window.get(), [&programLog, &program] {
-            programLog.WriteLine(QStringLiteral("Zalogowanie użytkownika ") + program.UserId);
+        // Waiting for the disk is left until the login dialog is on the screen.
+        programLog.Write(false);
+        PoPierwszymOknie poDialogu([&programLog] {
+            programLog.Sync();
+            // In the working folder the settings file names: what a crashed run left of
+            // patients' files goes now, not when a window first needs the folder.
+            try {
+                KatalogPrzegladarki();
+            } catch (const EKvnError&) {
+                // Told again by the window that needs the folder.
+            }
         });
+        QObject::connect(
+            window.get(), &TkvnProg::LoggedIn, window.get(), [&programLog, &program, &poDialogu] {
+                poDialogu.Wykonaj();
+                programLog.WriteLine(QStringLiteral("Zalogowanie użytkownika ") + program.UserId);
+            });
         QObject::connect(window.get(), &TkvnProg::LoggedOut, window.get(), [&programLog, &program] {
             programLog.WriteLine(QStringLiteral("Wylogowanie użytkownika ") + program.UserId);
         });

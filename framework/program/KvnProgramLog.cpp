@@ -1,11 +1,15 @@
 #include "framework/program/KvnProgramLog.h"
 
 #include "framework/program/KvnProgram.h"
+#include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QThread>
 #include <atomic>
 #include <cerrno>
@@ -18,6 +22,9 @@
 #include <unistd.h>
 
 namespace {
+
+// That of the program's own write, past which it moves the file aside.
+constexpr qsizetype kLogLineLimit = 100000;
 
 std::mutex& ActiveLock() {
     static std::mutex lock;
@@ -211,13 +218,53 @@ KvnProgramLog::~KvnProgramLog() {
     m_program.LogAppend(QStringLiteral("Koniec programu ") + QCoreApplication::applicationName());
 }
 
-void KvnProgramLog::Write() {
-    NoteFatalFile(m_program.IniFile.ReadAsString(QStringLiteral("PROGRAM"), QStringLiteral("LOG")).trimmed());
+void KvnProgramLog::Write(bool toDisk) {
+    const QString fileName =
+        m_program.IniFile.ReadAsString(QStringLiteral("PROGRAM"), QStringLiteral("LOG")).trimmed();
+    NoteFatalFile(fileName);
     try {
-        m_program.LogWrite();
+        if (toDisk || !WriteUnsynced(fileName))
+            m_program.LogWrite();
     } catch (const EKvnError&) {
         // A log that cannot be read keeps its lines for the end of the run.
     }
+}
+
+bool KvnProgramLog::WriteUnsynced(const QString& fileName) {
+    if (fileName.isEmpty() || m_program.LogLines().isEmpty())
+        return true;
+    QStringList lines;
+    if (QFileInfo::exists(fileName)) {
+        lines = TextToLines(LoadTextFromFile(fileName));
+        // A file to be moved aside is the program's own write's.
+        if (lines.size() > kLogLineLimit)
+            return false;
+    }
+    lines << m_program.LogLines();
+    m_program.LogClear();
+    // A new file of mode 0600 beside the old one takes its name: a reader finds either the whole
+    // old file or the whole new one.
+    QTemporaryFile file(fileName + QStringLiteral(".XXXXXX"));
+    const QByteArray bytes = LinesToText(lines).toUtf8();
+    if (file.open() && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+        file.write(bytes) == bytes.size() && file.flush() &&
+        ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(fileName).constData()) ==
+            0)
+        file.setAutoRemove(false);
+    // A failed save is ignored, as the program's own write ignores it.
+    return true;
+}
+
+void KvnProgramLog::Sync() {
+    const QString fileName =
+        m_program.IniFile.ReadAsString(QStringLiteral("PROGRAM"), QStringLiteral("LOG")).trimmed();
+    if (fileName.isEmpty())
+        return;
+    const int handle = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
+        return;
+    ::fdatasync(handle);
+    ::close(handle);
 }
 
 void KvnProgramLog::WriteLine(const QString& text) {

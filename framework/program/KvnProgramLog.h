@@ -22,7 +22,10 @@ public:
     // Writes the buffer to the file the settings name now, and names that file to the handler of
     // fatal signals; the program calls it once its settings are read and at each unit of work
     // worth keeping (a login, a logout), so that a crash finds them on the disk.
-    void Write();
+    // Without toDisk the file is there for other processes at once, on the disk after Sync.
+    void Write(bool toDisk = true);
+    // Waits until the file written is on the disk.
+    void Sync();
     // A line into the buffer, written at once.
     void WriteLine(const QString& text);
 
@@ -33,6 +36,9 @@ private:
     static void Handler(QtMsgType type, const QMessageLogContext& context, const QString& text);
     static void FatalSignal(int signal);
     void Append(QtMsgType type, const QString& text);
+    // The buffer appended to the file without waiting for the disk; false when the file is to be
+    // moved aside, which the program's own write does.
+    bool WriteUnsynced(const QString& fileName);
 
     TKvnProgram& m_program;
     QtMessageHandler m_previous = nullptr;

@@ -119,6 +119,50 @@ TEST_F(ProgramLog, TheLogIsReadableByItsOwnerOnly) {
     ::umask(umask);
 }
 
+// The start's write that does not wait for the disk: the old lines and the new ones under the
+// log's own name, the user's alone, nothing else left beside it; the wait for the disk after
+// keeps them, and a log to be moved aside is moved as the program's own write moves it.
+TEST_F(ProgramLog, TheStartsWriteThatDoesNotWaitForTheDiskLeavesTheWholeLog) {
+    const mode_t umask = ::umask(022);
+    const QString start = "2026-01-15 10:00:01:500   Start programu " + QCoreApplication::applicationName();
+    WriteLogFixture(log, 3);
+    {
+        KvnProgramLog run(program);
+        run.Write(false);
+        EXPECT_TRUE(program.LogLines().isEmpty());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"roduroz.log"}));
+        EXPECT_EQ(TextToLines(LoadTextFromFile(log)),
+                  QStringList({"old line", "old line", "old line", start}));
+        EXPECT_EQ(QFile::permissions(log) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        run.Sync();
+        EXPECT_EQ(LineCount(log), 4);
+    }
+    // The end of the run, not written here.
+    program.LogClear();
+    ::umask(umask);
+
+    WriteLogFixture(log, 100001);
+    {
+        KvnProgramLog run(program);
+        run.Write(false);
+        EXPECT_EQ(LineCount(log + ".2601151001.log"), 100001);
+        EXPECT_EQ(TextToLines(LoadTextFromFile(log)), QStringList({start}));
+    }
+    program.LogClear();
+
+    // A folder that is gone loses the write, not the run.
+    program.IniFile.WriteAsString("PROGRAM", "LOG", dir.filePath("brak/roduroz.log"));
+    {
+        KvnProgramLog run(program);
+        EXPECT_NO_THROW(run.Write(false));
+        EXPECT_NO_THROW(run.Sync());
+        EXPECT_FALSE(QFile::exists(dir.filePath("brak/roduroz.log")));
+        EXPECT_TRUE(program.LogLines().isEmpty());
+    }
+    program.LogClear();
+}
+
 TEST(ProgramLogEnd, TheObjectWritesItsLogWhenItGoes) {
     QTemporaryDir dir;
     const QString log = dir.filePath("koniec.log");
