@@ -2,7 +2,6 @@
 
 #include "framework/program/KvnProgram.h"
 #include "framework/text/KvnFunc.h"
-#include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 
@@ -338,13 +337,11 @@ TKvnParamList& SystemFormats() {
 }
 
 QString DisplayDateFormat() {
-    return KvnDateDisplay::UserPicture(
-        CurrentProgram().Formats.ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat")));
+    return CurrentProgram().Formats.ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"));
 }
 
 QString DisplayDateTimeFormat() {
-    return KvnDateDisplay::UserPicture(
-        CurrentProgram().Formats.ReadAsString(QStringLiteral("Display"), QStringLiteral("DateTimeFormat")));
+    return CurrentProgram().Formats.ReadAsString(QStringLiteral("Display"), QStringLiteral("DateTimeFormat"));
 }
 
 int FirmKey() {

@@ -355,9 +355,6 @@ QString AddBaseKind(const QString& text);
 TKvnParamList& PodmiotParams(int entity);
 TKvnParamList& PodmiotVariables(int entity);
 TKvnParamList& SystemFormats();
-// The system's display pictures, in the letters KvnFormat::FormatDateTime reads ("dd/mm/yyyy
-// hh:nn": pass them to it or to KvnDateDisplay::Text, never to Qt's own toString, which reads "mm"
-// as minutes); their date part is the user's short date format. Empty when the system has none.
 QString DisplayDateFormat();
 QString DisplayDateTimeFormat();
 int FirmKey();
