@@ -3,6 +3,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/program/KvnParamList.h"
@@ -22,15 +23,6 @@ const KvnFieldSpec kPolaPlanu[] = {
     {"ZObjetosc", KvnFieldType::Integer, 0},  {"WKCL", KvnFieldType::Integer, 0},
     {"WObjetosc", KvnFieldType::Integer, 0},
 };
-
-void Ustaw(TKvnFields& f, const char* name, const QVariant& value) {
-    TKvnField& field = f.FieldByName(QString::fromLatin1(name));
-    const int size = field.Field ? field.Field->Size() : 0;
-    if (value.typeId() == QMetaType::QString && size > 0)
-        field.FValue = value.toString().left(size);
-    else
-        field.FValue = value;
-}
 
 int Licz(const QStringList& sql, const QVariantList& params) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
@@ -68,27 +60,29 @@ void PlanOblicz(TKvnFields& f, int wstawianaPozycja) {
                          QStringLiteral("FROM Historia H, Osoby O"),
                          QStringLiteral("WHERE H.Klucz = :klucz AND O.Klucz = H.Osoba")},
                         {historia})) {
-            Ustaw(f, "Data", q->FieldByName(QStringLiteral("DATA")).Value());
-            Ustaw(f, "KtoPodal", Tekst(*q, "NAZWISKO") + u' ' + Tekst(*q, "IMIE"));
+            UstawPoleZestawu(f, "Data", q->FieldByName(QStringLiteral("DATA")).Value());
+            UstawPoleZestawu(f, "KtoPodal", Tekst(*q, "NAZWISKO") + u' ' + Tekst(*q, "IMIE"));
         }
     }
     const int zlecenie = Liczba(f, "ZLECENIE");
     const int pozycja = Liczba(f, "POZYCJA");
     if (typ == u"Z" && !(wstawianaPozycja > 0 && pozycja == wstawianaPozycja))
-        Ustaw(f, "IlPodan",
-              Licz({QStringLiteral("SELECT COUNT(Pozycja) FROM Poz_lecz_dojelit"),
-                    QStringLiteral("WHERE Zlecenie = :zlecenie AND typ = 'W' AND DoPozycji = :pozycja")},
-                   {zlecenie, pozycja}));
+        UstawPoleZestawu(
+            f, "IlPodan",
+            Licz({QStringLiteral("SELECT COUNT(Pozycja) FROM Poz_lecz_dojelit"),
+                  QStringLiteral("WHERE Zlecenie = :zlecenie AND typ = 'W' AND DoPozycji = :pozycja")},
+                 {zlecenie, pozycja}));
     const TKvnField* kcl = f.FindField(QStringLiteral("KCL"));
     const TKvnField* objetosc = f.FindField(QStringLiteral("OBJETOSC"));
-    Ustaw(f, typ == u"Z" ? "ZKCL" : "WKCL", kcl ? kcl->FValue : QVariant());
-    Ustaw(f, typ == u"Z" ? "ZObjetosc" : "WObjetosc", objetosc ? objetosc->FValue : QVariant());
-    Ustaw(f, "cCzas", JoinLines(Tekst(f, "CZAS"), QStringLiteral(" ")));
-    Ustaw(f, "cPreparat", JoinLines(Tekst(f, "PREPARAT"), QStringLiteral(" ")));
-    Ustaw(f, "cSzybkosc", JoinLines(Tekst(f, "SZYBKOSC"), QStringLiteral(" ")));
+    UstawPoleZestawu(f, typ == u"Z" ? "ZKCL" : "WKCL", kcl ? kcl->FValue : QVariant());
+    UstawPoleZestawu(f, typ == u"Z" ? "ZObjetosc" : "WObjetosc", objetosc ? objetosc->FValue : QVariant());
+    UstawPoleZestawu(f, "cCzas", JoinLines(Tekst(f, "CZAS"), QStringLiteral(" ")));
+    UstawPoleZestawu(f, "cPreparat", JoinLines(Tekst(f, "PREPARAT"), QStringLiteral(" ")));
+    UstawPoleZestawu(f, "cSzybkosc", JoinLines(Tekst(f, "SZYBKOSC"), QStringLiteral(" ")));
     const QString doba = Tekst(f, "DOBA");
-    Ustaw(f, "OpisDoby",
-          doba.isEmpty() ? QString() : PodmiotParams(0).ReadAsString(QStringLiteral("DobaDojelit"), doba));
+    UstawPoleZestawu(f, "OpisDoby",
+                     doba.isEmpty() ? QString()
+                                    : PodmiotParams(0).ReadAsString(QStringLiteral("DobaDojelit"), doba));
 }
 
 } // namespace
