@@ -1,5 +1,7 @@
 #include "admission/gZleceniePrzyjecia.h"
 
+#include "admission/dZleceniePrzyjecia.h"
+
 #include "clinic/dAparaturaMedyczna.h"
 #include "clinic/dRuchPrzychodniUnit.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -10,8 +12,6 @@
 #include "framework/program/KvnOutsideCall.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
-#include "framework/session/KvnSqlQuery.h"
-#include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFunc.h"
 #include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
@@ -262,13 +262,7 @@ TdlgZleceniePrzyjecia::TdlgZleceniePrzyjecia(QWidget* parent)
                                  {"MKPM", T::String, 10},
                                  {"Symbol", T::String, 20},
                                  {"UWAGI", T::String, 500}});
-    auto query = TdmDataBase::GlobalRequired().NewQuery();
-    query->SQL = {QStringLiteral(
-        "SELECT ident, platnik FROM Slowniki_placowe WHERE typ = 'TDZ' AND Platnik IS NOT NULL "
-        "AND Platnik <> '' ORDER BY ident")};
-    query->Open();
-    for (; !query->Eof(); query->Next())
-        m_platnicy.insert(query->Fields(0).AsString().trimmed(), query->Fields(1).AsString().trimmed());
+    m_platnicy = TdmZleceniePrzyjecia::PlatnicyRodzajowUslug();
     BudujOkno();
 }
 
@@ -737,19 +731,7 @@ void TdlgZleceniePrzyjecia::Install() {
         m_warunki->FieldByName(QStringLiteral("OsobaGrafiku"))->SetAsInteger(d->osoba);
         m_warunki->FieldByName(QStringLiteral("BezNieobecnosciBlokad"))->SetAsBoolean(true);
         // Equipment mode: the active devices of the duty's person.
-        auto query = TdmDataBase::GlobalRequired().NewQuery();
-        query->SQL = {
-            QStringLiteral("SELECT Klucz, Nazwa, Ilosc, Jednorazowo, Limit_w FROM Aparatura_medyczna"),
-            QStringLiteral("WHERE (Aktywny IS NULL OR Aktywny = '' OR Aktywny = 'T') AND osoba = :osoba "
-                           "ORDER BY Nazwa")};
-        query->Params = {d->osoba};
-        query->Open();
-        m_aparaty.clear();
-        for (; !query->Eof(); query->Next())
-            m_aparaty.push_back(
-                {query->Fields(0).AsInteger(), TranslatePolish(query->Fields(1).AsString(), false).trimmed(),
-                 std::max(1, query->Fields(2).AsInteger()), std::max(1, query->Fields(3).AsInteger()),
-                 query->Fields(4).AsInteger() > 0 ? query->Fields(4).AsInteger() : 10});
+        m_aparaty = TdmZleceniePrzyjecia::AparatyOsoby(d->osoba);
         {
             // The platform box shows on duties with a platform service where the facility is set.
             const TdmZnanyLekarz platforma;
@@ -842,12 +824,7 @@ void TdlgZleceniePrzyjecia::Odswiez() {
 
 void TdlgZleceniePrzyjecia::UstawOkresGrafiku(const QDate& ADate) {
     m_poczatek = ADate;
-    auto query = TdmDataBase::GlobalRequired().NewQuery();
-    query->SQL = {
-        QStringLiteral("SELECT COUNT(*) FROM Swieta WHERE typ = 'S' AND data >= :od AND data < :do")};
-    query->Params = {m_poczatek, m_poczatek.addDays(14)};
-    query->Open();
-    const int swieta = query->Fields(0).AsInteger();
+    const int swieta = TdmZleceniePrzyjecia::SwietaWOkresie(m_poczatek, m_poczatek.addDays(14));
     m_koniec = std::max(m_poczatek.addDays(13 + swieta), m_poczatek.addDays(1));
     m_warunki->FieldByName(QStringLiteral("PoczTygodniaGrafiku"))
         ->SetAsDateTime(Dzien(m_poczatek, QTime(0, 0)));
@@ -925,19 +902,8 @@ void TdlgZleceniePrzyjecia::UstawWarunekGodzin(bool AWGodz, const QTime& AOd, co
 void TdlgZleceniePrzyjecia::MenuLekarzy() {
     mnLekarze->clear();
     const QDate dzis = KvnClock::Instance().Now().date();
-    auto query = TdmDataBase::GlobalRequired().NewQuery();
-    // The unit is bound, never written into the statement.
-    query->SQL = {
-        QStringLiteral("SELECT DISTINCT O.Klucz, O.nazwisko, O.Imie FROM Dyzur D JOIN Osoby O ON "
-                       "D.Osoba = O.Klucz JOIN Zaklady Z ON D.Zaklad = Z.Klucz AND Z.ModulObslugi = 'T'"),
-        QStringLiteral("WHERE Z.Klucz = :zaklad AND Z.ModulObslugi = 'T' AND D.Data_od >= :data"),
-        QStringLiteral("ORDER BY O.Nazwisko, O.Imie")};
-    query->Params = {m_zakladGrafiku, QDateTime(dzis.addDays(1 - dzis.dayOfWeek()), QTime(0, 0))};
-    query->Open();
-    for (; !query->Eof(); query->Next()) {
-        const int osoba = query->Fields(0).AsInteger();
-        const QString nazwa = TranslatePolish(query->Fields(1).AsString(), false).trimmed() + u' ' +
-                              TranslatePolish(query->Fields(2).AsString(), false).trimmed();
+    for (const auto& [osoba, nazwa] : TdmZleceniePrzyjecia::OsobyZDyzurami(
+             m_zakladGrafiku, QDateTime(dzis.addDays(1 - dzis.dayOfWeek()), QTime(0, 0)))) {
         QAction* a = mnLekarze->addAction(nazwa);
         a->setData(osoba);
         connect(a, &QAction::triggered, this, [this, osoba, nazwa] { WybierzLekarza(osoba, nazwa); });
@@ -1553,18 +1519,14 @@ void TdlgZleceniePrzyjecia::DodajProcedure(int AProcedura) {
         m_procedury->Post();
     if (MaWiersz(m_procedury) && m_procedury->Locate(QStringLiteral("PROCEDURA"), AProcedura))
         throw EKvnError(QStringLiteral("W wykazie jest już wybrana procedura"));
-    auto query = TdmDataBase::GlobalRequired().NewQuery();
-    query->SQL = {QStringLiteral("SELECT Klucz, Nazwa, MKPM, Symbol FROM Procedury WHERE Klucz = :klucz")};
-    query->Params = {AProcedura};
-    query->Open();
-    if (query->Eof())
+    const auto procedura = TdmZleceniePrzyjecia::Procedura(AProcedura);
+    if (!procedura)
         return;
     m_procedury->Append();
     m_procedury->FieldByName(QStringLiteral("PROCEDURA")).SetAsInteger(AProcedura);
-    m_procedury->FieldByName(QStringLiteral("OpisProcedury"))
-        .SetAsString(TranslatePolish(query->Fields(1).AsString(), false).trimmed());
-    m_procedury->FieldByName(QStringLiteral("MKPM")).SetAsString(query->Fields(2).AsString().trimmed());
-    m_procedury->FieldByName(QStringLiteral("Symbol")).SetAsString(query->Fields(3).AsString().trimmed());
+    m_procedury->FieldByName(QStringLiteral("OpisProcedury")).SetAsString(procedura->Nazwa);
+    m_procedury->FieldByName(QStringLiteral("MKPM")).SetAsString(procedura->Mkpm);
+    m_procedury->FieldByName(QStringLiteral("Symbol")).SetAsString(procedura->Symbol);
     m_procedury->Post();
     Odswiez();
 }

@@ -2,6 +2,8 @@
 // the outside bookings after its commit.
 #include "admission/gZleceniePrzyjecia.h"
 
+#include "admission/dZleceniePrzyjecia.h"
+
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -9,7 +11,6 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnOutsideCall.h"
 #include "framework/program/KvnProgram.h"
-#include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFunc.h"
 #include "helpers/nfztests/TestyNFZ.h"
@@ -109,28 +110,10 @@ void TdlgZleceniePrzyjecia::SprawdzPodstawe() {
 }
 
 void TdlgZleceniePrzyjecia::SprawdzKolizje() {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
     // The patient's other orders to be done: one of the same unit and person on the day, or any
     // booked within ten minutes of a mark.
-    auto query = db.NewQuery();
-    query->SQL = {
-        QStringLiteral("SELECT Z.WYK_ZAKLAD, Z.DO_KOGO, Z.NA_KIEDY, O.NAZWISKO, O.IMIE FROM Zlecenia Z"),
-        QStringLiteral("  LEFT JOIN Osoby O ON O.KLUCZ = Z.DO_KOGO"),
-        QStringLiteral("WHERE Z.PACJENT = :pacjent AND Z.STAN IN ('D', 'W') AND Z.NA_KIEDY IS NOT NULL")};
-    query->Params = {FobjSzpitala->Pacjent()};
-    query->Open();
-    struct Inne {
-        int zaklad, osoba;
-        QDateTime naKiedy;
-        QString nazwisko;
-    };
-    std::vector<Inne> inne;
-    for (; !query->Eof(); query->Next())
-        inne.push_back({query->Fields(0).AsInteger(), query->Fields(1).AsInteger(),
-                        query->Fields(2).AsDateTime(),
-                        (TranslatePolish(query->Fields(3).AsString(), false).trimmed() + u' ' +
-                         TranslatePolish(query->Fields(4).AsString(), false).trimmed())
-                            .trimmed()});
+    const std::vector<TZlecenieDoWykonania> inne =
+        TdmZleceniePrzyjecia::ZleceniaDoWykonania(FobjSzpitala->Pacjent());
     if (inne.empty())
         return;
     const int zaklad = m_zakladGrafiku;
@@ -138,18 +121,18 @@ void TdlgZleceniePrzyjecia::SprawdzKolizje() {
     for (const Wiersz& w : m_dyzury) {
         if (w.IloscZaznaczen() == 0)
             continue;
-        for (const Inne& z : inne)
-            if (z.zaklad == zaklad && z.osoba == w.osoba && z.naKiedy.date() == w.Data())
+        for (const TZlecenieDoWykonania& z : inne)
+            if (z.Zaklad == zaklad && z.Osoba == w.osoba && z.NaKiedy.date() == w.Data())
                 linie << QStringLiteral("jest już zlecenie na ") +
-                             KvnFormat::FormatDateTime(DisplayDateFormat(), z.naKiedy);
+                             KvnFormat::FormatDateTime(DisplayDateFormat(), z.NaKiedy);
         for (int s = 0; s < 3; ++s) {
             if (w.zaznaczone[s] == 0)
                 continue;
-            for (const Inne& z : inne)
-                if (std::abs(w.zaznaczonaGodz[s].secsTo(z.naKiedy)) <= 599)
+            for (const TZlecenieDoWykonania& z : inne)
+                if (std::abs(w.zaznaczonaGodz[s].secsTo(z.NaKiedy)) <= 599)
                     linie << QStringLiteral("zlecenie na ") +
                                  KvnFormat::FormatDateTime(DisplayDateTimeFormat(), w.zaznaczonaGodz[s]) +
-                                 QStringLiteral(" zazębia się z innym do : ") + z.nazwisko;
+                                 QStringLiteral(" zazębia się z innym do : ") + z.Nazwisko;
         }
     }
     if (!linie.isEmpty() && !Pytanie(linie.join(kLfCr) + kLfCr + QStringLiteral("Czy kontynuować zapis ?")))
@@ -157,31 +140,18 @@ void TdlgZleceniePrzyjecia::SprawdzKolizje() {
 }
 
 int TdlgZleceniePrzyjecia::RezerwacjaTerminu(const Wiersz& w, const QDateTime& ANaKiedy) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
     const int okno = (w.limitW > 0 ? w.limitW : 10) - 1;
-    for (int proba = 0; proba < 3; ++proba) {
-        int klucz = 0;
-        try {
-            const auto wynik =
-                db.QuickExecSQL(*query,
-                                {QStringLiteral("SELECT zlecenie FROM Rezerwacja_wizyty("),
-                                 QStringLiteral(" :klucz, :pacjent, :pobyt, :osoba, "),
-                                 QStringLiteral(" :NaKiedy, :jednorazowo, :MinData, :MaxData, "),
-                                 QStringLiteral(" :kto, :kiedy)")},
-                                {w.klucz, FobjSzpitala->Pacjent(), FobjSzpitala->Pobyt(), w.osoba, ANaKiedy,
-                                 std::max(1, w.jednorazowo), ANaKiedy.addSecs(-60 * okno),
-                                 ANaKiedy.addSecs(60 * okno), Uzytkownik(), db.ServerTime()},
-                                QStringLiteral("ZLECENIE"));
-            klucz = wynik ? wynik->AsInteger() : 0;
-        } catch (const EKvnError&) {
-            // A locked duty or another failed attempt counts as a taken hour.
-            klucz = 0;
-        }
-        if (klucz > 0)
-            return klucz;
-    }
-    return 0;
+    TTerminWizyty termin;
+    termin.Dyzur = w.klucz;
+    termin.Pacjent = FobjSzpitala->Pacjent();
+    termin.Pobyt = FobjSzpitala->Pobyt();
+    termin.Osoba = w.osoba;
+    termin.NaKiedy = ANaKiedy;
+    termin.Jednorazowo = std::max(1, w.jednorazowo);
+    termin.MinData = ANaKiedy.addSecs(-60 * okno);
+    termin.MaxData = ANaKiedy.addSecs(60 * okno);
+    termin.Kto = Uzytkownik();
+    return TdmZleceniePrzyjecia::RezerwacjaWizyty(termin);
 }
 
 void TdlgZleceniePrzyjecia::Zapisz() {
@@ -282,16 +252,9 @@ void TdlgZleceniePrzyjecia::UtworzZlecenie(TdmZlecenia& dm, Wiersz& w, int slot,
     if (const QString uwagi = mUwagi->toPlainText().trimmed(); !uwagi.isEmpty())
         ustaw("UWAGI", uwagi);
     dm.ZleceniaZapisz(true);
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    if (TrybAparatury()) {
-        auto query = db.NewQuery();
+    if (TrybAparatury())
         for (const GodzinaAparatu& g : GodzinyAparatowPacjenta())
-            db.QuickExecSQL(
-                *query,
-                {QStringLiteral("INSERT INTO Rezerwacje_aparatury(aparat, dyzur, zlecenie, data_od)"),
-                 QStringLiteral("VALUES (:aparat, :dyzur, :zlecenie, :data_od)")},
-                {g.aparat, w.klucz, klucz, QDateTime(w.Data(), g.od)});
-    }
+            TdmZleceniePrzyjecia::RezerwacjaAparatu(g.aparat, w.klucz, klucz, QDateTime(w.Data(), g.od));
     if (Edytowany(*m_procedury))
         m_procedury->Post();
     dm.UtworzProcedury(klucz, *m_procedury);
@@ -346,16 +309,7 @@ void TdlgZleceniePrzyjecia::ZamknijPrzenoszoneZlecenie() {
 }
 
 void TdlgZleceniePrzyjecia::PoZapisie() {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    const auto zapiszKlucz = [this, &db](const char* kolumna, int zlecenie, int wartosc) {
-        WTransakcji(this, [&] {
-            auto query = db.NewQuery();
-            db.QuickExecSQL(*query,
-                            {QStringLiteral("UPDATE Zlecenia SET %1 = :wartosc WHERE KLUCZ = :klucz")
-                                 .arg(QLatin1String(kolumna))},
-                            {wartosc, zlecenie});
-        });
-    };
+    using Klucz = TdmZleceniePrzyjecia::KluczZewnetrzny;
     // Each outside booking after the orders are there: a refused one asks, and No takes the whole
     // booking back, here and outside.
     std::unique_ptr<TdmZnanyLekarz> platforma;
@@ -382,7 +336,7 @@ void TdlgZleceniePrzyjecia::PoZapisie() {
                 blad = e.Message();
             }
             if (r.platforma > 0)
-                zapiszKlucz("ZNANYLEKARZ", r.zlecenie, r.platforma);
+                TdmZleceniePrzyjecia::ZapiszKluczZewnetrzny(Klucz::ZnanyLekarz, r.zlecenie, r.platforma);
             else if (!zapytaj(QStringLiteral("Rejestracja w Znanym lekarzu nie powiodła się"), blad))
                 return;
         }
@@ -399,7 +353,7 @@ void TdlgZleceniePrzyjecia::PoZapisie() {
                 blad = e.Message();
             }
             if (r.portal > 0)
-                zapiszKlucz("WPORTALU", r.zlecenie, r.portal);
+                TdmZleceniePrzyjecia::ZapiszKluczZewnetrzny(Klucz::Portal, r.zlecenie, r.portal);
             else if (!zapytaj(QStringLiteral("Rejestracja w portalu nie powiodła się"), blad))
                 return;
         }
@@ -414,31 +368,11 @@ void TdlgZleceniePrzyjecia::WycofajRezerwacje() {
     if (m_utworzone.isEmpty())
         return;
     const QString lista = Lista(m_utworzone);
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    WTransakcji(this, [&] {
-        auto query = db.NewQuery();
-        for (const char* tabela : {"Procedury_zlecenia", "Rezerwacje_aparatury"})
-            for (int klucz : m_utworzone)
-                db.QuickExecSQL(
-                    *query,
-                    {QStringLiteral("DELETE FROM %1 WHERE zlecenie = :klucz").arg(QLatin1String(tabela))},
-                    {klucz});
-        for (int klucz : m_utworzone)
-            db.QuickExecSQL(*query,
-                            {QStringLiteral("DELETE FROM Zlecenia"), QStringLiteral("WHERE klucz = :klucz")},
-                            {klucz});
-        if (!m_przenoszoneStan.isEmpty())
-            db.QuickExecSQL(
-                *query,
-                {QStringLiteral(
-                     "UPDATE Zlecenia SET STAN = :stan, PRZYCZYNA_REZYGNACJI = NULL, PRZYCZ_ZT = NULL,"),
-                 QStringLiteral(
-                     "  WYK_OSOBA = NULL, WYK_DATA = NULL, W_KOLEJCE = :kolejka, NR_KOLEJKI = :nr"),
-                 QStringLiteral("WHERE klucz = :klucz")},
-                {m_przenoszoneStan,
-                 m_przenoszoneKolejka.isEmpty() ? QVariant() : QVariant(m_przenoszoneKolejka),
-                 m_przenoszoneNr > 0 ? QVariant(m_przenoszoneNr) : QVariant(), PrzenoszoneZlecenie()});
-    });
+    std::optional<TPrzenoszoneZlecenie> przenoszone;
+    if (!m_przenoszoneStan.isEmpty())
+        przenoszone = TPrzenoszoneZlecenie{PrzenoszoneZlecenie(), m_przenoszoneStan, m_przenoszoneKolejka,
+                                           m_przenoszoneNr};
+    TdmZleceniePrzyjecia::WycofajZlecenia(m_utworzone, przenoszone);
     // What the outside already holds for the booking is cancelled; what cannot be is named.
     QStringList nieodwolane;
     std::unique_ptr<TdmZnanyLekarz> platforma;

@@ -1,3 +1,4 @@
+#include "admission/dZleceniePrzyjecia.h"
 #include "admission/fZleceniaWrotnii.h"
 #include "admission/gZleceniePrzyjecia.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -928,6 +929,81 @@ TEST_F(ZleceniePrzyjeciaTest, PlatformBookingsComeAfterTheCommitAndAreCancelledW
     EXPECT_EQ(Zlecen(), 0);
     EXPECT_EQ(odwolane, QStringList{QStringLiteral("4711")});
     Db().Exec(QStringLiteral("UPDATE Osoby SET PRAWA = NULL WHERE KLUCZ = ?"), {kLekarz});
+}
+
+} // namespace
+
+namespace {
+
+// Taking a booking back removes its orders with their procedures and device hours, leaves the
+// patient's other orders, and gives the moved order its state, queue mark and number again;
+// a moved order that had no queue mark or number gets none back.
+TEST_F(ZleceniePrzyjeciaTest, TakingABookingBackPutsTheMovedOrderBackAsItWas) {
+    const struct {
+        const char* kolejka;
+        int nr;
+    } przypadki[] = {{"T", 4}, {"", 0}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nr);
+        for (const char* t : {"DELETE FROM Procedury_zlecenia", "DELETE FROM Rezerwacje_aparatury"})
+            Db().Exec(QString::fromLatin1(t));
+        Db().Exec(QStringLiteral("DELETE FROM Zlecenia WHERE PACJENT = ?"), {kPacjent});
+        for (int klucz : {7601, 7602, 7603})
+            Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, STAN) VALUES (?, ?, 'D')"),
+                      {klucz, kPacjent});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, STAN, PRZYCZYNA_REZYGNACJI, PRZYCZ_ZT, "
+                           "WYK_OSOBA, WYK_DATA, W_KOLEJCE, NR_KOLEJKI) VALUES (7604, ?, 'T', '5', "
+                           "'Przeniesione w rejestracji', 1, '2026-09-28 12:00', 'N', NULL)"),
+            {kPacjent});
+        for (int zlecenie : {7601, 7602, 7603}) {
+            Db().Exec(QStringLiteral("INSERT INTO Procedury_zlecenia (KLUCZ, ZLECENIE) VALUES (?, ?)"),
+                      {zlecenie + 100, zlecenie});
+            Db().Exec(QStringLiteral("INSERT INTO Rezerwacje_aparatury (KLUCZ, ZLECENIE) VALUES (?, ?)"),
+                      {zlecenie + 100, zlecenie});
+        }
+        TdmZleceniePrzyjecia::WycofajZlecenia(
+            {7601, 7602},
+            TPrzenoszoneZlecenie{7604, QStringLiteral("D"), QString::fromLatin1(p.kolejka), p.nr});
+        EXPECT_EQ(Zlecen(QStringLiteral("KLUCZ IN (7601, 7602)")), 0);
+        EXPECT_EQ(Zlecen(QStringLiteral("KLUCZ = 7603")), 1);
+        for (const char* tabela : {"Procedury_zlecenia", "Rezerwacje_aparatury"})
+            EXPECT_EQ(
+                Db().Count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ZLECENIE BETWEEN 7601 AND 7603")
+                               .arg(QString::fromLatin1(tabela))),
+                1)
+                << tabela;
+        EXPECT_EQ(Zlecen(QStringLiteral("KLUCZ = 7604 AND STAN = 'D' AND PRZYCZYNA_REZYGNACJI IS NULL AND "
+                                        "PRZYCZ_ZT IS NULL AND WYK_OSOBA IS NULL AND WYK_DATA IS NULL")),
+                  1);
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT W_KOLEJCE FROM Zlecenia WHERE KLUCZ = 7604")).toString(),
+                  QString::fromLatin1(p.kolejka));
+        const QVariant nr = Db().Select(QStringLiteral("SELECT NR_KOLEJKI FROM Zlecenia WHERE KLUCZ = 7604"));
+        EXPECT_EQ(nr.isNull(), p.nr == 0);
+        EXPECT_EQ(nr.toInt(), p.nr);
+    }
+    // Without a moved order only the booking's orders go.
+    TdmZleceniePrzyjecia::WycofajZlecenia({7603}, std::nullopt);
+    EXPECT_EQ(Zlecen(QStringLiteral("KLUCZ = 7603")), 0);
+    EXPECT_EQ(Zlecen(QStringLiteral("KLUCZ = 7604 AND STAN = 'D'")), 1);
+}
+
+// Each outside booking's key goes into its own column of the order.
+TEST_F(ZleceniePrzyjeciaTest, AnOutsideBookingsKeyGoesIntoItsOwnColumn) {
+    using Klucz = TdmZleceniePrzyjecia::KluczZewnetrzny;
+    Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, STAN) VALUES (7611, ?, 'D')"),
+              {kPacjent});
+    const struct {
+        Klucz klucz;
+        int wartosc;
+        const char* warunek;
+    } przypadki[] = {{Klucz::ZnanyLekarz, 4711, "ZNANYLEKARZ = 4711 AND WPORTALU IS NULL"},
+                     {Klucz::Portal, 815, "ZNANYLEKARZ = 4711 AND WPORTALU = 815"}};
+    for (const auto& p : przypadki) {
+        TdmZleceniePrzyjecia::ZapiszKluczZewnetrzny(p.klucz, 7611, p.wartosc);
+        EXPECT_EQ(Zlecen(QStringLiteral("KLUCZ = 7611 AND ") + QString::fromLatin1(p.warunek)), 1)
+            << p.warunek;
+    }
 }
 
 } // namespace
