@@ -31,9 +31,10 @@ QMap<QString, QString> TdmZleceniePrzyjecia::PlatnicyRodzajowUslug() {
 
 std::vector<TOpisAparatu> TdmZleceniePrzyjecia::AparatyOsoby(int AOsoba) {
     auto query = TdmDataBase::GlobalRequired().NewQuery();
-    query->SQL = {QStringLiteral("SELECT Klucz, Nazwa, Ilosc, Jednorazowo, Limit_w FROM Aparatura_medyczna"),
-                  QStringLiteral("WHERE (Aktywny IS NULL OR Aktywny = '' OR Aktywny = 'T') AND osoba = :osoba "
-                                 "ORDER BY Nazwa")};
+    query->SQL = {
+        QStringLiteral("SELECT Klucz, Nazwa, Ilosc, Jednorazowo, Limit_w FROM Aparatura_medyczna"),
+        QStringLiteral("WHERE (Aktywny IS NULL OR Aktywny = '' OR Aktywny = 'T') AND osoba = :osoba "
+                       "ORDER BY Nazwa")};
     query->Params = {AOsoba};
     query->Open();
     std::vector<TOpisAparatu> aparaty;
@@ -77,7 +78,8 @@ std::optional<TProceduraDoWykonania> TdmZleceniePrzyjecia::Procedura(int AKlucz)
     if (query->Eof())
         return std::nullopt;
     return TProceduraDoWykonania{TranslatePolish(query->Fields(1).AsString(), false).trimmed(),
-                                 query->Fields(2).AsString().trimmed(), query->Fields(3).AsString().trimmed()};
+                                 query->Fields(2).AsString().trimmed(),
+                                 query->Fields(3).AsString().trimmed()};
 }
 
 std::vector<TZlecenieDoWykonania> TdmZleceniePrzyjecia::ZleceniaDoWykonania(int APacjent) {
@@ -105,9 +107,10 @@ int TdmZleceniePrzyjecia::RezerwacjaWizyty(const TTerminWizyty& ATermin) {
                 *query,
                 {QStringLiteral("SELECT zlecenie FROM Rezerwacja_wizyty("),
                  QStringLiteral(" :klucz, :pacjent, :pobyt, :osoba, "),
-                 QStringLiteral(" :NaKiedy, :jednorazowo, :MinData, :MaxData, "), QStringLiteral(" :kto, :kiedy)")},
-                {ATermin.Dyzur, ATermin.Pacjent, ATermin.Pobyt, ATermin.Osoba, ATermin.NaKiedy, ATermin.Jednorazowo,
-                 ATermin.MinData, ATermin.MaxData, ATermin.Kto, db.ServerTime()},
+                 QStringLiteral(" :NaKiedy, :jednorazowo, :MinData, :MaxData, "),
+                 QStringLiteral(" :kto, :kiedy)")},
+                {ATermin.Dyzur, ATermin.Pacjent, ATermin.Pobyt, ATermin.Osoba, ATermin.NaKiedy,
+                 ATermin.Jednorazowo, ATermin.MinData, ATermin.MaxData, ATermin.Kto, db.ServerTime()},
                 QStringLiteral("ZLECENIE"));
             klucz = wynik ? wynik->AsInteger() : 0;
         } catch (const EKvnError&) {
@@ -131,9 +134,10 @@ void TdmZleceniePrzyjecia::RezerwacjaAparatu(int AAparat, int ADyzur, int AZlece
 
 void TdmZleceniePrzyjecia::ZapiszKluczZewnetrzny(KluczZewnetrzny AKlucz, int AZlecenie, int AWartosc) {
     // The column is one of two fixed names, never a text from outside.
-    const QString sql = AKlucz == KluczZewnetrzny::ZnanyLekarz
-                            ? QStringLiteral("UPDATE Zlecenia SET ZNANYLEKARZ = :wartosc WHERE KLUCZ = :klucz")
-                            : QStringLiteral("UPDATE Zlecenia SET WPORTALU = :wartosc WHERE KLUCZ = :klucz");
+    const QString sql =
+        AKlucz == KluczZewnetrzny::ZnanyLekarz
+            ? QStringLiteral("UPDATE Zlecenia SET ZNANYLEKARZ = :wartosc WHERE KLUCZ = :klucz")
+            : QStringLiteral("UPDATE Zlecenia SET WPORTALU = :wartosc WHERE KLUCZ = :klucz");
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     WTransakcji(nullptr, [&] {
         auto query = db.NewQuery();
@@ -146,19 +150,22 @@ void TdmZleceniePrzyjecia::WycofajZlecenia(const QList<int>& AZlecenia,
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     WTransakcji(nullptr, [&] {
         auto query = db.NewQuery();
-        for (const QString& sql : {QStringLiteral("DELETE FROM Procedury_zlecenia WHERE zlecenie = :klucz"),
-                                   QStringLiteral("DELETE FROM Rezerwacje_aparatury WHERE zlecenie = :klucz")})
+        for (const QString& sql :
+             {QStringLiteral("DELETE FROM Procedury_zlecenia WHERE zlecenie = :klucz"),
+              QStringLiteral("DELETE FROM Rezerwacje_aparatury WHERE zlecenie = :klucz")})
             for (int klucz : AZlecenia)
                 db.QuickExecSQL(*query, {sql}, {klucz});
         for (int klucz : AZlecenia)
-            db.QuickExecSQL(*query, {QStringLiteral("DELETE FROM Zlecenia"), QStringLiteral("WHERE klucz = :klucz")},
+            db.QuickExecSQL(*query,
+                            {QStringLiteral("DELETE FROM Zlecenia"), QStringLiteral("WHERE klucz = :klucz")},
                             {klucz});
         if (!APrzenoszone)
             return;
         const TPrzenoszoneZlecenie& p = *APrzenoszone;
         db.QuickExecSQL(
             *query,
-            {QStringLiteral("UPDATE Zlecenia SET STAN = :stan, PRZYCZYNA_REZYGNACJI = NULL, PRZYCZ_ZT = NULL,"),
+            {QStringLiteral(
+                 "UPDATE Zlecenia SET STAN = :stan, PRZYCZYNA_REZYGNACJI = NULL, PRZYCZ_ZT = NULL,"),
              QStringLiteral("  WYK_OSOBA = NULL, WYK_DATA = NULL, W_KOLEJCE = :kolejka, NR_KOLEJKI = :nr"),
              QStringLiteral("WHERE klucz = :klucz")},
             {p.Stan, p.Kolejka.isEmpty() ? QVariant() : QVariant(p.Kolejka),

@@ -79,5 +79,6 @@ public:
     static void ZapiszKluczZewnetrzny(KluczZewnetrzny AKlucz, int AZlecenie, int AWartosc);
     // Takes back the booking's orders with their procedures and device hours, and puts the moved
     // order back as it was, all in one transaction.
-    static void WycofajZlecenia(const QList<int>& AZlecenia, const std::optional<TPrzenoszoneZlecenie>& APrzenoszone);
+    static void WycofajZlecenia(const QList<int>& AZlecenia,
+                                const std::optional<TPrzenoszoneZlecenie>& APrzenoszone);
 };

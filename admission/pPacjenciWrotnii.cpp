@@ -1,12 +1,12 @@
 #include "admission/pPacjenciWrotnii.h"
 
+#include "admission/dPacjenciWrotnii.h"
+
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnProgram.h"
-#include "framework/session/KvnSqlQuery.h"
-#include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncPolish.h"
 #include "helpers/medfunc/MedFunc.h"
@@ -44,6 +44,7 @@ TprnPacjenciWrotnii::TprnPacjenciWrotnii(QWidget* parent) : TkvnPrintoutForm(par
     m_pobyty->WykazPobytow()->KvnDataSetCustomState().WriteAsBoolean(
         QStringLiteral("STATE"), QStringLiteral("HISTORIAPACJENTA"), true);
     m_ruch = std::make_unique<TdmRuchSzpitalny>();
+    m_dmKsiegi = std::make_unique<TdmPacjenciWrotnii>();
     m_ruch->WykazRuchuOddzialowego()->KvnDataSetCustomState().WriteAsBoolean(
         QStringLiteral("STATE"), QStringLiteral("HISTORIAPACJENTA"), true);
     FWarunki.SetState(QStringLiteral("PACJENCIWROTNII"));
@@ -150,17 +151,8 @@ void TprnPacjenciWrotnii::Install() {
             Izba->addItem(FNazwaIzby, FIzba);
         } else {
             Izba->addItem(QString(), 0);
-            TdmDataBase& db = TdmDataBase::GlobalRequired();
-            auto q = db.NewQuery();
-            q->SQL = {QStringLiteral("SELECT Z.Klucz, Z.Nazwa FROM Zaklady Z"),
-                      QStringLiteral("WHERE Z.Grupa = 'I' AND Z.ModulObslugi = 'T' AND"),
-                      QStringLiteral("  (Z.Aktywny IS NULL OR Z.Aktywny = 'T')"),
-                      QStringLiteral("ORDER BY Z.Nazwa")};
-            q->Open();
-            for (; !q->Eof(); q->Next())
-                Izba->addItem(
-                    DecodePolishEntities(q->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed()),
-                    q->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
+            for (const auto& [klucz, nazwa] : TdmPacjenciWrotnii::IzbyPrzyjec())
+                Izba->addItem(nazwa, klucz);
         }
         Izba->setEnabled(FIzba <= 0);
         const QDate dzis = KvnClock::Instance().Now().date();
@@ -249,48 +241,21 @@ void TprnPacjenciWrotnii::Procedury() {
 }
 
 void TprnPacjenciWrotnii::DaneRuchuPobytu(int APobyt) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    if (!m_qDane) {
-        m_qDane = db.NewQuery();
-        m_qDane->SQL = {
-            QStringLiteral("SELECT D.Klucz, D.Prz_data, D.Wyp_data, D.ChorobaZas1, D.ChorobaWsp1,"),
-            QStringLiteral("  O.Nazwisko AS LekNazwisko, O.Imie AS LekImie"),
-            QStringLiteral("FROM DaneRuchuSzpitalnego D"),
-            QStringLiteral("  LEFT JOIN Osoby O ON O.Klucz = D.Wyp_osoba"),
-            QStringLiteral("WHERE D.Pobyt = :pobyt")};
-        m_qKsiega = db.NewQuery();
-        m_qKsiega->SQL = {QStringLiteral("SELECT FIRST 1 N.Numer, N.Rok FROM NumeryRuchuSzpitalnego N"),
-                          QStringLiteral("WHERE N.KluczDanych = :k AND N.Rok = (SELECT MAX(N2.Rok)"),
-                          QStringLiteral("  FROM NumeryRuchuSzpitalnego N2 WHERE N2.KluczDanych = :k2)")};
-    }
-    const auto lekarz = [](const TKvnSqlQuery& q) {
-        return (q.FieldByName(QStringLiteral("LEKNAZWISKO")).AsString().trimmed() + u' ' +
-                q.FieldByName(QStringLiteral("LEKIMIE")).AsString().trimmed())
-            .trimmed();
-    };
-    const auto ustaw = [](KvnDataSet& d, const char* pole, const QVariant& v) {
-        d.FieldByName(QString::fromLatin1(pole)).SetAsVariant(v);
-    };
+    const auto data = [](const QDateTime& d) { return d.isValid() ? QVariant(d) : QVariant(); };
     m_daneRuchu->DisableControls();
     m_daneRuchu->EmptyDataSet();
-    m_qDane->Params = {APobyt};
-    m_qDane->Open();
-    if (!m_qDane->IsEmpty()) {
-        const TKvnSqlQuery& q = *m_qDane;
-        m_daneRuchu->Append();
-        for (const char* pole : {"PRZ_DATA", "WYP_DATA", "CHOROBAZAS1", "CHOROBAWSP1"})
-            ustaw(*m_daneRuchu, pole, q.FieldByName(QString::fromLatin1(pole)).Value());
-        ustaw(*m_daneRuchu, "LekarzProwadzacy", lekarz(q));
-        ustaw(*m_daneRuchu, "RozpoznanieWypisowe",
-              OpisRozpoznania(q.FieldByName(QStringLiteral("CHOROBAZAS1")).AsString()));
-        const int dane = q.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-        m_qKsiega->Params = {dane, dane};
-        m_qKsiega->Open();
-        if (!m_qKsiega->IsEmpty())
-            ustaw(*m_daneRuchu, "Ksiega",
-                  m_qKsiega->FieldByName(QStringLiteral("NUMER")).AsString() + u'/' +
-                      m_qKsiega->FieldByName(QStringLiteral("ROK")).AsString());
-        m_daneRuchu->Post();
+    if (const auto dane = m_dmKsiegi->DaneRuchuPobytu(APobyt)) {
+        KvnDataSet& d = *m_daneRuchu;
+        d.Append();
+        UstawLubWyczysc(d, "PRZ_DATA", data(dane->Przyjecie));
+        UstawLubWyczysc(d, "WYP_DATA", data(dane->Wypis));
+        UstawLubWyczysc(d, "CHOROBAZAS1", dane->ChorobaZas1);
+        UstawLubWyczysc(d, "CHOROBAWSP1", dane->ChorobaWsp1);
+        d.FieldByName(QStringLiteral("LekarzProwadzacy")).SetAsString(dane->Lekarz);
+        d.FieldByName(QStringLiteral("RozpoznanieWypisowe")).SetAsString(OpisRozpoznania(dane->ChorobaZas1));
+        if (!dane->Ksiega.isEmpty())
+            d.FieldByName(QStringLiteral("Ksiega")).SetAsString(dane->Ksiega);
+        d.Post();
     }
     // The stay's ward rows as the ward list gives them, with its doctors and descriptions.
     m_ruch->WykazRuchuOddzialowegoOtworz(QStringLiteral("O.Pobyt = :pobyt"), QStringLiteral("O.Wizyta"),

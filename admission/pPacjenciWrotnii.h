@@ -15,7 +15,7 @@ class QToolButton;
 class TKvnClientDataSet;
 class TKvnMemoRecordDataSet;
 class TKvnRadioGroup;
-class TKvnSqlQuery;
+class TdmPacjenciWrotnii;
 class TdmPobyty;
 class TdmRuchSzpitalny;
 
@@ -75,8 +75,7 @@ private:
     KvnDataSource* m_srcWykaz = nullptr;
     TKvnMemoRecordDataSet* m_wykazMemo = nullptr;
     // The per-stay reads of the book, prepared once for the whole run.
-    std::unique_ptr<TKvnSqlQuery> m_qDane;
-    std::unique_ptr<TKvnSqlQuery> m_qKsiega;
+    std::unique_ptr<TdmPacjenciWrotnii> m_dmKsiegi;
     // The descriptions of the discharge diagnoses read in this run, by code.
     QHash<QString, QString> m_opisyRozpoznan;
     QWidget* tsWarunki = nullptr;

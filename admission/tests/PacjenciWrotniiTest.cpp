@@ -120,6 +120,34 @@ TEST_F(PacjenciWrotniiTest, TheListOfOneDayHoldsTheArrivalsFromItsMidnightToTheN
         EXPECT_FALSE(tekst.contains(QString::fromUtf8(nie))) << nie;
 }
 
+// Opened without a room, the printout offers the active served admission rooms by name after an
+// empty choice; a room given by the caller is the only one, fixed.
+TEST_F(PacjenciWrotniiTest, WithoutARoomGivenTheActiveServedRoomsAreOffered) {
+    for (const auto& [z, nazwa, modul, aktywny] :
+         {std::tuple{905, "Izba 0 nieczynna", "T", "N"}, std::tuple{906, "Izba 0 obca", "N", "T"},
+          std::tuple{907, "Izba C", "T", ""}})
+        Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) "
+                                 "VALUES (:k, :n, 'I', :m, NULLIF(:a, ''))"),
+                  {z, QString::fromUtf8(nazwa), QString::fromLatin1(modul), QString::fromLatin1(aktywny)});
+    const auto pozycje = [this] {
+        QList<std::pair<QString, int>> wynik;
+        for (int i = 0; i < okno->Izba->count(); ++i)
+            wynik.append({okno->Izba->itemText(i), okno->Izba->itemData(i).toInt()});
+        return wynik;
+    };
+    Okno(0);
+    EXPECT_EQ(pozycje(), (QList<std::pair<QString, int>>{{QString(), 0},
+                                                         {QStringLiteral("Izba A"), kIzba},
+                                                         {QStringLiteral("Izba B"), kInnaIzba},
+                                                         {QStringLiteral("Izba C"), 907}}));
+    EXPECT_TRUE(okno->Izba->isEnabled());
+    ReleaseForm(okno);
+    Okno();
+    EXPECT_EQ(pozycje(), (QList<std::pair<QString, int>>{{QStringLiteral("Izba A"), kIzba}}));
+    EXPECT_FALSE(okno->Izba->isEnabled());
+    Db().Exec(QStringLiteral("DELETE FROM Zaklady WHERE KLUCZ IN (905, 906, 907)"));
+}
+
 TEST_F(PacjenciWrotniiTest, TheBooksFixTheirRangeOfStayKinds) {
     TprnPacjenciWrotnii& o = Okno();
     const struct {
