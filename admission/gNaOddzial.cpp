@@ -19,6 +19,7 @@
 #include "registers/persons/sOsoby.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
+#include "registers/units/dmZaklady.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnBitBtn.h"
@@ -244,15 +245,8 @@ void TdlgNaOddzial::Zapisz() {
     Pole(h, "TYP").SetAsString(QStringLiteral("B"));
     Pole(h, "RODZAJ").SetAsString(QStringLiteral("B"));
     Pole(h, "ILOSC").SetAsInteger(1);
-    {
-        TdmDataBase& db = TdmDataBase::GlobalRequired();
-        auto query = db.NewQuery();
-        const auto zestaw =
-            db.QuickExecSQL(*query, {QStringLiteral("SELECT zestaw FROM Zaklady WHERE klucz = :k")},
-                            {oddzial}, QStringLiteral("ZESTAW"));
-        if (zestaw && !zestaw->IsNull())
-            Pole(h, "ZESTAW").SetAsString(zestaw->AsString());
-    }
+    if (const QString zestaw = TdmZaklady::PoleZakladu(oddzial, QStringLiteral("ZESTAW")); !zestaw.isEmpty())
+        Pole(h, "ZESTAW").SetAsString(zestaw);
     if (obj.dmBadanie && MaWiersz(obj.dmBadanie->Historia()))
         Pole(h, "DANE").SetAsString(Pole(*obj.dmBadanie->Historia(), "DANE").AsString());
     FdmHistoria->HistoriaZapisz();
