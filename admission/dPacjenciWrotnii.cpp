@@ -25,11 +25,12 @@ std::optional<TDaneRuchuPobytu> TdmPacjenciWrotnii::DaneRuchuPobytu(int APobyt) 
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     if (!m_qDane) {
         m_qDane = db.NewQuery();
-        m_qDane->SQL = {QStringLiteral("SELECT D.Klucz, D.Prz_data, D.Wyp_data, D.ChorobaZas1, D.ChorobaWsp1,"),
-                        QStringLiteral("  O.Nazwisko AS LekNazwisko, O.Imie AS LekImie"),
-                        QStringLiteral("FROM DaneRuchuSzpitalnego D"),
-                        QStringLiteral("  LEFT JOIN Osoby O ON O.Klucz = D.Wyp_osoba"),
-                        QStringLiteral("WHERE D.Pobyt = :pobyt")};
+        m_qDane->SQL = {
+            QStringLiteral("SELECT D.Klucz, D.Prz_data, D.Wyp_data, D.ChorobaZas1, D.ChorobaWsp1,"),
+            QStringLiteral("  O.Nazwisko AS LekNazwisko, O.Imie AS LekImie"),
+            QStringLiteral("FROM DaneRuchuSzpitalnego D"),
+            QStringLiteral("  LEFT JOIN Osoby O ON O.Klucz = D.Wyp_osoba"),
+            QStringLiteral("WHERE D.Pobyt = :pobyt")};
         m_qKsiega = db.NewQuery();
         m_qKsiega->SQL = {QStringLiteral("SELECT FIRST 1 N.Numer, N.Rok FROM NumeryRuchuSzpitalnego N"),
                           QStringLiteral("WHERE N.KluczDanych = :k AND N.Rok = (SELECT MAX(N2.Rok)"),

@@ -4,7 +4,6 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnProgram.h"
-#include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "hospital/stay/oSzpitala.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
@@ -203,12 +202,7 @@ void TfrmFarmakoterapiaWrotnii::UsunPustePodanie() {
     const int klucz = h.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     if (klucz <= 0)
         return;
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    const auto linie = db.QuickExecSQL(
-        *query, {QStringLiteral("SELECT COUNT(klucz) AS ILE FROM PozycjaObrotu WHERE historia = :k")},
-        {klucz}, QStringLiteral("ILE"));
-    if (!linie || linie->AsInteger() == 0)
+    if (dmDokumentyMagazynowe()->LiczbaPozycjiPodania(klucz) == 0)
         historia.HistoriaUsun();
 }
 

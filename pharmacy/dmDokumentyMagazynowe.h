@@ -428,6 +428,8 @@ public:
     // The lines shown read again after lines of the administration were written by their values
     // (the administration's lines when none were shown), the line of the key made current.
     void PozycjaObrotuOdswiez(int AHistoria, int AKlucz);
+    // The stored lines of the administration (its history entry), as the database holds them now.
+    int LiczbaPozycjiPodania(int AHistoria);
     // Of the current line.
     double RozchodPozycji() const;
     // The change of the current line's value since its edit began (its whole value for a new one).

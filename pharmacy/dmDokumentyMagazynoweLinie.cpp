@@ -244,3 +244,12 @@ int TdmDokumentyMagazynowe::OstatniaPozycjaObrotu(int ADokument) {
         {ADokument}, QStringLiteral("P"));
     return ostatnia && !ostatnia->IsNull() ? ostatnia->AsInteger() : 0;
 }
+
+int TdmDokumentyMagazynowe::LiczbaPozycjiPodania(int AHistoria) {
+    TdmDataBase& db = Session();
+    auto query = db.NewQuery();
+    const auto linie = db.QuickExecSQL(
+        *query, {QStringLiteral("SELECT COUNT(klucz) AS ILE FROM PozycjaObrotu WHERE historia = :k")},
+        {AHistoria}, QStringLiteral("ILE"));
+    return linie ? linie->AsInteger() : 0;
+}
