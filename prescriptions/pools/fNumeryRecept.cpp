@@ -4,8 +4,6 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
-#include "framework/session/KvnSqlQuery.h"
-#include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "helpers/files/PlikLubArchiwum.h"
 #include "orders/prescriptions/dRecepty.h"
@@ -13,6 +11,7 @@
 #include "platform/data/KvnDataSource.h"
 #include "platform/data/KvnField.h"
 #include "prescriptions/pools/PlikNumerowRecept.h"
+#include "prescriptions/pools/dNumeryRecept.h"
 #include "prescriptions/printout/pRecepty.h"
 #include "registers/persons/sOsoby.h"
 #include "registers/units/sZaklady.h"
@@ -405,15 +404,7 @@ PuleWZakresie(const std::vector<PulaNumerowRecept>& APule) {
         od = std::min(od, double(p.Start));
         doN = std::max(doN, double(p.Koniec));
     }
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    db.QuickExecSQL(*q,
-                    {QStringLiteral("SELECT TRIM(KASACHORYCH), NR_START, NR_END FROM NumeryRecept"),
-                     QStringLiteral("WHERE NR_START <= :koniec AND NR_END >= :start")},
-                    {doN, od});
-    for (; !q->Eof(); q->Next())
-        wynik[q->Fields(0).AsString()].emplace_back(q->Fields(1).AsFloat(), q->Fields(2).AsFloat());
-    return wynik;
+    return TdmNumeryRecept::PuleWZakresie(od, doN);
 }
 
 } // namespace
@@ -421,14 +412,8 @@ PuleWZakresie(const std::vector<PulaNumerowRecept>& APule) {
 void TfrmNumeryRecept::SprawdzPule(const KvnDataSet& APula) {
     const ZakresPuli z = SprawdzZakres(APula);
     const KvnField& lp = APula.FieldByName(QStringLiteral("LP"));
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    db.QuickExecSQL(*q,
-                    {QStringLiteral("SELECT COUNT(*) FROM NumeryRecept"),
-                     QStringLiteral("WHERE LP IS DISTINCT FROM :lp AND KASACHORYCH = :kasa AND"),
-                     QStringLiteral("  NR_START <= :koniec AND NR_END >= :start")},
-                    {lp.IsNull() ? QVariant() : QVariant(lp.AsInteger()), z.kasa, z.koniec, z.start});
-    if (q->Fields(0).AsInteger() > 0)
+    if (TdmNumeryRecept::InnaPulaWZakresie(lp.IsNull() ? QVariant() : QVariant(lp.AsInteger()), z.kasa,
+                                           z.start, z.koniec))
         throw Pokrywa();
 }
 
@@ -505,13 +490,10 @@ void TfrmNumeryRecept::ImportujTekst(const QByteArray& ATekst) {
     int lekarz = 0;
     const std::vector<ZakresNumerowRecept> zakresy =
         CzytajPlikNumerowRecept(ATekst, [&](const QString& ANrPrawa) {
-            TdmDataBase& db = TdmDataBase::GlobalRequired();
-            auto q = db.NewQuery();
-            db.QuickExecSQL(*q, {QStringLiteral("SELECT FIRST 1 KLUCZ FROM Osoby WHERE SYMBOL = :symbol")},
-                            {ANrPrawa});
-            if (q->Eof() || ANrPrawa.isEmpty())
+            const int osoba = TdmNumeryRecept::LekarzPoNumerzePrawa(ANrPrawa);
+            if (osoba == 0 || ANrPrawa.isEmpty())
                 throw EKvnError(QStringLiteral("Brak danych lekarza w systemie"));
-            lekarz = q->Fields(0).AsInteger();
+            lekarz = osoba;
             if (FDlaLekarza > 0 && lekarz != FDlaLekarza)
                 throw EKvnError(QStringLiteral("Recepty są dla innego lekarza"));
         });
