@@ -1,5 +1,7 @@
 #include "prescriptions/window/gReceptury.h"
 
+#include "prescriptions/window/dReceptury.h"
+
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnFieldTable.h"
@@ -8,8 +10,6 @@
 #include "framework/memodata/KvnMemoFileDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
-#include "framework/session/KvnSqlQuery.h"
-#include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "platform/core/KvnError.h"
@@ -151,13 +151,7 @@ TdlgReceptury::TdlgReceptury(QWidget* parent) : TdlgDialogs(parent) {
         const QString ident = Ident->text().trimmed();
         if (ident.isEmpty())
             throw EKvnError(QStringLiteral("Brak identyfikatora nowej receptury"));
-        auto q = TdmDataBase::GlobalRequired().NewQuery();
-        if (TdmDataBase::GlobalRequired().IsRecord(
-                *q,
-                {QStringLiteral("SELECT COUNT(Klucz) FROM RecepturyRecepty"),
-                 QStringLiteral("WHERE ident = :ident")},
-                {ident}) &&
-            q->Fields(0).AsInteger() > 0)
+        if (TdmReceptury::IdentyfikatorZajety(ident))
             throw EKvnError(QStringLiteral("Istnieje już podany identyfikator"));
         if (!Question(QStringLiteral("Czy zapamietać recepturę ?")))
             throw EKvnAbort();
@@ -283,21 +277,9 @@ void TdlgReceptury::Install() {
 }
 
 void TdlgReceptury::OtworzWykaz() {
-    QStringList warunki;
-    QVariantList wartosci;
-    if (cbZaklad->isChecked()) {
-        warunki << QStringLiteral("zaklad = :zaklad");
-        wartosci << FZaklad;
-    }
-    if (cbOsoba->isChecked()) {
-        warunki << QStringLiteral("osoba = :osoba");
-        wartosci << FOsoba;
-    }
-    QStringList sql{QStringLiteral("SELECT * FROM RecepturyRecepty")};
-    if (!warunki.isEmpty())
-        sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
-    sql << QStringLiteral("ORDER BY Ident");
-    m_receptury->QuickExecSQL(sql, wartosci);
+    TdmReceptury::RecepturyOtworz(*m_receptury,
+                                  cbZaklad->isChecked() ? std::optional<int>(FZaklad) : std::nullopt,
+                                  cbOsoba->isChecked() ? std::optional<int>(FOsoba) : std::nullopt);
 }
 
 void TdlgReceptury::TestujStany() {
