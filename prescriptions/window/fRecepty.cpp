@@ -22,6 +22,7 @@
 #include "prescriptions/medicines/sPharmindex.h"
 #include "prescriptions/medicines/sProduktyLecznicze.h"
 #include "prescriptions/printout/pRecepty.h"
+#include "prescriptions/window/dReceptyOkna.h"
 #include "prescriptions/window/gReceptury.h"
 #include "registers/visit/oDaneWizyty.h"
 #include "stores/sProdukty.h"
@@ -1010,13 +1011,6 @@ QString BezSup(QString text) {
     return text.remove(QStringLiteral("<sup>")).remove(QStringLiteral("</sup>"));
 }
 
-QString Jedno(const QString& sql, const QVariantList& params) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    db.QuickExecSQL(*q, {sql}, params);
-    return q->IsEmpty() || q->Fields(0).IsNull() ? QString() : q->Fields(0).AsString().trimmed();
-}
-
 } // namespace
 
 void TfrmRecepty::WypelnijZeZrodla(int AZrodlo, KvnDataSet& AWiersz, KvnDataSet* ACel) {
@@ -1052,17 +1046,13 @@ void TfrmRecepty::WypelnijZeZrodla(int AZrodlo, KvnDataSet& AWiersz, KvnDataSet*
         const int produkt = LiczbaJesliJest(AWiersz, QStringLiteral("klucz"));
         ustaw("MATERIAL", z("Material"));
         ustaw("PRODUKT", produkt);
-        const QString phi =
-            Jedno(QStringLiteral("SELECT FIRST 1 KOD FROM Kody_produktow WHERE PRODUKT = :p AND "
-                                 "TYP = 'PHI'"),
-                  {produkt});
+        const QString phi = TdmReceptyOkna::KodPhiProduktu(produkt);
         QString kreskowy = z("kod_kreskowy");
         if (!phi.isEmpty()) {
             ustaw("TYPKODU", QStringLiteral("PHI"));
             ustaw("KOD", phi);
             if (kreskowy.isEmpty())
-                kreskowy = Jedno(
-                    QStringLiteral("SELECT FIRST 1 DrugEan FROM PHI_DrugForms WHERE PackageId = :k"), {phi});
+                kreskowy = TdmReceptyOkna::KodKreskowyPhi(phi);
         }
         ustaw("KOD_KRESKOWY", kreskowy);
         domyslne();

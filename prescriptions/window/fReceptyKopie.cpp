@@ -11,8 +11,6 @@
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnWaitCursor.h"
-#include "framework/session/KvnSqlQuery.h"
-#include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "helpers/finfunc/FinFuncFields.h"
 #include "orders/prescriptions/dRecepty.h"
@@ -20,6 +18,7 @@
 #include "platform/data/KvnField.h"
 #include "prescriptions/medicines/dPharmindex.h"
 #include "prescriptions/medicines/sPharmindex.h"
+#include "prescriptions/window/dReceptyOkna.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/actions/KvnNowaAkcja.h"
 #include "ui/grid/KvnDBGrid.h"
@@ -137,8 +136,6 @@ void TfrmRecepty::WklejKopie() {
     KvnDataSet& r = *FdmRecepty->Recepty();
     const QString typ = Tekst(*FdmRecepty->NaglowekRecepty(), "TYPRECEPTY");
     QStringList uwagi;
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
     int licznik = 0;
     m_kopia->First();
     while (!m_kopia->Eof()) {
@@ -156,18 +153,7 @@ void TfrmRecepty::WklejKopie() {
         }
         // A level of the Ministry's list is taken as the list gives it now.
         if (Tekst(r, "TYPKODU") == u"MZREF" && !Tekst(r, "KOD").isEmpty()) {
-            db.QuickExecSQL(*q,
-                            {QStringLiteral("SELECT Nazwa, Odplatnosc FROM BAZYL_KODY"),
-                             QStringLiteral("WHERE typ= 'MZREF' AND Bazyl = :bazyl")},
-                            {Tekst(r, "KOD")});
-            QStringList poziomy;
-            QString nazwa;
-            for (; !q->Eof(); q->Next()) {
-                const QString poziom = q->FieldByName(QStringLiteral("ODPLATNOSC")).AsString().trimmed();
-                if (!poziomy.contains(poziom))
-                    poziomy << poziom;
-                nazwa = q->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed();
-            }
+            const auto [poziomy, nazwa] = TdmReceptyOkna::PoziomyRefundacjiMZ(Tekst(r, "KOD"));
             KvnField& odplatnosc = r.FieldByName(QStringLiteral("ODPLATNOSC"));
             if (poziomy.isEmpty()) {
                 uwagi << Tekst(r, "NAZWAIOPIS") +
@@ -273,8 +259,6 @@ void TfrmRecepty::KopiujZamowienie() {
     KvnDataSet& r = *FdmRecepty->Recepty();
     n.DisableControls();
     r.DisableControls();
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
     std::unique_ptr<TdmPharmindex> pharmindex;
     const QString wybrana = WybranaOdplatnosc;
     const auto koniec = qScopeGuard([&] {
@@ -292,11 +276,8 @@ void TfrmRecepty::KopiujZamowienie() {
         JSONToRecord(*m_kopia, element.toObject(), {});
         KvnDataSet& k = *m_kopia;
         if (const int produkt = k.FieldByName(QStringLiteral("PRODUKT")).AsInteger(); produkt > 0) {
-            if (db.IsRecord(
-                    *q,
-                    {QStringLiteral("SELECT material FROM Produkty"), QStringLiteral("WHERE klucz = :klucz")},
-                    {produkt}))
-                k.FieldByName(QStringLiteral("MATERIAL")).SetAsInteger(q->Fields(0).AsInteger());
+            if (const auto material = TdmReceptyOkna::MaterialProduktu(produkt))
+                k.FieldByName(QStringLiteral("MATERIAL")).SetAsInteger(*material);
         }
         if (Tekst(k, "TYPKODU") == u"PHI" && !Tekst(k, "KOD").isEmpty()) {
             if (!pharmindex) {

@@ -10,7 +10,6 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnWaitCursor.h"
-#include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/prescriptions/dRecepty.h"
@@ -19,6 +18,7 @@
 #include "platform/data/KvnField.h"
 #include "platform/os/KvnClock.h"
 #include "prescriptions/eprescription/dE_recepta.h"
+#include "prescriptions/window/dReceptyOkna.h"
 #include "prescriptions/window/gWystawioneRecepty.h"
 #include "registers/patients/dmPacjenci.h"
 #include "reports/notifications/dmSMSMail.h"
@@ -231,16 +231,7 @@ void TfrmRecepty::Anulowanie() {
         }
         // The mark is a record of what happened in P1: written by key, whatever else the header holds.
         if (!wyslana || FdmE_recepta->IloscAnulowanych() > 0) {
-            TdmDataBase& db = TdmDataBase::GlobalRequired();
-            db.RunTransaction(
-                this,
-                [&](QObject*) {
-                    db.QuickExecSQL(
-                        *db.NewQuery(),
-                        {QStringLiteral("UPDATE NaglowekRecepty SET WYDRUKOWANA = 'A' WHERE KLUCZ = :k")},
-                        {klucz});
-                },
-                {}, {});
+            TdmReceptyOkna::OznaczAnulowana(klucz);
             n.Refresh();
             n.Locate(QStringLiteral("KLUCZ"), klucz);
             FdmRecepty->Recepty()->Refresh();
