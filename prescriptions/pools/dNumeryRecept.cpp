@@ -3,7 +3,8 @@
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 
-QHash<QString, std::vector<std::pair<double, double>>> TdmNumeryRecept::PuleWZakresie(double AOd, double ADo) {
+QHash<QString, std::vector<std::pair<double, double>>> TdmNumeryRecept::PuleWZakresie(double AOd,
+                                                                                      double ADo) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
     db.QuickExecSQL(*q,
@@ -16,7 +17,8 @@ QHash<QString, std::vector<std::pair<double, double>>> TdmNumeryRecept::PuleWZak
     return wynik;
 }
 
-bool TdmNumeryRecept::InnaPulaWZakresie(const QVariant& ALp, const QString& AKasa, double AStart, double AKoniec) {
+bool TdmNumeryRecept::InnaPulaWZakresie(const QVariant& ALp, const QString& AKasa, double AStart,
+                                        double AKoniec) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
     db.QuickExecSQL(*q,
@@ -30,6 +32,7 @@ bool TdmNumeryRecept::InnaPulaWZakresie(const QVariant& ALp, const QString& AKas
 int TdmNumeryRecept::LekarzPoNumerzePrawa(const QString& ANrPrawa) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    db.QuickExecSQL(*q, {QStringLiteral("SELECT FIRST 1 KLUCZ FROM Osoby WHERE SYMBOL = :symbol")}, {ANrPrawa});
+    db.QuickExecSQL(*q, {QStringLiteral("SELECT FIRST 1 KLUCZ FROM Osoby WHERE SYMBOL = :symbol")},
+                    {ANrPrawa});
     return q->Eof() ? 0 : q->Fields(0).AsInteger();
 }

@@ -36,8 +36,9 @@ TPoziomyRefundacjiMZ TdmReceptyOkna::PoziomyRefundacjiMZ(const QString& AKod) {
 std::optional<int> TdmReceptyOkna::MaterialProduktu(int AProdukt) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    if (!db.IsRecord(*q, {QStringLiteral("SELECT material FROM Produkty"), QStringLiteral("WHERE klucz = :klucz")},
-                     {AProdukt}))
+    if (!db.IsRecord(
+            *q, {QStringLiteral("SELECT material FROM Produkty"), QStringLiteral("WHERE klucz = :klucz")},
+            {AProdukt}))
         return std::nullopt;
     return q->Fields(0).AsInteger();
 }
