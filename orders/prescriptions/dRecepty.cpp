@@ -638,6 +638,19 @@ void TdmRecepty::WyczyscPsychotropy(KvnDataSet& rec) {
 
 // --- Pools --------------------------------------------------------------------------------------
 
+void TdmRecepty::PusteReceptyBezWierszy() {
+    m_puste->QuickExecSQL({QStringLiteral("SELECT * FROM PusteRecepty"), QStringLiteral("WHERE klucz = -1")});
+}
+
+void TdmRecepty::PusteReceptyOtworz(int ALekarz, const QString& ATyp, const QDate& AOd, const QDate& ADo) {
+    m_puste->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM PusteRecepty"), QStringLiteral("WHERE"),
+         QStringLiteral("  Lekarz = :lekarz AND TypRecepty = :typ AND"),
+         QStringLiteral("  DataWystawienia >= :pocz AND DataWystawienia < :kon"),
+         QStringLiteral("ORDER BY DataWystawienia, Numer")},
+        {ALekarz, ATyp, QDateTime(AOd, QTime(0, 0)), QDateTime(ADo.addDays(1), QTime(0, 0))});
+}
+
 void TdmRecepty::NumeryReceptOtworz(int ATryb, int ALekarz) {
     m_numery->Close();
     m_zapytaniaPul->lekarze.clear();

@@ -35,6 +35,11 @@ public:
     TKvnClientDataSet* Recepty() const { return m_recepty; }
     TKvnClientDataSet* NaglowekZRecepta() const { return m_naglowekZRecepta; }
     TKvnClientDataSet* PusteRecepty() const { return m_puste; }
+    // The blank forms opened with no row, for new forms to be added to.
+    void PusteReceptyBezWierszy();
+    // The doctor's blank forms of the type issued from the first day through the last, by day of
+    // issue and number.
+    void PusteReceptyOtworz(int ALekarz, const QString& ATyp, const QDate& AOd, const QDate& ADo);
 
     // The patient's prescriptions by the named values "Pacjent", "Pobyt", "WarunkiReceptPacjenta"
     // (0 the stay, or the day of "DataPrzyjecia" without one; 1 all; 2 "DataOdReceptPacjenta" to

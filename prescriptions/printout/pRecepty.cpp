@@ -296,7 +296,7 @@ void TprnRecepty::PustaBegin() {
     };
     TdmRecepty& dm = *FdmReceptyDruk;
     TKvnClientDataSet& puste = *dm.PusteRecepty();
-    puste.QuickExecSQL({QStringLiteral("SELECT * FROM PusteRecepty"), QStringLiteral("WHERE klucz = -1")});
+    dm.PusteReceptyBezWierszy();
     FWygenerowano = true;
     const int lekarz = Liczba(pula, "LEKARZ");
     const QString kasa = Tekst(pula, "KASACHORYCH");
@@ -343,13 +343,8 @@ void TprnRecepty::WykazBegin() {
     WarunekZakresu = Tekst(pula, "OsobyNazwImie");
     const QString format = KvnDateDisplay::EditFormat();
     WarunekOkresu = Pocz->date().toString(format) + QStringLiteral("   -    ") + Kon->date().toString(format);
-    FdmReceptyDruk->PusteRecepty()->QuickExecSQL(
-        {QStringLiteral("SELECT * FROM PusteRecepty"), QStringLiteral("WHERE"),
-         QStringLiteral("  Lekarz = :lekarz AND TypRecepty = :typ AND"),
-         QStringLiteral("  DataWystawienia >= :pocz AND DataWystawienia < :kon"),
-         QStringLiteral("ORDER BY DataWystawienia, Numer")},
-        {Liczba(pula, "LEKARZ"), Tekst(pula, "TYPRECEPTY"), QDateTime(Pocz->date(), QTime(0, 0)),
-         QDateTime(Kon->date().addDays(1), QTime(0, 0))});
+    FdmReceptyDruk->PusteReceptyOtworz(Liczba(pula, "LEKARZ"), Tekst(pula, "TYPRECEPTY"), Pocz->date(),
+                                       Kon->date());
 }
 
 // --- E-mail ---------------------------------------------------------------------------------------
