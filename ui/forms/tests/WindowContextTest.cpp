@@ -52,8 +52,8 @@ TEST_F(WindowContextTest, TheTypedContextIsHandedOutAndEachOpeningTakesItsOwn) {
     QObject modul;
     QPointer<ContextForm<KontekstJednostki>> form;
     ASSERT_TRUE(OpenForm(form, {.Args = {99, QStringLiteral("nie ta")},
-                                .Kontekst = KontekstJednostki{.Zaklad = 7, .Nazwa = QStringLiteral("Oddział"),
-                                                              .Modul = &modul}}));
+                                .Kontekst = KontekstJednostki{
+                                    .Zaklad = 7, .Nazwa = QStringLiteral("Oddział"), .Modul = &modul}}));
     EXPECT_EQ(form->Odczytany.Zaklad, 7) << "a given context wins over the arguments";
     EXPECT_EQ(form->Odczytany.Nazwa, QStringLiteral("Oddział"));
     EXPECT_EQ(form->Odczytany.Modul, &modul);
