@@ -13,6 +13,7 @@
 #include "bench/BenchSupport.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
+#include "nfz/ewus/dGrupowyEWUS.h"
 #include "nfz/ewus/wGrupowyEWUS.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/firebird/FbConnection.h"
@@ -156,7 +157,7 @@ int main(int argc, char** argv) {
         okno.SetArgs({QStringLiteral("jkowalski"), QStringLiteral("tajne-haslo")});
         okno.Install();
         okno.SetBezKomunikatow(true);
-        okno.SetDzialanie(TwrkGrupowyEWUS::DzisiejsiPrzychodni);
+        okno.SetDzialanie(TWykazEWUS::DzisiejsiPrzychodni);
         // One run of ours first: what it sends is what the baseline posts.
         Wyczysc(bare);
         bool dobrze = Nasze(okno);

@@ -277,27 +277,6 @@ void TprnSprzedazZakupy::BudujWarunki() {
         e->setCalendarPopup(true);
         return e;
     };
-    const auto wybor = [this](QWidget* w, QFormLayout* f, const QString& etykieta, QLineEdit*& pole,
-                              QToolButton** wybierz, QToolButton** bez) {
-        auto* wiersz = new QWidget(w);
-        auto* h = new QHBoxLayout(wiersz);
-        h->setContentsMargins(0, 0, 0, 0);
-        pole = new QLineEdit(wiersz);
-        pole->setReadOnly(true);
-        h->addWidget(pole);
-        if (wybierz) {
-            *wybierz = new QToolButton(wiersz);
-            (*wybierz)->setText(QStringLiteral("..."));
-            h->addWidget(*wybierz);
-        }
-        if (bez) {
-            *bez = new QToolButton(wiersz);
-            (*bez)->setText(QStringLiteral("X"));
-            h->addWidget(*bez);
-        }
-        f->addRow(etykieta, wiersz);
-        (void)this;
-    };
 
     tsStandard = new QWidget;
     auto* f = new QFormLayout(tsStandard);
@@ -315,9 +294,9 @@ void TprnSprzedazZakupy::BudujWarunki() {
     Paragony->addItems(
         {QStringLiteral("Wszystko"), QStringLiteral("Paragony"), QStringLiteral("Bez paragonów")});
     f->addRow(QStringLiteral("Faktury"), Paragony);
-    wybor(tsStandard, f, QStringLiteral("Firma"), Firma, &btnFirma, &btnBezFirmy);
-    wybor(tsStandard, f, QStringLiteral("Osoba"), Pacjent, &btnPacjent, &btnBezPacjenta);
-    wybor(tsStandard, f, QStringLiteral("Jednostka"), Jednostka, &btnJednostka, &btnBezJednostki);
+    Firma = PoleWyboru(tsStandard, f, QStringLiteral("Firma"), btnFirma, btnBezFirmy);
+    Pacjent = PoleWyboru(tsStandard, f, QStringLiteral("Osoba"), btnPacjent, btnBezPacjenta);
+    Jednostka = PoleWyboru(tsStandard, f, QStringLiteral("Jednostka"), btnJednostka, btnBezJednostki);
     Cenniki = new QComboBox(tsStandard);
     f->addRow(QStringLiteral("Cennik"), Cenniki);
     PozycjaCennika = new QComboBox(tsStandard);
@@ -347,8 +326,8 @@ void TprnSprzedazZakupy::BudujWarunki() {
     g->addRow(QStringLiteral("do"), PMData_kon);
     QToolButton* btnPMFirma = nullptr;
     QToolButton* btnPMJednostka = nullptr;
-    wybor(tsOgolne, g, QStringLiteral("Firma"), PMFirma, &btnPMFirma, nullptr);
-    wybor(tsOgolne, g, QStringLiteral("Jednostka"), PMJednostka, &btnPMJednostka, nullptr);
+    PMFirma = PoleWyboru(tsOgolne, g, QStringLiteral("Firma"), btnPMFirma);
+    PMJednostka = PoleWyboru(tsOgolne, g, QStringLiteral("Jednostka"), btnPMJednostka);
     PMCenniki = new QComboBox(tsOgolne);
     g->addRow(QStringLiteral("Cennik"), PMCenniki);
     PMPozycjaCennika = new QComboBox(tsOgolne);

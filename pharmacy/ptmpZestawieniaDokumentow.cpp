@@ -18,7 +18,6 @@
 #include "reports/KvnReport.h"
 #include "reports/engine/RptDrawItem.h"
 #include "stores/MagFunc.h"
-#include "stores/PoleWyboru.h"
 #include "stores/oMagazynu.h"
 #include "stores/sProdukty.h"
 #include "ui/actions/KvnActionList.h"

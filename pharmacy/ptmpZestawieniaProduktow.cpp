@@ -14,7 +14,6 @@
 #include "registers/units/sZaklady.h"
 #include "reports/KvnReport.h"
 #include "reports/engine/RptDrawItem.h"
-#include "stores/PoleWyboru.h"
 #include "stores/dProduktyMagazynu.h"
 #include "stores/dmStanyMagazynowe.h"
 #include "stores/oMagazynu.h"

@@ -19,7 +19,6 @@
 #include "reports/KvnReport.h"
 #include "reports/engine/RptDrawItem.h"
 #include "stores/MagFunc.h"
-#include "stores/PoleWyboru.h"
 #include "stores/dmStanyMagazynowe.h"
 #include "stores/oMagazynu.h"
 #include "ui/actions/KvnActionList.h"

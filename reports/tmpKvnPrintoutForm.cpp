@@ -1,5 +1,6 @@
 #include "reports/tmpKvnPrintoutForm.h"
 
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
@@ -7,6 +8,10 @@
 #include "ui/memo/KvnMemoEditObject.h"
 
 #include <QFile>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
 
 TkvnPrintoutForm::TkvnPrintoutForm(QWidget* parent) : TkvnReportForm(parent) {}
 
@@ -100,4 +105,45 @@ void TkvnPrintoutForm::SlownikPolaMemo(const QString& tabela, const QString& pol
     result.clear();
     if (const TMemoWydruku* memo = MemoTabeli(tabela))
         result = memo->edytor->ZestawStron().SlownikPola(pole, wartosc);
+}
+
+QLineEdit* TkvnPrintoutForm::PoleWyboru(QWidget* strona, QFormLayout* form, const QString& etykieta,
+                                        QToolButton*& wybor, QToolButton*& czysc) {
+    return WierszWyboru(strona, form, etykieta, wybor, &czysc);
+}
+
+QLineEdit* TkvnPrintoutForm::PoleWyboru(QWidget* strona, QFormLayout* form, const QString& etykieta,
+                                        QToolButton*& wybor) {
+    return WierszWyboru(strona, form, etykieta, wybor, nullptr);
+}
+
+QLineEdit* TkvnPrintoutForm::WierszWyboru(QWidget* strona, QFormLayout* form, const QString& etykieta,
+                                          QToolButton*& wybor, QToolButton** czysc) {
+    auto* wiersz = new QHBoxLayout();
+    auto* pole = new QLineEdit(strona);
+    pole->setReadOnly(true);
+    wybor = new QToolButton(strona);
+    wybor->setText(QStringLiteral("..."));
+    wiersz->addWidget(pole, 1);
+    wiersz->addWidget(wybor);
+    if (czysc) {
+        *czysc = new QToolButton(strona);
+        (*czysc)->setText(QStringLiteral("X"));
+        wiersz->addWidget(*czysc);
+    }
+    form->addRow(etykieta, wiersz);
+    return pole;
+}
+
+TOpenFormParams TkvnPrintoutForm::ParametryWyboru(const char* poleTekstu,
+                                                  const std::function<void(int, const QString&)>& ustaw,
+                                                  const TVarRecsArray& args) {
+    TOpenFormParams params;
+    params.Modal = true;
+    params.Args = args;
+    params.OnSetResult = [poleTekstu, ustaw](QObject*, KvnDataSet* d) {
+        if (d && d->Active() && !d->IsEmpty())
+            ustaw(Liczba(*d, "KLUCZ"), Tekst(*d, poleTekstu));
+    };
+    return params;
 }

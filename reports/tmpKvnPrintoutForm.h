@@ -3,12 +3,18 @@
 #include "reports/MemoWydruku.h"
 #include "reports/tmpKvnReportForm.h"
 
+#include <QPointer>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 class KvnDataSet;
+class QFormLayout;
+class QLineEdit;
+class QToolButton;
+class QWidget;
 
 // The template of a printout window whose reports come from built-in templates. The window names
 // its report datasets as the templates know them, says which of its datasets each one reads, and
@@ -59,7 +65,31 @@ protected:
     // folders of that kind.
     void WlaczDokumenty(TdmDokumenty* dokumenty, const QString& typTeczek);
 
+    // A conditions page's choice row: a read-only text with its choice ("...") and clear ("X")
+    // buttons beside it, added as a row of the page's form under that label.
+    static QLineEdit* PoleWyboru(QWidget* strona, QFormLayout* form, const QString& etykieta,
+                                 QToolButton*& wybor, QToolButton*& czysc);
+    // The same row with its choice button only.
+    static QLineEdit* PoleWyboru(QWidget* strona, QFormLayout* form, const QString& etykieta,
+                                 QToolButton*& wybor);
+
+    // Opens a look-up window modally; a chosen row hands its KLUCZ and its text field poleTekstu
+    // to ustaw, a cancelled one nothing.
+    template <class F>
+    static void WybierzZListy(QPointer<F>& okno, const char* poleTekstu,
+                              const std::function<void(int, const QString&)>& ustaw,
+                              const TVarRecsArray& args = {}) {
+        OpenForm(okno, ParametryWyboru(poleTekstu, ustaw, args));
+    }
+
 private:
+    static TOpenFormParams ParametryWyboru(const char* poleTekstu,
+                                           const std::function<void(int, const QString&)>& ustaw,
+                                           const TVarRecsArray& args);
+    // The choice row, its clear button only when czysc is given.
+    static QLineEdit* WierszWyboru(QWidget* strona, QFormLayout* form, const QString& etykieta,
+                                   QToolButton*& wybor, QToolButton** czysc);
+
     TMemoWydruku* MemoTabeli(const QString& tabela) const;
 
     std::map<QString, std::unique_ptr<RptDataSource>> m_zrodla;

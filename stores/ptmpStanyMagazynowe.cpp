@@ -12,7 +12,6 @@
 #include "registers/firms/sFirmy.h"
 #include "registers/units/dmZaklady.h"
 #include "registers/units/sZaklady.h"
-#include "stores/PoleWyboru.h"
 #include "stores/dProduktyMagazynu.h"
 #include "stores/dmStanyMagazynowe.h"
 #include "stores/oMagazynu.h"

@@ -11,8 +11,10 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <map>
 
 // The sales listings over invoices of May in the sales register: two to one firm, one to another
@@ -156,6 +158,62 @@ TEST_F(ZestawieniaSprzedazyTest, TheSummaryKeepsToTheChosenLevelsAndRefusesRepea
         else
             EXPECT_EQ(Sumy(), p.sumy) << p.p1 << "/" << p.p3;
     }
+}
+
+// The firm, person and unit rows of the conditions: a read-only text, its clear button shown only
+// while something is chosen, a firm and a person excluding each other; the listing keeps to them.
+TEST_F(ZestawieniaSprzedazyTest, TheChoiceRowsShowWhatIsChosenClearItAndNarrowTheListing) {
+    Okno();
+    const struct {
+        const char* nazwa;
+        QLineEdit* pole;
+        QToolButton* wybor;
+        QToolButton* bez;
+        void (TprnSprzedazZakupy::*ustaw)(int, const QString&);
+        int klucz;
+        int wierszy;
+    } wiersze[] = {
+        {"firma", okno->Firma, okno->btnFirma, okno->btnBezFirmy, &TprnSprzedazZakupy::UstawFirme, FirmaA, 2},
+        {"osoba", okno->Pacjent, okno->btnPacjent, okno->btnBezPacjenta, &TprnSprzedazZakupy::UstawPacjenta,
+         Osoba, 1},
+        {"jednostka", okno->Jednostka, okno->btnJednostka, okno->btnBezJednostki,
+         &TprnSprzedazZakupy::UstawJednostke, 8399, 0},
+    };
+    for (const auto& w : wiersze) {
+        SCOPED_TRACE(w.nazwa);
+        EXPECT_TRUE(w.pole->isReadOnly());
+        EXPECT_EQ(w.wybor->text(), QStringLiteral("..."));
+        EXPECT_EQ(w.bez->text(), QStringLiteral("X"));
+        EXPECT_TRUE(w.bez->isHidden());
+        ((*okno).*w.ustaw)(w.klucz, QStringLiteral("Wybrany"));
+        EXPECT_EQ(w.pole->text(), QStringLiteral("Wybrany"));
+        EXPECT_FALSE(w.bez->isHidden());
+        // No invoice of May is of a unit: that choice leaves nothing to print.
+        EXPECT_EQ(Uruchom("WDK"), w.wierszy ? QString() : QStringLiteral("Brak danych do drukowania"));
+        if (w.wierszy) {
+            EXPECT_EQ(okno->dmSprzedazZakupy()->WykazDokumentow()->RecordCount(), w.wierszy);
+        }
+        w.bez->click();
+        EXPECT_TRUE(w.pole->text().isEmpty());
+        EXPECT_TRUE(w.bez->isHidden());
+        EXPECT_EQ(Uruchom("WDK"), QString());
+        EXPECT_EQ(okno->dmSprzedazZakupy()->WykazDokumentow()->RecordCount(), 4);
+    }
+    okno->UstawFirme(FirmaA, QStringLiteral("Apteka Centralna"));
+    okno->UstawPacjenta(Osoba, QStringLiteral("Wiśniewska Ewa"));
+    EXPECT_TRUE(okno->Firma->text().isEmpty());
+    EXPECT_TRUE(okno->btnBezFirmy->isHidden());
+    okno->UstawFirme(FirmaB, QStringLiteral("Bank Krwi"));
+    EXPECT_TRUE(okno->Pacjent->text().isEmpty());
+    // The product summary's rows choose only: they have no clear button.
+    for (QLineEdit* pole : {okno->PMFirma, okno->PMJednostka})
+        EXPECT_TRUE(pole->isReadOnly());
+    int wyborow = 0;
+    for (const QToolButton* b : okno->tsOgolne->findChildren<QToolButton*>()) {
+        EXPECT_NE(b->text(), QStringLiteral("X"));
+        wyborow += b->text() == u"...";
+    }
+    EXPECT_EQ(wyborow, 2);
 }
 
 TEST_F(ZestawieniaSprzedazyTest, TheRegisterListIsRebuiltOnlyForAnotherYearOrKind) {

@@ -227,7 +227,7 @@ void TwrkGrupowyEWUS::BuildHarmonogram() {
     h.OnCalcFields = [](KvnDataSet& ds) {
         const KvnField& d = ds.FieldByName(QStringLiteral("Dzialanie"));
         ds.FieldByName(QStringLiteral("OpisDzialania"))
-            .SetAsString(d.IsNull() ? QString() : TekstDzialania(d.AsInteger()));
+            .SetAsString(d.IsNull() ? QString() : TekstDzialania(static_cast<TWykazEWUS>(d.AsInteger())));
     };
     h.BeforePost = [this](KvnDataSet& ds) { HarmonogramBeforePost(ds); };
     h.CreateDataSet();
@@ -250,10 +250,11 @@ void TwrkGrupowyEWUS::BuildControls() {
     // The actions in two columns: one under another they pushed the list of patients below the
     // workstation's screen.
     auto* grupaLayout = new QGridLayout(grupa);
-    const int wierszy = (StaliPoradni + 2) / 2;
+    const int ostatnie = static_cast<int>(TWykazEWUS::StaliPoradni);
+    const int wierszy = (ostatnie + 2) / 2;
     Zakres = new QButtonGroup(this);
-    for (int i = 0; i <= StaliPoradni; ++i) {
-        auto* radio = new QRadioButton(TekstDzialania(i), grupa);
+    for (int i = 0; i <= ostatnie; ++i) {
+        auto* radio = new QRadioButton(TekstDzialania(static_cast<TWykazEWUS>(i)), grupa);
         radio->setObjectName(QStringLiteral("rbDzialanie%1").arg(i));
         Zakres->addButton(radio, i);
         grupaLayout->addWidget(radio, i % wierszy, i / wierszy);
@@ -421,9 +422,9 @@ bool TwrkGrupowyEWUS::UstawienieTylkoNFZ() const {
 
 void TwrkGrupowyEWUS::KvnTestForm() {
     TkvnWorkForm::KvnTestForm();
-    const int d = Dzialanie();
-    const bool weryfikacja = d <= BiezacySzpitala;
-    const bool okres = d >= UzupelnienieWizyt && d <= UzupelnienieOdmow;
+    const TWykazEWUS d = Dzialanie();
+    const bool weryfikacja = d <= TWykazEWUS::BiezacySzpitala;
+    const bool okres = d >= TWykazEWUS::UzupelnienieWizyt && d <= TWykazEWUS::UzupelnienieOdmow;
     TylkoNFZ->setVisible(weryfikacja);
     for (QWidget* w : std::initializer_list<QWidget*>{LOkresOd, OkresOd, LOkresDo, OkresDo})
         w->setVisible(okres);
@@ -432,44 +433,45 @@ void TwrkGrupowyEWUS::KvnTestForm() {
         if (c->FieldName == u"NazwImieEWUS" || c->FieldName == u"ozn_rec")
             c->Visible = weryfikacja;
         else if (c->FieldName == u"Prz_data")
-            c->Title = d > UzupelnienieWizyt ? QStringLiteral("Przyjęto") : QStringLiteral("Data");
+            c->Title =
+                d > TWykazEWUS::UzupelnienieWizyt ? QStringLiteral("Przyjęto") : QStringLiteral("Data");
         else if (c->FieldName == u"Wyp_data")
-            c->Visible = d == UzupelnieniePobytow;
+            c->Visible = d == TWykazEWUS::UzupelnieniePobytow;
     }
     grdWykaz->ColumnsChanged();
-    LRejestracja->setVisible(d == ZapisaniPrzychodni);
-    eRejestracja->parentWidget()->setVisible(d == ZapisaniPrzychodni);
+    LRejestracja->setVisible(d == TWykazEWUS::ZapisaniPrzychodni);
+    eRejestracja->parentWidget()->setVisible(d == TWykazEWUS::ZapisaniPrzychodni);
     btnRejestracjaCzysc->setVisible(m_rejestracja > 0);
-    LGabinet->setVisible(d == StaliPoradni);
-    eGabinet->parentWidget()->setVisible(d == StaliPoradni);
-    const bool instalacja = m_maInstalacje && d <= DzisiejsiPrzychodni;
+    LGabinet->setVisible(d == TWykazEWUS::StaliPoradni);
+    eGabinet->parentWidget()->setVisible(d == TWykazEWUS::StaliPoradni);
+    const bool instalacja = m_maInstalacje && d <= TWykazEWUS::DzisiejsiPrzychodni;
     LInstalacja->setVisible(instalacja);
     InstalacjaNFZ->setVisible(instalacja);
     SetFormState(QStringLiteral("HRSTARTED"), FHRStarted);
     SetFormState(QStringLiteral("HRWORKED"), FHRWorked);
-    SetFormState(QStringLiteral("KOMPLETOPISU"), d < StaliPoradni || m_gabinet > 0);
+    SetFormState(QStringLiteral("KOMPLETOPISU"), d < TWykazEWUS::StaliPoradni || m_gabinet > 0);
     const bool edycja = actCtrlEnabled->isEnabled();
     navHarmonogram->setEnabled(edycja);
     eGodzina->setEnabled(edycja);
     grdHarmonogram->setEnabled(edycja);
 }
 
-QString TwrkGrupowyEWUS::TekstDzialania(int dzialanie) {
+QString TwrkGrupowyEWUS::TekstDzialania(TWykazEWUS dzialanie) {
     switch (dzialanie) {
-    case ZapisaniPrzychodni:
+    case TWykazEWUS::ZapisaniPrzychodni:
         return QStringLiteral("Weryfikacja w e-WUŚ zapisanych na dzisiaj pacjentów przychodni");
-    case DzisiejsiPrzychodni:
+    case TWykazEWUS::DzisiejsiPrzychodni:
         return QStringLiteral("Weryfikacja w e-WUŚ dzisiejszych pacjentów przychodni");
-    case BiezacySzpitala:
+    case TWykazEWUS::BiezacySzpitala:
         return QStringLiteral("Weryfikacja w e-WUŚ bieżących pacjentów szpitala");
-    case UzupelnienieWizyt:
+    case TWykazEWUS::UzupelnienieWizyt:
         return QStringLiteral(
             "Uzupełnienie braków opisu uprawnień dla wizyt w gabinetach na podstawie e-WUŚ lub oświadczeń");
-    case UzupelnieniePobytow:
+    case TWykazEWUS::UzupelnieniePobytow:
         return QStringLiteral("Uzupełnienie opisu uprawnień dla zakończonych pobytów szpitalnych");
-    case UzupelnienieOdmow:
+    case TWykazEWUS::UzupelnienieOdmow:
         return QStringLiteral("Uzupełnienie opisu uprawnień dla odmów izby przyjęć");
-    case StaliPoradni:
+    case TWykazEWUS::StaliPoradni:
         return QStringLiteral("Weryfikacja w e-WUŚ stałych pacjentów poradni");
     default:
         return {};
@@ -489,12 +491,12 @@ QString TwrkGrupowyEWUS::PeselDoWeryfikacji(const QString& pesel, int ubezpieczy
     return TdmGrupowyEWUS::PeselPacjenta(ubezpieczyciel);
 }
 
-int TwrkGrupowyEWUS::Dzialanie() const {
-    return Zakres->checkedId() < 0 ? 0 : Zakres->checkedId();
+TWykazEWUS TwrkGrupowyEWUS::Dzialanie() const {
+    return static_cast<TWykazEWUS>(Zakres->checkedId() < 0 ? 0 : Zakres->checkedId());
 }
 
-void TwrkGrupowyEWUS::SetDzialanie(int dzialanie) {
-    if (QAbstractButton* b = Zakres->button(dzialanie)) {
+void TwrkGrupowyEWUS::SetDzialanie(TWykazEWUS dzialanie) {
+    if (QAbstractButton* b = Zakres->button(static_cast<int>(dzialanie))) {
         b->setChecked(true);
         ZakresClick();
     }
@@ -548,7 +550,7 @@ QString TwrkGrupowyEWUS::OpisJednostki(int zaklad) {
 // --- The job ------------------------------------------------------------------------------------
 
 void TwrkGrupowyEWUS::DoDBExecute() {
-    const int d = Dzialanie();
+    const TWykazEWUS d = Dzialanie();
     UwagaCzasowa(TekstDzialania(d));
     Licznik(QStringLiteral("Pobieranie danych"));
     m_wykaz->EmptyDataSet();
@@ -556,11 +558,11 @@ void TwrkGrupowyEWUS::DoDBExecute() {
     if (m_wykaz->IsEmpty())
         throw EKvnError(QStringLiteral("Brak danych"));
     switch (d) {
-    case UzupelnienieWizyt:
-    case UzupelnienieOdmow:
+    case TWykazEWUS::UzupelnienieWizyt:
+    case TWykazEWUS::UzupelnienieOdmow:
         Uzupelnij(d);
         break;
-    case UzupelnieniePobytow:
+    case TWykazEWUS::UzupelnieniePobytow:
         UzupelnijPobyty();
         break;
     default:
@@ -572,7 +574,7 @@ void TwrkGrupowyEWUS::DoDBExecute() {
 
 void TwrkGrupowyEWUS::Wybierz() {
     TWarunkiWykazuEWUS w;
-    w.Wykaz = static_cast<TWykazEWUS>(Dzialanie());
+    w.Wykaz = Dzialanie();
     w.Dzis = QDateTime(KvnClock::Instance().Now().date(), QTime(0, 0));
     w.Jutro = w.Dzis.addDays(1);
     w.Od = QDateTime(OkresOd->date(), QTime(0, 0));
@@ -588,8 +590,8 @@ void TwrkGrupowyEWUS::Wybierz() {
 
 void TwrkGrupowyEWUS::Wczytaj(TKvnSqlQuery& query) {
     KvnDataSet& w = *m_wykaz;
-    const int d = Dzialanie();
-    const bool naPacjenta = d <= BiezacySzpitala || d == StaliPoradni;
+    const TWykazEWUS d = Dzialanie();
+    const bool naPacjenta = d <= TWykazEWUS::BiezacySzpitala || d == TWykazEWUS::StaliPoradni;
     const QDate dzis = KvnClock::Instance().Now().date();
     QHash<int, int> wiersze;
     w.DisableControls();
@@ -631,11 +633,11 @@ void TwrkGrupowyEWUS::Wczytaj(TKvnSqlQuery& query) {
             w.FieldByName(QStringLiteral("Prz_data"))
                 .SetAsDateTime(QDateTime(query.FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime().date(),
                                          QTime(0, 0)));
-            if (d != UzupelnienieWizyt)
+            if (d != TWykazEWUS::UzupelnienieWizyt)
                 w.FieldByName(QStringLiteral("Wyp_data"))
                     .SetAsDateTime(QDateTime(
                         query.FieldByName(QStringLiteral("WYP_DATA")).AsDateTime().date(), QTime(0, 0)));
-            if (d == UzupelnieniePobytow) {
+            if (d == TWykazEWUS::UzupelnieniePobytow) {
                 w.FieldByName(QStringLiteral("SaUprawnienia"))
                     .SetAsBoolean(TdmGrupowyEWUS::MaUprawnieniaPobytu(
                         query.FieldByName(QStringLiteral("POBYT")).AsInteger()));
@@ -719,7 +721,7 @@ void TwrkGrupowyEWUS::Zapamietaj() {
     }
 }
 
-void TwrkGrupowyEWUS::Uzupelnij(int dzialanie) {
+void TwrkGrupowyEWUS::Uzupelnij(TWykazEWUS dzialanie) {
     KvnDataSet& w = *m_wykaz;
     Licznik(QStringLiteral("Pobieranie danych z weryfikacji e-WUŚ / oświadczenia"));
     TobjDaneWizyty* obj = FobjDaneWizyty;
@@ -755,7 +757,7 @@ void TwrkGrupowyEWUS::Uzupelnij(int dzialanie) {
     const auto zUprawnieniami = [](KvnDataSet& wiersz) {
         return KodUprawnien(TekstSurowy(wiersz, "EWUS_wartosc"));
     };
-    if (dzialanie == UzupelnienieWizyt) {
+    if (dzialanie == TWykazEWUS::UzupelnienieWizyt) {
         TobjPrzychodni przychodnia;
         TdmRuchPrzychodni& ruch = *przychodnia.dmRuchPrzychodni();
         UzupelnijWiersze(zUprawnieniami, [&](KvnDataSet& wiersz) {
@@ -914,7 +916,7 @@ void TwrkGrupowyEWUS::TimerTimer() {
             ActionList()->UpdateFormState(true, true);
         });
         const KvnField& dzialanie = h.FieldByName(QStringLiteral("Dzialanie"));
-        SetDzialanie(dzialanie.IsNull() ? 0 : dzialanie.AsInteger());
+        SetDzialanie(static_cast<TWykazEWUS>(dzialanie.IsNull() ? 0 : dzialanie.AsInteger()));
         // Marked before the run: a run that fails is not tried again that day.
         h.Edit();
         h.FieldByName(QStringLiteral("OstatnioWykonano")).SetAsDateTime(teraz);

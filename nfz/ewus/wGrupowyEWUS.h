@@ -26,6 +26,8 @@ class QToolButton;
 class TKvnDBGrid;
 class TKvnDBNavigator;
 class TKvnParamList;
+// The group work's actions are the module's lists (nfz/ewus/dGrupowyEWUS.h).
+enum class TWykazEWUS;
 class TdmPacjenci;
 class TobjDaneWizyty;
 
@@ -42,15 +44,6 @@ class TwrkGrupowyEWUS : public TkvnWorkForm {
     Q_OBJECT
 
 public:
-    enum Dzialanie {
-        ZapisaniPrzychodni = 0,
-        DzisiejsiPrzychodni = 1,
-        BiezacySzpitala = 2,
-        UzupelnienieWizyt = 3,
-        UzupelnieniePobytow = 4,
-        UzupelnienieOdmow = 5,
-        StaliPoradni = 6,
-    };
     static constexpr int kZInternetu = -1;
 
     explicit TwrkGrupowyEWUS(QWidget* parent = nullptr);
@@ -59,15 +52,15 @@ public:
     void Install() override;
     void KvnTestForm() override;
 
-    static QString TekstDzialania(int dzialanie);
+    static QString TekstDzialania(TWykazEWUS dzialanie);
     // From the first of the month to yesterday; on the first of a month the whole month before.
     static std::pair<QDate, QDate> DomyslnyOkres(const QDate& dzis);
     // The patient's PESEL, or for a newborn of at most 180 days without one the insurer's.
     static QString PeselDoWeryfikacji(const QString& pesel, int ubezpieczyciel, const QDate& dataUrodzenia,
                                       const QDate& dzis);
 
-    int Dzialanie() const;
-    void SetDzialanie(int dzialanie);
+    TWykazEWUS Dzialanie() const;
+    void SetDzialanie(TWykazEWUS dzialanie);
     int Rejestracja() const { return m_rejestracja; }
     void WybierzRejestracje(int klucz, const QString& nazwa);
     int Gabinet() const { return m_gabinet; }
@@ -129,7 +122,7 @@ private:
     void Wczytaj(class TKvnSqlQuery& query);
     void Sprawdz();
     void Zapamietaj();
-    void Uzupelnij(int dzialanie);
+    void Uzupelnij(TWykazEWUS dzialanie);
     void UzupelnijPobyty();
     // Saves the rows \p dotyczy picks (every row without it), each under a savepoint of the job's
     // transaction: a row whose save fails keeps none of it and shows its error, the others go on.

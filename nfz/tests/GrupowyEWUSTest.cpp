@@ -116,7 +116,7 @@ protected:
     // The window after completing the stays discharged in the three days before today.
     std::unique_ptr<TwrkGrupowyEWUS> UzupelnionePobyty() {
         auto okno = Okno();
-        okno->SetDzialanie(TwrkGrupowyEWUS::UzupelnieniePobytow);
+        okno->SetDzialanie(TWykazEWUS::UzupelnieniePobytow);
         okno->OkresOd->setDate(kDzis.addDays(-3));
         okno->OkresDo->setDate(kDzis.addDays(-1));
         EXPECT_NO_THROW(okno->actDBExecute->Execute())
@@ -166,7 +166,7 @@ TEST_F(GrupowyEWUSTest, TodaysClinicPatientsAreCheckedOncePerPatientAndTheAnswer
     broker.SetAnswer(kPeselOpiekuna, QStringLiteral("cwu_nieubezpieczony"));
 
     auto okno = Okno();
-    okno->SetDzialanie(TwrkGrupowyEWUS::DzisiejsiPrzychodni);
+    okno->SetDzialanie(TWykazEWUS::DzisiejsiPrzychodni);
     ASSERT_NO_THROW(okno->actDBExecute->Execute())
         << Blad([&] { okno->actDBExecute->Execute(); }).toStdString();
 
@@ -235,7 +235,7 @@ TEST_F(GrupowyEWUSTest, TodaysBookingsAreChosenByRegistrationAndPayer) {
         SCOPED_TRACE(c.rejestracja);
         SCOPED_TRACE(c.tylkoNFZ);
         auto okno = Okno();
-        okno->SetDzialanie(TwrkGrupowyEWUS::ZapisaniPrzychodni);
+        okno->SetDzialanie(TWykazEWUS::ZapisaniPrzychodni);
         okno->WybierzRejestracje(c.rejestracja, QStringLiteral("wybrana"));
         okno->TylkoNFZ->setChecked(c.tylkoNFZ);
         ASSERT_NO_THROW(okno->actDBExecute->Execute())
@@ -351,7 +351,7 @@ TEST_F(GrupowyEWUSTest, PatientRowsAreNotHeldWhileTheChecksRun) {
     Wizyta(9242, kPoradniaA, 2, QDateTime(kDzis, QTime(8, 30)));
     broker.SetAnswer(kPeselUbezpieczony, QStringLiteral("cwu_ubezpieczony"));
     auto okno = Okno();
-    okno->SetDzialanie(TwrkGrupowyEWUS::DzisiejsiPrzychodni);
+    okno->SetDzialanie(TWykazEWUS::DzisiejsiPrzychodni);
     QString zapisInnego = QStringLiteral("nie zapisano");
     QTimer obok;
     obok.setInterval(0);
@@ -376,7 +376,7 @@ TEST_F(GrupowyEWUSTest, ARefusedLoginStoresNothing) {
     broker.SetAnswer(kPeselUbezpieczony, QStringLiteral("cwu_ubezpieczony"));
     broker.RefuseLogin();
     auto okno = Okno();
-    okno->SetDzialanie(TwrkGrupowyEWUS::DzisiejsiPrzychodni);
+    okno->SetDzialanie(TWykazEWUS::DzisiejsiPrzychodni);
     EXPECT_THROW(okno->actDBExecute->Execute(), EKvnError);
     EXPECT_TRUE(Db().Select("SELECT TEST_CWU FROM PACJENCI WHERE KLUCZ = 9211").isNull());
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM ODPOWIEDZI_EWUS"), 0);
@@ -384,7 +384,7 @@ TEST_F(GrupowyEWUSTest, ARefusedLoginStoresNothing) {
 
 TEST_F(GrupowyEWUSTest, NoPatientToCheckFailsWithBrakDanych) {
     auto okno = Okno();
-    okno->SetDzialanie(TwrkGrupowyEWUS::DzisiejsiPrzychodni);
+    okno->SetDzialanie(TWykazEWUS::DzisiejsiPrzychodni);
     try {
         okno->actDBExecute->Execute();
         FAIL() << "an empty list must fail the job";
@@ -449,7 +449,7 @@ TEST_F(GrupowyEWUSTest, VisitsAreCompletedFromStoredAnswersAndStatements) {
     Wizyta(9224, kPoradniaA, 9224, wczoraj);
 
     auto okno = Okno();
-    okno->SetDzialanie(TwrkGrupowyEWUS::UzupelnienieWizyt);
+    okno->SetDzialanie(TWykazEWUS::UzupelnienieWizyt);
     ASSERT_NO_THROW(okno->actDBExecute->Execute())
         << Blad([&] { okno->actDBExecute->Execute(); }).toStdString();
     for (const Case& c : cases) {
@@ -478,7 +478,8 @@ TEST_F(GrupowyEWUSTest, AScheduleRowFirstRunsTodayOnlyWhenItsTimeIsStillAhead) {
         auto okno = Okno();
         KvnDataSet& h = okno->Harmonogram();
         h.Append();
-        h.FieldByName(QStringLiteral("Dzialanie")).SetAsInteger(TwrkGrupowyEWUS::DzisiejsiPrzychodni);
+        h.FieldByName(QStringLiteral("Dzialanie"))
+            .SetAsInteger(static_cast<int>(TWykazEWUS::DzisiejsiPrzychodni));
         h.FieldByName(QStringLiteral("Godzina")).SetAsDateTime(QDateTime(QDate(1899, 12, 30), QTime(7, 0)));
         h.Post();
         EXPECT_EQ(h.FieldByName(QStringLiteral("OstatnioWykonano")).IsNull(), c.dzisiaj);
@@ -505,7 +506,8 @@ TEST_F(GrupowyEWUSTest, TwoDueRowsRunInOneTickEachWithItsLogBlockAndErrorsAreNot
     KvnDataSet& h = okno->Harmonogram();
     for (const QTime godzina : {QTime(7, 0), QTime(7, 5)}) {
         h.Append();
-        h.FieldByName(QStringLiteral("Dzialanie")).SetAsInteger(TwrkGrupowyEWUS::DzisiejsiPrzychodni);
+        h.FieldByName(QStringLiteral("Dzialanie"))
+            .SetAsInteger(static_cast<int>(TWykazEWUS::DzisiejsiPrzychodni));
         h.FieldByName(QStringLiteral("Godzina")).SetAsDateTime(QDateTime(QDate(1899, 12, 30), godzina));
         h.Post();
     }
@@ -620,7 +622,8 @@ TEST_F(GrupowyEWUSTest, ThePasswordLandsInNoFileOfAScheduledRun) {
         okno->DoLogu->setText(dir.filePath(QStringLiteral("ewus.log")));
         KvnDataSet& h = okno->Harmonogram();
         h.Append();
-        h.FieldByName(QStringLiteral("Dzialanie")).SetAsInteger(TwrkGrupowyEWUS::DzisiejsiPrzychodni);
+        h.FieldByName(QStringLiteral("Dzialanie"))
+            .SetAsInteger(static_cast<int>(TWykazEWUS::DzisiejsiPrzychodni));
         h.FieldByName(QStringLiteral("Godzina")).SetAsDateTime(QDateTime(QDate(1899, 12, 30), QTime(7, 0)));
         h.Post();
         okno->SetBezKomunikatow(false);
@@ -651,18 +654,18 @@ TEST_F(GrupowyEWUSTest, ThePasswordLandsInNoFileOfAScheduledRun) {
 // the next row of the same job is completed and kept.
 TEST_F(GrupowyEWUSTest, ARefusedVisitOrRefusalSaveIsTakenBackAloneAndTheNextRowIsKept) {
     struct Case {
-        int dzialanie;
+        TWykazEWUS dzialanie;
         const char* tabela;
         const char* klucz;
         int odrzucony, przyjety;
     };
     const QDateTime wczoraj(kDzis.addDays(-1), QTime(9, 0));
-    for (const Case& c : {Case{TwrkGrupowyEWUS::UzupelnienieWizyt, "RUCHPRZYCHODNI", "PACJENT", 9231, 9232},
-                          Case{TwrkGrupowyEWUS::UzupelnienieOdmow, "POBYTY", "KLUCZ", 9331, 9332}}) {
+    for (const Case& c : {Case{TWykazEWUS::UzupelnienieWizyt, "RUCHPRZYCHODNI", "PACJENT", 9231, 9232},
+                          Case{TWykazEWUS::UzupelnienieOdmow, "POBYTY", "KLUCZ", 9331, 9332}}) {
         SCOPED_TRACE(c.tabela);
         for (int klucz : {c.odrzucony, c.przyjety}) {
             Pacjent(klucz, QStringLiteral("Pacjent%1").arg(klucz), QStringLiteral("8001011%1").arg(klucz));
-            if (c.dzialanie == TwrkGrupowyEWUS::UzupelnienieWizyt)
+            if (c.dzialanie == TWykazEWUS::UzupelnienieWizyt)
                 Wizyta(klucz, kPoradniaA, klucz, wczoraj);
             else
                 Db().Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ZAKLAD, ZGL_DATA, "

@@ -7,6 +7,7 @@
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnCheckBox.h"
+#include "ui/controls/KvnControl.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -16,6 +17,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <vector>
 
 namespace {
 
@@ -150,6 +153,63 @@ TEST_F(ProceduryOddzialuTest, AnEntryOfAnEarlierStayIsReadOnlyAndCannotBeDeleted
     o.actUsun->Execute();
     EXPECT_EQ(Wpisy(pobyt), QString());
     EXPECT_EQ(Wpisy(dawny), QStringLiteral("%1/Z/%2").arg(kKonsultacja).arg(kOddzial));
+}
+
+// The panel's rows change only with an entry that may change, the statistics' flag only with a
+// coded one of this stay; the changes are cancelled at once, or after a "Tak" when the user wants
+// to be asked.
+TEST_F(ProceduryOddzialuTest, ThePanelFollowsTheEntryAndCancellingAsksOnlyWhenTheUserWantsIt) {
+    const int wizyta =
+        Db().Count(QStringLiteral("SELECT WIZYTA FROM RuchOddzialowy WHERE POBYT = :p"), {dawny});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, PROCEDURA, "
+                       "DATA) VALUES (7476, :pa, :po, :w, :z, 'Z', 'B', :pr, :d)"),
+        {kPacjent, dawny, wizyta, kOddzial, kKonsultacja, Chwila(2026, 2, 2)});
+    TfrmProceduryOddzialu& o = Okno();
+    o.SzukajICD9(QStringLiteral("89.00"));
+    o.rgWarunki->button(1)->click();
+    KvnDataSet& h = *o.dmHistoria()->Historia();
+    ASSERT_EQ(h.RecordCount(), 2);
+    const auto tylkoDoOdczytu = [&o](const char* nazwa) {
+        auto* c = dynamic_cast<TKvnControl*>(o.findChild<QWidget*>(QString::fromLatin1(nazwa)));
+        EXPECT_NE(c, nullptr) << nazwa;
+        return c && c->ReadOnly();
+    };
+    for (bool dawnego : {true, false}) {
+        SCOPED_TRACE(dawnego ? "earlier stay" : "this stay");
+        h.First();
+        if (!dawnego)
+            h.Last();
+        o.ActionList()->UpdateFormState(true, true);
+        for (const char* nazwa : {"eILOSC", "mUWAGI", "cbGLOWNA", "cbDOKASY", "cbDOSTATYSTYKI"})
+            EXPECT_EQ(tylkoDoOdczytu(nazwa), dawnego) << nazwa;
+        EXPECT_TRUE(tylkoDoOdczytu("eOpisTypu"));
+        EXPECT_EQ(o.btnOsoba->isHidden(), dawnego);
+        EXPECT_EQ(o.GetFormState(QStringLiteral("DOSTATYSTYKI")), !dawnego);
+    }
+
+    const struct {
+        bool pytaj;
+        std::vector<bool> odpowiedzi;
+        bool anulowano;
+    } przypadki[] = {{false, {}, true}, {true, {false}, false}, {true, {true}, true}};
+    const auto pytanie = qScopeGuard([this] { program->UserPotwAnuluj = false; });
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.pytaj ? (p.odpowiedzi.front() ? "asked, yes" : "asked, no") : "not asked");
+        program->UserPotwAnuluj = p.pytaj;
+        interakcja.Script().Clear();
+        for (bool odpowiedz : p.odpowiedzi)
+            interakcja.Script().AnswerNext(odpowiedz);
+        if (!Edytowany(h))
+            h.Edit();
+        h.FieldByName(QStringLiteral("ILOSC")).SetAsInteger(3);
+        o.ActionList()->UpdateFormState(true, true);
+        ASSERT_TRUE(o.actAnuluj->isEnabled());
+        o.actAnuluj->Execute();
+        EXPECT_EQ(interakcja.Script().Questions().size(), p.pytaj ? 1 : 0);
+        EXPECT_EQ(Edytowany(h), !p.anulowano);
+        EXPECT_EQ(h.FieldByName(QStringLiteral("ILOSC")).AsInteger(), p.anulowano ? 1 : 3);
+    }
 }
 
 TEST_F(ProceduryOddzialuTest, ThePictureOfAnEntryOfALoadedPacsDefinitionWithDataPresent) {
