@@ -120,7 +120,8 @@ void TfrmProceduryTemplate::ZmianaWarunkow() {
     TobjSzpitala& o = *FobjSzpitala;
     o.FieldByName(QStringLiteral("WarunkiProcedurGabinetu"))->SetAsInteger(rgWarunki->checkedId());
     o.FieldByName(QStringLiteral("RodzajProcedurGabinetu"))->SetAsInteger(RodzajProcedur());
-    o.FieldByName(QStringLiteral("TylkoProceduryBiezacegoGabinetu"))->SetAsBoolean(m_tylkoBiezace->isChecked());
+    o.FieldByName(QStringLiteral("TylkoProceduryBiezacegoGabinetu"))
+        ->SetAsBoolean(m_tylkoBiezace->isChecked());
     o.FieldByName(QStringLiteral("DataOdProcedurGabinetu"))
         ->SetAsDateTime(QDateTime(dOd->date(), QTime(0, 0)));
     o.FieldByName(QStringLiteral("DataDoProcedurGabinetu"))
@@ -257,8 +258,8 @@ void TfrmProceduryTemplate::BudujAkcje(const TStanyAkcji& AStany) {
     };
     actNowaProcedura->InsideTransaction = [this, wybrana](QObject*) { NowaProcedura(*wybrana); };
     actNowaProcedura->AfterCommit = powiadom;
-    actZapisz = AkcjaTransakcji(QStringLiteral("&Zapisz"), kForm + QStringLiteral("ISDATA\nEDIT\n[USER]\nEDIT\n"),
-                                "actZapisz");
+    actZapisz = AkcjaTransakcji(QStringLiteral("&Zapisz"),
+                                kForm + QStringLiteral("ISDATA\nEDIT\n[USER]\nEDIT\n"), "actZapisz");
     actZapisz->InsideTransaction = [this](QObject*) { ZapiszProcedure(); };
     actZapisz->AfterCommit = powiadom;
     actAnuluj = Akcja(QStringLiteral("&Anuluj"), kForm + QStringLiteral("ISDATA\nEDIT\n"), "actAnuluj");
@@ -270,8 +271,8 @@ void TfrmProceduryTemplate::BudujAkcje(const TStanyAkcji& AStany) {
         FdmHistoria->HistoriaAnuluj();
     };
     actUsun = AkcjaTransakcji(QStringLiteral("Usuń"),
-                              kWizyta + QStringLiteral("ISDATA\n!EDIT\nBIEZACA\n!ANULOWANAPROCEDURA\n") + kZmiany +
-                                  QStringLiteral("[USER]\nEDIT\n"),
+                              kWizyta + QStringLiteral("ISDATA\n!EDIT\nBIEZACA\n!ANULOWANAPROCEDURA\n") +
+                                  kZmiany + QStringLiteral("[USER]\nEDIT\n"),
                               "actUsun");
     actUsun->BeforeTransaction = [this](QObject*) {
         SprawdzUsuniecie();
@@ -315,7 +316,8 @@ void TfrmProceduryTemplate::BudujAkcje(const TStanyAkcji& AStany) {
     actGridEnabled->SetActionStates(kForm + QStringLiteral("!EDIT\n"));
 }
 
-QMenu* TfrmProceduryTemplate::DodajDoMenu(const QString& AMenu, std::initializer_list<TKvnCustomAction*> AAkcje) {
+QMenu* TfrmProceduryTemplate::DodajDoMenu(const QString& AMenu,
+                                          std::initializer_list<TKvnCustomAction*> AAkcje) {
     auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
     QMenu* menu = MainMenu->addMenu(AMenu);
     for (TKvnCustomAction* a : AAkcje) {
@@ -332,7 +334,8 @@ void TfrmProceduryTemplate::PobierzDICOM() {
     try {
         QPointer<TdlgDicomServer> dialog = new TdlgDicomServer();
         dialog->objDaneWizyty = FobjSzpitala;
-        if (!ExecuteDialog(dialog, {FOpisDICOM}, m_stanyAkcji.DicomZPobytem ? FobjSzpitala : nullptr, true, this))
+        if (!ExecuteDialog(dialog, {FOpisDICOM}, m_stanyAkcji.DicomZPobytem ? FobjSzpitala : nullptr, true,
+                           this))
             return;
         const QString pliki = TdlgDicomServer::OdebraneObrazyDICOM();
         TdlgDicomServer::OdebraneObrazyDICOM().clear();
@@ -340,7 +343,8 @@ void TfrmProceduryTemplate::PobierzDICOM() {
                                                GetFormState(QStringLiteral("CANEDIT")), pliki, this);
     } catch (const EKvnAbort&) {
     } catch (const EKvnError& e) {
-        ShowMsg(QStringLiteral("Brak obsługi DICOM na tym komputerze") + m_stanyAkcji.PrzerwaDICOM + e.Message());
+        ShowMsg(QStringLiteral("Brak obsługi DICOM na tym komputerze") + m_stanyAkcji.PrzerwaDICOM +
+                e.Message());
     }
 }
 
