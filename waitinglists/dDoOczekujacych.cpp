@@ -46,15 +46,15 @@ TLozkaOddzialu TdmDoOczekujacych::LozkaOddzialu(int AZaklad, int APacjent) {
         "(L.ZAKLAD = ? OR (L.ZAKLAD IS NULL OR L.ZAKLAD = 0) AND EXISTS (SELECT 1 FROM Lokale K WHERE "
         "K.BUDYNEK = L.BUDYNEK AND K.IDENT = L.LOKAL AND K.ZAKLAD = ?))");
     TLozkaOddzialu wynik;
-    wynik.Ilosc = Licz(QStringLiteral("SELECT COUNT(*) AS ILE FROM Lozka L WHERE L.STAN <> 'R' AND ") +
-                           lozkaOddzialu,
-                       {AZaklad, AZaklad});
-    wynik.Wolne = Licz(QStringLiteral("SELECT COUNT(*) AS ILE FROM Lozka L WHERE L.STAN = 'W' AND ") +
-                           lozkaOddzialu,
-                       {AZaklad, AZaklad}) -
-                  Licz(QStringLiteral("SELECT COUNT(*) AS ILE FROM Zlecenia WHERE TYP IN ('I', 'O') AND "
-                                      "STAN = 'D' AND WYK_ZAKLAD = ? AND PACJENT <> ?"),
-                       {AZaklad, APacjent});
+    wynik.Ilosc =
+        Licz(QStringLiteral("SELECT COUNT(*) AS ILE FROM Lozka L WHERE L.STAN <> 'R' AND ") + lozkaOddzialu,
+             {AZaklad, AZaklad});
+    wynik.Wolne =
+        Licz(QStringLiteral("SELECT COUNT(*) AS ILE FROM Lozka L WHERE L.STAN = 'W' AND ") + lozkaOddzialu,
+             {AZaklad, AZaklad}) -
+        Licz(QStringLiteral("SELECT COUNT(*) AS ILE FROM Zlecenia WHERE TYP IN ('I', 'O') AND "
+                            "STAN = 'D' AND WYK_ZAKLAD = ? AND PACJENT <> ?"),
+             {AZaklad, APacjent});
     return wynik;
 }
 
@@ -66,7 +66,8 @@ QString TdmDoOczekujacych::DaneZakladu(int AZaklad) {
 }
 
 std::vector<TPrzyjeciaDnia> TdmDoOczekujacych::PrzyjeciaOddzialu(int AZaklad, const QDateTime& AOd,
-                                                                 const QDateTime& ADo, std::optional<int> ALekarz) {
+                                                                 const QDateTime& ADo,
+                                                                 std::optional<int> ALekarz) {
     QString sql =
         QStringLiteral("SELECT NA_KIEDY, COUNT(*) AS ILE FROM Zlecenia WHERE ZLC_ZAKLAD = ? AND STAN = 'D' "
                        "AND TYP = 'C' AND COALESCE(PODTYP, 0) <> 1 AND NA_KIEDY >= ? AND NA_KIEDY < ?");
@@ -85,16 +86,17 @@ std::vector<TPrzyjeciaDnia> TdmDoOczekujacych::PrzyjeciaOddzialu(int AZaklad, co
 }
 
 std::vector<TPobytNaOddziale> TdmDoOczekujacych::PobytyOddzialu(int AZaklad, const QDateTime& AOd,
-                                                               const QDateTime& ADo) {
+                                                                const QDateTime& ADo) {
     std::vector<TPobytNaOddziale> wynik;
-    Wiersze(QStringLiteral("SELECT R.PRZ_DATA, R.WYP_DATA, P.TYPWIZYTY FROM RuchOddzialowy R JOIN Pobyty P ON "
-                           "P.KLUCZ = R.POBYT WHERE R.ZAKLAD = ? AND R.PRZ_DATA < ? AND (R.WYP_DATA IS NULL OR "
-                           "R.WYP_DATA >= ?)"),
-            {AZaklad, ADo, AOd}, [&](const TKvnSqlQuery& w) {
-                wynik.push_back({FinSql::Value(w, QStringLiteral("PRZ_DATA")).toDateTime(),
-                                 FinSql::Value(w, QStringLiteral("WYP_DATA")).toDateTime(),
-                                 FinSql::Text(w, QStringLiteral("TYPWIZYTY"))});
-            });
+    Wiersze(
+        QStringLiteral("SELECT R.PRZ_DATA, R.WYP_DATA, P.TYPWIZYTY FROM RuchOddzialowy R JOIN Pobyty P ON "
+                       "P.KLUCZ = R.POBYT WHERE R.ZAKLAD = ? AND R.PRZ_DATA < ? AND (R.WYP_DATA IS NULL OR "
+                       "R.WYP_DATA >= ?)"),
+        {AZaklad, ADo, AOd}, [&](const TKvnSqlQuery& w) {
+            wynik.push_back({FinSql::Value(w, QStringLiteral("PRZ_DATA")).toDateTime(),
+                             FinSql::Value(w, QStringLiteral("WYP_DATA")).toDateTime(),
+                             FinSql::Text(w, QStringLiteral("TYPWIZYTY"))});
+        });
     return wynik;
 }
 
@@ -111,7 +113,8 @@ std::vector<TPlanowanePrzyjecie> TdmDoOczekujacych::PlanowanePrzyjecia(int AZakl
     return wynik;
 }
 
-std::vector<TOperacjeSali> TdmDoOczekujacych::OperacjeBloku(int ABlok, const QDateTime& AOd, const QDateTime& ADo) {
+std::vector<TOperacjeSali> TdmDoOczekujacych::OperacjeBloku(int ABlok, const QDateTime& AOd,
+                                                            const QDateTime& ADo) {
     std::vector<TOperacjeSali> wynik;
     Wiersze(QStringLiteral(
                 "SELECT CAST(BLOK_NA_KIEDY AS DATE) AS DZIEN, SALA, COUNT(*) AS ILE FROM Zlecenia WHERE "

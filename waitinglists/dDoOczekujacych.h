@@ -55,10 +55,11 @@ public:
     static QString DaneZakladu(int AZaklad);
     // The ward's waiting admissions (not block-only) from AOd before ADo, counted by planned time;
     // of one doctor when given.
-    static std::vector<TPrzyjeciaDnia> PrzyjeciaOddzialu(int AZaklad, const QDateTime& AOd, const QDateTime& ADo,
-                                                         std::optional<int> ALekarz);
+    static std::vector<TPrzyjeciaDnia> PrzyjeciaOddzialu(int AZaklad, const QDateTime& AOd,
+                                                         const QDateTime& ADo, std::optional<int> ALekarz);
     // The ward's stays admitted before ADo and not discharged before AOd.
-    static std::vector<TPobytNaOddziale> PobytyOddzialu(int AZaklad, const QDateTime& AOd, const QDateTime& ADo);
+    static std::vector<TPobytNaOddziale> PobytyOddzialu(int AZaklad, const QDateTime& AOd,
+                                                        const QDateTime& ADo);
     // The ward's waiting admissions (not block-only) from AOd before ADo, by planned time.
     static std::vector<TPlanowanePrzyjecie> PlanowanePrzyjecia(int AZaklad, const QDateTime& AOd,
                                                                const QDateTime& ADo);
