@@ -25,7 +25,7 @@ int TdmZwolnienia::LiczbaPlatnikow(int ANumer) {
 }
 
 std::optional<std::pair<QString, QString>> TdmZwolnienia::SeriaNumerDokumentu(int ANumer, int APlatnik,
-                                                                               int AWysylka, int ALp) {
+                                                                              int AWysylka, int ALp) {
     auto q = TdmDataBase::GlobalRequired().NewQuery();
     q->SQL = {QStringLiteral("SELECT SeriaDok, NumerDok FROM Dokumenty_zwolnienia"),
               QStringLiteral("WHERE numer = :numer AND platnik = :platnik AND wysylka = :wysylka AND "
@@ -54,11 +54,12 @@ std::optional<TMiejsceDokumentu> TdmZwolnienia::DokumentOstatniejWysylki(int ANu
     q->Open();
     if (q->IsEmpty())
         return std::nullopt;
-    return TMiejsceDokumentu{q->Fields(0).AsString().trimmed(), q->Fields(1).AsInteger(), q->Fields(2).AsInteger(),
-                             q->Fields(3).AsInteger()};
+    return TMiejsceDokumentu{q->Fields(0).AsString().trimmed(), q->Fields(1).AsInteger(),
+                             q->Fields(2).AsInteger(), q->Fields(3).AsInteger()};
 }
 
-std::vector<TDokumentWysylki> TdmZwolnienia::DokumentyOstatnichWysylek(int ANumer, const QStringList& AStatusy) {
+std::vector<TDokumentWysylki> TdmZwolnienia::DokumentyOstatnichWysylek(int ANumer,
+                                                                       const QStringList& AStatusy) {
     QVariantList params{ANumer};
     QStringList znaczniki;
     for (const QString& status : AStatusy) {
@@ -66,14 +67,15 @@ std::vector<TDokumentWysylki> TdmZwolnienia::DokumentyOstatnichWysylek(int ANume
         params << status;
     }
     auto q = TdmDataBase::GlobalRequired().NewQuery();
-    q->SQL = {QStringLiteral(
-                  "SELECT D.*, P.Powiadamianie AS PowiadamianiePlatnika FROM Dokumenty_zwolnienia D JOIN "
-                  "Platnicy_zwolnienia P ON P.Numer = D.Numer AND P.Lp = D.Platnik "
-                  "JOIN Wysylka_zwolnienia W ON W.Numer = D.Numer AND W.Platnik = D.Platnik AND W.Wysylka = "
-                  "D.Wysylka WHERE D.Numer = :numer AND P.Aktualny IS DISTINCT FROM 'N' AND W.Status IN (%1) AND "
-                  "D.Wysylka = (SELECT MAX(W2.Wysylka) FROM Wysylka_zwolnienia W2 WHERE W2.Numer = D.Numer AND "
-                  "W2.Platnik = D.Platnik) ORDER BY D.Platnik, D.Wysylka, D.Lp")
-                  .arg(znaczniki.join(QStringLiteral(", ")))};
+    q->SQL = {
+        QStringLiteral(
+            "SELECT D.*, P.Powiadamianie AS PowiadamianiePlatnika FROM Dokumenty_zwolnienia D JOIN "
+            "Platnicy_zwolnienia P ON P.Numer = D.Numer AND P.Lp = D.Platnik "
+            "JOIN Wysylka_zwolnienia W ON W.Numer = D.Numer AND W.Platnik = D.Platnik AND W.Wysylka = "
+            "D.Wysylka WHERE D.Numer = :numer AND P.Aktualny IS DISTINCT FROM 'N' AND W.Status IN (%1) AND "
+            "D.Wysylka = (SELECT MAX(W2.Wysylka) FROM Wysylka_zwolnienia W2 WHERE W2.Numer = D.Numer AND "
+            "W2.Platnik = D.Platnik) ORDER BY D.Platnik, D.Wysylka, D.Lp")
+            .arg(znaczniki.join(QStringLiteral(", ")))};
     q->Params = params;
     q->Open();
     std::vector<TDokumentWysylki> wynik;
@@ -136,7 +138,7 @@ QString TdmZwolnienia::MiejscowoscFirmy(int AFirma) {
 }
 
 void TdmZwolnienia::DokumentyWgZakresuOtworz(TZakresDokumentow AZakres, int ANumer, int APlatnik,
-                                            const QString& ARodzaj, bool ATylkoOstatnia) {
+                                             const QString& ARodzaj, bool ATylkoOstatnia) {
     QStringList sql;
     QVariantList parametry{ANumer, ARodzaj};
     const auto platnicyBez = [&](const QString& warunekPlatnika) {
@@ -154,12 +156,14 @@ void TdmZwolnienia::DokumentyWgZakresuOtworz(TZakresDokumentow AZakres, int ANum
                QStringLiteral("WHERE D.numer = :numer AND D.rodzaj = :rodzaj")};
         break;
     case TZakresDokumentow::BezPowiadamiania:
-        platnicyBez(QStringLiteral("  (SELECT P.POWIADAMIANIE FROM Platnicy_zwolnienia P WHERE P.Numer = D.Numer "
-                                   "AND P.Lp = D.Platnik) = 'N' "));
+        platnicyBez(
+            QStringLiteral("  (SELECT P.POWIADAMIANIE FROM Platnicy_zwolnienia P WHERE P.Numer = D.Numer "
+                           "AND P.Lp = D.Platnik) = 'N' "));
         break;
     case TZakresDokumentow::BezPUE:
-        platnicyBez(QStringLiteral("  (SELECT P.PUE FROM Platnicy_zwolnienia P WHERE P.Numer = D.Numer AND P.Lp = "
-                                   "D.Platnik) = 'N' "));
+        platnicyBez(
+            QStringLiteral("  (SELECT P.PUE FROM Platnicy_zwolnienia P WHERE P.Numer = D.Numer AND P.Lp = "
+                           "D.Platnik) = 'N' "));
         break;
     }
     if (ATylkoOstatnia)
