@@ -4,10 +4,9 @@
 #include "clinic/dmSwiadczeniaPacjenta.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
-#include "framework/session/KvnSqlQuery.h"
-#include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncNumbers.h"
+#include "nfz/dPobierzFakturyChemioterapii.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "ui/actions/KvnAction.h"
@@ -31,29 +30,6 @@ QString Jednostki(double value) {
     QLocale pl(QLocale::Polish, QLocale::Poland);
     return pl.toString(value, 'f', 1);
 }
-
-void Uruchom(TKvnSqlQuery& q, const QStringList& sql, const QVariantList& params) {
-    q.Close();
-    q.SQL = sql;
-    q.Params = params;
-    q.Open();
-}
-
-double Suma(TKvnSqlQuery& q, const QStringList& sql, const QVariantList& params) {
-    Uruchom(q, sql, params);
-    return q.Eof() ? 0 : RoundValue(LiczbaRzeczywistaKolumny(q, QStringLiteral("SUMA")), 4);
-}
-
-// The columns every receipt query gives, newest document first.
-const QStringList kPrzychody = {
-    QStringLiteral("SELECT O.FIRMA, O.FAKTURA, O.TYP_DOKUM, P.KLUCZ, P.POZYCJA, O.DOKUMENT_MM, O.DATA_WYST, "
-                   "P.ILOSC, R.ILOSC_J_MIARY, W.PRODUKT, W.SERIA"),
-    QStringLiteral("FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU"),
-    QStringLiteral("JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE LEFT JOIN Produkty R ON R.KLUCZ = W.PRODUKT"),
-    // The ward stock writes the direction on its documents only.
-    QStringLiteral("WHERE P.WMAGAZYNIE = :w AND COALESCE(NULLIF(P.PRZYCH_ROZCH, ''), O.PRZYCH_ROZCH) = '+'"),
-    QStringLiteral("AND (P.BEZNFZ IS NULL OR P.BEZNFZ IN ('', 'N'))"),
-    QStringLiteral("ORDER BY O.DATA_WYST DESC, P.KLUCZ DESC")};
 
 } // namespace
 
@@ -180,36 +156,20 @@ void TdlgPobierzFakturyChemioterapii::WczytajWydania() {
     const KvnDataSet& s = *FdmSwiadczeniaPacjenta->SwiadczeniaPacjenta();
     const QDate od = Data(s, "DATA_OD").date();
     const QDate doDnia = Data(s, "DATA_DO").date();
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
-    Uruchom(
-        *q,
-        {QStringLiteral("SELECT W.PRODUKT, R.NAZWA_HANDLOWA, R.KOD_KRESKOWY, P.WMAGAZYNIE, W.SERIA, "
-                        "SUM(P.ILOSC) AS ILOSC, SUM(P.DAWKA) AS DAWKA, SUM(P.ZUZYCIE) AS ZUZYCIE"),
-         QStringLiteral("FROM ObrotyMagazynu O JOIN PozycjaObrotu P ON P.OBROTYMAGAZYNU = O.KLUCZ"),
-         QStringLiteral("JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE JOIN Produkty R ON R.KLUCZ = W.PRODUKT"),
-         QStringLiteral("WHERE R.CHEMIOTERAPIA = 'T' AND COALESCE(NULLIF(P.PRZYCH_ROZCH, ''), "
-                        "O.PRZYCH_ROZCH) = '-'"),
-         QStringLiteral("AND P.PACJENT = :pacjent AND P.POBYT = :pobyt"),
-         QStringLiteral("AND O.DATA_WYST >= :od AND O.DATA_WYST < :do"),
-         QStringLiteral("GROUP BY W.PRODUKT, R.NAZWA_HANDLOWA, R.KOD_KRESKOWY, P.WMAGAZYNIE, W.SERIA"),
-         QStringLiteral("ORDER BY W.PRODUKT, P.WMAGAZYNIE, W.SERIA")},
-        {Liczba(s, "PACJENT"), Liczba(s, "POBYT"), od.isValid() ? QVariant(od.startOfDay()) : QVariant(),
-         doDnia.isValid() ? QVariant(doDnia.addDays(1).startOfDay()) : QVariant()});
+    const std::vector<TWydanieChemii> wydania =
+        TdmPobierzFakturyChemioterapii::Wydania(Liczba(s, "PACJENT"), Liczba(s, "POBYT"), od, doDnia);
     m_kolejnosc.clear();
     m_listaProduktow.clear();
     QStringList slownik;
-    for (; !q->Eof(); q->Next()) {
-        const int produkt = LiczbaKolumny(*q, QStringLiteral("PRODUKT"));
+    for (const TWydanieChemii& w : wydania) {
+        const int produkt = w.Produkt;
         if (m_kolejnosc.isEmpty() || m_kolejnosc.last() != produkt) {
             m_kolejnosc << produkt;
-            slownik << QString::number(produkt) + u'=' + Tekst(*q, "NAZWA_HANDLOWA");
+            slownik << QString::number(produkt) + u'=' + w.NazwaHandlowa;
         }
-        const double zuzycie = LiczbaRzeczywistaKolumny(*q, QStringLiteral("ZUZYCIE"));
-        const double podano = zuzycie != 0 ? LiczbaRzeczywistaKolumny(*q, QStringLiteral("DAWKA")) / zuzycie *
-                                                 LiczbaRzeczywistaKolumny(*q, QStringLiteral("ILOSC"))
-                                           : 0;
-        m_listaProduktow[produkt] << TPozycjaMagazynu{LiczbaKolumny(*q, QStringLiteral("WMAGAZYNIE")),
-                                                      Tekst(*q, "SERIA"), std::isfinite(podano) ? podano : 0};
+        const double podano = w.Zuzycie != 0 ? w.Dawka / w.Zuzycie * w.Ilosc : 0;
+        m_listaProduktow[produkt] << TPozycjaMagazynu{w.WMagazynie, w.Seria,
+                                                      std::isfinite(podano) ? podano : 0};
     }
     m_wypelnianie = true;
     m_produkty->SetLocalDictionary(slownik);
@@ -230,25 +190,17 @@ void TdlgPobierzFakturyChemioterapii::PobierzFaktury(int AProdukt) {
     double podano = 0;
     for (const TPozycjaMagazynu& p : pozycje)
         podano = RoundValue(podano + p.Podano, 4);
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
-    const double rozliczono =
-        Suma(*q,
-             {QStringLiteral("SELECT SUM(F.ILOSC_SUBST_CZ) AS SUMA FROM Faktury_swiadczenia_pacjenta F"),
-              QStringLiteral("JOIN Swiadczenia_pacjenta S ON S.KLUCZ = F.SWIADCZENIE_PACJENTA"),
-              QStringLiteral("WHERE S.PACJENT = :pacjent AND S.POBYT = :pobyt AND S.ZAKLAD = :zaklad AND "
-                             "S.PRODUKT_CHEMII = :produkt")},
-             {Liczba(s, "PACJENT"), Liczba(s, "POBYT"), Liczba(s, "ZAKLAD"), AProdukt});
-    Uruchom(*q, {QStringLiteral("SELECT ILOSC_J_MIARY FROM Produkty WHERE KLUCZ = :k")}, {AProdukt});
-    const double jm = q->Eof() ? 0 : LiczbaRzeczywistaKolumny(*q, QStringLiteral("ILOSC_J_MIARY"));
+    const double rozliczono = TdmPobierzFakturyChemioterapii::Rozliczono(
+        Liczba(s, "PACJENT"), Liczba(s, "POBYT"), Liczba(s, "ZAKLAD"), AProdukt);
+    const double jm = TdmPobierzFakturyChemioterapii::JednostekMiary(AProdukt);
     m_podano->setText(Jednostki(podano * jm));
     m_rozliczono->setText(Jednostki(rozliczono * jm));
     double doRozdzialu = RoundValue(podano - rozliczono, 4);
-    auto przychody = TdmDataBase::GlobalRequired().NewQuery();
     for (const TPozycjaMagazynu& p : pozycje) {
         double udzial = std::min(doRozdzialu, p.Podano);
         doRozdzialu = RoundValue(doRozdzialu - udzial, 4);
         if (udzial > 0)
-            PrzychodyPozycji(*przychody, p.WMagazynie, udzial, false);
+            PrzychodyPozycji(p.WMagazynie, udzial, false);
     }
     wstepne.First();
     ActionList()->UpdateFormState(true, true);
@@ -257,59 +209,39 @@ void TdlgPobierzFakturyChemioterapii::PobierzFaktury(int AProdukt) {
                       QStringLiteral("Prawdopodobnie daty faktur są późniejsze od daty świadczenia")});
 }
 
-void TdlgPobierzFakturyChemioterapii::PrzychodyPozycji(TKvnSqlQuery& przychody, int AWMagazynie,
-                                                       double& AUdzial, bool APoMM) {
-    Uruchom(przychody, kPrzychody, {AWMagazynie});
-    // The rows are read at once: the nested reads below use queries of their own.
-    for (; !przychody.Eof() && AUdzial > 0; przychody.Next()) {
-        const QString typ = Tekst(przychody, "TYP_DOKUM").toUpper();
+void TdlgPobierzFakturyChemioterapii::PrzychodyPozycji(int AWMagazynie, double& AUdzial, bool APoMM) {
+    const std::vector<TPrzychodChemii> przychody = TdmPobierzFakturyChemioterapii::Przychody(AWMagazynie);
+    for (auto it = przychody.begin(); it != przychody.end() && AUdzial > 0; ++it) {
+        const TPrzychodChemii& przychod = *it;
+        const QString typ = przychod.TypDokum.toUpper();
         if (typ == u"PZ") {
-            DodajPozycjeZakupu(przychody, Tekst(przychody, "SERIA"), AUdzial);
+            DodajPozycjeZakupu(przychod, przychod.Seria, AUdzial);
         } else if (typ == u"MM+" && !APoMM) {
-            const int mm = LiczbaKolumny(przychody, QStringLiteral("DOKUMENT_MM"));
-            auto zrodla = TdmDataBase::GlobalRequired().NewQuery();
-            Uruchom(*zrodla,
-                    {QStringLiteral("SELECT P.WMAGAZYNIE FROM PozycjaObrotu P JOIN WMagazynie W ON W.KLUCZ = "
-                                    "P.WMAGAZYNIE"),
-                     QStringLiteral(
-                         "WHERE P.OBROTYMAGAZYNU = :mm AND W.PRODUKT = :produkt AND P.POZYCJA = :pozycja")},
-                    {mm, LiczbaKolumny(przychody, QStringLiteral("PRODUKT")),
-                     WartoscKolumny(przychody, QStringLiteral("POZYCJA"))});
-            auto zrodlowe = TdmDataBase::GlobalRequired().NewQuery();
-            for (; !zrodla->Eof() && AUdzial > 0; zrodla->Next())
-                PrzychodyPozycji(*zrodlowe, LiczbaKolumny(*zrodla, QStringLiteral("WMAGAZYNIE")), AUdzial,
-                                 true);
+            const QList<int> zrodla = TdmPobierzFakturyChemioterapii::ZrodlaPrzesuniecia(
+                przychod.DokumentMM, przychod.Produkt, przychod.Pozycja);
+            for (auto z = zrodla.begin(); z != zrodla.end() && AUdzial > 0; ++z)
+                PrzychodyPozycji(*z, AUdzial, true);
         }
     }
 }
 
-void TdlgPobierzFakturyChemioterapii::DodajPozycjeZakupu(const TKvnSqlQuery& APrzychod, const QString& ASeria,
-                                                         double& AUdzial) {
+void TdlgPobierzFakturyChemioterapii::DodajPozycjeZakupu(const TPrzychodChemii& APrzychod,
+                                                         const QString& ASeria, double& AUdzial) {
     const KvnDataSet& s = *FdmSwiadczeniaPacjenta->SwiadczeniaPacjenta();
     const int swiadczenie = Liczba(s, "KLUCZ");
-    const int linia = LiczbaKolumny(APrzychod, QStringLiteral("KLUCZ"));
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
-    const double uzyte =
-        Suma(*q,
-             {QStringLiteral("SELECT SUM(ILOSC_SUBST_CZ) AS SUMA FROM Faktury_swiadczenia_pacjenta"),
-              QStringLiteral("WHERE POZYCJA_OBROTU = :linia AND SWIADCZENIE_PACJENTA <> :s")},
-             {linia, swiadczenie});
-    const double wolne = RoundValue(LiczbaRzeczywistaKolumny(APrzychod, QStringLiteral("ILOSC")) - uzyte, 4);
-    const QDateTime dokument = WartoscKolumny(APrzychod, QStringLiteral("DATA_WYST")).toDateTime();
+    const int linia = APrzychod.Klucz;
+    const double uzyte = TdmPobierzFakturyChemioterapii::UzyteNaInnych(linia, swiadczenie);
+    const double wolne = RoundValue(APrzychod.Ilosc - uzyte, 4);
+    const QDateTime dokument = APrzychod.DataWyst;
     const QDate koniec = Data(s, "DATA_DO").date();
     if (wolne <= 0 || !dokument.isValid() || (koniec.isValid() && dokument.date() > koniec))
         return;
     TKvnClientDataSet& d = *FdmSwiadczeniaPacjenta->FakturyZakupuWstepnie();
     if (d.Locate(QStringLiteral("SWIADCZENIE_PACJENTA;POZYCJA_OBROTU"), QVariantList{swiadczenie, linia}))
         return;
-    Uruchom(*q, {QStringLiteral("SELECT NAZWA1, NAZWA2, NAZWA3, NIP FROM Firmy WHERE KLUCZ = :k")},
-            {LiczbaKolumny(APrzychod, QStringLiteral("FIRMA"))});
-    QStringList nazwa;
-    if (!q->Eof())
-        for (const char* czesc : {"NAZWA1", "NAZWA2", "NAZWA3"})
-            if (const QString t = Tekst(*q, czesc).trimmed(); !t.isEmpty())
-                nazwa << t;
-    const double jm = LiczbaRzeczywistaKolumny(APrzychod, QStringLiteral("ILOSC_J_MIARY"));
+    const std::optional<TSprzedawcaChemii> sprzedawca =
+        TdmPobierzFakturyChemioterapii::Sprzedawca(APrzychod.Firma);
+    const double jm = APrzychod.IloscJMiary;
     const double ilosc = AUdzial >= wolne ? wolne : AUdzial;
     m_wolne.insert(linia, {wolne, jm});
     m_wypelnianie = true;
@@ -321,11 +253,10 @@ void TdlgPobierzFakturyChemioterapii::DodajPozycjeZakupu(const TKvnSqlQuery& APr
     d.FieldByName(kIlosc).SetAsFloat(ilosc);
     d.FieldByName(QStringLiteral("Ilosc_jm")).SetAsFloat(IloscSubstancjiCzynnej(ilosc, jm));
     d.FieldByName(QStringLiteral("Pozostalo")).SetAsFloat(RoundValue(wolne - ilosc, 4));
-    d.FieldByName(QStringLiteral("SprzedajacyNazwa")).SetAsString(nazwa.join(u' '));
-    d.FieldByName(QStringLiteral("SprzedajacyNIP")).SetAsString(q->Eof() ? QString() : Tekst(*q, "NIP"));
-    d.FieldByName(QStringLiteral("NrFaktury")).SetAsString(Tekst(APrzychod, "FAKTURA"));
-    d.FieldByName(QStringLiteral("NrPozycji"))
-        .SetAsInteger(LiczbaKolumny(APrzychod, QStringLiteral("POZYCJA")));
+    d.FieldByName(QStringLiteral("SprzedajacyNazwa")).SetAsString(sprzedawca ? sprzedawca->Nazwa : QString());
+    d.FieldByName(QStringLiteral("SprzedajacyNIP")).SetAsString(sprzedawca ? sprzedawca->NIP : QString());
+    d.FieldByName(QStringLiteral("NrFaktury")).SetAsString(APrzychod.Faktura);
+    d.FieldByName(QStringLiteral("NrPozycji")).SetAsInteger(APrzychod.Pozycja.toInt());
     d.FieldByName(QStringLiteral("AKCEPTACJA")).SetAsBoolean(ilosc > 0);
     if (ilosc > 0) {
         d.Post();

@@ -11,7 +11,7 @@ class QLineEdit;
 class TKvnAction;
 class TKvnComboBox;
 class TKvnDBGrid;
-class TKvnSqlQuery;
+struct TPrzychodChemii;
 class TdmSwiadczeniaPacjenta;
 
 // The chemotherapy drug the last run of the dialog chose (its product key, 0 for none).
@@ -56,8 +56,8 @@ private:
     void TestujStany();
     void WczytajWydania();
     // Receipts of the stock position, newest first, each taken in turn while share remains.
-    void PrzychodyPozycji(TKvnSqlQuery& przychody, int AWMagazynie, double& AUdzial, bool APoMM);
-    void DodajPozycjeZakupu(const TKvnSqlQuery& APrzychod, const QString& ASeria, double& AUdzial);
+    void PrzychodyPozycji(int AWMagazynie, double& AUdzial, bool APoMM);
+    void DodajPozycjeZakupu(const TPrzychodChemii& APrzychod, const QString& ASeria, double& AUdzial);
     void ZmianaIlosci();
 
     TdmSwiadczeniaPacjenta* FdmSwiadczeniaPacjenta = nullptr;

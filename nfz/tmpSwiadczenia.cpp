@@ -14,6 +14,7 @@
 #include "helpers/nfztests/TestyNFZ.h"
 #include "hospital/ward/dlgZakwaterowanie.h"
 #include "hospital/ward/fUprawnieniaDodatkowe.h"
+#include "nfz/dPobierzFakturyChemioterapii.h"
 #include "nfz/gPobierzFakturyChemioterapii.h"
 #include "nfz/sSpecRozliczenie.h"
 #include "platform/core/KvnDateTime.h"
@@ -997,22 +998,12 @@ void TfrmSwiadczeniaTemplate::PobierzProdukt() {
     double cena = TruncValue(wartosc / ilosc, 4);
     // The NFZ tariff of the drug caps the price: the lowest positive "1N" tariff valid on the
     // service's last day that lies below it.
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
     const QDateTime koniec = Data(s, "DATA_DO");
-    q->SQL = {
-        QStringLiteral("SELECT TARYFA_BAZOWA FROM Taryfy_produktow"),
-        QStringLiteral("WHERE (PRODUKT = :produkt OR KOD_KRESKOWY = :kod) AND UPPER(KOD_KATALOGU) = '1N'"),
-        QStringLiteral("AND DATA_OD <= :koniec AND (DATA_DO IS NULL OR DATA_DO >= :koniec)")};
-    const QString kod = TekstJesliJest(s, QStringLiteral("Kod_kreskowy"));
-    q->Params = {WybranyProduktChemioterapii, kod.isEmpty() ? QVariant() : QVariant(kod),
-                 koniec.isValid() ? QVariant(koniec.date()) : QVariant(),
-                 koniec.isValid() ? QVariant(koniec.date()) : QVariant()};
-    q->Open();
-    for (; !q->Eof(); q->Next()) {
-        const double taryfa = LiczbaRzeczywistaKolumny(*q, QStringLiteral("TARYFA_BAZOWA"));
+    for (const double taryfa : TdmPobierzFakturyChemioterapii::TaryfyNFZ(
+             WybranyProduktChemioterapii, TekstJesliJest(s, QStringLiteral("Kod_kreskowy")),
+             koniec.isValid() ? koniec.date() : QDate()))
         if (taryfa > 0 && taryfa < cena)
             cena = taryfa;
-    }
     dm.UzupelnijDILO();
     s.FieldByName(QStringLiteral("PUNKTY_BAZOWE")).SetAsFloat(cena);
     s.FieldByName(QStringLiteral("PUNKTY")).SetAsFloat(cena);

@@ -1,5 +1,7 @@
 #include "nursing/fFarmakoterapiaPielegniarki.h"
 
+#include "nursing/dLekiOddzialu.h"
+
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnInteraction.h"
@@ -192,24 +194,10 @@ void TfrmFarmakoterapiaPielegniarki::PodajPozycjeZlecenia() {
     const double dawka = liczba("Dawka");
     double doWydania = R4(Iloraz(liczba("ILOSC"), iloscJMiary));
 
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    // The product's dose per line comes with the sum: the lines are written without a word more.
-    QStringList sql = {QStringLiteral("SELECT SUM(ILOSC) AS STAN,"),
-                       QStringLiteral("  (SELECT DAWKA FROM Produkty WHERE KLUCZ = :produkt2) AS DAWKA"),
-                       QStringLiteral("FROM WMagazynie"),
-                       QStringLiteral("WHERE ZAKLAD = :zaklad AND PRODUKT = :produkt"),
-                       QStringLiteral("  AND (PACJENT IS NULL OR PACJENT = :pacjent)"),
-                       QStringLiteral("  AND (DATA_WAZNOSCI IS NULL OR DATA_WAZNOSCI >= :data)")};
-    QVariantList params = {produkt, wgz_Zaklad, produkt, wgz_Pacjent, wgz_Data.date()};
-    if (!wgz_TypWizyty.isEmpty()) {
-        sql.append(QStringLiteral("  AND TYPWIZYTY = :typ"));
-        params.append(wgz_TypWizyty);
-    }
-    db.QuickExecSQL(*q, sql, params);
-    const bool jestSuma = !q->IsEmpty() && !q->FieldByName(QStringLiteral("STAN")).IsNull();
-    const double stan = jestSuma ? R4(q->FieldByName(QStringLiteral("STAN")).AsFloat()) : 0.0;
-    const double dawkaProduktu = q->IsEmpty() ? 0.0 : q->FieldByName(QStringLiteral("DAWKA")).AsFloat();
+    const TStanLeku suma =
+        TdmLekiOddzialu::StanLeku(wgz_Zaklad, produkt, wgz_Pacjent, wgz_Data.date(), wgz_TypWizyty);
+    const double stan = suma.JestStan ? R4(suma.Stan) : 0.0;
+    const double dawkaProduktu = suma.DawkaProduktu;
     if (R4(stan - doWydania) < 0) {
         if (!wgz_bledy.isEmpty())
             wgz_bledy += kLfCr;

@@ -1,5 +1,7 @@
 #include "nursing/gZlecenieLeku.h"
 
+#include "nursing/dLekiOddzialu.h"
+
 #include "prescriptions/medicines/gPHI_OpisProduktu.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
@@ -356,12 +358,7 @@ void TdlgZlecenieLeku::WybierzProdukt() {
     const KvnDataSet& w = *FdmZlecenia->WykazPoz_zlec_lekow();
     if (!MaWiersz(w))
         return;
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    const auto nazwa = db.QuickExecSQL(
-        *q, QStringList{QStringLiteral("SELECT nazwa_mnar FROM indeks WHERE klucz = :klucz")},
-        QVariantList{w.FieldByName(QStringLiteral("MATERIAL")).AsInteger()}, QStringLiteral("NAZWA_MNAR"));
-    const QString mnar = nazwa && !nazwa->IsNull() ? nazwa->AsString().trimmed() : QString();
+    const QString mnar = TdmLekiOddzialu::NazwaMnar(w.FieldByName(QStringLiteral("MATERIAL")).AsInteger());
     QPointer<TskProdukty> okno;
     const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
     TOpenFormParams params;
@@ -400,19 +397,10 @@ void TdlgZlecenieLeku::ZamienProdukt(const KvnDataSet& AProdukt) {
     AddText(nazwa, QStringLiteral(", "), Tekst(AProdukt, "OPIS_1"));
     w.FieldByName(QStringLiteral("NAZWAIOPIS")).SetAsString(nazwa);
 
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    const auto suma = db.QuickExecSQL(
-        *q,
-        QStringList{
-            QStringLiteral("SELECT SUM(ilosc) AS STAN FROM WMagazynie"),
-            QStringLiteral(
-                "WHERE zaklad = :mag AND produkt = :produkt AND (pacjent = :pacjent OR pacjent IS NULL)"),
-            QStringLiteral("  AND (Data_waznosci IS NULL OR Data_waznosci >= :data)")},
-        QVariantList{FobjSzpitala->Zaklad(), AProdukt.FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
-                     FobjSzpitala->Pacjent(), KvnClock::Instance().Now().date()},
-        QStringLiteral("STAN"));
-    const double stan = suma && !suma->IsNull() ? RoundValue(suma->AsFloat(), 4) : 0.0;
+    const TStanLeku suma = TdmLekiOddzialu::StanLeku(
+        FobjSzpitala->Zaklad(), AProdukt.FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
+        FobjSzpitala->Pacjent(), KvnClock::Instance().Now().date());
+    const double stan = suma.JestStan ? RoundValue(suma.Stan, 4) : 0.0;
     w.FieldByName(QStringLiteral("Stan")).SetAsFloat(stan);
     const double wOpak = w.FieldByName(QStringLiteral("ILOSC_W_OPAK")).AsFloat();
     if (wOpak > 0)

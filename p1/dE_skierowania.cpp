@@ -3,6 +3,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncText.h"
 #include "orders/data/dZlecenia.h"
@@ -66,6 +67,14 @@ QString TdmE_skierowania::OpisStatusuSkierowania(const QString& AStatus) {
         if (AStatus == QLatin1String(s))
             return QString::fromLatin1(s);
     return AStatus;
+}
+
+QString TdmE_skierowania::SymbolOsoby(int AOsoba) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    db.QuickExecSQL(*q, {QStringLiteral("SELECT symbol FROM Osoby"), QStringLiteral("WHERE klucz = :klucz")},
+                    {AOsoba});
+    return q->IsEmpty() ? QString() : q->Fields(0).AsString().trimmed();
 }
 
 QString TdmE_skierowania::OpisAutoraKomentarza(const QString& ARoot, const QString& AExtension) {

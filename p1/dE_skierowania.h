@@ -74,6 +74,9 @@ public:
     static QString OpisStatusuSkierowania(const QString& AStatus);
     // "lek. " or "piel./poł. " by the author identifier's root, then its extension.
     static QString OpisAutoraKomentarza(const QString& ARoot, const QString& AExtension);
+    // The person's symbol, the extension of his identifier as a comment's author; empty when
+    // there is no such person.
+    static QString SymbolOsoby(int AOsoba);
 
     // The last-call state, cleared at the start of each operation. Bledy holds the answer's error
     // with the rule findings, Ostrzezenia the findings of an answer without error.

@@ -365,11 +365,7 @@ void TfrmSkierowaniaZP1::KvnTestForm() {
 
 QString TfrmSkierowaniaZP1::BlokKomentarza(const QString& AOpis, const QStringList& ALinie) const {
     const TKvnProgram* program = TKvnProgram::Current();
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    db.QuickExecSQL(*q, {QStringLiteral("SELECT symbol FROM Osoby"), QStringLiteral("WHERE klucz = :klucz")},
-                    {program ? program->UserKey : 0});
-    const QString symbol = q->IsEmpty() ? QString() : q->Fields(0).AsString().trimmed();
+    const QString symbol = TdmE_skierowania::SymbolOsoby(program ? program->UserKey : 0);
     // The author as the client writes him: a doctor's or a nurse's identifier by his P1 role.
     const TP1_LekarzPiel* uzytkownik = m_p1->P1_LekarzPiel();
     const QString autor = TdmE_skierowania::OpisAutoraKomentarza(

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/KvnCurrency.h"
@@ -189,6 +190,9 @@ public:
     // ORYGWARTOSC, for "-" (and a "/" lowering it, negated) the same; rounded to 2 places.
     static KvnCurrency PrzychodPozycji(const TLiniaObrotu& ALinia);
     static KvnCurrency RozchodPozycji(const TLiniaObrotu& ALinia);
+    // The stored document's type and subtype (TYP_DOKUM, PODTYP_DOKUM); none when there is no such
+    // document.
+    static std::optional<std::pair<QString, QString>> TypDokumentu(int AKlucz);
     // The snapshot of the line with its header, stock record, product and index entry.
     TRekordPozycjiObrotu PozycjaObrotuDoRekordu(const TLiniaObrotu& ALinia);
     // The line as it was before the last save or deletion began (zeros for a new line).

@@ -2,6 +2,7 @@
 // and a person's rights in it, the checks before a document is saved or deleted, and what a
 // correction takes over from its original.
 
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
@@ -22,6 +23,14 @@ QString TdmDokumentyMagazynowe::GrupaZakladu(TdmDataBase& ASesja, int AZaklad) {
     const auto grupa = ASesja.QuickExecSQL(*q, {QStringLiteral("SELECT GRUPA FROM Zaklady WHERE KLUCZ = :k")},
                                            {AZaklad}, QStringLiteral("GRUPA"));
     return grupa ? grupa->AsString().trimmed() : QString();
+}
+
+std::optional<std::pair<QString, QString>> TdmDokumentyMagazynowe::TypDokumentu(int AKlucz) {
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    if (!Czytaj(*q, QStringLiteral("SELECT TYP_DOKUM, PODTYP_DOKUM FROM ObrotyMagazynu WHERE KLUCZ = ?"),
+                AKlucz))
+        return std::nullopt;
+    return std::pair{Tekst(*q, "TYP_DOKUM"), Tekst(*q, "PODTYP_DOKUM")};
 }
 
 QString TdmDokumentyMagazynowe::PrawoOsoby(TdmDataBase& ASesja, int AOsoba, int AZaklad,

@@ -87,12 +87,9 @@ TprgDoravizi::TprgDoravizi(const QStringList& arguments, QWidget* parent)
         QString typ = przychod ? QStringLiteral("IP") : QStringLiteral("IR");
         QString podtyp = QStringLiteral("XXX");
         if (AKlucz > 0) {
-            auto q = TdmDataBase::GlobalRequired().NewQuery();
-            if (Czytaj(*q,
-                       QStringLiteral("SELECT TYP_DOKUM, PODTYP_DOKUM FROM ObrotyMagazynu WHERE KLUCZ = ?"),
-                       AKlucz)) {
-                typ = Tekst(*q, "TYP_DOKUM");
-                podtyp = Tekst(*q, "PODTYP_DOKUM");
+            if (const auto dokument = TdmDokumentyMagazynowe::TypDokumentu(AKlucz)) {
+                typ = dokument->first;
+                podtyp = dokument->second;
             }
         }
         RunReported([&] {

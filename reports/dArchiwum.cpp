@@ -11,6 +11,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbConnectOptions.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -383,4 +384,171 @@ void TdmArchiwum::UsunPobyt(int APacjent, int APobyt, const KvnRecordFields& QPo
     usunZDziecmi("NAGLOWEKRECEPTY", "KLUCZ", {"RECEPTY"}, "RECEPTA");
     Wykonaj(AQuery, {QStringLiteral("DELETE FROM UPRAWNIENIA WHERE POBYT = :pobyt")}, {APobyt});
     Wykonaj(AQuery, {QStringLiteral("DELETE FROM POBYTY WHERE KLUCZ = :pobyt")}, {APobyt});
+}
+
+// --- Restoring a stay -------------------------------------------------------------------------
+
+namespace {
+
+const QString kPacjentPobyt = QStringLiteral("PACJENT = :pacjent AND POBYT = :pobyt");
+
+} // namespace
+
+bool TdmArchiwum::SaPobytyPacjenta(TKvnSqlQuery& AQuery, int APacjent) {
+    return TdmDataBase::GlobalRequired().IsRecord(
+        AQuery, {QStringLiteral("SELECT FIRST 1 KLUCZ FROM POBYTY WHERE PACJENT = :pacjent")}, {APacjent});
+}
+
+void TdmArchiwum::PobytyOkresuOtworz(TKvnSqlQuery& APobyty, const QDate& AOd, const QDate& ADo,
+                                     int APacjent) {
+    QStringList sql{QStringLiteral("SELECT * FROM POBYTY"),
+                    QStringLiteral("WHERE ZGL_DATA >= :od AND ZGL_DATA < :do")};
+    QVariantList params{QDateTime(AOd, QTime(0, 0)), QDateTime(ADo.addDays(1), QTime(0, 0))};
+    if (APacjent > 0) {
+        sql << QStringLiteral("AND PACJENT = :pacjent");
+        params << APacjent;
+    }
+    sql << QStringLiteral("ORDER BY ZGL_DATA");
+    TdmDataBase::GlobalRequired().QuickExecSQL(APobyty, sql, params);
+}
+
+bool TdmArchiwum::PobytWBazieGlownej(int APobyt) {
+    TKvnClientDataSet& pobyty = Pobyty();
+    pobyty.QuickExecSQL({QStringLiteral("SELECT * FROM POBYTY WHERE KLUCZ = :klucz")}, {APobyt});
+    return !pobyty.IsEmpty();
+}
+
+QString TdmArchiwum::Kopiuj(TKvnSqlQuery& AQuery, TArchiwumTabela ATabela, const QString& AWarunek,
+                            const QVariantList& AParams, const QString& APoleIN, const QString& AKluczPusty) {
+    const QString nazwa = NazwaTabeli(ATabela);
+    TdmDataBase::GlobalRequired().QuickExecSQL(
+        AQuery, {QStringLiteral("SELECT * FROM %1 WHERE %2").arg(nazwa, AWarunek)}, AParams);
+    if (AQuery.IsEmpty())
+        return {};
+    // The rows are new to the main database, so the same condition opens the table empty; a
+    // table chosen by a list of parent keys opens on its key 0, which no row has.
+    TKvnClientDataSet& glowny = Glowny(ATabela);
+    if (AKluczPusty.isEmpty())
+        glowny.QuickExecSQL({QStringLiteral("SELECT * FROM %1 WHERE %2").arg(nazwa, AWarunek)}, AParams);
+    else
+        glowny.QuickExecSQL({QStringLiteral("SELECT * FROM %1 WHERE %2 = 0").arg(nazwa, AKluczPusty)});
+    return PrzepiszDane(AQuery, glowny, true, APoleIN);
+}
+
+void TdmArchiwum::PrzywrocPobyt(TKvnSqlQuery& AQuery, int APacjent, int APobyt, const QString& ARodzaj,
+                                bool ABezDatyArchiwum,
+                                const std::function<void(int APozycja)>& ABrakPozycji) {
+    using T = TArchiwumTabela;
+    const QVariantList pacjentPobyt{APacjent, APobyt};
+    const QVariantList pobyt{APobyt};
+    const QVariantList pacjent{APacjent};
+    const auto wLiscie = [](const char* pole, const QString& lista) {
+        return QStringLiteral("%1 IN %2").arg(QLatin1String(pole), lista);
+    };
+
+    // 1. The stay itself, saved at once.
+    TKvnClientDataSet& pobyty = Pobyty();
+    TdmDataBase::GlobalRequired().QuickExecSQL(
+        AQuery, {QStringLiteral("SELECT * FROM POBYTY WHERE KLUCZ = :klucz")}, pobyt);
+    PrzepiszRekord(AQuery, pobyty, true, false);
+    if (ABezDatyArchiwum) {
+        pobyty.Edit();
+        pobyty.FieldByName(QStringLiteral("W_ARCHIWUM_OD")).SetValue(QVariant());
+        pobyty.Post();
+        Zapisz(pobyty);
+    }
+    // 2. Laboratory movements and what hangs on their orders.
+    const QString zleceniaLab =
+        Kopiuj(AQuery, T::RuchLaboratorium, kPacjentPobyt, pacjentPobyt, QStringLiteral("ZLECENIE"));
+    if (!zleceniaLab.isEmpty())
+        for (T tabela : {T::ProbkiLabor, T::ZleceniaPracLab, T::PomiaryLabor})
+            Kopiuj(AQuery, tabela,
+                   QStringLiteral("PACJENT = :pacjent AND ") + wLiscie("ZLECENIE", zleceniaLab), pacjent, {},
+                   QStringLiteral("KLUCZ"));
+    // 3. The hospital movement group.
+    if (RodzajJest(ARodzaj, "SIOD")) {
+        TdmDataBase::GlobalRequired().QuickExecSQL(
+            AQuery, {QStringLiteral("SELECT * FROM DANERUCHUSZPITALNEGO WHERE ") + kPacjentPobyt},
+            pacjentPobyt);
+        if (!AQuery.IsEmpty()) {
+            const int dane = AQuery.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+            TKvnClientDataSet& glowny = Glowny(T::DaneRuchuSzpit);
+            glowny.QuickExecSQL({QStringLiteral("SELECT * FROM DANERUCHUSZPITALNEGO WHERE ") + kPacjentPobyt},
+                                pacjentPobyt);
+            PrzepiszRekord(AQuery, glowny, true, false);
+            Kopiuj(AQuery, T::NumeryRuchuSzpit, QStringLiteral("KLUCZDANYCH = :dane"), {dane});
+            Kopiuj(AQuery, T::RuchOddzialowy, kPacjentPobyt, pacjentPobyt);
+            Kopiuj(AQuery, T::PozZlecLekow, QStringLiteral("POBYT = :pobyt"), pobyt);
+            Kopiuj(AQuery, T::PrzepustkiOddzialu, QStringLiteral("POBYT = :pobyt"), pobyt);
+        }
+    }
+    // 4. Clinic movements.
+    if (RodzajJest(ARodzaj, "AIODS"))
+        Kopiuj(AQuery, T::RuchPrzychodni, kPacjentPobyt, pacjentPobyt);
+    if (RodzajJest(ARodzaj, "ISODA")) {
+        // 5. XML documents with their positions.
+        const QString xml =
+            Kopiuj(AQuery, T::HistoriaXML, kPacjentPobyt, pacjentPobyt, QStringLiteral("KLUCZ"));
+        if (!xml.isEmpty())
+            Kopiuj(AQuery, T::PozHistoriiXML, wLiscie("HISTORIAXML", xml), {}, {},
+                   QStringLiteral("HISTORIAXML"));
+        // 6. Services with their settlements.
+        const QString swiadczenia =
+            Kopiuj(AQuery, T::SwiadczeniaPacjenta, kPacjentPobyt, pacjentPobyt, QStringLiteral("KLUCZ"));
+        if (!swiadczenia.isEmpty())
+            Kopiuj(AQuery, T::RozliczeniaSwiadczen, wLiscie("SWIADCZENIE_PACJENTA", swiadczenia), {}, {},
+                   QStringLiteral("KLUCZ"));
+    }
+    // 7, 8. Medical-record entries and outside procedures.
+    Kopiuj(AQuery, T::Historia, kPacjentPobyt, pacjentPobyt);
+    Kopiuj(AQuery, T::ObceProcedury, kPacjentPobyt, pacjentPobyt);
+    // 9. Stock lines go back to the stay.
+    if (RodzajJest(ARodzaj, "ISODA"))
+        PrzywrocPozycjeObrotu(AQuery, APacjent, APobyt, ABrakPozycji);
+    // 10. Orders with their procedures and equipment bookings.
+    const QString zlecenia =
+        Kopiuj(AQuery, T::Zlecenia, kPacjentPobyt, pacjentPobyt, QStringLiteral("KLUCZ"));
+    if (!zlecenia.isEmpty()) {
+        Kopiuj(AQuery, T::ProceduryZlecenia, wLiscie("ZLECENIE", zlecenia), {}, {}, QStringLiteral("KLUCZ"));
+        Kopiuj(AQuery, T::RezerwacjaAparatury, wLiscie("ZLECENIE", zlecenia), {}, {},
+               QStringLiteral("KLUCZ"));
+    }
+    // 11. Sick-leave certificates with their payers, dispatches and documents.
+    const QString zwolnienia =
+        Kopiuj(AQuery, T::Zwolnienia, kPacjentPobyt, pacjentPobyt, QStringLiteral("NUMER"));
+    if (!zwolnienia.isEmpty())
+        for (T tabela : {T::PlatnicyZwolnienia, T::WysylkaZwolnienia, T::DokZwolnienia})
+            Kopiuj(AQuery, tabela, wLiscie("NUMER", zwolnienia), {}, {}, QStringLiteral("KLUCZ"));
+    // 12. Prescriptions.
+    const QString recepty =
+        Kopiuj(AQuery, T::NaglowekRecepty, kPacjentPobyt, pacjentPobyt, QStringLiteral("KLUCZ"));
+    if (!recepty.isEmpty())
+        Kopiuj(AQuery, T::Recepta, wLiscie("RECEPTA", recepty), {}, {}, QStringLiteral("KLUCZ"));
+    // 13. Entitlements.
+    Kopiuj(AQuery, T::Uprawnienia, QStringLiteral("POBYT = :pobyt"), pobyt);
+}
+
+void TdmArchiwum::PrzywrocPozycjeObrotu(TKvnSqlQuery& AQuery, int APacjent, int APobyt,
+                                        const std::function<void(int APozycja)>& ABrakPozycji) {
+    TdmDataBase::GlobalRequired().QuickExecSQL(
+        AQuery, {QStringLiteral("SELECT KLUCZ, POBYT, HISTORIA FROM POZYCJAOBROTU WHERE ") + kPacjentPobyt},
+        {APacjent, APobyt});
+    TKvnClientDataSet& pozycje = PozycjaObrotu();
+    for (AQuery.First(); !AQuery.Eof(); AQuery.Next()) {
+        const int klucz = AQuery.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+        pozycje.QuickExecSQL({QStringLiteral("SELECT * FROM POZYCJAOBROTU WHERE KLUCZ = :klucz")}, {klucz});
+        // The stock document may have lost the line since: the stay is restored without it.
+        if (pozycje.IsEmpty()) {
+            if (ABrakPozycji)
+                ABrakPozycji(klucz);
+            continue;
+        }
+        pozycje.Edit();
+        pozycje.FieldByName(QStringLiteral("POBYT"))
+            .SetValue(AQuery.FieldByName(QStringLiteral("POBYT")).Value());
+        pozycje.FieldByName(QStringLiteral("HISTORIA"))
+            .SetValue(AQuery.FieldByName(QStringLiteral("HISTORIA")).Value());
+        pozycje.Post();
+        Zapisz(pozycje);
+    }
 }

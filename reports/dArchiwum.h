@@ -3,10 +3,12 @@
 #include "framework/session/KvnSqlConnection.h"
 #include "framework/session/KvnUnitOfWork.h"
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -114,6 +116,20 @@ public:
     void UsunPobyt(int APacjent, int APobyt, const KvnRecordFields& QPobyty, TKvnSqlQuery& AQuery,
                    bool AOryginal);
 
+    // Whether the archive holds any stay of the patient; read through AQuery.
+    static bool SaPobytyPacjenta(TKvnSqlQuery& AQuery, int APacjent);
+    // The archive's stays registered from AOd to ADo (days), of one patient when APacjent > 0,
+    // by registration time, opened in APobyty.
+    static void PobytyOkresuOtworz(TKvnSqlQuery& APobyty, const QDate& AOd, const QDate& ADo, int APacjent);
+    // Whether the main database holds the stay already (its row is left open in Pobyty()).
+    bool PobytWBazieGlownej(int APobyt);
+    // Copies the stay (of kind ARodzaj) with all its medical data from the archive into the main
+    // datasets, each table applied as it is copied, reading through AQuery; with ABezDatyArchiwum
+    // the stay's archive date is cleared. A stock line the main database no longer holds is left
+    // unlinked and told to ABrakPozycji.
+    void PrzywrocPobyt(TKvnSqlQuery& AQuery, int APacjent, int APobyt, const QString& ARodzaj,
+                       bool ABezDatyArchiwum, const std::function<void(int APozycja)>& ABrakPozycji);
+
     // Gives the main database's stay back the archive date it had, in a transaction of its own:
     // used when the stay could not be deleted from the archive after its restore.
     void PrzywrocDateArchiwum(int APobyt, const QVariant& AData);
@@ -127,6 +143,13 @@ private:
     void UsunLaboratorium(int APacjent, int APobyt, TKvnSqlQuery& AQuery);
     void UsunRuchSzpitalny(int APacjent, int APobyt, TKvnSqlQuery& AQuery);
     void UsunPozycjeObrotu(int APacjent, int APobyt, TKvnSqlQuery& AQuery, bool AOryginal);
+    // Copies the archive's rows of the table that meet the condition; the IN list of the named
+    // column of the copied rows, or empty. AKluczPusty: the key column of a table chosen by a list
+    // of parent keys, on whose value 0 the main table is opened empty.
+    QString Kopiuj(TKvnSqlQuery& AQuery, TArchiwumTabela ATabela, const QString& AWarunek,
+                   const QVariantList& AParams, const QString& APoleIN = {}, const QString& AKluczPusty = {});
+    void PrzywrocPozycjeObrotu(TKvnSqlQuery& AQuery, int APacjent, int APobyt,
+                               const std::function<void(int APozycja)>& ABrakPozycji);
 
     QString m_bazaArchiwum;
     bool m_connected = false;

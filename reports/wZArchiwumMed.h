@@ -62,12 +62,6 @@ private:
     void PrzywrocPobyt();
     void UsunPobytZArchiwum();
     bool UsuwacZArchiwum() const;
-    // Copies the archive's rows of the table that meet the condition; the IN list of the named
-    // column of the copied rows, or empty. kluczPusty: the key column of a table chosen by a list
-    // of parent keys, on whose value 0 the main table is opened empty.
-    QString Kopiuj(TArchiwumTabela tabela, const QString& warunek, const QVariantList& params,
-                   const QString& poleIN = {}, const QString& kluczPusty = {});
-    void PrzywrocPozycjeObrotu();
     static int BiezacyRok();
 
     TdmArchiwum* m_archiwum = nullptr;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class KvnDataSet;
 class TKvnClientDataSet;
@@ -12,6 +16,27 @@ class TKvnOpenDataObject;
 class TdmZUS_2020;
 class TobjDaneWizyty;
 struct TZapytaniaZwolnien;
+class TKvnSqlQuery;
+
+// One document of a certificate's dispatch as stored, with its payer's notification choice.
+struct TDokumentWysylki {
+    int platnik = 0, wysylka = 0, lp = 0;
+    QString rodzaj, status, seria, numer, idOryg, idKopia, nrRefOryg, nrRefKopia, powiadamianie;
+    QByteArray oryginal, kopia, pOryginal, pKopia;
+    bool Zla() const { return rodzaj == u"ZLA"; }
+};
+
+// Where a document found by its reference or identifier sits in the dispatches.
+struct TMiejsceDokumentu {
+    QString rodzaj;
+    int platnik = 0, wysylka = 0, lp = 0;
+};
+
+// A document sent with no answer of ZUS recorded.
+struct TDokumentBezOdpowiedzi {
+    int platnik = 0, wysylka = 0, lp = 0;
+    QString rodzaj, seria, numer;
+};
 
 // The sick-leave certificates of patients (ZWOLNIENIA) and, for a certificate that goes to ZUS,
 // its payers (PLATNICY_ZWOLNIENIA), the dispatches to each payer (WYSYLKA_ZWOLNIENIA) and the
@@ -91,6 +116,40 @@ public:
     // Removes what ZUS did not accept: the documents and dispatches without status "P" and the
     // payers left without dispatches; the payers and the certificate take the case of what stays.
     void UsunDaneZus();
+
+    // --- Reads of the ZUS exchange ----------------------------------------------------------
+
+    // The patient's row (empty when there is no such patient).
+    static std::unique_ptr<TKvnSqlQuery> PacjentOtworz(int APacjent);
+    // The certificate's current payers.
+    static int LiczbaPlatnikow(int ANumer);
+    // The series and number of a payer's document in a dispatch (none when there is no such one).
+    static std::optional<std::pair<QString, QString>> SeriaNumerDokumentu(int ANumer, int APlatnik,
+                                                                          int AWysylka, int ALp);
+    // The document of the certificate in its payer's last dispatch whose identifier (original or
+    // copy) or, without APoIdentyfikatorze, whose package, original or copy reference is ARefLubId.
+    static std::optional<TMiejsceDokumentu> DokumentOstatniejWysylki(int ANumer, const QString& ARefLubId,
+                                                                     bool APoIdentyfikatorze);
+    // The documents of the certificate in the last dispatch of each current payer whose status is
+    // one of AStatusy, in payer, dispatch and document order.
+    static std::vector<TDokumentWysylki> DokumentyOstatnichWysylek(int ANumer, const QStringList& AStatusy);
+    // The documents not confirmed whose error text is AOpis, in payer, dispatch and document order.
+    static std::vector<TDokumentBezOdpowiedzi> DokumentyBezOdpowiedzi(int ANumer, const QString& AOpis);
+    // The case of a payer's dispatch (0 when there is no such one).
+    static int PrzypadekWysylki(int ANumer, int APlatnik, int AWysylka);
+    // The town of a firm's address (empty when there is no such firm).
+    static QString MiejscowoscFirmy(int AFirma);
+
+    // --- The printout's choice of documents -----------------------------------------------
+
+    enum class TZakresDokumentow { Platnika, Wszystkie, BezPUE, BezPowiadamiania };
+    // The certificate's documents of the kind (ZLA, AZLA ...) into Dokumenty: of one payer, of
+    // all, or of the payers with no PUE profile or who are not notified; only of each payer's
+    // last dispatch when asked; by payer, dispatch and document.
+    void DokumentyWgZakresuOtworz(TZakresDokumentow AZakres, int ANumer, int APlatnik, const QString& ARodzaj,
+                                  bool ATylkoOstatnia);
+    // The payer of a document into Platnicy.
+    void PlatnikDokumentuOtworz(int ANumer, int APlatnik);
 
 private:
     void PrzedZapisemZwolnienia();

@@ -59,55 +59,6 @@ void IdentyfikatorPlatnika(KvnDataSet& platnik, const QString& typ, const QStrin
     P(platnik, typ == u"1" ? "PESEL" : typ == u"2" ? "PASZPORT" : "NIP").SetAsString(BezSeparatorow(id));
 }
 
-// The documents of the certificate in the last dispatch of each current payer whose status is
-// one of the letters, in payer, dispatch and document order.
-const QString kOstatnieWysylki = QStringLiteral(
-    "SELECT D.*, P.Powiadamianie AS PowiadamianiePlatnika FROM Dokumenty_zwolnienia D JOIN "
-    "Platnicy_zwolnienia P ON P.Numer = D.Numer AND P.Lp = D.Platnik "
-    "JOIN Wysylka_zwolnienia W ON W.Numer = D.Numer AND W.Platnik = D.Platnik AND W.Wysylka = D.Wysylka "
-    "WHERE D.Numer = :numer AND P.Aktualny IS DISTINCT FROM 'N' AND W.Status IN (%1) AND D.Wysylka = "
-    "(SELECT MAX(W2.Wysylka) FROM Wysylka_zwolnienia W2 WHERE W2.Numer = D.Numer AND W2.Platnik = "
-    "D.Platnik) ORDER BY D.Platnik, D.Wysylka, D.Lp");
-
-// One document of the last dispatches, read before anything is written.
-struct DokumentWysylki {
-    int platnik = 0, wysylka = 0, lp = 0;
-    QString rodzaj, status, seria, numer, idOryg, idKopia, nrRefOryg, nrRefKopia, powiadamianie;
-    QByteArray oryginal, kopia, pOryginal, pKopia;
-    bool Zla() const { return rodzaj == u"ZLA"; }
-};
-
-std::vector<DokumentWysylki> DokumentyOstatnichWysylek(int numer, const QString& statusy) {
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
-    q->SQL = {kOstatnieWysylki.arg(statusy)};
-    q->Params = {numer};
-    q->Open();
-    std::vector<DokumentWysylki> wynik;
-    for (; !q->Eof(); q->Next()) {
-        const auto t = [&](const char* n) { return q->FieldByName(QLatin1String(n)).AsString().trimmed(); };
-        const auto b = [&](const char* n) { return q->FieldByName(QLatin1String(n)).AsString().toUtf8(); };
-        DokumentWysylki d;
-        d.platnik = q->FieldByName(QStringLiteral("PLATNIK")).AsInteger();
-        d.wysylka = q->FieldByName(QStringLiteral("WYSYLKA")).AsInteger();
-        d.lp = q->FieldByName(QStringLiteral("LP")).AsInteger();
-        d.rodzaj = t("RODZAJ");
-        d.status = t("STATUS");
-        d.seria = t("SERIADOK");
-        d.numer = t("NUMERDOK");
-        d.idOryg = t("IDORYG");
-        d.idKopia = t("IDKOPIA");
-        d.nrRefOryg = t("NRREFORYG");
-        d.nrRefKopia = t("NRREFKOPIA");
-        d.powiadamianie = t("PowiadamianiePlatnika");
-        d.oryginal = b("ORYGINAL");
-        d.kopia = b("KOPIA");
-        d.pOryginal = b("PORYGINAL");
-        d.pKopia = b("PKOPIA");
-        wynik.push_back(std::move(d));
-    }
-    return wynik;
-}
-
 } // namespace
 
 // --- Dates and cases -------------------------------------------------------------------------
@@ -189,10 +140,7 @@ bool TfrmZwolnienia::PobierzPlatnikowZUS(bool AZawsze) {
     if (MaWiersz(pacjent) && Liczba(*pacjent, "KLUCZ") == dlaKogo) {
         ubezpieczony = TdmZUS_2020::UtworzUbezpieczonego(*pacjent);
     } else {
-        auto q = TdmDataBase::GlobalRequired().NewQuery();
-        q->SQL = {QStringLiteral("SELECT * FROM Pacjenci"), QStringLiteral("WHERE klucz = :klucz")};
-        q->Params = {dlaKogo};
-        q->Open();
+        const auto q = TdmZwolnienia::PacjentOtworz(dlaKogo);
         if (!q->IsEmpty())
             ubezpieczony = TdmZUS_2020::UtworzUbezpieczonego(*q);
     }
@@ -275,13 +223,7 @@ int TfrmZwolnienia::IdentyfikatorowZLA(int APrzypadek, bool ATylkoBiezacy) const
     } else if (FPobranoPlatnikow) {
         platnikow = FPlatnicyZUS.empty() ? 1 : int(FPlatnicyZUS.size());
     } else if (Liczba(*FdmZwolnienia->Zwolnienia(), "NUMER") > 0) {
-        const int numer = Liczba(*FdmZwolnienia->Zwolnienia(), "NUMER");
-        auto q = TdmDataBase::GlobalRequired().NewQuery();
-        q->SQL = {QStringLiteral("SELECT COUNT(lp) FROM Platnicy_zwolnienia"),
-                  QStringLiteral("WHERE numer = :numer AND Lp > 0 AND Aktualny IS DISTINCT FROM 'N'")};
-        q->Params = {numer};
-        q->Open();
-        platnikow = q->Fields(0).AsInteger();
+        platnikow = TdmZwolnienia::LiczbaPlatnikow(Liczba(*FdmZwolnienia->Zwolnienia(), "NUMER"));
     }
     return platnikow * naPlatnika;
 }
@@ -395,15 +337,10 @@ void TfrmZwolnienia::DodajDokumentZLA(int APrzypadek, bool AWsteczny, const QDat
     if (QList<int>{3, 5, 6, 11, 12, 13}.contains(APrzypadek)) {
         const int wstecz = APrzypadek >= 11 ? 2 : 1;
         const int lp = QList<int>{3, 5, 11, 12}.contains(APrzypadek) || AWsteczny ? 1 : 2;
-        auto q = TdmDataBase::GlobalRequired().NewQuery();
-        q->SQL = {QStringLiteral("SELECT SeriaDok, NumerDok FROM Dokumenty_zwolnienia"),
-                  QStringLiteral("WHERE numer = :numer AND platnik = :platnik AND wysylka = :wysylka AND "
-                                 "Lp = :Lp")};
-        q->Params = {Liczba(p, "NUMER"), Liczba(p, "LP"), Liczba(p, "WYSYLKA") - wstecz, lp};
-        q->Open();
-        if (!q->IsEmpty()) {
-            seria = q->Fields(0).AsString().trimmed();
-            numer = q->Fields(1).AsString().trimmed();
+        if (const auto sn = TdmZwolnienia::SeriaNumerDokumentu(Liczba(p, "NUMER"), Liczba(p, "LP"),
+                                                               Liczba(p, "WYSYLKA") - wstecz, lp)) {
+            seria = sn->first;
+            numer = sn->second;
         }
     }
     const QDateTime od = Data(d, "ODDNIA"), doDnia = Data(d, "DODNIA");
@@ -431,24 +368,11 @@ void TfrmZwolnienia::UstawStatusDokumentu(const QString& ARefLubId, const QStrin
                                           bool APoIdentyfikatorze, const QString& ABlad) {
     AOpis.clear();
     const int numer = Liczba(*FdmZwolnienia->Zwolnienia(), "NUMER");
-    // Dispatch numbers run per payer: each document is looked for in its own payer's last one.
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
-    q->SQL = {QStringLiteral("SELECT D.Rodzaj, D.Platnik, D.Wysylka, D.Lp, D.NrRefOryg FROM "
-                             "Dokumenty_zwolnienia D WHERE D.Numer = :numer AND D.Wysylka = (SELECT "
-                             "MAX(W.Wysylka) FROM Wysylka_zwolnienia W WHERE W.Numer = D.Numer AND "
-                             "W.Platnik = D.Platnik) AND ") +
-              (APoIdentyfikatorze
-                   ? QStringLiteral("(D.IdOryg = :t OR D.IdKopia = :t)")
-                   : QStringLiteral("(D.NrRefPacz = :t OR D.NrRefOryg = :t OR D.NrRefKopia = :t)"))};
-    q->Params = {numer, ARefLubId, ARefLubId, ARefLubId};
-    if (APoIdentyfikatorze)
-        q->Params = {numer, ARefLubId, ARefLubId};
-    q->Open();
-    if (q->IsEmpty())
+    const auto miejsce = TdmZwolnienia::DokumentOstatniejWysylki(numer, ARefLubId, APoIdentyfikatorze);
+    if (!miejsce)
         return;
-    const int platnik = q->Fields(1).AsInteger(), wysylka = q->Fields(2).AsInteger(),
-              lp = q->Fields(3).AsInteger();
-    AOpis = q->Fields(0).AsString().trimmed() + QStringLiteral(" (") + QString::number(platnik) + u':' +
+    const int platnik = miejsce->platnik, wysylka = miejsce->wysylka, lp = miejsce->lp;
+    AOpis = miejsce->rodzaj + QStringLiteral(" (") + QString::number(platnik) + u':' +
             QString::number(wysylka) + u':' + QString::number(lp) + QStringLiteral(" - ");
     KvnDataSet& p = *FdmZwolnienia->Platnicy();
     KvnDataSet& w = *FdmZwolnienia->Wysylki();
@@ -487,7 +411,8 @@ bool TfrmZwolnienia::PobierzNumery(bool AWWysylce) {
         QString idOryg, idKopia;
     };
     std::vector<Paczka> paczki;
-    for (const DokumentWysylki& dok : DokumentyOstatnichWysylek(numer, QStringLiteral("'D', 'B'")))
+    for (const TDokumentWysylki& dok :
+         TdmZwolnienia::DokumentyOstatnichWysylek(numer, {QStringLiteral("D"), QStringLiteral("B")}))
         if (dok.status != u"P" && dok.Zla() && dok.seria.isEmpty() && dok.numer.isEmpty())
             paczki.push_back({dok.idOryg, dok.idKopia});
     if (paczki.empty()) {
@@ -596,11 +521,11 @@ int TfrmZwolnienia::PodpiszDokumenty(bool AWWysylce) {
     KvnWaitCursor kursor;
     const auto koniecOperacji = qScopeGuard([this] { PokazOperacje({}); });
     PokazOperacje(QStringLiteral("Przygotowywanie danych do podpisania ..."));
-    const std::vector<DokumentWysylki> dokumenty =
-        DokumentyOstatnichWysylek(numer, QStringLiteral("'D', 'B', 'O'"));
+    const std::vector<TDokumentWysylki> dokumenty = TdmZwolnienia::DokumentyOstatnichWysylek(
+        numer, {QStringLiteral("D"), QStringLiteral("B"), QStringLiteral("O")});
     QList<QByteArray> doPodpisu;
     for (size_t i = 0; i < dokumenty.size(); ++i) {
-        const DokumentWysylki& dok = dokumenty[i];
+        const TDokumentWysylki& dok = dokumenty[i];
         const bool powiadamianie = dok.powiadamianie != u"T";
         if (!dok.Zla()) {
             doPodpisu << dok.oryginal;
@@ -614,15 +539,15 @@ int TfrmZwolnienia::PodpiszDokumenty(bool AWWysylce) {
             continue;
         // The two certificates of a retroactive dispatch name each other; a dispatch holding
         // another count of them has no pair to link.
-        std::vector<const DokumentWysylki*> zla;
-        for (const DokumentWysylki& d : dokumenty)
+        std::vector<const TDokumentWysylki*> zla;
+        for (const TDokumentWysylki& d : dokumenty)
             if (d.platnik == dok.platnik && d.wysylka == dok.wysylka && d.Zla())
                 zla.push_back(&d);
         if (zla.size() != 2 || doPodpisu.size() < 4)
             continue;
         const qsizetype n = doPodpisu.size();
         for (qsizetype k = n - 4; k < n; ++k) {
-            const DokumentWysylki& inny = *zla[k < n - 2 ? 1 : 0];
+            const TDokumentWysylki& inny = *zla[k < n - 2 ? 1 : 0];
             doPodpisu[k] = FdmZUS->NumeryPowiazaneZLA(doPodpisu[k], inny.seria, inny.numer);
         }
     }
@@ -651,7 +576,7 @@ int TfrmZwolnienia::PodpiszDokumenty(bool AWWysylce) {
         FdmZwolnienia->BlokadaNumeracji = true;
         const auto odblokuj = qScopeGuard([this] { FdmZwolnienia->BlokadaNumeracji = false; });
         qsizetype k = 0;
-        for (const DokumentWysylki& dok : dokumenty) {
+        for (const TDokumentWysylki& dok : dokumenty) {
             if (!NaDokumencie(dok.platnik, dok.wysylka, dok.lp)) {
                 k += dok.Zla() ? 2 : 1;
                 continue;
@@ -691,10 +616,10 @@ void TfrmZwolnienia::Testuj() {
     KvnWaitCursor kursor;
     const auto koniecOperacji = qScopeGuard([this] { PokazOperacje({}); });
     PokazOperacje(QStringLiteral("Przygotowywanie danych do testowania ..."));
-    const std::vector<DokumentWysylki> dokumenty =
-        DokumentyOstatnichWysylek(numer, QStringLiteral("'D', 'B', 'O'"));
+    const std::vector<TDokumentWysylki> dokumenty = TdmZwolnienia::DokumentyOstatnichWysylek(
+        numer, {QStringLiteral("D"), QStringLiteral("B"), QStringLiteral("O")});
     zus_2020::docTypeRef_ListaDokumentow lista;
-    for (const DokumentWysylki& dok : dokumenty) {
+    for (const TDokumentWysylki& dok : dokumenty) {
         lista.push_back(DokumentZUS(dok.nrRefOryg, dok.pOryginal.isEmpty() ? dok.oryginal : dok.pOryginal));
         if (dok.Zla())
             lista.push_back(DokumentZUS(dok.nrRefKopia, dok.pKopia.isEmpty() ? dok.kopia : dok.pKopia));
@@ -756,27 +681,13 @@ void TfrmZwolnienia::PrzyjetaWysylka() {
 
 void TfrmZwolnienia::UzupelnijNiepotwierdzone() {
     const int numer = Liczba(*FdmZwolnienia->Zwolnienia(), "NUMER");
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
-    q->SQL = {
-        QStringLiteral("SELECT Platnik, Wysylka, Lp, Rodzaj, SeriaDok, NumerDok FROM Dokumenty_zwolnienia "
-                       "WHERE Numer = :numer AND Status IS DISTINCT FROM 'P' AND OpisBledu = :opis "
-                       "ORDER BY Platnik, Wysylka, Lp")};
-    q->Params = {numer, kBrakOdpowiedzi};
-    q->Open();
-    struct Wyslany {
-        int platnik, wysylka, lp;
-        QString rodzaj, seria, numer;
-    };
-    std::vector<Wyslany> wyslane;
-    for (; !q->Eof(); q->Next())
-        wyslane.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsInteger(), q->Fields(2).AsInteger(),
-                           q->Fields(3).AsString().trimmed(), q->Fields(4).AsString().trimmed(),
-                           q->Fields(5).AsString().trimmed()});
+    const std::vector<TDokumentBezOdpowiedzi> wyslane =
+        TdmZwolnienia::DokumentyBezOdpowiedzi(numer, kBrakOdpowiedzi);
     if (wyslane.empty())
         return;
     const auto koniecOperacji = qScopeGuard([this] { PokazOperacje({}); });
     PokazOperacje(QStringLiteral("Pobieranie brakujących Urzędowych Potwierdzeń Pobrania ..."));
-    for (const Wyslany& w : wyslane) {
+    for (const TDokumentBezOdpowiedzi& w : wyslane) {
         QString upp;
         bool dobrze = false;
         KvnOutsideCall::Run(QStringLiteral("Potwierdzenie dokumentu"), [&] {
@@ -811,11 +722,11 @@ bool TfrmZwolnienia::WyslijDokumenty() {
     });
     KvnWaitCursor kursor;
     PokazOperacje(QStringLiteral("Przygotowywanie danych do wysłania ..."));
-    const std::vector<DokumentWysylki> dokumenty =
-        DokumentyOstatnichWysylek(numer, QStringLiteral("'D', 'B', 'O'"));
+    const std::vector<TDokumentWysylki> dokumenty = TdmZwolnienia::DokumentyOstatnichWysylek(
+        numer, {QStringLiteral("D"), QStringLiteral("B"), QStringLiteral("O")});
     std::vector<zus_2020::docTypeRef_Dokument> lista;
-    std::vector<const DokumentWysylki*> wysylane;
-    for (const DokumentWysylki& dok : dokumenty) {
+    std::vector<const TDokumentWysylki*> wysylane;
+    for (const TDokumentWysylki& dok : dokumenty) {
         if (dok.pOryginal.isEmpty() || (dok.Zla() && dok.pKopia.isEmpty()))
             continue;
         lista.push_back(DokumentZUS(dok.nrRefOryg, dok.pOryginal));
@@ -828,7 +739,7 @@ bool TfrmZwolnienia::WyslijDokumenty() {
     // The intent is kept first: a dispatch whose answer never came is asked about, not sent twice.
     KvnDataSet& d = *FdmZwolnienia->Dokumenty();
     WTransakcji(this, [&] {
-        for (const DokumentWysylki* dok : wysylane) {
+        for (const TDokumentWysylki* dok : wysylane) {
             QString opis;
             if (dok->status == u"B" || dok->status == u"O")
                 UstawStatusDokumentu(dok->nrRefOryg, QStringLiteral("D"), opis, false, {});
@@ -894,7 +805,8 @@ bool TfrmZwolnienia::WyslijDokumenty() {
     // An answer without the dispatch's results: the receipts are asked for one by one, and only
     // a document whose receipt came is taken as accepted.
     PokazOperacje(QStringLiteral("Pobieranie brakujących Urzędowych Potwierdzeń Pobrania ..."));
-    for (const DokumentWysylki& dok : DokumentyOstatnichWysylek(numer, QStringLiteral("'D', 'O'"))) {
+    for (const TDokumentWysylki& dok :
+         TdmZwolnienia::DokumentyOstatnichWysylek(numer, {QStringLiteral("D"), QStringLiteral("O")})) {
         QString upp;
         bool jest = false;
         KvnOutsideCall::Run(QStringLiteral("Potwierdzenie dokumentu"), [&] {
@@ -935,7 +847,8 @@ void TfrmZwolnienia::NotyfikujAnulowanie() {
     UbezpieczonyStatusWysylki = false;
     const int numer = Liczba(*FdmZwolnienia->Zwolnienia(), "NUMER");
     auto notyfikacja = std::make_unique<zus_2020::docTypeRef_NotyfikujAnulowanieZlaIn>();
-    for (const DokumentWysylki& dok : DokumentyOstatnichWysylek(numer, QStringLiteral("'P'"))) {
+    for (const TDokumentWysylki& dok :
+         TdmZwolnienia::DokumentyOstatnichWysylek(numer, {QStringLiteral("P")})) {
         if (dok.Zla())
             continue;
         zus_2020::docTypeRef_SeriaNumerZla sn;
@@ -949,14 +862,8 @@ void TfrmZwolnienia::NotyfikujAnulowanie() {
     int firma = program ? program->OrgUnitOwner() : 0;
     if (firma == 0 && program)
         firma = program->Variables.ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("Klucz"), 0);
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
-    q->SQL = {QStringLiteral("SELECT * FROM Firmy"), QStringLiteral("WHERE klucz = :klucz")};
-    q->Params = {firma};
-    q->Open();
-    const QString miejscowosc =
-        q->IsEmpty()
-            ? QString()
-            : TranslatePolish(q->FieldByName(QStringLiteral("AdrMiejscowosc")).AsString().trimmed(), false);
+    const QString adres = TdmZwolnienia::MiejscowoscFirmy(firma);
+    const QString miejscowosc = adres.isEmpty() ? QString() : TranslatePolish(adres, false);
     notyfikacja->MiejsceWykonywaniaZawodu = miejscowosc.left(26);
     const KvnDataSet& z = *FdmZwolnienia->Zwolnienia();
     notyfikacja->DodatkoweInformacje =
@@ -999,8 +906,8 @@ bool TfrmZwolnienia::ObslugaBledow() const {
 
 int TfrmZwolnienia::DokumentowDoAnulowania() const {
     int ile = 0;
-    for (const DokumentWysylki& dok :
-         DokumentyOstatnichWysylek(Liczba(*FdmZwolnienia->Zwolnienia(), "NUMER"), QStringLiteral("'P'")))
+    for (const TDokumentWysylki& dok : TdmZwolnienia::DokumentyOstatnichWysylek(
+             Liczba(*FdmZwolnienia->Zwolnienia(), "NUMER"), {QStringLiteral("P")}))
         ile += dok.Zla() ? 1 : 0;
     if (ile == 0)
         throw EKvnError(QStringLiteral("Brak dokumentów do anulowania"));
@@ -1009,8 +916,9 @@ int TfrmZwolnienia::DokumentowDoAnulowania() const {
 
 void TfrmZwolnienia::UtworzDokumentyAnulowania(int APrzypadek) {
     KvnDataSet& z = *FdmZwolnienia->Zwolnienia();
-    std::vector<DokumentWysylki> anulowane;
-    for (DokumentWysylki& dok : DokumentyOstatnichWysylek(Liczba(z, "NUMER"), QStringLiteral("'P'")))
+    std::vector<TDokumentWysylki> anulowane;
+    for (TDokumentWysylki& dok :
+         TdmZwolnienia::DokumentyOstatnichWysylek(Liczba(z, "NUMER"), {QStringLiteral("P")}))
         if (dok.Zla())
             anulowane.push_back(std::move(dok));
     if (anulowane.empty())
@@ -1019,7 +927,7 @@ void TfrmZwolnienia::UtworzDokumentyAnulowania(int APrzypadek) {
     KvnDataSet& p = *FdmZwolnienia->Platnicy();
     KvnDataSet& d = *FdmZwolnienia->Dokumenty();
     int poprzedni = -1;
-    for (const DokumentWysylki& dok : anulowane) {
+    for (const TDokumentWysylki& dok : anulowane) {
         if (dok.platnik != poprzedni) {
             poprzedni = dok.platnik;
             if (!p.Locate(QStringLiteral("LP"), dok.platnik))
@@ -1109,12 +1017,8 @@ int TfrmZwolnienia::PrzypadekKorekty() const {
     const KvnDataSet* p = FdmZwolnienia->Platnicy();
     int poprzedni = 0;
     if (MaWiersz(p)) {
-        auto q = TdmDataBase::GlobalRequired().NewQuery();
-        q->SQL = {QStringLiteral("SELECT Przypadek FROM Wysylka_zwolnienia"),
-                  QStringLiteral("WHERE numer = :numer AND platnik = :platnik AND wysylka = :wysylka")};
-        q->Params = {Liczba(*p, "NUMER"), Liczba(*p, "LP"), Liczba(*p, "WYSYLKA") - 1};
-        q->Open();
-        poprzedni = q->IsEmpty() ? 0 : q->Fields(0).AsInteger();
+        poprzedni =
+            TdmZwolnienia::PrzypadekWysylki(Liczba(*p, "NUMER"), Liczba(*p, "LP"), Liczba(*p, "WYSYLKA") - 1);
     }
     if (poprzedni == 1)
         return w ? 12 : 11;

@@ -137,43 +137,31 @@ void TprnZwolnienia::WybierzDokumenty(const QString& ARodzaj) {
     const KvnDataSet* biezace = FdmZwolnieniaBiezace ? FdmZwolnieniaBiezace->Zwolnienia() : nullptr;
     if (!MaWiersz(FdmZwolnieniaDruk->Zwolnienia()) || !MaWiersz(biezace))
         throw EKvnError(kBrakDanych);
-    const int numer = Liczba(*biezace, "NUMER");
-    QStringList sql;
-    QVariantList parametry{numer};
-    const QString rodzaj = QStringLiteral("'%1' ").arg(ARodzaj);
-    const auto platnicyBez = [&](const char* pole) {
-        sql = {QStringLiteral("SELECT D.* FROM Dokumenty_zwolnienia D"), QStringLiteral("WHERE"),
-               QStringLiteral("  D.numer = :numer AND D.rodzaj = ") + rodzaj + QStringLiteral("AND "),
-               QStringLiteral("  (SELECT P.%1 FROM Platnicy_zwolnienia P").arg(QString::fromLatin1(pole)),
-               QStringLiteral("   WHERE P.Numer = D.Numer AND P.Lp = D.Platnik) = 'N' ")};
-    };
+    using Z = TdmZwolnienia::TZakresDokumentow;
+    int numer = Liczba(*biezace, "NUMER");
+    int platnik = 0;
+    Z zakres = Z::BezPUE;
     switch (rgZakres->ItemIndex()) {
     case 0: {
-        const KvnDataSet* platnik = FdmZwolnieniaBiezace->Platnicy();
-        if (!MaWiersz(platnik))
+        const KvnDataSet* platnicy = FdmZwolnieniaBiezace->Platnicy();
+        if (!MaWiersz(platnicy))
             throw EKvnError(kBrakDanych);
-        sql = {QStringLiteral("SELECT * FROM Dokumenty_zwolnienia D"),
-               QStringLiteral("WHERE D.numer = :numer AND D.platnik = :platnik AND D.rodzaj = ") + rodzaj};
-        parametry = {Liczba(*platnik, "NUMER"), Liczba(*platnik, "LP")};
+        zakres = Z::Platnika;
+        numer = Liczba(*platnicy, "NUMER");
+        platnik = Liczba(*platnicy, "LP");
         break;
     }
     case 1:
-        sql = {QStringLiteral("SELECT * FROM Dokumenty_zwolnienia D"),
-               QStringLiteral("WHERE D.numer = :numer AND D.rodzaj = ") + rodzaj};
+        zakres = Z::Wszystkie;
         break;
     case 3:
-        platnicyBez("POWIADAMIANIE");
+        zakres = Z::BezPowiadamiania;
         break;
     default:
-        platnicyBez("PUE");
         break;
     }
-    if (cbTylkoOstatnia->isChecked())
-        sql << QStringLiteral(
-            " AND D.Wysylka = (SELECT MAX(W.Wysylka) FROM Wysylka_zwolnienia W WHERE W.Numer = "
-            "D.Numer AND W.Platnik = D.Platnik) ");
-    sql << QStringLiteral("ORDER BY D.numer, D.platnik, D.wysylka, D.lp");
-    d.QuickExecSQL(sql, parametry);
+    FdmZwolnieniaDruk->DokumentyWgZakresuOtworz(zakres, numer, platnik, ARodzaj,
+                                                cbTylkoOstatnia->isChecked());
     if (d.IsEmpty())
         throw EKvnError(kBrakDanych);
     ZmianaDokumentu();
@@ -183,7 +171,5 @@ void TprnZwolnienia::ZmianaDokumentu() {
     const KvnDataSet* d = FdmZwolnieniaDruk->Dokumenty();
     if (!Installed() || !MaWiersz(d))
         return;
-    FdmZwolnieniaDruk->Platnicy()->QuickExecSQL({QStringLiteral("SELECT * FROM Platnicy_zwolnienia"),
-                                                 QStringLiteral("WHERE numer = :numer AND lp = :lp")},
-                                                {Liczba(*d, "NUMER"), Liczba(*d, "PLATNIK")});
+    FdmZwolnieniaDruk->PlatnikDokumentuOtworz(Liczba(*d, "NUMER"), Liczba(*d, "PLATNIK"));
 }

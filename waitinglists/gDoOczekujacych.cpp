@@ -10,7 +10,6 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
-#include "helpers/finfunc/FinFuncSql.h"
 #include "helpers/finfunc/FinFuncWorkdays.h"
 #include "helpers/medfunc/MedFuncTexts.h"
 #include "hospital/stay/ObiektSzpitala.h"
@@ -34,6 +33,7 @@
 #include "ui/grid/KvnDBGrid.h"
 #include "ui/shell/KvnUnitMenus.h"
 #include "waitinglists/KvnCalendar.h"
+#include "waitinglists/dDoOczekujacych.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -55,6 +55,7 @@
 #include <QToolButton>
 
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -82,21 +83,6 @@ QString TekstObiektu(const TobjSzpitala& o, const char* name) {
 
 TdmDataBase& Baza() {
     return TdmDataBase::GlobalRequired();
-}
-
-// The rows of a SELECT with its values bound by position.
-template <typename F> void Wiersze(const QString& sql, const QVariantList& params, F&& naWiersz) {
-    auto q = Baza().NewQuery();
-    if (!FinSql::Open(*q, {sql}, params))
-        return;
-    for (q->First(); !q->Eof(); q->Next())
-        naWiersz(*q);
-}
-
-int Licz(const QString& sql, const QVariantList& params) {
-    int n = 0;
-    Wiersze(sql, params, [&](const TKvnSqlQuery& q) { n = FinSql::Integer(q, QStringLiteral("ILE")); });
-    return n;
 }
 
 const QStringList kDniTygodnia = {QStringLiteral("Poniedziałek"), QStringLiteral("Wtorek"),
@@ -673,33 +659,15 @@ void TdlgDoOczekujacych::WyborOddzialu(int AZaklad, bool AOdswiez) {
     FWolneLozka = 0;
     FIloscLozek = 0;
     FDlugoscPobytu = 31;
-    FAktualniePacjentow =
-        Licz(QStringLiteral("SELECT COUNT(*) AS ILE FROM RuchOddzialowy WHERE ZAKLAD = ? AND STAN = 'O'"),
-             {AZaklad});
+    FAktualniePacjentow = TdmDoOczekujacych::PacjenciOddzialu(AZaklad);
     eAktualniePacjentow->setText(QString::number(FAktualniePacjentow));
-    FObslLozek = false;
-    Wiersze(QStringLiteral("SELECT LOZKA, DANE FROM Zaklady WHERE KLUCZ = ?"), {AZaklad},
-            [&](const TKvnSqlQuery& q) {
-                FObslLozek = FinSql::Text(q, QStringLiteral("LOZKA")).trimmed() == u"T";
-                TKvnParamList dane;
-                dane.SetParamText(FinSql::Text(q, QStringLiteral("DANE")));
-                FDlugoscPobytu =
-                    dane.ReadAsInteger(QStringLiteral("Domyslne"), QStringLiteral("DlugoscPobytu"), 31);
-            });
+    const TOddzialOczekujacych ustawienia = TdmDoOczekujacych::UstawieniaOddzialu(AZaklad);
+    FObslLozek = ustawienia.ObslugaLozek;
+    FDlugoscPobytu = ustawienia.DlugoscPobytu;
     if (FObslLozek) {
-        // A bed belongs to the ward directly or, without a unit of its own, through its room.
-        const QString lozkaOddzialu = QStringLiteral(
-            "(L.ZAKLAD = ? OR (L.ZAKLAD IS NULL OR L.ZAKLAD = 0) AND EXISTS (SELECT 1 FROM Lokale K WHERE "
-            "K.BUDYNEK = L.BUDYNEK AND K.IDENT = L.LOKAL AND K.ZAKLAD = ?))");
-        FIloscLozek = Licz(QStringLiteral("SELECT COUNT(*) AS ILE FROM Lozka L WHERE L.STAN <> 'R' AND ") +
-                               lozkaOddzialu,
-                           {AZaklad, AZaklad});
-        FWolneLozka = Licz(QStringLiteral("SELECT COUNT(*) AS ILE FROM Lozka L WHERE L.STAN = 'W' AND ") +
-                               lozkaOddzialu,
-                           {AZaklad, AZaklad}) -
-                      Licz(QStringLiteral("SELECT COUNT(*) AS ILE FROM Zlecenia WHERE TYP IN ('I', 'O') AND "
-                                          "STAN = 'D' AND WYK_ZAKLAD = ? AND PACJENT <> ?"),
-                           {AZaklad, FPacjent});
+        const TLozkaOddzialu lozka = TdmDoOczekujacych::LozkaOddzialu(AZaklad, FPacjent);
+        FIloscLozek = lozka.Ilosc;
+        FWolneLozka = lozka.Wolne;
     }
     eIloscLozek->setText(QString::number(FIloscLozek));
     eWolneLozka->setText(QString::number(FWolneLozka));
@@ -718,11 +686,8 @@ void TdlgDoOczekujacych::WyborBloku(int ABlok) {
     KvnDataSet& z = *FdmZlecenia->Zlecenia();
     DoEdycji(z);
     m_sale.clear();
-    QString dane;
-    Wiersze(QStringLiteral("SELECT DANE FROM Zaklady WHERE KLUCZ = ?"), {ABlok},
-            [&](const TKvnSqlQuery& q) { dane = FinSql::Text(q, QStringLiteral("DANE")); });
     TKvnParamList ustawienia;
-    ustawienia.SetParamText(dane);
+    ustawienia.SetParamText(TdmDoOczekujacych::DaneZakladu(ABlok));
     QStringList slownik;
     for (const QString& linia : ustawienia.SectionText(QStringLiteral("SaleBlokuOperacyjnego"))
                                     .split(QRegularExpression(QStringLiteral("\r?\n")))) {
@@ -841,21 +806,14 @@ void TdlgDoOczekujacych::OdswiezPrzyjecia() {
     const QDate p(FRok, FMiesiac, 1);
     const QDate od = qMax(p, Dzis());
     const QDate doDnia = p.addMonths(1);
-    QString sql =
-        QStringLiteral("SELECT NA_KIEDY, COUNT(*) AS ILE FROM Zlecenia WHERE ZLC_ZAKLAD = ? AND STAN = 'D' "
-                       "AND TYP = 'C' AND COALESCE(PODTYP, 0) <> 1 AND NA_KIEDY >= ? AND NA_KIEDY < ?");
-    QVariantList params{oddzial, Poczatek(od), Poczatek(doDnia)};
-    if (cbUwzglednijLekarza->isChecked() && Liczba(z, "DO_KOGO") > 0) {
-        sql += QStringLiteral(" AND DO_KOGO = ?");
-        params << Liczba(z, "DO_KOGO");
-    }
-    sql += QStringLiteral(" GROUP BY NA_KIEDY");
+    std::optional<int> lekarz;
+    if (cbUwzglednijLekarza->isChecked() && Liczba(z, "DO_KOGO") > 0)
+        lekarz = Liczba(z, "DO_KOGO");
     std::map<int, int> dni;
-    Wiersze(sql, params, [&](const TKvnSqlQuery& q) {
-        const QDate d = FinSql::Value(q, QStringLiteral("NA_KIEDY")).toDateTime().date();
-        if (d.isValid() && d >= Dzis())
-            dni[d.day()] += FinSql::Integer(q, QStringLiteral("ILE"));
-    });
+    for (const TPrzyjeciaDnia& p :
+         TdmDoOczekujacych::PrzyjeciaOddzialu(oddzial, Poczatek(od), Poczatek(doDnia), lekarz))
+        if (p.Dzien.isValid() && p.Dzien >= Dzis())
+            dni[p.Dzien.day()] += p.Ilosc;
     for (const auto& [dzien, ile] : dni)
         Kalendarz->SetDayData(dzien, QStringLiteral("  ") + QString::number(ile));
 }
@@ -876,36 +834,27 @@ void TdlgDoOczekujacych::OdswiezPrognoze() {
                 ++licznik[d.day()];
     };
     // Stays on the ward.
-    Wiersze(
-        QStringLiteral("SELECT R.PRZ_DATA, R.WYP_DATA, P.TYPWIZYTY FROM RuchOddzialowy R JOIN Pobyty P ON "
-                       "P.KLUCZ = R.POBYT WHERE R.ZAKLAD = ? AND R.PRZ_DATA < ? AND (R.WYP_DATA IS NULL OR "
-                       "R.WYP_DATA >= ?)"),
-        {oddzial, Poczatek(q.addDays(1)), Poczatek(p)}, [&](const TKvnSqlQuery& w) {
-            const QDateTime przyjecie = FinSql::Value(w, QStringLiteral("PRZ_DATA")).toDateTime();
-            const QDateTime wypis = FinSql::Value(w, QStringLiteral("WYP_DATA")).toDateTime();
-            QDate start = qMax(przyjecie.date(), p);
-            QDate koniec =
-                wypis.isValid()
-                    ? wypis.date()
-                    : przyjecie.date().addDays(DlugoscTypu(FinSql::Text(w, QStringLiteral("TYPWIZYTY"))));
-            koniec = qMin(koniec.addDays(-1), q);
-            start = qMax(start, dzis);
-            if (start <= q && koniec >= p)
-                dodaj(start, koniec);
-        });
+    for (const TPobytNaOddziale& w :
+         TdmDoOczekujacych::PobytyOddzialu(oddzial, Poczatek(p), Poczatek(q.addDays(1)))) {
+        QDate start = qMax(w.Przyjecie.date(), p);
+        QDate koniec =
+            w.Wypis.isValid() ? w.Wypis.date() : w.Przyjecie.date().addDays(DlugoscTypu(w.TypWizyty));
+        koniec = qMin(koniec.addDays(-1), q);
+        start = qMax(start, dzis);
+        if (start <= q && koniec >= p)
+            dodaj(start, koniec);
+    }
     // Planned admissions of any doctor.
-    Wiersze(QStringLiteral(
-                "SELECT NA_KIEDY, TYPWIZYTY FROM Zlecenia WHERE ZLC_ZAKLAD = ? AND STAN = 'D' AND TYP = 'C' "
-                "AND COALESCE(PODTYP, 0) <> 1 AND NA_KIEDY >= ? AND NA_KIEDY < ? ORDER BY NA_KIEDY"),
-            {oddzial, Poczatek(dzis), Poczatek(q.addDays(1))}, [&](const TKvnSqlQuery& w) {
-                QDate start = FinSql::Value(w, QStringLiteral("NA_KIEDY")).toDateTime().date();
-                QDate koniec = start.addDays(DlugoscTypu(FinSql::Text(w, QStringLiteral("TYPWIZYTY"))) - 1);
-                if (start > q || koniec < p)
-                    return;
-                start = std::max({start, p, dzis});
-                koniec = qMin(koniec, q);
-                dodaj(start, koniec);
-            });
+    for (const TPlanowanePrzyjecie& w :
+         TdmDoOczekujacych::PlanowanePrzyjecia(oddzial, Poczatek(dzis), Poczatek(q.addDays(1)))) {
+        QDate start = w.NaKiedy;
+        QDate koniec = start.addDays(DlugoscTypu(w.TypWizyty) - 1);
+        if (start > q || koniec < p)
+            continue;
+        start = std::max({start, p, dzis});
+        koniec = qMin(koniec, q);
+        dodaj(start, koniec);
+    }
     for (int d = 1; d < static_cast<int>(licznik.size()); ++d)
         if (licznik[d] > 0)
             LKalendarz->SetDayData(d, QStringLiteral("  ") + QString::number(licznik[d]));
@@ -947,25 +896,20 @@ void TdlgDoOczekujacych::BudujGrafik(const QDate& AData) {
         GrafikBloku->appendRow(wiersz);
     }
     std::map<std::pair<int, int>, int> liczby;
-    Wiersze(QStringLiteral(
-                "SELECT CAST(BLOK_NA_KIEDY AS DATE) AS DZIEN, SALA, COUNT(*) AS ILE FROM Zlecenia WHERE "
-                "BLOK = ? AND TYP = 'C' AND PODTYP IN (1, 2) AND STAN = 'D' AND BLOK_NA_KIEDY >= ? AND "
-                "BLOK_NA_KIEDY < ? GROUP BY 1, 2"),
-            {FKluczBloku, m_startTygodnia, Poczatek(niedziela.addDays(1))}, [&](const TKvnSqlQuery& w) {
-                const QDate d = FinSql::Value(w, QStringLiteral("DZIEN")).toDate();
-                const QString sala = FinSql::Text(w, QStringLiteral("SALA")).trimmed();
-                int kolumna = 3;
-                if (!m_sale.isEmpty()) {
-                    kolumna = -1;
-                    for (int i = 0; i < m_sale.size(); ++i)
-                        if (m_sale[i].ID == sala)
-                            kolumna = 3 + i;
-                }
-                const int r = static_cast<int>(m_startTygodnia.date().daysTo(d));
-                // A room not in the list has no column.
-                if (kolumna >= 0 && r >= 0 && r < GrafikBloku->rowCount())
-                    liczby[{r, kolumna}] += FinSql::Integer(w, QStringLiteral("ILE"));
-            });
+    for (const TOperacjeSali& w :
+         TdmDoOczekujacych::OperacjeBloku(FKluczBloku, m_startTygodnia, Poczatek(niedziela.addDays(1)))) {
+        int kolumna = 3;
+        if (!m_sale.isEmpty()) {
+            kolumna = -1;
+            for (int i = 0; i < m_sale.size(); ++i)
+                if (m_sale[i].ID == w.Sala)
+                    kolumna = 3 + i;
+        }
+        const int r = static_cast<int>(m_startTygodnia.date().daysTo(w.Dzien));
+        // A room not in the list has no column.
+        if (kolumna >= 0 && r >= 0 && r < GrafikBloku->rowCount())
+            liczby[{r, kolumna}] += w.Ilosc;
+    }
     for (int r = 0; r < GrafikBloku->rowCount(); ++r)
         for (int c = 3; c < GrafikBloku->columnCount(); ++c) {
             const auto it = liczby.find({r, c});
@@ -1048,17 +992,11 @@ void TdlgDoOczekujacych::Sprawdz() {
     if (!FNoweZlecenie)
         return;
     if ((podtyp == 0 || podtyp == 2) &&
-        Licz(QStringLiteral("SELECT COUNT(*) AS ILE FROM Zlecenia WHERE PACJENT = ? AND TYP = 'C' AND "
-                            "COALESCE(PODTYP, 0) <> 1 AND STAN = 'D' AND ZLC_ZAKLAD = ? AND "
-                            "(POBYT IS NULL OR POBYT <> ?)"),
-             {FPacjent, Liczba(z, "ZLC_ZAKLAD"), FPobyt}) > 0 &&
+        TdmDoOczekujacych::OczekujeNaOddzial(FPacjent, Liczba(z, "ZLC_ZAKLAD"), FPobyt) &&
         !Question(QStringLiteral("Pacjent już oczekuje na przyjęcie na podanym oddziale") + nl +
                   QStringLiteral("czy kontynuować pracę ?")))
         throw EKvnAbort();
-    if ((podtyp == 1 || podtyp == 2) &&
-        Licz(QStringLiteral("SELECT COUNT(*) AS ILE FROM Zlecenia WHERE PACJENT = ? AND TYP = 'C' AND "
-                            "PODTYP IN (1, 2) AND STAN = 'D' AND (POBYT IS NULL OR POBYT <> ?)"),
-             {FPacjent, FPobyt}) > 0 &&
+    if ((podtyp == 1 || podtyp == 2) && TdmDoOczekujacych::OczekujeNaOperacje(FPacjent, FPobyt) &&
         !Question(QStringLiteral("Pacjent już oczekuje na operację") + nl +
                   QStringLiteral("czy kontynuować pracę ?")))
         throw EKvnAbort();

@@ -2,8 +2,6 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
-#include "framework/session/KvnSqlQuery.h"
-#include "framework/session/dmDataBase.h"
 #include "nfz/kolce/AP_KOLCE.h"
 #include "orders/catalogue/sProcedury.h"
 #include "orders/data/dZlecenia.h"
@@ -38,14 +36,13 @@ const QStringList kWedlug = {QStringLiteral("według daty wykonania"),
                              QStringLiteral("według planowanej daty wykonania"),
                              QStringLiteral("według planowanej daty wykonania")};
 
-// Reported and changed since: the state the service holds differs from the entry's.
-const QString kZgloszoneIZmienione =
-    QStringLiteral("(COALESCE(ZL.W_AP_KOLCE, '') <> '' AND ZL.W_AP_KOLCE <> ZL.STAN OR "
-                   "COALESCE(ZL.W_AP_DILO, '') <> '' AND ZL.W_AP_DILO <> ZL.STAN)");
-const QString kNieanulowane = QStringLiteral("COALESCE(ZL.ANULOWANO, 'N') IN ('N', '')");
-const QString kInstytucjaNieP =
-    QStringLiteral("ZL.DOK_UBEZP_TYP_INSTYTUCJI IS NOT NULL AND ZL.DOK_UBEZP_TYP_INSTYTUCJI <> '' AND "
-                   "ZL.DOK_UBEZP_TYP_INSTYTUCJI <> 'P'");
+// The range's buttons follow the queues' module's groups.
+static_assert(static_cast<int>(TGrupaKolce::Wykonane) == TwrkAP_KOLCE::zWykonane &&
+              static_cast<int>(TGrupaKolce::Niewykonane) == TwrkAP_KOLCE::zNiewykonane &&
+              static_cast<int>(TGrupaKolce::Rezygnacje) == TwrkAP_KOLCE::zRezygnacje &&
+              static_cast<int>(TGrupaKolce::ZmianyTerminu) == TwrkAP_KOLCE::zZmianyTerminu &&
+              static_cast<int>(TGrupaKolce::Rezerwacje) == TwrkAP_KOLCE::zRezerwacje &&
+              static_cast<int>(TGrupaKolce::Synchronizacja) == TwrkAP_KOLCE::zSynchronizacja);
 
 } // namespace
 
@@ -173,13 +170,9 @@ void TwrkAP_KOLCE::UstawProcedure(int AProcedura) {
     KodProcedury->clear();
     if (AProcedura <= 0)
         return;
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
-    q->SQL = {QStringLiteral("SELECT NAZWA, KODBADANIANFZ FROM Procedury WHERE KLUCZ = :k")};
-    q->Params = {AProcedura};
-    q->Open();
-    if (!q->Eof()) {
-        Procedura->setText(TekstKolumny(*q, QStringLiteral("NAZWA")).trimmed());
-        KodProcedury->setText(TekstKolumny(*q, QStringLiteral("KODBADANIANFZ")).trimmed());
+    if (const auto p = TdmAP_KOLCE::Procedura(AProcedura)) {
+        Procedura->setText(p->Nazwa);
+        KodProcedury->setText(p->KodNFZ);
     }
 }
 
@@ -221,41 +214,17 @@ void TwrkAP_KOLCE::Wykonaj() {
         FdmAP_KOLCE->dmPacjenci = FdmPacjenci.get();
         FdmAP_KOLCE->dmZlecenia = FdmZlecenia.get();
     }
-    const bool klinika = RodzajObiektu() == u"P";
-    QStringList warunki;
-    QVariantList params;
-    if (klinika)
-        warunki << QStringLiteral("ZL.TYP IN ('B', 'G', 'A')");
-    else
-        warunki << QStringLiteral("ZL.TYP = 'C' AND COALESCE(ZL.PODTYP, 0) <> 1");
-    if (KluczZakladu > 0) {
-        warunki << (klinika ? QStringLiteral("ZL.WYK_ZAKLAD = ?") : QStringLiteral("ZL.ZLC_ZAKLAD = ?"));
-        params << KluczZakladu;
-    }
-    const QDateTime od(Data_od->date(), QTime(0, 0));
-    const QDateTime doDnia(Data_do->date().addDays(1), QTime(0, 0));
-    const auto okres = [&](const char* kolumna) {
-        warunki << QStringLiteral("ZL.%1 >= ? AND ZL.%1 < ?").arg(QLatin1String(kolumna));
-        params << od << doDnia;
-    };
+    TWarunkiGrupyKolce warunki;
+    warunki.Grupa = static_cast<TGrupaKolce>(m_zakres);
+    warunki.Klinika = RodzajObiektu() == u"P";
+    warunki.Zaklad = KluczZakladu;
+    warunki.Od = Data_od->date();
+    warunki.Do = Data_do->date();
+    warunki.BezKolejek = BezKolejek->isChecked();
+    warunki.UwzgledniacSerie = UwzgledniacSerie->isVisibleTo(this) && UwzgledniacSerie->isChecked();
     const TKomunikatKolce postep = [this](TdmAP_KOLCE& k) { Postep(k); };
     if (m_zakres == zRezerwacje || m_zakres == zSynchronizacja) {
-        warunki << QStringLiteral("ZL.STAN = 'D'") << kInstytucjaNieP
-                << QStringLiteral("ZL.W_AP_KOLCE IS NULL AND ZL.W_AP_DILO IS NULL");
-        okres("NA_KIEDY");
-        if (!BezKolejek->isChecked())
-            warunki << QStringLiteral("ZL.W_KOLEJCE IN ('T', 'K')");
-        else if (!(UwzgledniacSerie->isVisibleTo(this) && UwzgledniacSerie->isChecked()))
-            warunki << QStringLiteral("(ZL.W_KOLEJCE IN ('T', 'K') OR ZL.KONTYNUACJA IS NULL)");
-        auto q = TdmDataBase::GlobalRequired().NewQuery();
-        q->SQL = {QStringLiteral(
-                      "SELECT ZL.PACJENT, ZL.KONTYNUACJA, ZL.NA_KIEDY, ZL.KLUCZ FROM Zlecenia ZL WHERE ") +
-                      warunki.join(QStringLiteral(" AND ")),
-                  QStringLiteral("ORDER BY ZL.PACJENT, ZL.KONTYNUACJA, ZL.NA_KIEDY")};
-        q->Params = params;
-        q->Open();
-        if (q->Eof())
-            throw EKvnError(QStringLiteral("Brak danych"));
+        const auto q = TdmAP_KOLCE::RezerwacjeGrupy(warunki);
         if (m_zakres == zRezerwacje)
             FdmAP_KOLCE->WyslijRezerwacje(postep, *q, KluczProcedury, KodProcedury->text().trimmed(),
                                           Uzasadnienie->toPlainText());
@@ -265,33 +234,7 @@ void TwrkAP_KOLCE::Wykonaj() {
         FdmZlecenia->ZleceniaAnuluj();
         return;
     }
-    warunki << kNieanulowane << QStringLiteral("ZL.W_KOLEJCE = 'K'");
-    switch (m_zakres) {
-    case zWykonane:
-        warunki << QStringLiteral("ZL.STAN = 'W'") << kZgloszoneIZmienione;
-        okres("WYK_DATA");
-        break;
-    case zNiewykonane:
-        warunki << QStringLiteral("ZL.STAN = 'D'")
-                << QStringLiteral("(ZL.W_AP_KOLCE = ZL.STAN OR ZL.W_AP_DILO = ZL.STAN)");
-        okres("NA_KIEDY");
-        break;
-    case zRezygnacje:
-        warunki << QStringLiteral("ZL.STAN = 'R'") << kZgloszoneIZmienione;
-        okres("WYK_DATA");
-        break;
-    default:
-        warunki << QStringLiteral("ZL.STAN = 'D' AND ZL.PRZENIESIENIE > 0") << kInstytucjaNieP
-                << QStringLiteral("ZL.W_AP_KOLCE IS NULL AND ZL.W_AP_DILO IS NULL")
-                << QStringLiteral("EXISTS (SELECT 1 FROM Zlecenia P WHERE P.KLUCZ = ZL.PRZENIESIENIE AND "
-                                  "(COALESCE(P.W_AP_KOLCE, '') <> '' OR COALESCE(P.W_AP_DILO, '') <> ''))");
-        okres("DATA");
-        break;
-    }
-    FdmZlecenia->ZleceniaWgWarunkowOtworz(
-        {QStringLiteral("SELECT * FROM Zlecenia ZL WHERE ") + warunki.join(QStringLiteral(" AND ")),
-         QStringLiteral("ORDER BY ZL.PACJENT, ZL.NA_KIEDY, ZL.KLUCZ")},
-        params);
+    TdmAP_KOLCE::ZleceniaGrupyOtworz(*FdmZlecenia, warunki);
     TKvnClientDataSet& z = *FdmZlecenia->Zlecenia();
     if (!MaWiersz(z))
         throw EKvnError(QStringLiteral("Brak danych"));
@@ -328,17 +271,11 @@ void TwrkAP_KOLCE::Postep(TdmAP_KOLCE& AKolce) {
     };
     // The client reads a patient once for a group: the order's own patient is read here.
     QString nazwImie, pesel;
-    if (MaWiersz(z)) {
-        auto q = TdmDataBase::GlobalRequired().NewQuery();
-        q->SQL = {QStringLiteral("SELECT NAZWISKO, IMIE, PESEL FROM Pacjenci WHERE KLUCZ = :k")};
-        q->Params = {Liczba(*z, "PACJENT")};
-        q->Open();
-        if (!q->Eof()) {
-            nazwImie = TekstKolumny(*q, QStringLiteral("NAZWISKO")).trimmed() + u' ' +
-                       TekstKolumny(*q, QStringLiteral("IMIE")).trimmed();
-            pesel = TekstKolumny(*q, QStringLiteral("PESEL")).trimmed();
+    if (MaWiersz(z))
+        if (const auto p = TdmAP_KOLCE::Pacjent(Liczba(*z, "PACJENT"))) {
+            nazwImie = p->NazwiskoImie;
+            pesel = p->Pesel;
         }
-    }
     linia += nazwImie + QStringLiteral(" (") + pesel + QStringLiteral("), ") +
              pole(z, RodzajObiektu() == u"P" ? QStringLiteral("wyk_NazwaZakladu")
                                              : QStringLiteral("zlc_NazwaZakladu")) +

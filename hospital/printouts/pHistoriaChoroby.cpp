@@ -1,5 +1,7 @@
 #include "hospital/printouts/pHistoriaChoroby.h"
 
+#include "hospital/printouts/dHistoriaChoroby.h"
+
 #include "clinic/dmRuchPrzychodni.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
 #include "clinic/oPrzychodnia.h"
@@ -911,15 +913,8 @@ void TprnHistoriaChoroby::TeczkiBiezacejWizyty() {
 }
 
 void TprnHistoriaChoroby::Badanie(int pacjent, int pobyt, int zaklad, int wizyta, int badanie) {
-    if (badanie <= 0) {
-        std::unique_ptr<TKvnSqlQuery> q = ConnectedModule()->NewQuery();
-        q->SQL = {QStringLiteral("SELECT klucz FROM Historia"), QStringLiteral("WHERE"),
-                  QStringLiteral("  procedura IS NULL AND typ = 'B' AND rodzaj = 'B' AND "),
-                  QStringLiteral("  pacjent = :pac AND pobyt = :pob AND wizyta = :wiz AND zaklad = :zak")};
-        q->Params = {pacjent, pobyt, wizyta, zaklad};
-        q->Open();
-        badanie = q->Eof() ? 0 : q->FieldByName(QStringLiteral("klucz")).AsInteger();
-    }
+    if (badanie <= 0)
+        badanie = TdmHistoriaChoroby::BadanieWizyty(pacjent, pobyt, zaklad, wizyta);
     FBadanie = badanie;
     if (badanie > 0)
         m_badanie->HistoriaOtworz(badanie);
@@ -1038,7 +1033,6 @@ TprnHistoriaChoroby::ZleceniaDoZalecen(TKvnOpenDataObject& w) {
     const int ostatnie = FOstatnieZlecenie;
     FOstatnieZlecenie = -2;
     const auto przywroc = qScopeGuard([this, ostatnie] { FOstatnieZlecenie = ostatnie; });
-    std::unique_ptr<TKvnSqlQuery> procedury;
     for (z.First(); !z.Eof(); z.Next()) {
         ZlecenieWizyt zlecenie;
         zlecenie.pobyt = Liczba(&z, "POBYT");
@@ -1073,20 +1067,10 @@ TprnHistoriaChoroby::ZleceniaDoZalecen(TKvnOpenDataObject& w) {
         if (typ != u"L") {
             linia << TekstNieprzyciety(&z, QStringLiteral("OpisProcedury"));
             if (typ == u"G" || typ == u"A") {
-                if (!procedury) {
-                    procedury = ConnectedModule()->NewQuery();
-                    procedury->SQL = {
-                        QStringLiteral("SELECT P.Nazwa, P.MKPM FROM Procedury P, Procedury_zlecenia Z"),
-                        QStringLiteral("WHERE P.Klucz = Z.Procedura AND Z.Zlecenie = :zlecenie")};
-                }
-                procedury->Close();
-                procedury->Params = {Liczba(&z, "KLUCZ")};
-                procedury->Open();
-                for (; !procedury->Eof(); procedury->Next()) {
-                    QString tekst = procedury->FieldByName(QStringLiteral("mkpm")).AsString().trimmed();
-                    AddText(
-                        tekst, QStringLiteral(" "),
-                        TranslatePolish(procedury->FieldByName(QStringLiteral("nazwa")).AsString(), false));
+                for (const TProceduraZlecenia& p :
+                     TdmHistoriaChoroby::ProceduryZlecenia(Liczba(&z, "KLUCZ"))) {
+                    QString tekst = p.MKPM;
+                    AddText(tekst, QStringLiteral(" "), TranslatePolish(p.Nazwa, false));
                     linia << QStringLiteral("- ") + tekst;
                 }
             }
@@ -1119,44 +1103,32 @@ void TprnHistoriaChoroby::Zalaczniki(int badanie) {
     const TKvnProgram* program = TKvnProgram::Current();
     if (badanie < 0 || !program || !program->DokumentyConnected() || !ConnectedModule())
         return;
-    std::unique_ptr<TKvnSqlQuery> q = ConnectedModule()->NewQuery(true);
-    const auto dodaj = [this, &q](const QString& opis, bool wlasnyOpis) {
-        for (; !q->Eof(); q->Next()) {
-            const QString zawartosc = q->FieldByName(QStringLiteral("zawartosc")).AsString().trimmed();
-            if (zawartosc.size() != 1 || !kRodzajeGrafiki.contains(zawartosc))
+    const auto dodaj = [this](const std::vector<TZalacznikDokumentu>& zalaczniki, const QString& opis,
+                              bool wlasnyOpis) {
+        for (const TZalacznikDokumentu& z : zalaczniki) {
+            if (z.Zawartosc.size() != 1 || !kRodzajeGrafiki.contains(z.Zawartosc))
                 continue;
             m_zalaczniki->Append();
-            m_zalaczniki->FieldByName(QStringLiteral("Lp"))
-                .SetAsInteger(q->FieldByName(QStringLiteral("lp")).AsInteger());
-            m_zalaczniki->FieldByName(QStringLiteral("Zawartosc")).SetAsString(zawartosc);
-            const QString wlasny = q->FieldByName(QStringLiteral("opis")).AsString();
+            m_zalaczniki->FieldByName(QStringLiteral("Lp")).SetAsInteger(z.Lp);
+            m_zalaczniki->FieldByName(QStringLiteral("Zawartosc")).SetAsString(z.Zawartosc);
             m_zalaczniki->FieldByName(QStringLiteral("Opis"))
-                .SetAsString(wlasnyOpis || opis.isEmpty() ? wlasny : opis);
-            m_zalaczniki->FieldByName(QStringLiteral("Grafika"))
-                .SetAsVariant(q->FieldByName(QStringLiteral("dane")).Value());
+                .SetAsString(wlasnyOpis || opis.isEmpty() ? z.Opis : opis);
+            m_zalaczniki->FieldByName(QStringLiteral("Grafika")).SetAsVariant(z.Dane);
             m_zalaczniki->Post();
         }
-        q->Close();
     };
     KvnDataSet* teczki = m_dokumenty->Dokumenty_teczki();
     if (MaWiersz(teczki)) {
-        q->SQL = {QStringLiteral("SELECT lp, opis, zawartosc, dane FROM Dokumenty_teczki"),
-                  QStringLiteral("WHERE klucz = :klucz"), QStringLiteral("ORDER BY lp")};
         for (teczki->First(); !teczki->Eof(); teczki->Next()) {
             const QString zawartosc = TekstNieprzyciety(teczki, QStringLiteral("ZAWARTOSC")).trimmed();
             if (zawartosc.size() != 1 || !kRodzajeGrafiki.contains(zawartosc))
                 continue;
-            q->Params = {Liczba(teczki, "KLUCZ_DOKUMENTU")};
-            q->Open();
-            dodaj(TekstNieprzyciety(teczki, QStringLiteral("OPIS")), false);
+            dodaj(TdmHistoriaChoroby::ZalacznikiDokumentu(Liczba(teczki, "KLUCZ_DOKUMENTU")),
+                  TekstNieprzyciety(teczki, QStringLiteral("OPIS")), false);
         }
         teczki->First();
     }
-    q->SQL = {QStringLiteral("SELECT lp, opis, zawartosc, dane FROM Dokumenty_teczki"),
-              QStringLiteral("WHERE oryginal = :oryginal"), QStringLiteral("ORDER BY lp")};
-    q->Params = {badanie};
-    q->Open();
-    dodaj({}, true);
+    dodaj(TdmHistoriaChoroby::ZalacznikiOryginalu(badanie), {}, true);
     if (!m_zalaczniki->IsEmpty())
         m_zalaczniki->First();
 }

@@ -6,11 +6,13 @@
 #include "framework/program/KvnOutsideCall.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncPolish.h"
 #include "helpers/ewus/KopertyNFZ.h"
 #include "nfz/bindings/kolce_pac_v41_xbind.h"
+#include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "registers/patients/dmPacjenci.h"
@@ -457,4 +459,126 @@ void TdmAP_KOLCE::HistoriaOtworz(TKvnClientDataSet& AKolce, int APacjent, const 
     sql << QStringLiteral("ORDER BY DATA");
     AKolce.Close();
     AKolce.QuickExecSQL(sql, params);
+}
+
+std::optional<TProceduraKolce> TdmAP_KOLCE::Procedura(int AProcedura) {
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    q->SQL = {QStringLiteral("SELECT NAZWA, KODBADANIANFZ FROM Procedury WHERE KLUCZ = :k")};
+    q->Params = {AProcedura};
+    q->Open();
+    if (q->Eof())
+        return std::nullopt;
+    return TProceduraKolce{TekstKolumny(*q, QStringLiteral("NAZWA")).trimmed(),
+                           TekstKolumny(*q, QStringLiteral("KODBADANIANFZ")).trimmed()};
+}
+
+std::optional<TPacjentKolce> TdmAP_KOLCE::Pacjent(int APacjent) {
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    q->SQL = {QStringLiteral("SELECT NAZWISKO, IMIE, PESEL FROM Pacjenci WHERE KLUCZ = :k")};
+    q->Params = {APacjent};
+    q->Open();
+    if (q->Eof())
+        return std::nullopt;
+    return TPacjentKolce{TekstKolumny(*q, QStringLiteral("NAZWISKO")).trimmed() + u' ' +
+                             TekstKolumny(*q, QStringLiteral("IMIE")).trimmed(),
+                         TekstKolumny(*q, QStringLiteral("PESEL")).trimmed()};
+}
+
+namespace {
+
+// Reported and changed since: the state the service holds differs from the entry's.
+const QString kZgloszoneIZmienione =
+    QStringLiteral("(COALESCE(ZL.W_AP_KOLCE, '') <> '' AND ZL.W_AP_KOLCE <> ZL.STAN OR "
+                   "COALESCE(ZL.W_AP_DILO, '') <> '' AND ZL.W_AP_DILO <> ZL.STAN)");
+const QString kNieanulowane = QStringLiteral("COALESCE(ZL.ANULOWANO, 'N') IN ('N', '')");
+const QString kInstytucjaNieP =
+    QStringLiteral("ZL.DOK_UBEZP_TYP_INSTYTUCJI IS NOT NULL AND ZL.DOK_UBEZP_TYP_INSTYTUCJI <> '' AND "
+                   "ZL.DOK_UBEZP_TYP_INSTYTUCJI <> 'P'");
+
+// The conditions of a group operation, its values bound by position; every text is fixed.
+struct TWarunkiSQL {
+    QStringList warunki;
+    QVariantList params;
+};
+
+TWarunkiSQL WarunkiGrupy(const TWarunkiGrupyKolce& w) {
+    TWarunkiSQL s;
+    if (w.Klinika)
+        s.warunki << QStringLiteral("ZL.TYP IN ('B', 'G', 'A')");
+    else
+        s.warunki << QStringLiteral("ZL.TYP = 'C' AND COALESCE(ZL.PODTYP, 0) <> 1");
+    if (w.Zaklad > 0) {
+        s.warunki << (w.Klinika ? QStringLiteral("ZL.WYK_ZAKLAD = ?") : QStringLiteral("ZL.ZLC_ZAKLAD = ?"));
+        s.params << w.Zaklad;
+    }
+    const QDateTime od(w.Od, QTime(0, 0));
+    const QDateTime doDnia(w.Do.addDays(1), QTime(0, 0));
+    const auto okres = [&](const QString& warunek) {
+        s.warunki << warunek;
+        s.params << od << doDnia;
+    };
+    const QString naKiedy = QStringLiteral("ZL.NA_KIEDY >= ? AND ZL.NA_KIEDY < ?");
+    const QString wykonano = QStringLiteral("ZL.WYK_DATA >= ? AND ZL.WYK_DATA < ?");
+    switch (w.Grupa) {
+    case TGrupaKolce::Rezerwacje:
+    case TGrupaKolce::Synchronizacja:
+        s.warunki << QStringLiteral("ZL.STAN = 'D'") << kInstytucjaNieP
+                  << QStringLiteral("ZL.W_AP_KOLCE IS NULL AND ZL.W_AP_DILO IS NULL");
+        okres(naKiedy);
+        if (!w.BezKolejek)
+            s.warunki << QStringLiteral("ZL.W_KOLEJCE IN ('T', 'K')");
+        else if (!w.UwzgledniacSerie)
+            s.warunki << QStringLiteral("(ZL.W_KOLEJCE IN ('T', 'K') OR ZL.KONTYNUACJA IS NULL)");
+        return s;
+    default:
+        break;
+    }
+    s.warunki << kNieanulowane << QStringLiteral("ZL.W_KOLEJCE = 'K'");
+    switch (w.Grupa) {
+    case TGrupaKolce::Wykonane:
+        s.warunki << QStringLiteral("ZL.STAN = 'W'") << kZgloszoneIZmienione;
+        okres(wykonano);
+        break;
+    case TGrupaKolce::Niewykonane:
+        s.warunki << QStringLiteral("ZL.STAN = 'D'")
+                  << QStringLiteral("(ZL.W_AP_KOLCE = ZL.STAN OR ZL.W_AP_DILO = ZL.STAN)");
+        okres(naKiedy);
+        break;
+    case TGrupaKolce::Rezygnacje:
+        s.warunki << QStringLiteral("ZL.STAN = 'R'") << kZgloszoneIZmienione;
+        okres(wykonano);
+        break;
+    default:
+        s.warunki << QStringLiteral("ZL.STAN = 'D' AND ZL.PRZENIESIENIE > 0") << kInstytucjaNieP
+                  << QStringLiteral("ZL.W_AP_KOLCE IS NULL AND ZL.W_AP_DILO IS NULL")
+                  << QStringLiteral("EXISTS (SELECT 1 FROM Zlecenia P WHERE P.KLUCZ = ZL.PRZENIESIENIE AND "
+                                    "(COALESCE(P.W_AP_KOLCE, '') <> '' OR COALESCE(P.W_AP_DILO, '') <> ''))");
+        okres(QStringLiteral("ZL.DATA >= ? AND ZL.DATA < ?"));
+        break;
+    }
+    return s;
+}
+
+} // namespace
+
+std::unique_ptr<TKvnSqlQuery> TdmAP_KOLCE::RezerwacjeGrupy(const TWarunkiGrupyKolce& AWarunki) {
+    const TWarunkiSQL w = WarunkiGrupy(AWarunki);
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    q->SQL = {
+        QStringLiteral("SELECT ZL.PACJENT, ZL.KONTYNUACJA, ZL.NA_KIEDY, ZL.KLUCZ FROM Zlecenia ZL WHERE ") +
+            w.warunki.join(QStringLiteral(" AND ")),
+        QStringLiteral("ORDER BY ZL.PACJENT, ZL.KONTYNUACJA, ZL.NA_KIEDY")};
+    q->Params = w.params;
+    q->Open();
+    if (q->Eof())
+        throw EKvnError(QStringLiteral("Brak danych"));
+    return q;
+}
+
+void TdmAP_KOLCE::ZleceniaGrupyOtworz(TdmZlecenia& AZlecenia, const TWarunkiGrupyKolce& AWarunki) {
+    const TWarunkiSQL w = WarunkiGrupy(AWarunki);
+    AZlecenia.ZleceniaWgWarunkowOtworz(
+        {QStringLiteral("SELECT * FROM Zlecenia ZL WHERE ") + w.warunki.join(QStringLiteral(" AND ")),
+         QStringLiteral("ORDER BY ZL.PACJENT, ZL.NA_KIEDY, ZL.KLUCZ")},
+        w.params);
 }

@@ -3,6 +3,7 @@
 #include "helpers/ewus/SesjaNFZ.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QHash>
 #include <QScopeGuard>
 #include <QString>
@@ -15,6 +16,35 @@ class TdmZlecenia;
 class TKvnClientDataSet;
 class TKvnSqlQuery;
 class TdmAP_KOLCE;
+
+// Which waiting entries a group operation takes.
+enum class TGrupaKolce { Wykonane, Niewykonane, Rezygnacje, ZmianyTerminu, Rezerwacje, Synchronizacja };
+
+// The choices of a group operation over the orders of a period.
+struct TWarunkiGrupyKolce {
+    TGrupaKolce Grupa = TGrupaKolce::Wykonane;
+    // The clinic's orders (B, G, A) by their executing unit, else the waiting entries by their
+    // ordering unit.
+    bool Klinika = false;
+    // 0: every unit.
+    int Zaklad = 0;
+    QDate Od;
+    QDate Do;
+    // Bookings: also the entries not on a queue (and, unless series are taken, only the first of
+    // a series).
+    bool BezKolejek = false;
+    bool UwzgledniacSerie = false;
+};
+
+struct TProceduraKolce {
+    QString Nazwa;
+    QString KodNFZ;
+};
+
+struct TPacjentKolce {
+    QString NazwiskoImie;
+    QString Pesel;
+};
 
 // Told after every order of a group operation; KOLCE_error is empty when the order went well.
 using TKomunikatKolce = std::function<void(TdmAP_KOLCE& sender)>;
@@ -43,6 +73,16 @@ public:
     // order and every order it was moved from when an order is given, else all of them.
     static void HistoriaOtworz(TKvnClientDataSet& AKolce, int APacjent, const QString& ATyp,
                                std::optional<int> AZlecenie);
+
+    // The procedure's name and NFZ code (none when there is no such procedure).
+    static std::optional<TProceduraKolce> Procedura(int AProcedura);
+    // "Surname Name" and PESEL of a patient (none when there is no such patient).
+    static std::optional<TPacjentKolce> Pacjent(int APacjent);
+    // The orders to book or to ask about (PACJENT, KONTYNUACJA, NA_KIEDY, KLUCZ) by patient, series
+    // and planned time; raises "Brak danych" when there are none.
+    static std::unique_ptr<TKvnSqlQuery> RezerwacjeGrupy(const TWarunkiGrupyKolce& AWarunki);
+    // The orders to report opened in the orders module's list, by patient, planned time and key.
+    static void ZleceniaGrupyOtworz(TdmZlecenia& AZlecenia, const TWarunkiGrupyKolce& AWarunki);
 
     // The session at the queues' broker, with the clients of its authentication service and broker.
     TSesjaNFZ SesjaNFZ;

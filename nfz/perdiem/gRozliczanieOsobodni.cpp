@@ -6,13 +6,12 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataObject.h"
-#include "framework/session/KvnSqlQuery.h"
-#include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncPeriods.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
+#include "nfz/perdiem/dRozliczanieOsobodni.h"
 #include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
@@ -282,11 +281,8 @@ void TdlgRozliczanieOsobodni::Install() {
         m_rok->setValue(dzien.year());
         m_miesiac->setCurrentIndex(dzien.month() - 1);
         m_ustawianie = false;
-        auto q = TdmDataBase::GlobalRequired().NewQuery();
-        QString nazwImie;
-        if (Czytaj(*q, QStringLiteral("SELECT NAZWISKO, IMIE FROM Pacjenci WHERE KLUCZ = :k"), FPacjent))
-            nazwImie = (Tekst(*q, "NAZWISKO").trimmed() + u' ' + Tekst(*q, "IMIE").trimmed()).trimmed();
-        setWindowTitle(QStringLiteral("Rozliczanie osobodni - ") + nazwImie);
+        setWindowTitle(QStringLiteral("Rozliczanie osobodni - ") +
+                       TdmRozliczanieOsobodni::NazwiskoImie(FPacjent));
         TdlgDialogs::Install();
         m_przygotowany = true;
         ZmianaOkresu();
@@ -424,33 +420,20 @@ void TdlgRozliczanieOsobodni::BudujOkresy() {
     }
 
     // Registered per-diem services.
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
-    q->SQL = {
-        QStringLiteral("SELECT SP.SWIADCZENIE, SW.NAZWA, SP.DATA_OD, SP.DATA_DO, SP.ILOSC, SP.ILOSC_ROZL, "
-                       "SP.PUNKTY"),
-        QStringLiteral("FROM Swiadczenia_pacjenta SP JOIN Swiadczenia SW ON SW.KLUCZ = SP.SWIADCZENIE"),
-        QStringLiteral("WHERE SP.PACJENT = :pacjent AND SP.POBYT = :pobyt AND SP.ZAKLAD = :zaklad AND "
-                       "SP.WIZYTA = :wizyta"),
-        QStringLiteral("AND SP.DOKASY = 'T' AND (SP.ANULOWANO IS NULL OR SP.ANULOWANO = 'N')"),
-        QStringLiteral("AND SW.SCHEM_KROTN IN ('OB', 'OZ')"),
-        QStringLiteral("AND SP.DATA_OD < :koniec AND SP.DATA_DO >= :poczatek"),
-        QStringLiteral("ORDER BY SP.DATA_OD")};
-    q->Params = {FPacjent, FPobyt, FZaklad, FWizyta, Chwila(end.addDays(1)), Chwila(start)};
-    q->Open();
-    for (; !q->Eof(); q->Next()) {
-        const QDateTime od = WartoscKolumny(*q, QStringLiteral("DATA_OD")).toDateTime();
-        const QDateTime doDnia = WartoscKolumny(*q, QStringLiteral("DATA_DO")).toDateTime();
+    for (const TSwiadczenieOsobodni& sw :
+         TdmRozliczanieOsobodni::Swiadczenia(FPacjent, FPobyt, FZaklad, FWizyta, start, end)) {
+        const QDateTime od = sw.Od;
+        const QDateTime doDnia = sw.Do;
         const QDate s = od.date();
         const QDate e = doDnia.date();
         const auto wez = [&](Okres& k, int status) {
             k.Status = status;
-            k.Swiadczenie = LiczbaKolumny(*q, QStringLiteral("SWIADCZENIE"));
-            k.Nazwa = Tekst(*q, "NAZWA");
+            k.Swiadczenie = sw.Swiadczenie;
+            k.Nazwa = sw.Nazwa;
             k.PoczatekSw = od;
             k.KoniecSw = doDnia;
-            k.DniSw = int(LiczbaRzeczywistaKolumny(*q, QStringLiteral("ILOSC")));
-            k.Punkty = LiczbaRzeczywistaKolumny(*q, QStringLiteral("PUNKTY")) *
-                       LiczbaRzeczywistaKolumny(*q, QStringLiteral("ILOSC_ROZL"));
+            k.DniSw = int(sw.Ilosc);
+            k.Punkty = sw.Punkty * sw.IloscRozl;
             k.Rozliczone = true;
             FRozliczone += k.Punkty;
         };

@@ -6,6 +6,7 @@
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "orders/catalogue/dProcedury.h"
+#include "orders/record/dKorzenieUID.h"
 #include "platform/core/KvnError.h"
 #include "platform/dicom/KvnDicomPobieranie.h"
 #include "platform/firebird/FbError.h"
@@ -79,7 +80,7 @@ QString TdlgDicomServer::KorzenUID() {
         program->IniFile.ReadAsString(QStringLiteral("DICOM"), QStringLiteral("UIDRoot")).trimmed();
     if (korzen.isEmpty()) {
         TdmDataBase* db = TdmDataBase::Global();
-        korzen = db && db->Connected() ? KorzenInstalacji(*db) : NowyKorzenUID();
+        korzen = db && db->Connected() ? TdmKorzenieUID::KorzenDICOM(*db) : NowyKorzenUID();
         // The rest of the run reads it from the settings without asking the database again.
         program->IniFile.WriteAsString(QStringLiteral("DICOM"), QStringLiteral("UIDRoot"), korzen);
     }
@@ -88,28 +89,6 @@ QString TdlgDicomServer::KorzenUID() {
 
 QString TdlgDicomServer::NowyKorzenUID() {
     return QStringLiteral("2.25.") + UuidJakoLiczba(QUuid::createUuid());
-}
-
-QString TdlgDicomServer::KorzenInstalacji(TdmDataBase& db) {
-    const auto query = db.NewQuery();
-    for (int proba = 0;; ++proba) {
-        const auto stored = db.QuickExecSQL(
-            *query, {QStringLiteral("SELECT KORZEN FROM KORZENIE_UID WHERE RODZAJ = 'DICOM'")}, {},
-            QStringLiteral("KORZEN"));
-        if (stored && !stored->AsString().trimmed().isEmpty())
-            return stored->AsString().trimmed();
-        try {
-            // Made by the server, only where none is stored: a workstation that made one first
-            // keeps its root, and no user writes the table.
-            const auto insert = db.NewQuery();
-            insert->SQL = {QStringLiteral("EXECUTE PROCEDURE UTWORZ_KORZEN_UID('DICOM')")};
-            insert->ExecSQL();
-        } catch (const FbError& error) {
-            // Another workstation is storing its root this moment: it is read on the next round.
-            if ((!error.IsUniqueViolation() && !error.IsLockConflict()) || proba >= 2)
-                throw;
-        }
-    }
 }
 
 TdlgDicomServer::TdlgDicomServer(QWidget* parent) : TdlgDialogs(parent) {

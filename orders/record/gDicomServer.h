@@ -12,7 +12,6 @@ class QComboBox;
 class QLabel;
 class TKvnAction;
 class TobjDaneWizyty;
-class TdmDataBase;
 
 // "Obsługa komunikacji DICOM": images for the current medical-record entry from a DICOM device,
 // either retrieved from it (the patient's images of the entry's day) or received while the device
@@ -57,7 +56,6 @@ protected:
 
 private:
     static QString NowyKorzenUID();
-    static QString KorzenInstalacji(TdmDataBase& db);
     void WybierzUrzadzenie();
     void Pobierz();
     void PrzelaczOczekiwanie();

@@ -433,6 +433,37 @@ TEST_F(DrukZwolnienTest, ARetroactiveCertificatePrintsTwoPagesPerPayerAndTheCurr
               (QStringList{QStringLiteral("ZC"), QStringLiteral("ZD")}));
 }
 
+// The range picks the payers (all, the current one, those not on PUE, those not notified) and,
+// unless every dispatch is asked for, each payer's last dispatch only.
+TEST_F(DrukZwolnienTest, TheRangeAndTheLastDispatchChooseWhichDocumentsPrint) {
+    Platnik(1, false, {QStringLiteral("ZA")});
+    Platnik(2, true, {QStringLiteral("ZB")}, 2);
+    Db().Exec(
+        QStringLiteral("UPDATE Platnicy_zwolnienia SET POWIADAMIANIE = 'N' WHERE NUMER = :n AND LP = 2"),
+        {numer});
+    // The second payer's document of its first dispatch.
+    wszystkieSerie << QStringLiteral("ZO");
+    Db().Exec(QStringLiteral("INSERT INTO Dokumenty_zwolnienia (KLUCZ, NUMER, PLATNIK, WYSYLKA, LP, RODZAJ, "
+                             "ODDNIA, DODNIA, SERIADOK, NUMERDOK, STATUS) VALUES (GEN_ID(GET_UNIQUE_KEY_GEN, "
+                             "1), :n, 2, 1, :lp, 'ZLA', :od, :do, 'ZO', '1999', 'P')"),
+              {numer, ++dokumenty, Chwila(2026, 1, 5, 0), Chwila(2026, 1, 6, 0)});
+    const QString za = QStringLiteral("ZA"), zb = QStringLiteral("ZB"), zo = QStringLiteral("ZO");
+    struct Przypadek {
+        int zakres;
+        bool ostatnia;
+        QStringList serie;
+    };
+    const Przypadek przypadki[] = {
+        {1, true, {za, zb}}, {1, false, {za, zo, zb}}, {2, false, {za}},
+        {3, true, {zb}},     {3, false, {zo, zb}},
+    };
+    for (const Przypadek& p : przypadki) {
+        Druk().rgZakres->SetItemIndex(p.zakres);
+        Druk().cbTylkoOstatnia->setChecked(p.ostatnia);
+        EXPECT_EQ(Serie(Uruchom(QStringLiteral("ZWL"))), p.serie) << p.zakres << ' ' << p.ostatnia;
+    }
+}
+
 // The old form prints only the values, at the places of the pre-printed paper.
 TEST_F(DrukZwolnienTest, TheOldFormPutsItsValuesAtTheirPlaces) {
     Db().Exec(QStringLiteral("UPDATE Pacjenci SET PESEL = '80010112345' WHERE KLUCZ = :k"), {kPacjent});

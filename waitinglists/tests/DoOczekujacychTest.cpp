@@ -287,6 +287,54 @@ TEST_F(DoOczekujacychTest, CalendarsCountFromTodayAndTheForecastFollowsTheStayTy
     EXPECT_EQ(Data(Wpis(), "NA_KIEDY").date(), QDate(2026, 4, 15));
 }
 
+TEST_F(DoOczekujacychTest, TheWardsBedsAreItsOwnAndThoseOfItsRoomsLessOtherPatientsOrderedAdmissions) {
+    Db().Exec(QStringLiteral("DELETE FROM Lokale"));
+    Db().Exec(QStringLiteral("INSERT INTO Lokale (BUDYNEK, IDENT, ZAKLAD) VALUES ('A', '101', :z)"),
+              {kOddzial});
+    Db().Exec(QStringLiteral("INSERT INTO Lokale (BUDYNEK, IDENT, ZAKLAD) VALUES ('A', '102', :z)"), {kBlok});
+    struct Lozko {
+        QVariant zaklad;
+        const char* lokal;
+        const char* stan;
+    };
+    // Counted: the ward's free and taken beds, a free bed of its room with no unit of its own (null
+    // or 0). Not counted: a withdrawn bed, a bed of another unit's room, a bed of another unit.
+    const Lozko lozka[] = {{kOddzial, "900", "W"}, {kOddzial, "900", "Z"}, {QVariant(), "101", "W"},
+                           {0, "101", "W"},        {kOddzial, "900", "R"}, {0, "102", "W"},
+                           {kIzba, "101", "W"}};
+    int klucz = 0;
+    for (const Lozko& l : lozka)
+        Db().Exec(
+            QStringLiteral("INSERT INTO Lozka (KLUCZ, ZAKLAD, BUDYNEK, LOKAL, STAN) VALUES (:k, :z, 'A', "
+                           ":l, :s)"),
+            {++klucz, l.zaklad, QString::fromLatin1(l.lokal), QString::fromLatin1(l.stan)});
+    // Another patient's admission ordered to the ward takes a free bed; a done one does not.
+    for (const char* stan : {"D", "W"})
+        Db().Exec(
+            QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, STAN, WYK_ZAKLAD) VALUES (:k, :p, "
+                           "'I', :s, :z)"),
+            {++m_klucze, Pacjent(), QString::fromLatin1(stan), kOddzial});
+    TdlgDoOczekujacych& d = Dialog();
+    d.WyborOddzialu(kOddzial);
+    EXPECT_TRUE(d.ObslugaLozek());
+    EXPECT_EQ(d.IloscLozek(), 4);
+    EXPECT_EQ(d.WolneLozka(), 2);
+    // The patient's own ordered admission leaves the free beds as they are.
+    const int pacjent = Liczba(Wpis(), "PACJENT");
+    ASSERT_GT(pacjent, 0);
+    Db().Exec(
+        QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, STAN, WYK_ZAKLAD) VALUES (:k, :p, 'O', "
+                       "'D', :z)"),
+        {++m_klucze, pacjent, kOddzial});
+    d.WyborOddzialu(kOddzial);
+    EXPECT_EQ(d.WolneLozka(), 2);
+    // A unit without beds of its own shows none.
+    d.WyborOddzialu(kIzba);
+    EXPECT_FALSE(d.ObslugaLozek());
+    EXPECT_EQ(d.IloscLozek(), 0);
+    EXPECT_EQ(d.WolneLozka(), 0);
+}
+
 TEST_F(DoOczekujacychTest, TheBlockScheduleCountsRoomsAgainstTheirLimits) {
     // Today is Sunday 1 March; the next week runs Monday 2 to Sunday 8.
     Oczekujacy(QDate(2026, 3, 3), 1, QStringLiteral("S2"));
