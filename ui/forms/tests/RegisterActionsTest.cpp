@@ -425,6 +425,24 @@ public:
     bool saved = false;
 };
 
+// A register that places a chosen few of the commands itself: new, save and delete.
+class FewCommandsRegister : public TkvnEditForm {
+    Q_OBJECT
+
+public:
+    FewCommandsRegister() {
+        Actions = std::make_unique<TKvnRegisterActions>(
+            *this,
+            TKvnRegisterActions::Operations{.New = [] {}, .Save = [] {}, .Cancel = [] {}, .Delete = [] {}},
+            TKvnRegisterActions::Options{
+                .MenuTitle = "Wydanie",
+                .Items = {{{"&Nowe wydanie"}, {}, {"&Zapisz zmiany"}, {}, {"Usuń wydanie", "Usuń"}, {}}},
+                .Commands = {{{"&Nowe"}, {.Built = false}, {}, {.Built = false}, {}, {.Built = false}}}});
+    }
+
+    std::unique_ptr<TKvnRegisterActions> Actions;
+};
+
 class OwnCommandsTest : public UiDatabaseTest {
 protected:
     void SetUp() override {
@@ -435,6 +453,7 @@ protected:
         ReleaseForm(lookup);
         ReleaseForm(form);
         ReleaseForm(plain);
+        ReleaseForm(few);
         OwnCommandsWindow::Question = "";
         UiDatabaseTest::TearDown();
     }
@@ -445,6 +464,7 @@ protected:
     }
 
     QPointer<OwnCommandsWindow> form;
+    QPointer<FewCommandsRegister> few;
     QPointer<PlainWindow> plain;
     QPointer<PatientLookup> lookup;
 };
@@ -552,6 +572,26 @@ TEST_F(OwnCommandsTest, ASearchThatDocksNothingLeavesTheSeekFormAndAPlainWindowR
     ASSERT_TRUE(a.Save && a.Cancel);
     plain->Actions->Save->Execute();
     EXPECT_TRUE(plain->saved);
+}
+
+TEST_F(OwnCommandsTest, ARegisterPlacingAFewCommandsListsOnlyThoseInTheColumnAndBothMenus) {
+    ASSERT_TRUE(OpenForm(few));
+    QStringList buttons;
+    for (const TKvnBitBtn* button : few->TopCategoryPanelGroup->findChildren<TKvnBitBtn*>())
+        buttons << button->text();
+    EXPECT_EQ(buttons.join(u';'), QStringLiteral("&Nowe;&Zapisz;Usuń"));
+    const QList<QAction*> menus = few->MainMenu->actions();
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus.first()->text(), QStringLiteral("Wydanie"));
+    QStringList menu;
+    for (const QAction* item : menus.first()->menu()->actions())
+        menu << item->text();
+    EXPECT_EQ(menu.join(u';'), QStringLiteral("&Nowe wydanie;&Zapisz zmiany;Usuń wydanie"));
+    QStringList popup;
+    for (const QAction* item : few->frmPopupMenu->actions())
+        popup << item->text();
+    ASSERT_GE(popup.size(), 3);
+    EXPECT_EQ(popup.mid(popup.size() - 3).join(u';'), QStringLiteral("&Nowe wydanie;&Zapisz zmiany;Usuń"));
 }
 
 } // namespace
