@@ -41,6 +41,7 @@
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
 #include "ui/dialogs/KvnDialogs.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/memo/KvnMemoEditObject.h"
 #include "ui/memo/KvnMemoPages.h"
 #include "ui/memo/MemoEditUnit.h"
@@ -367,23 +368,32 @@ void TfrmWrotnia::BudujAkcje() {
         QStringLiteral("Utwórz"),
         kForm + QStringLiteral("JESTPACJENT\n!JESTWIZYTA\nJESTLEKARZPIEL\n!EDIT\n!EDYCJAZEWNETRZNA\n") + kNew,
         &TfrmWrotnia::actNowaExecute);
-    actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
-    actZapisz->SetActionStates(kForm + QStringLiteral("EDIT\n[USER]\nEDIT\n"));
-    actZapisz->InsideTransaction = [this](QObject*) { Obj().ZapiszPobytWrotnii(false); };
-    actZapisz->AfterCommit = [this](QObject*) {
-        if (TKvnClientDataSet* z = Obj().dmZlecenia()->Zlecenia(); z && z->Active())
-            Obj().dmZlecenia()->ZleceniaOtworz(Obj(), false, QString(), QString());
-        KvnTestForm();
-    };
-    actAnuluj =
-        akcja(QStringLiteral("Anuluj"), kForm + QStringLiteral("EDIT\n"), &TfrmWrotnia::actAnulujExecute);
-    actUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
-    actUsun->SetActionStates(kDecyzja + QStringLiteral("!JESTDECYZJA\n") + kNew);
-    actUsun->BeforeTransaction = [](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć dane o pobycie pacjenta ?")))
-            throw EKvnAbort();
-    };
-    actUsun->InsideTransaction = [this](QObject*) { Obj().UsunPobytWrotnii(); };
+    const QByteArray stanyUsuniecia = (kDecyzja + QStringLiteral("!JESTDECYZJA\n") + kNew).toUtf8();
+    m_komendy = std::make_unique<TKvnRegisterActions>(
+        *this,
+        TKvnRegisterActions::Operations{
+            .Save = [this] { Obj().ZapiszPobytWrotnii(false); },
+            .AfterSave =
+                [this] {
+                    if (TKvnClientDataSet* z = Obj().dmZlecenia()->Zlecenia(); z && z->Active())
+                        Obj().dmZlecenia()->ZleceniaOtworz(Obj(), false, QString(), QString());
+                    KvnTestForm();
+                },
+            .Cancel = [this] { actAnulujExecute(); },
+            .CancelEndsModal = [] { return false; },
+            .Delete = [this] { Obj().UsunPobytWrotnii(); },
+        },
+        TKvnRegisterActions::Options{.DeleteQuestion = "Czy usunąć dane o pobycie pacjenta ?",
+                                     .Commands = {{{.Built = false},
+                                                   {.Built = false},
+                                                   {},
+                                                   {"Anuluj"},
+                                                   {.States = stanyUsuniecia.constData()},
+                                                   {.Built = false}}},
+                                     .Placed = false});
+    actZapisz = m_komendy->Save;
+    actAnuluj = m_komendy->Cancel;
+    actUsun = m_komendy->Delete;
     actNaOddzial = akcja(QStringLiteral("Na oddział"), kDecyzja + QStringLiteral("!JESTDECYZJA\n") + kNew,
                          &TfrmWrotnia::actNaOddzialExecute);
     // The ward's list, the block's only with the ward's (a block-only entry needs an admission).

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <memory>
 
 class KvnDataSource;
 class QLabel;
@@ -14,6 +15,7 @@ class QToolButton;
 class TKvnAction;
 class TKvnControl;
 class TKvnDBAction;
+class TKvnRegisterActions;
 class TKvnDBComboBox;
 class TKvnMemoEditObject;
 class TKvnMemoRecordDataSet;
@@ -141,5 +143,6 @@ private:
     QPointer<TtrSeekICD10> FtrSeekICD10;
     QString m_kolorStatusu;
     bool m_otwartyDialog = false;
+    std::unique_ptr<TKvnRegisterActions> m_komendy;
     bool FTylkoPodstawoweDane = false;
 };

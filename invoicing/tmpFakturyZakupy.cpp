@@ -49,6 +49,7 @@
 #include "ui/controls/KvnRokWLiscie.h"
 #include "ui/dbcontrols/KvnDBCheckListBox.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/forms/tmpKvnSeekForm.h"
 
 #include <QApplication>
@@ -115,39 +116,52 @@ void TfrmFakturyZakupyTemplate::BudujAkcjeFaktur() {
         return QStringLiteral("[FORM]\n") + form +
                (user ? QStringLiteral("[USER]\n") + QString::fromLatin1(user) : QString());
     };
-    actSpcNowa = new TKvnAction(list, QStringLiteral("n&Owa pozycja specyfikacji"));
-    actSpcNowa->setObjectName(QStringLiteral("actSpcNowa"));
-    actSpcNowa->SetActionStates(stany(QStringLiteral("JESTDOKUMENT\n") + QString::fromLatin1(zakaz) +
-                                          QStringLiteral("!EDIT\n") + QString::fromLatin1(bezPracy),
-                                      "EDIT\nDODEDIT\n"));
-    actSpcNowa->OnExecute = [this](QObject*) {
-        if (pcDane)
-            pcDane->setCurrentWidget(tsSpecyfikacja);
-        NowaPozycja();
-    };
-    actSpcZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz zmiany specyfikacji"));
-    actSpcZapisz->setObjectName(QStringLiteral("actSpcZapisz"));
-    actSpcZapisz->SetActionStates(
+    const QByteArray spcNowa = stany(QStringLiteral("JESTDOKUMENT\n") + QString::fromLatin1(zakaz) +
+                                         QStringLiteral("!EDIT\n") + QString::fromLatin1(bezPracy),
+                                     "EDIT\nDODEDIT\n")
+                                   .toLatin1();
+    const QByteArray spcZapisz =
         stany(QStringLiteral("EDYCJAZEWNETRZNA\n!JESTPARAGON\n!JESTKOREKTADODOKUMENTU\n!KOPIOWANIE\n"),
-              "EDIT\nDODEDIT\n"));
-    actSpcZapisz->InsideTransaction = [this](QObject*) { ZapiszPozycje(); };
-    actSpcZapisz->AfterCommit = [this](QObject*) { OdswiezSzukanie(); };
-    actSpcAnuluj = new TKvnAction(list, QStringLiteral("&Anuluj zmiany specyfikacji"));
-    actSpcAnuluj->setObjectName(QStringLiteral("actSpcAnuluj"));
-    actSpcAnuluj->SetActionStates(stany(QStringLiteral("EDYCJAZEWNETRZNA\n!KOPIOWANIE\n"), nullptr));
-    actSpcAnuluj->OnExecute = [this](QObject*) { m_dmSprzedazZakupy->SpecyfikacjaFakturyAnuluj(); };
-    actSpcUsun = new TKvnDBAction(list, QStringLiteral("Usuń pozycję specyfikacji"));
-    actSpcUsun->setObjectName(QStringLiteral("actSpcUsun"));
-    actSpcUsun->SetActionStates(
+              "EDIT\nDODEDIT\n")
+            .toLatin1();
+    const QByteArray spcAnuluj = stany(QStringLiteral("EDYCJAZEWNETRZNA\n!KOPIOWANIE\n"), nullptr).toLatin1();
+    const QByteArray spcUsun =
         stany(QStringLiteral("JESTDOKUMENT\nJESTSPECYFIKACJA\n") + QString::fromLatin1(zakaz) +
                   QStringLiteral("!EDIT\n!AUTOMATSPECYFIKACJI\n") + QString::fromLatin1(bezPracy),
-              "EDIT\nDODEDIT\n"));
-    actSpcUsun->BeforeTransaction = [](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć pozycję specyfikacji ?")))
-            throw EKvnAbort();
-    };
-    actSpcUsun->InsideTransaction = [this](QObject*) { UsunPozycje(); };
-    actSpcUsun->AfterCommit = [this](QObject*) { OdswiezSzukanie(); };
+              "EDIT\nDODEDIT\n")
+            .toLatin1();
+    m_komendySpecyfikacji = std::make_unique<TKvnRegisterActions>(
+        *this,
+        TKvnRegisterActions::Operations{
+            .New =
+                [this] {
+                    if (pcDane)
+                        pcDane->setCurrentWidget(tsSpecyfikacja);
+                    NowaPozycja();
+                },
+            .Save = [this] { ZapiszPozycje(); },
+            .AfterSave = [this] { OdswiezSzukanie(); },
+            .Cancel = [this] { m_dmSprzedazZakupy->SpecyfikacjaFakturyAnuluj(); },
+            .CancelEndsModal = [] { return false; },
+            .Delete = [this] { UsunPozycje(); },
+            .AfterDelete = [this] { OdswiezSzukanie(); },
+        },
+        TKvnRegisterActions::Options{.DeleteQuestion = "Czy usunąć pozycję specyfikacji ?",
+                                     .Commands = {{{"n&Owa pozycja specyfikacji", spcNowa.constData()},
+                                                   {.Built = false},
+                                                   {"&Zapisz zmiany specyfikacji", spcZapisz.constData()},
+                                                   {"&Anuluj zmiany specyfikacji", spcAnuluj.constData()},
+                                                   {"Usuń pozycję specyfikacji", spcUsun.constData()},
+                                                   {.Built = false}}},
+                                     .Placed = false});
+    actSpcNowa = m_komendySpecyfikacji->New;
+    actSpcNowa->setObjectName(QStringLiteral("actSpcNowa"));
+    actSpcZapisz = m_komendySpecyfikacji->Save;
+    actSpcZapisz->setObjectName(QStringLiteral("actSpcZapisz"));
+    actSpcAnuluj = m_komendySpecyfikacji->Cancel;
+    actSpcAnuluj->setObjectName(QStringLiteral("actSpcAnuluj"));
+    actSpcUsun = m_komendySpecyfikacji->Delete;
+    actSpcUsun->setObjectName(QStringLiteral("actSpcUsun"));
     actDekretacjaDokumentu = new TKvnDBAction(list, QStringLiteral("Dekretuj dokument"));
     actDekretacjaDokumentu->setObjectName(QStringLiteral("actDekretacjaDokumentu"));
     actDekretacjaDokumentu->SetActionStates(

@@ -29,6 +29,7 @@ class TKvnDBEdit;
 class TKvnDBGrid;
 class TKvnDBMemo;
 class TKvnGridColumn;
+class TKvnRegisterActions;
 class TKvnSqlQuery;
 class TSkWyborCeny;
 class TfrmProduktyMagazynu;
@@ -281,6 +282,7 @@ private:
     std::unique_ptr<TobjMagazynu> m_objMagazynu;
     std::unique_ptr<TdmSprzedazZakupy> m_dmSprzedazZakupy;
     std::unique_ptr<TdmCennikiSprzedazy> m_dmCennikiSprzedazy;
+    std::unique_ptr<TKvnRegisterActions> m_komendySpecyfikacji;
     TrmkPolecenieKsiegowania* m_rmkPolecenieKsiegowania = nullptr;
     TRekordSpecyfikacji FRekordNaglowka;
     QStringList m_slownikRejestru;

@@ -28,6 +28,7 @@
 #include "ui/dbcontrols/KvnDBCheckListBox.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/grid/KvnDBGrid.h"
 #include "ui/grid/KvnGridColumnDialog.h"
 
@@ -361,27 +362,33 @@ void TfrmSwiadczeniaTemplate::BudujAkcje() {
         pierwsze = false;
         SzukajSwiadczenia(symbol);
     };
-    actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
-    actZapisz->SetActionStates(QStringLiteral("[FORM]\nEDIT\n[USER]\nEDIT\n"));
-    actZapisz->InsideTransaction = [this](QObject*) { FdmSwiadczeniaPacjenta->SwiadczeniaZapisz(false); };
-    actZapisz->AfterCommit = [this](QObject*) { FOpenDataObject->Powiadom(); };
-    actAnuluj = new TKvnAction(list, QStringLiteral("&Anuluj"));
-    actAnuluj->SetActionStates(QStringLiteral("[FORM]\nEDIT\n"));
-    actAnuluj->OnExecute = [this](QObject*) { FdmSwiadczeniaPacjenta->SwiadczeniaAnuluj(); };
-    actUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
-    actUsun->SetActionStates(QStringLiteral("[FORM]\nJESTSWIADCZENIE\n!EDIT\n!EDYCJAZEWNETRZNA\n"
-                                            "!BLOKADAZEWNETRZNA\nBIEZACESWIADCZENIE\n!WNFZ\n[USER]\nEDIT\n"));
-    actUsun->BeforeTransaction = [](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć świadczenie z systemu ?")))
-            throw EKvnAbort();
-    };
-    actUsun->InsideTransaction = [this](QObject*) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        auto kursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        FdmSwiadczeniaPacjenta->FakturyZakupuUsun();
-        FdmSwiadczeniaPacjenta->SwiadczeniaUsun();
-    };
-    actUsun->AfterCommit = [this](QObject*) { FOpenDataObject->Powiadom(); };
+    m_komendy = std::make_unique<TKvnRegisterActions>(
+        *this,
+        TKvnRegisterActions::Operations{
+            .Save = [this] { FdmSwiadczeniaPacjenta->SwiadczeniaZapisz(false); },
+            .AfterSave = [this] { FOpenDataObject->Powiadom(); },
+            .Cancel = [this] { FdmSwiadczeniaPacjenta->SwiadczeniaAnuluj(); },
+            .CancelEndsModal = [] { return false; },
+            .Delete =
+                [this] {
+                    FdmSwiadczeniaPacjenta->FakturyZakupuUsun();
+                    FdmSwiadczeniaPacjenta->SwiadczeniaUsun();
+                },
+            .AfterDelete = [this] { FOpenDataObject->Powiadom(); },
+        },
+        TKvnRegisterActions::Options{
+            .DeleteQuestion = "Czy usunąć świadczenie z systemu ?",
+            .Commands = {{{.Built = false},
+                          {.Built = false},
+                          {},
+                          {},
+                          {.States = "[FORM]\nJESTSWIADCZENIE\n!EDIT\n!EDYCJAZEWNETRZNA\n"
+                                     "!BLOKADAZEWNETRZNA\nBIEZACESWIADCZENIE\n!WNFZ\n[USER]\nEDIT\n"},
+                          {.Built = false}}},
+            .Placed = false});
+    actZapisz = m_komendy->Save;
+    actAnuluj = m_komendy->Cancel;
+    actUsun = m_komendy->Delete;
     // Holds the state line under which the current service may be typed in.
     actCanEdit = new TKvnAction(list, QStringLiteral("CanEdit"));
     actCanEdit->SetActionStates(

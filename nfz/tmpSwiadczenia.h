@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QPointer>
+#include <memory>
 
 class KvnDataSet;
 class KvnDataSource;
@@ -22,6 +23,7 @@ class QTabWidget;
 class TKvnAction;
 class TKvnControl;
 class TKvnDBAction;
+class TKvnRegisterActions;
 class TKvnDBComboBox;
 class TKvnDBGrid;
 class TdmSwiadczeniaPacjenta;
@@ -174,6 +176,7 @@ private:
     QLabel* m_opisSwiadczenia = nullptr;
     QMenu* m_popup = nullptr;
     QWidget* m_panelSwiadczenia = nullptr;
+    std::unique_ptr<TKvnRegisterActions> m_komendy;
     QWidget* m_tabChemia = nullptr;
     QWidget* m_tabStomatologia = nullptr;
     QWidget* m_tabPOZ = nullptr;

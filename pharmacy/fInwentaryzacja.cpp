@@ -30,6 +30,7 @@
 #include "ui/dbcontrols/KvnDBButtonedEdit.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/grid/KvnDBGrid.h"
 #include "ui/grid/KvnGridColumn.h"
 #include "ui/grid/KvnGridColumnDialog.h"
@@ -209,47 +210,71 @@ void TfrmInwentaryzacja::BudujAkcje() {
         return a;
     };
     actKoniec->SetActionStates(Stany("!EDIT"));
-    actWyborDokumentu = akcja(QStringLiteral("&Szukaj"), Stany("!EDIT !SEEKING", "SEEK"), [this] {
-        TOpenFormParams p;
-        p.Args = {QString::number(FobjMagazynu->Rok()), QString::number(FobjMagazynu->Miesiac())};
-        p.ParamObject = FdmInwentaryzacja.get();
-        p.Modal = true;
-        p.OnSetResult = [this](QObject*, KvnDataSet* d) {
-            if (d && d->Active() && !d->IsEmpty())
-                OtworzDokument(Liczba(*d, "KLUCZ"), Liczba(*d, "ROK"), Liczba(*d, "MIESIAC"));
-        };
-        OpenForm(FskInwentaryzacja, p);
-        KvnTestForm();
-    });
-    actNowyDokument = akcja(QStringLiteral("Nowy dokument"), Stany("MIESIACDOZAPISU !EDIT", "NEW"), [this] {
-        Wyczysc();
-        FdmInwentaryzacja->InwentaryzacjaUtworz(FobjMagazynu->Rok(), FobjMagazynu->Miesiac());
-        KvnTestForm();
-    });
-    actZapiszDokument =
-        akcjaBazy(QStringLiteral("Zapisz"), Stany("JESTDOKUMENT MIESIACDOZAPISU EDYCJADOKUMENTU", "EDIT"));
-    actZapiszDokument->BeforeTransaction = [this](QObject*) { setFocus(); };
-    actZapiszDokument->InsideTransaction = [this](QObject*) { FdmInwentaryzacja->ZapiszDokument(); };
-    actZapiszDokument->AfterCommit = [this](QObject*) { OdswiezStatus(); };
-    actAnulujDokument = akcja(QStringLiteral("Anuluj"), Stany("EDYCJADOKUMENTU"), [this] {
-        FdmInwentaryzacja->InwentaryzacjaAnuluj();
-        KvnTestForm();
-    });
-    actUsunDokument = akcjaBazy(QStringLiteral("Usuń"),
-                                Stany("JESTDOKUMENT MIESIACDOZAPISU !EDIT !SEEKING !PRZEKSIEGOWANY", "NEW"));
-    actUsunDokument->BeforeTransaction = [this](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć dokument ?")))
-            throw EKvnAbort();
-        if (FdmInwentaryzacja->JestPozycja() &&
-            !Question(QStringLiteral("Dokument nie jest pusty, czy na pewno go usunąć ?")))
-            throw EKvnAbort();
+    const QByteArray szukanie = Stany("!EDIT !SEEKING", "SEEK").toLatin1();
+    const QByteArray nowyDokument = Stany("MIESIACDOZAPISU !EDIT", "NEW").toLatin1();
+    const QByteArray zapisDokumentu =
+        Stany("JESTDOKUMENT MIESIACDOZAPISU EDYCJADOKUMENTU", "EDIT").toLatin1();
+    const QByteArray edycjaDokumentu = Stany("EDYCJADOKUMENTU").toLatin1();
+    const QByteArray usuniecieDokumentu =
+        Stany("JESTDOKUMENT MIESIACDOZAPISU !EDIT !SEEKING !PRZEKSIEGOWANY", "NEW").toLatin1();
+    const QByteArray czyszczenie = Stany("JESTDOKUMENT !EDIT !SEEKING").toLatin1();
+    TKvnRegisterActions::Operations dokument{
+        .New =
+            [this] {
+                Wyczysc();
+                FdmInwentaryzacja->InwentaryzacjaUtworz(FobjMagazynu->Rok(), FobjMagazynu->Miesiac());
+                KvnTestForm();
+            },
+        .Search = [this]() -> TkvnForm* {
+            TOpenFormParams p;
+            p.Args = {QString::number(FobjMagazynu->Rok()), QString::number(FobjMagazynu->Miesiac())};
+            p.ParamObject = FdmInwentaryzacja.get();
+            p.Modal = true;
+            p.OnSetResult = [this](QObject*, KvnDataSet* d) {
+                if (d && d->Active() && !d->IsEmpty())
+                    OtworzDokument(Liczba(*d, "KLUCZ"), Liczba(*d, "ROK"), Liczba(*d, "MIESIAC"));
+            };
+            OpenForm(FskInwentaryzacja, p);
+            KvnTestForm();
+            return nullptr;
+        },
+        .BeforeSave = [this] { setFocus(); },
+        .Save = [this] { FdmInwentaryzacja->ZapiszDokument(); },
+        .AfterSave = [this] { OdswiezStatus(); },
+        .Cancel =
+            [this] {
+                FdmInwentaryzacja->InwentaryzacjaAnuluj();
+                KvnTestForm();
+            },
+        .CancelEndsModal = [] { return false; },
+        .BeforeDelete =
+            [this] {
+                if (FdmInwentaryzacja->JestPozycja() &&
+                    !Question(QStringLiteral("Dokument nie jest pusty, czy na pewno go usunąć ?")))
+                    throw EKvnAbort();
+            },
+        .Delete = [this] { FdmInwentaryzacja->InwentaryzacjaUsun(); },
+        .AfterDelete =
+            [this] {
+                if (FprnDokument)
+                    FprnDokument->close();
+                OdswiezStatus();
+            },
+        .Clear = [this] { Wyczysc(); },
     };
-    actUsunDokument->InsideTransaction = [this](QObject*) { FdmInwentaryzacja->InwentaryzacjaUsun(); };
-    actUsunDokument->AfterCommit = [this](QObject*) {
-        if (FprnDokument)
-            FprnDokument->close();
-        OdswiezStatus();
-    };
+    FKomendyDokumentu = std::make_unique<TKvnRegisterActions>(
+        *this, std::move(dokument),
+        TKvnRegisterActions::Options{.DeleteQuestion = "Czy usunąć dokument ?",
+                                     .Commands = {{{"Nowy dokument", nowyDokument.constData()},
+                                                   {"&Szukaj", szukanie.constData()},
+                                                   {"Zapisz", zapisDokumentu.constData()},
+                                                   {"Anuluj", edycjaDokumentu.constData()},
+                                                   {"Usuń", usuniecieDokumentu.constData()},
+                                                   {"Wyczyść", czyszczenie.constData()}}},
+                                     .Placed = false,
+                                     .SearchDocks = false});
+    FKomendyDokumentu->Publish(actNowyDokument, actWyborDokumentu, actZapiszDokument, actAnulujDokument,
+                               actUsunDokument, actWyczysc);
     actDrukujDokument = akcja(QStringLiteral("Drukuj"), Stany("JESTDOKUMENT !EDIT"), [this] {
         TOpenFormParams p;
         p.Args = {FobjMagazynu->TypMaterialu() == u"M" ? QStringLiteral("MGZ") : QStringLiteral("APT")};
@@ -259,27 +284,38 @@ void TfrmInwentaryzacja::BudujAkcje() {
         p.NazwaZakladuOrg = TdmZaklady::NazwaZakladu(FobjMagazynu->Magazyn());
         OpenForm(FprnDokument, p);
     });
-    actWyczysc =
-        akcja(QStringLiteral("Wyczyść"), Stany("JESTDOKUMENT !EDIT !SEEKING"), [this] { Wyczysc(); });
-    actNowaPozycja =
-        akcja(QStringLiteral("Nowa"), Stany("JESTDOKUMENT !EDIT MIESIACDOZAPISU !PRZEKSIEGOWANY", "EDIT"),
-              [this] { SzukajStanu(true); });
-    actZapiszPozycje =
-        akcjaBazy(QStringLiteral("Zapisz"), Stany("JESTDOKUMENT JESTPOZYCJA EDYCJAPOZYCJI", "EDIT"));
-    actZapiszPozycje->BeforeTransaction = [this](QObject*) { setFocus(); };
-    actZapiszPozycje->InsideTransaction = [this](QObject*) { FdmInwentaryzacja->PozycjaInwentZapisz(); };
-    actAnulujPozycje = akcja(QStringLiteral("Anuluj"), Stany("EDYCJAPOZYCJI"), [this] {
-        FdmInwentaryzacja->PozycjaInwentAnuluj();
-        KvnTestForm();
-    });
-    actUsunPozycje =
-        akcjaBazy(QStringLiteral("Usuń"),
-                  Stany("JESTDOKUMENT JESTPOZYCJA !EDIT MIESIACDOZAPISU !PRZEKSIEGOWANY", "EDIT"));
-    actUsunPozycje->BeforeTransaction = [](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć pozycję dokumentu ?")))
-            throw EKvnAbort();
+    const QByteArray nowaPozycja =
+        Stany("JESTDOKUMENT !EDIT MIESIACDOZAPISU !PRZEKSIEGOWANY", "EDIT").toLatin1();
+    const QByteArray zapisPozycji = Stany("JESTDOKUMENT JESTPOZYCJA EDYCJAPOZYCJI", "EDIT").toLatin1();
+    const QByteArray edycjaPozycji = Stany("EDYCJAPOZYCJI").toLatin1();
+    const QByteArray usunieciePozycji =
+        Stany("JESTDOKUMENT JESTPOZYCJA !EDIT MIESIACDOZAPISU !PRZEKSIEGOWANY", "EDIT").toLatin1();
+    TKvnRegisterActions::Operations pozycja{
+        .New = [this] { SzukajStanu(true); },
+        .BeforeSave = [this] { setFocus(); },
+        .Save = [this] { FdmInwentaryzacja->PozycjaInwentZapisz(); },
+        .Cancel =
+            [this] {
+                FdmInwentaryzacja->PozycjaInwentAnuluj();
+                KvnTestForm();
+            },
+        .CancelEndsModal = [] { return false; },
+        .Delete = [this] { FdmInwentaryzacja->PozycjaInwentUsun(); },
     };
-    actUsunPozycje->InsideTransaction = [this](QObject*) { FdmInwentaryzacja->PozycjaInwentUsun(); };
+    FKomendyPozycji = std::make_unique<TKvnRegisterActions>(
+        *this, std::move(pozycja),
+        TKvnRegisterActions::Options{.DeleteQuestion = "Czy usunąć pozycję dokumentu ?",
+                                     .Commands = {{{"Nowa", nowaPozycja.constData()},
+                                                   {.Built = false},
+                                                   {"Zapisz", zapisPozycji.constData()},
+                                                   {"Anuluj", edycjaPozycji.constData()},
+                                                   {"Usuń", usunieciePozycji.constData()},
+                                                   {.Built = false}}},
+                                     .Placed = false});
+    actNowaPozycja = FKomendyPozycji->New;
+    actZapiszPozycje = FKomendyPozycji->Save;
+    actAnulujPozycje = FKomendyPozycji->Cancel;
+    actUsunPozycje = FKomendyPozycji->Delete;
     actUzupelnienieStanow = akcjaBazy(QStringLiteral("Uzupełnij o niezinwentaryzowane stany"),
                                       Stany("JESTDOKUMENT !EDIT MIESIACDOZAPISU !PRZEKSIEGOWANY", "EDIT"));
     actUzupelnienieStanow->BeforeTransaction = [this](QObject*) {

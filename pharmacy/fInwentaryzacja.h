@@ -14,6 +14,7 @@ class TKvnDBButtonedEdit;
 class TKvnDBEdit;
 class TKvnDBGrid;
 class TKvnDBMemo;
+class TKvnRegisterActions;
 class TdmInwentaryzacja;
 class TfrmStanyMagazynu;
 class TobjFinanse;
@@ -110,6 +111,8 @@ private:
     TobjFinanse* FobjFinanse = nullptr;
     std::unique_ptr<TobjMagazynu> FobjMagazynu;
     std::unique_ptr<TdmInwentaryzacja> FdmInwentaryzacja;
+    std::unique_ptr<TKvnRegisterActions> FKomendyDokumentu;
+    std::unique_ptr<TKvnRegisterActions> FKomendyPozycji;
     KvnDataSource* srcInwentaryzacja = nullptr;
     KvnDataSource* srcMemo = nullptr;
     KvnDataSource* srcPozycje = nullptr;

@@ -9,6 +9,7 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnBitBtn.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QHBoxLayout>
@@ -74,30 +75,40 @@ TfrmSlownikiApteczne::TfrmSlownikiApteczne(QWidget* parent) : TkvnForm(parent) {
     auto* przyciski = new QHBoxLayout();
     layout->addLayout(przyciski);
     przyciski->addStretch(1);
-    TKvnActionList* list = ActionList();
-    actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
+    TKvnRegisterActions::Operations komendy{
+        .BeforeSave =
+            [this] {
+                btnZapisz->setFocus();
+                ZatwierdzWiersze();
+            },
+        .Save = [this] { FdmZmienneSystemu->Systemu_daneZapiszWykazy(kSekcje); },
+        .Cancel =
+            [this] {
+                btnAnuluj->setFocus();
+                for (TKvnMemoFileDataSet* d : FSlowniki)
+                    if (Edytowany(*d))
+                        d->Cancel();
+                TKvnClientDataSet& s = *FdmZmienneSystemu->Systemu_dane();
+                FdmZmienneSystemu->Systemu_daneAnuluj();
+                s.CancelUpdates();
+                FdmZmienneSystemu->Systemu_daneOtworz();
+            },
+        .CancelEndsModal = [] { return false; },
+    };
+    FKomendy = std::make_unique<TKvnRegisterActions>(
+        *this, std::move(komendy),
+        TKvnRegisterActions::Options{.Commands = {{{.Built = false},
+                                                   {.Built = false},
+                                                   {.States = "[FORM]\nEDIT\n"},
+                                                   {},
+                                                   {.Built = false},
+                                                   {.Built = false}}}});
+    actZapisz = FKomendy->Save;
     actZapisz->setObjectName(QStringLiteral("actZapisz"));
     actZapisz->setProperty("category", QStringLiteral("Słowniki"));
-    actZapisz->SetActionStates(QStringLiteral("[FORM]\nEDIT\n"));
-    actZapisz->BeforeTransaction = [this](QObject*) {
-        btnZapisz->setFocus();
-        ZatwierdzWiersze();
-    };
-    actZapisz->InsideTransaction = [this](QObject*) { FdmZmienneSystemu->Systemu_daneZapiszWykazy(kSekcje); };
-    actAnuluj = new TKvnAction(list, QStringLiteral("&Anuluj"));
+    actAnuluj = FKomendy->Cancel;
     actAnuluj->setObjectName(QStringLiteral("actAnuluj"));
     actAnuluj->setProperty("category", QStringLiteral("Słowniki"));
-    actAnuluj->SetActionStates(QStringLiteral("[FORM]\nEDIT\n"));
-    actAnuluj->OnExecute = [this](QObject*) {
-        btnAnuluj->setFocus();
-        for (TKvnMemoFileDataSet* d : FSlowniki)
-            if (Edytowany(*d))
-                d->Cancel();
-        TKvnClientDataSet& s = *FdmZmienneSystemu->Systemu_dane();
-        FdmZmienneSystemu->Systemu_daneAnuluj();
-        s.CancelUpdates();
-        FdmZmienneSystemu->Systemu_daneOtworz();
-    };
     btnZapisz = new TKvnBitBtn(QStringLiteral("&Zapisz"), this);
     btnZapisz->SetKvnAction(actZapisz);
     btnAnuluj = new TKvnBitBtn(QStringLiteral("&Anuluj"), this);

@@ -9,6 +9,7 @@ class TKvnBitBtn;
 class TKvnDBAction;
 class TKvnAction;
 class TKvnDBGrid;
+class TKvnRegisterActions;
 class TKvnMemoFileDataSet;
 class TdmZmienneSystemu;
 
@@ -44,6 +45,7 @@ private:
     void ZatwierdzWiersze();
 
     std::unique_ptr<TdmZmienneSystemu> FdmZmienneSystemu;
+    std::unique_ptr<TKvnRegisterActions> FKomendy;
     TKvnMemoFileDataSet* FSlowniki[3] = {};
     TKvnDBGrid* FSiatki[3] = {};
 };

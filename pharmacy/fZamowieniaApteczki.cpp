@@ -16,6 +16,7 @@
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnBitBtn.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QFormLayout>
@@ -97,55 +98,90 @@ void TfrmZamowieniaApteczki::BudujAkcje() {
         p.NazwaZakladuOrg = TdmZaklady::NazwaZakladu(Magazyn());
         OpenForm(FprnZamowienia, p);
     };
-    actZamNowe = akcja(QStringLiteral("&Nowe"), Stany("!EDIT", "NEW"), [this] {
-        ZamknijZamowienie();
-        dmZamowienia()->ZamowieniaAppend(0);
-        KvnTestForm();
-    });
-    actZamZapisz = akcjaBazy(QStringLiteral("&Zapisz"), Stany("EDYCJADOKUMENTUZLECENIA", "EDIT"));
-    actZamZapisz->InsideTransaction = [this](QObject*) { dmZamowienia()->ZamowieniaZapisz(); };
-    actZamAnuluj = akcja(QStringLiteral("&Anuluj"), Stany("EDYCJADOKUMENTUZLECENIA"), [this] {
-        dmZamowienia()->ZamowieniaAnuluj();
-        KvnTestForm();
-    });
-    actZamUsun = akcjaBazy(QStringLiteral("Usuń"), Stany("JESTDOKUMENTZLECENIA !ZREALIZOWANY !EDIT", "NEW"));
-    actZamUsun->BeforeTransaction = [](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć zamówienie leków ?")))
-            throw EKvnAbort();
+    const QByteArray noweZamowienie = Stany("!EDIT", "NEW").toLatin1();
+    const QByteArray zapisZamowienia = Stany("EDYCJADOKUMENTUZLECENIA", "EDIT").toLatin1();
+    const QByteArray edycjaZamowienia = Stany("EDYCJADOKUMENTUZLECENIA").toLatin1();
+    const QByteArray usuniecieZamowienia =
+        Stany("JESTDOKUMENTZLECENIA !ZREALIZOWANY !EDIT", "NEW").toLatin1();
+    TKvnRegisterActions::Operations zamowienie{
+        .New =
+            [this] {
+                ZamknijZamowienie();
+                dmZamowienia()->ZamowieniaAppend(0);
+                KvnTestForm();
+            },
+        .Save = [this] { dmZamowienia()->ZamowieniaZapisz(); },
+        .Cancel =
+            [this] {
+                dmZamowienia()->ZamowieniaAnuluj();
+                KvnTestForm();
+            },
+        .CancelEndsModal = [] { return false; },
+        .Delete = [this] { dmZamowienia()->ZamowieniaUsun(); },
+        .AfterDelete = [this] { ZamknijZamowienie(); },
     };
-    actZamUsun->InsideTransaction = [this](QObject*) { dmZamowienia()->ZamowieniaUsun(); };
-    actZamUsun->AfterCommit = [this](QObject*) { ZamknijZamowienie(); };
-    actZamPNowa =
-        akcja(QStringLiteral("&Nowa"), Stany("JESTDOKUMENTZLECENIA !ZREALIZOWANY !EDIT", "EDIT"), [this] {
-            TOpenFormParams p;
-            const QString typ = TypMaterialu().left(1);
-            p.Args = {typ.isEmpty() ? QStringLiteral("M") : typ, Magazyn(),
-                      TdmZaklady::NazwaZakladu(Magazyn()), false};
-            p.Modal = true;
-            p.OnSetResult = [this](QObject*, KvnDataSet* d) {
-                if (d && d->Active() && !d->IsEmpty())
-                    WybranoProdukt(Liczba(*d, "KLUCZ"), Liczba(*d, "MATERIAL"), Tekst(*d, "NAZWA_HANDLOWA"),
-                                   Tekst(*d, "OPIS"), Tekst(*d, "PRODUCENT"));
-            };
-            OpenForm(FskProdukty, p);
-            KvnTestForm();
-        });
-    actZamPZapisz = akcjaBazy(
-        QStringLiteral("&Zapisz"),
-        Stany("JESTDOKUMENTZLECENIA JESTPOZYCJAZLECENIA !ZREALIZOWANY EDYCJAPOZYCJIZLECENIA", "EDIT"));
-    actZamPZapisz->BeforeTransaction = [this](QObject*) { setFocus(); };
-    actZamPZapisz->InsideTransaction = [this](QObject*) { dmZamowienia()->PozycjaZamowieniaZapisz(); };
-    actZamPAnuluj = akcja(QStringLiteral("&Anuluj"), Stany("EDYCJAPOZYCJIZLECENIA"), [this] {
-        dmZamowienia()->PozycjaZamowieniaAnuluj();
-        KvnTestForm();
-    });
-    actZamPUsun = akcjaBazy(QStringLiteral("Usuń"),
-                            Stany("JESTDOKUMENTZLECENIA JESTPOZYCJAZLECENIA !ZREALIZOWANY !EDIT", "EDIT"));
-    actZamPUsun->BeforeTransaction = [](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć pozycję zamówienia ?")))
-            throw EKvnAbort();
+    FKomendyZamowienia = std::make_unique<TKvnRegisterActions>(
+        *this, std::move(zamowienie),
+        TKvnRegisterActions::Options{.DeleteQuestion = "Czy usunąć zamówienie leków ?",
+                                     .Commands = {{{"&Nowe", noweZamowienie.constData()},
+                                                   {.Built = false},
+                                                   {"&Zapisz", zapisZamowienia.constData()},
+                                                   {"&Anuluj", edycjaZamowienia.constData()},
+                                                   {"Usuń", usuniecieZamowienia.constData()},
+                                                   {.Built = false}}},
+                                     .Placed = false});
+    actZamNowe = FKomendyZamowienia->New;
+    actZamZapisz = FKomendyZamowienia->Save;
+    actZamAnuluj = FKomendyZamowienia->Cancel;
+    actZamUsun = FKomendyZamowienia->Delete;
+    const QByteArray nowaPozycja = Stany("JESTDOKUMENTZLECENIA !ZREALIZOWANY !EDIT", "EDIT").toLatin1();
+    const QByteArray zapisPozycji =
+        Stany("JESTDOKUMENTZLECENIA JESTPOZYCJAZLECENIA !ZREALIZOWANY EDYCJAPOZYCJIZLECENIA", "EDIT")
+            .toLatin1();
+    const QByteArray edycjaPozycji = Stany("EDYCJAPOZYCJIZLECENIA").toLatin1();
+    const QByteArray usunieciePozycji =
+        Stany("JESTDOKUMENTZLECENIA JESTPOZYCJAZLECENIA !ZREALIZOWANY !EDIT", "EDIT").toLatin1();
+    TKvnRegisterActions::Operations pozycja{
+        .New =
+            [this] {
+                TOpenFormParams p;
+                const QString typ = TypMaterialu().left(1);
+                p.Args = {typ.isEmpty() ? QStringLiteral("M") : typ, Magazyn(),
+                          TdmZaklady::NazwaZakladu(Magazyn()), false};
+                p.Modal = true;
+                p.OnSetResult = [this](QObject*, KvnDataSet* d) {
+                    if (d && d->Active() && !d->IsEmpty())
+                        WybranoProdukt(Liczba(*d, "KLUCZ"), Liczba(*d, "MATERIAL"),
+                                       Tekst(*d, "NAZWA_HANDLOWA"), Tekst(*d, "OPIS"),
+                                       Tekst(*d, "PRODUCENT"));
+                };
+                OpenForm(FskProdukty, p);
+                KvnTestForm();
+            },
+        .BeforeSave = [this] { setFocus(); },
+        .Save = [this] { dmZamowienia()->PozycjaZamowieniaZapisz(); },
+        .Cancel =
+            [this] {
+                dmZamowienia()->PozycjaZamowieniaAnuluj();
+                KvnTestForm();
+            },
+        .CancelEndsModal = [] { return false; },
+        .Delete = [this] { dmZamowienia()->PozycjaZamowieniaUsun(); },
     };
-    actZamPUsun->InsideTransaction = [this](QObject*) { dmZamowienia()->PozycjaZamowieniaUsun(); };
+    FKomendyPozycji = std::make_unique<TKvnRegisterActions>(
+        *this, std::move(pozycja),
+        TKvnRegisterActions::Options{.DeleteQuestion = "Czy usunąć pozycję zamówienia ?",
+                                     .Commands = {{{"&Nowa", nowaPozycja.constData()},
+                                                   {.Built = false},
+                                                   {"&Zapisz", zapisPozycji.constData()},
+                                                   {"&Anuluj", edycjaPozycji.constData()},
+                                                   {"Usuń", usunieciePozycji.constData()},
+                                                   {.Built = false}}},
+                                     .Placed = false});
+    actZamPNowa = FKomendyPozycji->New;
+    actZamPZapisz = FKomendyPozycji->Save;
+    actZamPAnuluj = FKomendyPozycji->Cancel;
+    actZamPUsun = FKomendyPozycji->Delete;
     actZamAutomatyczne =
         akcjaBazy(QStringLiteral("Wypełnij zamówienie automatycznie"),
                   Stany("JESTDOKUMENTZLECENIA !JESTPOZYCJAZLECENIA !ZREALIZOWANY !EDIT !PACJENT", "EDIT"));

@@ -3,9 +3,11 @@
 #include "pharmacy/tmpZamowieniaMagazynu.h"
 
 #include <QPointer>
+#include <memory>
 
 class TKvnAction;
 class TKvnDBAction;
+class TKvnRegisterActions;
 class TskProdukty;
 class TskOsoby;
 class TskPacjenci;
@@ -58,4 +60,6 @@ private:
     QPointer<TskProdukty> FskProdukty;
     QWidget* FPacjent = nullptr;
     bool FImport = false;
+    std::unique_ptr<TKvnRegisterActions> FKomendyZamowienia;
+    std::unique_ptr<TKvnRegisterActions> FKomendyPozycji;
 };

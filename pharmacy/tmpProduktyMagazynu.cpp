@@ -18,6 +18,7 @@
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnControl.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/forms/tmpKvnSeekForm.h"
 #include "ui/grid/KvnDBGrid.h"
 
@@ -69,22 +70,62 @@ void TfrmProduktyMagazynuTemplate::BudujAkcje() {
     TKvnActionList* list = ActionList();
     actKoniec->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n"));
     actKoniec->OnExecute = [this](QObject*) { Koniec(); };
-    actSzukaj = new TKvnAction(list, QStringLiteral("&Szukaj"));
-    // While the product look-up is docked in the card (shown or not) it is reused, not opened
-    // again; the search in a group opens it anew with the group.
-    actSzukaj->SetActionStates(kBezEdycji + QStringLiteral("!ISDOCKEDFORM\n!SZUKANIE\n[USER]\nSEEK\n"));
-    actSzukaj->OnExecute = [this](QObject*) {
-        // For drugs the look-up offers the shown product's group.
-        const bool leki = FobjMagazynu->CTypMaterialu() == u'L' && MaWiersz(FdmProdukty->Indeks());
-        Szukaj(leki ? Liczba(*FdmProdukty->Indeks(), "KLUCZ") : 0,
-               leki ? Tekst(*FdmProdukty->Indeks(), "NAZWA") : QString(), false);
+    const QByteArray bezEdycji = kBezEdycji.toUtf8();
+    const QByteArray stanySzukania = bezEdycji + "!ISDOCKEDFORM\n!SZUKANIE\n[USER]\nSEEK\n";
+    const QByteArray stanyNowego = bezEdycji + "[USER]\nNEW\n";
+    const QByteArray stanyUsuniecia = bezEdycji + "JESTPRODUKT\n!SADOKUMENTY\n[USER]\nNEW\n";
+    const QByteArray stanyCzyszczenia = bezEdycji + "JESTPRODUKT\n!SZUKANIE\n";
+    TKvnRegisterActions::Options opcje{.DeleteQuestion = "Czy usunąć produkt z systemu ?",
+                                       .Commands = {{{.States = stanyNowego.constData()},
+                                                     {.States = stanySzukania.constData()},
+                                                     {},
+                                                     {},
+                                                     {.States = stanyUsuniecia.constData()},
+                                                     {.States = stanyCzyszczenia.constData()}}},
+                                       .Placed = false,
+                                       .SearchDocks = false};
+    TKvnRegisterActions::Operations komendy{
+        .New = [this] { Nowy(0); },
+        // While the product look-up is docked in the card (shown or not) it is reused, not opened
+        // again; the search in a group opens it anew with the group.
+        .Search = [this]() -> TkvnForm* {
+            // For drugs the look-up offers the shown product's group.
+            const bool leki = FobjMagazynu->CTypMaterialu() == u'L' && MaWiersz(FdmProdukty->Indeks());
+            Szukaj(leki ? Liczba(*FdmProdukty->Indeks(), "KLUCZ") : 0,
+                   leki ? Tekst(*FdmProdukty->Indeks(), "NAZWA") : QString(), false);
+            return nullptr;
+        },
+        .BeforeSave = [this] { FdmProdukty->TestProduktuIndeksu(); },
+        .Save = [this] { FobjMagazynu->ZapiszProduktMagazynu(); },
+        .AfterSave = [this] { KvnTestForm(); },
+        .Cancel = [this] { Anuluj(); },
+        // A modal call ends on a cancel only when it asked for a new product.
+        .CancelEndsModal = [] { return false; },
+        .BeforeDelete = [this] { FobjMagazynu->TestUsunieciaProduktuMagazynu(); },
+        // A receipt or a formulary row saved meanwhile on another workstation stops the delete.
+        .Delete =
+            [this] {
+                FobjMagazynu->TestUsunieciaProduktuMagazynu();
+                FobjMagazynu->UsuniecieProduktuMagazynu();
+                if (FprnStanyMagazynowe)
+                    FprnStanyMagazynowe->close();
+            },
+        .AfterDelete =
+            [this] {
+                WyczyscProdukt();
+                KvnTestForm();
+            },
+        .Clear =
+            [this] {
+                WyczyscProdukt();
+                KvnTestForm();
+            },
     };
+    FKomendy = std::make_unique<TKvnRegisterActions>(*this, std::move(komendy), opcje);
+    FKomendy->Publish(actNowy, actSzukaj, actZapisz, actAnuluj, actUsun, actWyczysc);
     actSzukajDlaRodzaju = new TKvnAction(list, QStringLiteral("Wyszukaj produkt ze wskazanej grupy"));
     actSzukajDlaRodzaju->SetActionStates(kBezEdycji + QStringLiteral("!SZUKANIE\n[USER]\nSEEK\n"));
     actSzukajDlaRodzaju->OnExecute = [this](QObject*) { SzukajDlaRodzaju(); };
-    actNowy = new TKvnAction(list, QStringLiteral("&Nowy"));
-    actNowy->SetActionStates(kBezEdycji + QStringLiteral("[USER]\nNEW\n"));
-    actNowy->OnExecute = [this](QObject*) { Nowy(0); };
     actNowyBiezacejGrupy = new TKvnAction(list, QStringLiteral("Nowy produkt dla bieżącej grupy"));
     actNowyBiezacejGrupy->SetActionStates(kBezEdycji + QStringLiteral("JESTPRODUKT\n[USER]\nNEW\n"));
     actNowyBiezacejGrupy->OnExecute = [this](QObject*) {
@@ -93,38 +134,6 @@ void TfrmProduktyMagazynuTemplate::BudujAkcje() {
     actNowyDlaWybranejGrupy = new TKvnAction(list, QStringLiteral("Nowy produkt dla wybranej grupy"));
     actNowyDlaWybranejGrupy->SetActionStates(kBezEdycji + QStringLiteral("[USER]\nNEW\n"));
     actNowyDlaWybranejGrupy->OnExecute = [this](QObject*) { NowyDlaWybranejGrupy(); };
-    actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
-    actZapisz->SetActionStates(QStringLiteral("[FORM]\nEDIT\n[USER]\nEDIT\n"));
-    actZapisz->BeforeTransaction = [this](QObject*) { FdmProdukty->TestProduktuIndeksu(); };
-    actZapisz->InsideTransaction = [this](QObject*) { FobjMagazynu->ZapiszProduktMagazynu(); };
-    actZapisz->AfterCommit = [this](QObject*) { KvnTestForm(); };
-    actAnuluj = new TKvnAction(list, QStringLiteral("&Anuluj"));
-    actAnuluj->SetActionStates(QStringLiteral("[FORM]\nEDIT\n"));
-    actAnuluj->OnExecute = [this](QObject*) { Anuluj(); };
-    actUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
-    actUsun->SetActionStates(kBezEdycji + QStringLiteral("JESTPRODUKT\n!SADOKUMENTY\n[USER]\nNEW\n"));
-    actUsun->BeforeTransaction = [this](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć produkt z systemu ?")))
-            throw EKvnAbort();
-        FobjMagazynu->TestUsunieciaProduktuMagazynu();
-    };
-    // A receipt or a formulary row saved meanwhile on another workstation stops the delete.
-    actUsun->InsideTransaction = [this](QObject*) {
-        FobjMagazynu->TestUsunieciaProduktuMagazynu();
-        FobjMagazynu->UsuniecieProduktuMagazynu();
-        if (FprnStanyMagazynowe)
-            FprnStanyMagazynowe->close();
-    };
-    actUsun->AfterCommit = [this](QObject*) {
-        WyczyscProdukt();
-        KvnTestForm();
-    };
-    actWyczysc = new TKvnAction(list, QStringLiteral("Wyczyść"));
-    actWyczysc->SetActionStates(kBezEdycji + QStringLiteral("JESTPRODUKT\n!SZUKANIE\n"));
-    actWyczysc->OnExecute = [this](QObject*) {
-        WyczyscProdukt();
-        KvnTestForm();
-    };
     actZmianaRodzajuProduktu = new TKvnDBAction(list, QStringLiteral("Zmiana grupy produktu"));
     actZmianaRodzajuProduktu->SetActionStates(QStringLiteral("[FORM]\nJESTPRODUKT\n!EDIT\n[USER]\nNEW\n"));
     actZmianaRodzajuProduktu->BeforeTransaction = [this](QObject*) {

@@ -12,6 +12,7 @@ class TKvnAction;
 class TKvnDBAction;
 class TKvnDBEdit;
 class TKvnDBGrid;
+class TKvnRegisterActions;
 class TdmProduktyMagazynu;
 class TdmStanyMagazynowe;
 class TobjFinanse;
@@ -108,6 +109,7 @@ private:
     int FTrybWywolania = 0;
     int FProduktWywolania = 0;
     int FNowaGrupa = 0;
+    std::unique_ptr<TKvnRegisterActions> FKomendy;
     QPointer<TskProdukty> FskProdukty;
     QPointer<TskIndeks> FskIndeks;
 };

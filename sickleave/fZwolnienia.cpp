@@ -36,6 +36,7 @@
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
 #include "ui/dbcontrols/KvnDBNavigator.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/forms/KvnRodzajJednostki.h"
 #include "ui/grid/KvnDBGrid.h"
 
@@ -484,31 +485,44 @@ void TfrmZwolnienia::BudujAkcje() {
         return a;
     };
     actKoniec->SetActionStates(kForm + QStringLiteral("!EDIT\n!WCZASIEOPERACJI\n"));
-    actNowe =
-        akcja(QStringLiteral("Nowe"),
-              kSystem + kForm + QStringLiteral("!EDIT\n!ANULOWANAWIZYTA\n!WCZASIEOPERACJI\n[USER]\nNEW\n"));
-    actNowe->OnExecute = [this](QObject*) { Nowe(); };
-    actZapisz = transakcja(QStringLiteral("&Zapisz"), kForm + QStringLiteral("EDIT\n[USER]\nEDIT\n"));
-    actZapisz->InsideTransaction = [this](QObject*) {
-        FdmZwolnienia->ZwolnieniaZapisz();
-        if (FdmZwolnienia->Dokumenty()->Active())
-            FdmZwolnienia->DokumentyZapisz();
-    };
-    actAnuluj = akcja(QStringLiteral("&Anuluj"), kForm + QStringLiteral("EDIT\n"));
-    actAnuluj->OnExecute = [this](QObject*) {
-        FdmZwolnienia->ZwolnieniaAnuluj();
-        FdmZwolnienia->DokumentyAnuluj();
-    };
-    actUsun =
-        transakcja(QStringLiteral("Usuń"), kSystem + kForm +
-                                               QStringLiteral("!EDIT\nBIEZACEZWOLNIENIE\n!ANULOWANAWIZYTA\n"
-                                                              "!SADANEZUS\n!WYSLANODOZUS\n!WCZASIEOPERACJI\n"
-                                                              "[USER]\nNEW\n"));
-    actUsun->BeforeTransaction = [](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć zwolnienie ?")))
-            throw EKvnAbort();
-    };
-    actUsun->InsideTransaction = [this](QObject*) { FdmZwolnienia->ZwolnieniaUsun(); };
+    const QByteArray stanyNowego =
+        (kSystem + kForm + QStringLiteral("!EDIT\n!ANULOWANAWIZYTA\n!WCZASIEOPERACJI\n[USER]\nNEW\n"))
+            .toUtf8();
+    const QByteArray stanyUsuniecia = (kSystem + kForm +
+                                       QStringLiteral("!EDIT\nBIEZACEZWOLNIENIE\n!ANULOWANAWIZYTA\n"
+                                                      "!SADANEZUS\n!WYSLANODOZUS\n!WCZASIEOPERACJI\n"
+                                                      "[USER]\nNEW\n"))
+                                          .toUtf8();
+    m_komendy = std::make_unique<TKvnRegisterActions>(
+        *this,
+        TKvnRegisterActions::Operations{
+            .New = [this] { Nowe(); },
+            .Save =
+                [this] {
+                    FdmZwolnienia->ZwolnieniaZapisz();
+                    if (FdmZwolnienia->Dokumenty()->Active())
+                        FdmZwolnienia->DokumentyZapisz();
+                },
+            .Cancel =
+                [this] {
+                    FdmZwolnienia->ZwolnieniaAnuluj();
+                    FdmZwolnienia->DokumentyAnuluj();
+                },
+            .CancelEndsModal = [] { return false; },
+            .Delete = [this] { FdmZwolnienia->ZwolnieniaUsun(); },
+        },
+        TKvnRegisterActions::Options{.DeleteQuestion = "Czy usunąć zwolnienie ?",
+                                     .Commands = {{{"Nowe", stanyNowego.constData()},
+                                                   {.Built = false},
+                                                   {},
+                                                   {},
+                                                   {.States = stanyUsuniecia.constData()},
+                                                   {.Built = false}}},
+                                     .Placed = false});
+    actNowe = m_komendy->New;
+    actZapisz = m_komendy->Save;
+    actAnuluj = m_komendy->Cancel;
+    actUsun = m_komendy->Delete;
     actDrukuj = akcja(QStringLiteral("Drukuj"),
                       kForm + QStringLiteral("!EDIT\nBIEZACEZWOLNIENIE\n!WCZASIEOPERACJI\n"));
     actDrukuj->OnExecute = [this](QObject*) { Drukuj(); };

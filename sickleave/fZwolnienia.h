@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace zus_2020 {
@@ -23,6 +24,7 @@ class TKvnCheckBox;
 class TKvnControl;
 class TKvnCustomAction;
 class TKvnDBAction;
+class TKvnRegisterActions;
 class TKvnDBButtonedEdit;
 class TKvnDBComboBox;
 class TKvnDBGrid;
@@ -238,4 +240,5 @@ private:
     QList<TKvnControl*> m_tryb;
     QList<TKvnControl*> m_bledy;
     QList<TKvnControl*> m_dokument;
+    std::unique_ptr<TKvnRegisterActions> m_komendy;
 };

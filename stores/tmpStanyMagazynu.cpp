@@ -15,6 +15,7 @@
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QHBoxLayout>
@@ -70,37 +71,48 @@ void TfrmStanyMagazynuTemplate::BudujOkno() {
 void TfrmStanyMagazynuTemplate::BudujAkcje() {
     TKvnActionList* list = ActionList();
     actKoniec->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n"));
-    actSzukaj = new TKvnAction(list, QStringLiteral("&Szukaj"));
-    actSzukaj->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n!STANZPARAMETRU\n"));
-    actSzukaj->OnExecute = [this](QObject*) { Szukaj(); };
-    actWyczysc = new TKvnAction(list, QStringLiteral("Wyczyść"));
-    actWyczysc->SetActionStates(QStringLiteral("[FORM]\nJESTSTAN\n!EDIT\n!STANZPARAMETRU\n"));
-    actWyczysc->OnExecute = [this](QObject*) { ZamknijStan(); };
-    actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
-    actZapisz->SetActionStates(QStringLiteral("[FORM]\nEDIT\n[USER]\nEDIT\n"));
-    actZapisz->BeforeTransaction = [this](QObject*) {
-        // A change of the index entry reaches every product on it.
-        if (FdmProdukty->Indeks()->State() == KvnDataSetState::Edit &&
-            !QuestionLines({QStringLiteral("UWAGA"),
-                            QStringLiteral("Wprowadzone zmiany mogą dotyczyć całej grupy produktów"),
-                            QStringLiteral("Czy kontynuować zapis ?")}))
-            throw EKvnAbort();
+    TKvnRegisterActions::Operations komendy{
+        .Search = [this]() -> TkvnForm* {
+            Szukaj();
+            return nullptr;
+        },
+        .BeforeSave =
+            [this] {
+                // A change of the index entry reaches every product on it.
+                if (FdmProdukty->Indeks()->State() == KvnDataSetState::Edit &&
+                    !QuestionLines({QStringLiteral("UWAGA"),
+                                    QStringLiteral("Wprowadzone zmiany mogą dotyczyć całej grupy produktów"),
+                                    QStringLiteral("Czy kontynuować zapis ?")}))
+                    throw EKvnAbort();
+            },
+        .Save = [this] { FobjMagazynu->ZapiszStanMagazynu(); },
+        .Cancel = [this] { FobjMagazynu->AnulujStanMagazynu(); },
+        .CancelEndsModal = [] { return false; },
+        .Delete =
+            [this] {
+                FobjMagazynu->TestUsunieciaStanuMagazynu();
+                FdmStany->WMagazynieUsun();
+            },
+        .AfterDelete = [this] { ZamknijStan(); },
+        .Clear = [this] { ZamknijStan(); },
     };
-    actZapisz->InsideTransaction = [this](QObject*) { FobjMagazynu->ZapiszStanMagazynu(); };
-    actAnuluj = new TKvnAction(list, QStringLiteral("&Anuluj"));
-    actAnuluj->SetActionStates(QStringLiteral("[FORM]\nEDIT\n"));
-    actAnuluj->OnExecute = [this](QObject*) { FobjMagazynu->AnulujStanMagazynu(); };
-    actUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
-    actUsun->SetActionStates(QStringLiteral("[FORM]\nJESTSTAN\n!EDIT\n!SADOKUMENTY\n[USER]\nNEW\n"));
-    actUsun->BeforeTransaction = [](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć stan magazynowy ?")))
-            throw EKvnAbort();
-    };
-    actUsun->InsideTransaction = [this](QObject*) {
-        FobjMagazynu->TestUsunieciaStanuMagazynu();
-        FdmStany->WMagazynieUsun();
-    };
-    actUsun->AfterCommit = [this](QObject*) { ZamknijStan(); };
+    FKomendy = std::make_unique<TKvnRegisterActions>(
+        *this, std::move(komendy),
+        TKvnRegisterActions::Options{
+            .DeleteQuestion = "Czy usunąć stan magazynowy ?",
+            .Commands = {{{.Built = false},
+                          {.States = "[FORM]\n!EDIT\n!STANZPARAMETRU\n"},
+                          {},
+                          {},
+                          {.States = "[FORM]\nJESTSTAN\n!EDIT\n!SADOKUMENTY\n[USER]\nNEW\n"},
+                          {.States = "[FORM]\nJESTSTAN\n!EDIT\n!STANZPARAMETRU\n"}}},
+            .Placed = false,
+            .SearchDocks = false});
+    actSzukaj = FKomendy->Search;
+    actWyczysc = FKomendy->Clear;
+    actZapisz = FKomendy->Save;
+    actAnuluj = FKomendy->Cancel;
+    actUsun = FKomendy->Delete;
     actDrukuj = new TKvnAction(list, QStringLiteral("&Drukuj"));
     actDrukuj->SetActionStates(QStringLiteral("[FORM]\nJESTSTAN\n!EDIT\n"));
     actCanEdit = new TKvnAction(list, QString());

@@ -12,6 +12,7 @@ class TKvnAction;
 class TKvnDBAction;
 class TKvnDBEdit;
 class TKvnDBGrid;
+class TKvnRegisterActions;
 class TdmProduktyMagazynu;
 class TdmStanyMagazynowe;
 class TobjFinanse;
@@ -69,6 +70,7 @@ private:
 
     TobjFinanse* FobjFinanse = nullptr;
     std::unique_ptr<TobjMagazynu> FobjMagazynu;
+    std::unique_ptr<TKvnRegisterActions> FKomendy;
     TdmProduktyMagazynu* FdmProdukty = nullptr;
     TdmStanyMagazynowe* FdmStany = nullptr;
     int FMagazyn = 0;

@@ -28,6 +28,7 @@
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
 #include "ui/forms/KvnModal.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/grid/KvnDBGrid.h"
 #include "ui/grid/KvnGridColumnDialog.h"
 
@@ -269,22 +270,29 @@ void TfrmDokumentyRozne::BudujAkcje() {
             }
         };
 
-    actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
-    actZapisz->SetActionStates(kForm + QStringLiteral("EDIT\n[USER]\nEDIT\n"));
-    actZapisz->InsideTransaction = [this](QObject*) { m_dm->DokumentyZapisz(); };
-    actAnuluj = new TKvnAction(list, QStringLiteral("&Anuluj"));
-    actAnuluj->SetActionStates(kForm + QStringLiteral("EDIT\n"));
-    actAnuluj->OnExecute = [this](QObject*) { m_dm->DokumentyAnuluj(); };
-    actUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
-    actUsun->SetActionStates(QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\n!EDIT\nBIEZACYDOKUMENT\n"
-                                            "!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n!ANULOWANAWIZYTA\n"
-                                            "[USER]\nNEW\n"));
-    actUsun->BeforeTransaction = [](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć dokument ?")))
-            throw EKvnAbort();
-    };
-    actUsun->InsideTransaction = [this](QObject*) { m_dm->DokumentyUsun(); };
-    actUsun->AfterCommit = [this](QObject*) { m_dm->UsunCzesciUsunietychDokumentow(); };
+    m_komendy = std::make_unique<TKvnRegisterActions>(
+        *this,
+        TKvnRegisterActions::Operations{
+            .Save = [this] { m_dm->DokumentyZapisz(); },
+            .Cancel = [this] { m_dm->DokumentyAnuluj(); },
+            .CancelEndsModal = [] { return false; },
+            .Delete = [this] { m_dm->DokumentyUsun(); },
+            .AfterDelete = [this] { m_dm->UsunCzesciUsunietychDokumentow(); },
+        },
+        TKvnRegisterActions::Options{
+            .DeleteQuestion = "Czy usunąć dokument ?",
+            .Commands = {{{.Built = false},
+                          {.Built = false},
+                          {},
+                          {},
+                          {.States = "[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\n!EDIT\nBIEZACYDOKUMENT\n"
+                                     "!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n!ANULOWANAWIZYTA\n"
+                                     "[USER]\nNEW\n"},
+                          {.Built = false}}},
+            .Placed = false});
+    actZapisz = m_komendy->Save;
+    actAnuluj = m_komendy->Cancel;
+    actUsun = m_komendy->Delete;
     actCanEdit = new TKvnAction(list, QString());
     actCanEdit->SetActionStates(
         QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\nCANEDIT\n!ANULOWANAWIZYTA\n[USER]\nEDIT\n"));

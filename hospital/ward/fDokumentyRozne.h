@@ -14,6 +14,7 @@ class TKvnDBAction;
 class TKvnDBGrid;
 class TKvnDate;
 class TKvnRadioGroup;
+class TKvnRegisterActions;
 class TdlgGrafika;
 class TdlgSkanowanie;
 class TdmDokumenty;
@@ -108,6 +109,7 @@ private:
     QPointer<QObject> m_objQ;
     QPointer<TdmPacjenci> m_dmPacjenci;
     std::unique_ptr<TdmDokumenty> m_dm;
+    std::unique_ptr<TKvnRegisterActions> m_komendy;
     KvnDataSource* srcPacjent = nullptr;
     KvnDataSource* srcDokumenty = nullptr;
     QList<QWidget*> m_edycje;

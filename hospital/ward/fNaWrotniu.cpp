@@ -26,6 +26,7 @@
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/memo/KvnMemoEditObject.h"
 #include "ui/memo/MemoEditUnit.h"
 
@@ -169,24 +170,31 @@ void TfrmNaWrotniu::BudujStrony() {
 }
 
 void TfrmNaWrotniu::BudujAkcje() {
-    TKvnActionList* list = ActionList();
-    actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
-    actZapisz->SetActionStates(QStringLiteral("[FORM]\nEDIT\n[USER]\nEDIT\n"));
-    actZapisz->InsideTransaction = [this](QObject*) {
-        if (!FdmPobyty)
-            return;
-        if (Edytowany(*FdmPobyty->Pobyty()) || Edytowany(*FdmPobyty->PobytyMemo()))
-            FdmPobyty->PobytyZapisz();
-        if (Edytowany(*m_dmHistoria->Historia()) || Edytowany(*m_dmHistoria->HistoriaMemo()))
-            m_dmHistoria->HistoriaZapisz();
-    };
-    actAnuluj = new TKvnAction(list, QStringLiteral("&Anuluj"));
-    actAnuluj->SetActionStates(QStringLiteral("[FORM]\nEDIT\n"));
-    actAnuluj->OnExecute = [this](QObject*) {
-        if (FdmPobyty)
-            FdmPobyty->PobytyAnuluj();
-        m_dmHistoria->HistoriaAnuluj();
-    };
+    m_komendy = std::make_unique<TKvnRegisterActions>(
+        *this,
+        TKvnRegisterActions::Operations{
+            .Save =
+                [this] {
+                    if (!FdmPobyty)
+                        return;
+                    if (Edytowany(*FdmPobyty->Pobyty()) || Edytowany(*FdmPobyty->PobytyMemo()))
+                        FdmPobyty->PobytyZapisz();
+                    if (Edytowany(*m_dmHistoria->Historia()) || Edytowany(*m_dmHistoria->HistoriaMemo()))
+                        m_dmHistoria->HistoriaZapisz();
+                },
+            .Cancel =
+                [this] {
+                    if (FdmPobyty)
+                        FdmPobyty->PobytyAnuluj();
+                    m_dmHistoria->HistoriaAnuluj();
+                },
+            .CancelEndsModal = [] { return false; },
+        },
+        TKvnRegisterActions::Options{
+            .Commands = {{{.Built = false}, {.Built = false}, {}, {}, {.Built = false}, {.Built = false}}},
+            .Placed = false});
+    actZapisz = m_komendy->Save;
+    actAnuluj = m_komendy->Cancel;
     auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
     QMenu* menu = MainMenu->addMenu(QStringLiteral("Izba przyjęć"));
     const struct {

@@ -19,6 +19,7 @@ class TdmPobyty;
 class TdmZaklady;
 class TKvnMemoEditObject;
 class TKvnMemoRecordDataSet;
+class TKvnRegisterActions;
 class TobjSzpitala;
 class TtrSeekICD10;
 
@@ -72,6 +73,7 @@ private:
     QPointer<TdmPobyty> FdmPobyty;
     std::unique_ptr<TdmHistoria> m_dmHistoria;
     std::unique_ptr<TdmZaklady> m_dmZaklady;
+    std::unique_ptr<TKvnRegisterActions> m_komendy;
     KvnDataSource* srcPobyty = nullptr;
     KvnDataSource* srcPobytyMemo = nullptr;
     KvnDataSource* srcBadanie = nullptr;

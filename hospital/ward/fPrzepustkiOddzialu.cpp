@@ -15,6 +15,7 @@
 #include "ui/dbcontrols/KvnDBDateTimePicker.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QFormLayout>
@@ -131,14 +132,31 @@ void TfrmPrzepustkiOddzialu::BudujAkcje() {
         FdmRuchSzpitalny->RuchOddzialowyAnuluj(false);
         OtworzPrzepustki();
     };
-    actZapisz = transakcja(QStringLiteral("&Zapisz"), QStringLiteral("EDIT\nCANEDIT\n"));
-    actZapisz->InsideTransaction = [this](QObject*) { Zapisz(); };
-    actZapisz->AfterCommit = [this](QObject*) { FdmRuchSzpitalny->RuchOddzialowy()->Refresh(); };
-    actAnuluj = akcja(QStringLiteral("Anuluj"), QStringLiteral("EDIT\n"));
-    actAnuluj->OnExecute = [this](QObject*) {
-        FdmRuchSzpitalny->PrzepustkiOddzialuAnuluj();
-        FPowrot = false;
-    };
+    m_komendy = std::make_unique<TKvnRegisterActions>(
+        *this,
+        TKvnRegisterActions::Operations{
+            .Save = [this] { Zapisz(); },
+            .AfterSave = [this] { FdmRuchSzpitalny->RuchOddzialowy()->Refresh(); },
+            .Cancel =
+                [this] {
+                    FdmRuchSzpitalny->PrzepustkiOddzialuAnuluj();
+                    FPowrot = false;
+                },
+            .CancelEndsModal = [] { return false; },
+            .Delete = [this] { Usun(); },
+        },
+        TKvnRegisterActions::Options{
+            .DeleteQuestion = "Czy usunąć przepustkę ?",
+            .Commands = {{{.Built = false},
+                          {.Built = false},
+                          {.States = "[FORM]\nEDIT\nCANEDIT\n"},
+                          {"Anuluj", "[FORM]\nEDIT\n"},
+                          {.States = "[FORM]\nCANEDIT\nJESTPRZEPUSTKA\n!ZAMKNIETA\n!EDIT\n"},
+                          {.Built = false}}},
+            .Placed = false});
+    actZapisz = m_komendy->Save;
+    actAnuluj = m_komendy->Cancel;
+    actUsun = m_komendy->Delete;
     actPowrot =
         akcja(QStringLiteral("Powrót"), QStringLiteral("CANEDIT\nJESTPRZEPUSTKA\n!ZAMKNIETA\n!EDIT\n"));
     actPowrot->OnExecute = [this](QObject*) {
@@ -153,10 +171,6 @@ void TfrmPrzepustkiOddzialu::BudujAkcje() {
         pytanie(QStringLiteral("Czy wycofać informację o powrocie z przepustki ?"));
     actWycofanie->InsideTransaction = [this](QObject*) { Wycofanie(); };
     actWycofanie->AfterRollback = [this](QObject*) { FdmRuchSzpitalny->PrzepustkiOddzialuAnuluj(); };
-    actUsun =
-        transakcja(QStringLiteral("Usuń"), QStringLiteral("CANEDIT\nJESTPRZEPUSTKA\n!ZAMKNIETA\n!EDIT\n"));
-    actUsun->BeforeTransaction = pytanie(QStringLiteral("Czy usunąć przepustkę ?"));
-    actUsun->InsideTransaction = [this](QObject*) { Usun(); };
     actCanEdit = new TKvnCustomAction(list);
     actCanEdit->SetActionStates(kForm + QStringLiteral("CANEDIT\nJESTPRZEPUSTKA\n!ZAMKNIETA\n"));
     actPowrotCanEdit = new TKvnCustomAction(list);

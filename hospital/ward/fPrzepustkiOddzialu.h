@@ -3,6 +3,7 @@
 #include "ui/forms/tmpKvnEditForm.h"
 
 #include <QList>
+#include <memory>
 
 class KvnDataSource;
 class TKvnAction;
@@ -10,6 +11,7 @@ class TKvnControl;
 class TKvnCustomAction;
 class TKvnDBAction;
 class TKvnDBGrid;
+class TKvnRegisterActions;
 class TdmRuchSzpitalny;
 class TobjSzpitala;
 
@@ -62,4 +64,5 @@ private:
     KvnDataSource* srcPrzepustki = nullptr;
     QList<TKvnControl*> m_edycja;
     QList<TKvnControl*> m_powrot;
+    std::unique_ptr<TKvnRegisterActions> m_komendy;
 };

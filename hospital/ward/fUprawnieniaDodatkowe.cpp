@@ -17,6 +17,7 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnBitBtn.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QApplication>
@@ -93,30 +94,37 @@ void TfrmUprawnieniaDodatkowe::BudujOkno() {
 void TfrmUprawnieniaDodatkowe::BudujAkcje() {
     TKvnActionList* list = ActionList();
     actKoniec->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n"));
-    actNowe = new TKvnAction(list, QStringLiteral("&Nowe"));
-    actNowe->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n[USER]\nEDIT\n"));
-    actNowe->OnExecute = [this](QObject*) {
-        m_dm->SwiadczeniaTestNFZiPodpisuBeforeInsert();
-        m_dm->UprawnieniaUtworz(*FobjDaneWizyty);
-        KvnDataSet& u = *m_dm->Uprawnienia();
-        u.FieldByName(QStringLiteral("DOK_UBEZP_POCZATEK")).SetAsDateTime(FPoczatek.startOfDay());
-        u.FieldByName(QStringLiteral("DOK_UBEZP_KONIEC")).SetAsDateTime(FKoniec.startOfDay());
-    };
-    actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
-    actZapisz->SetActionStates(QStringLiteral("[FORM]\nEDIT\n"));
-    actZapisz->InsideTransaction = [this](QObject*) { m_dm->UprawnieniaZapisz(); };
-    actZapisz->AfterCommit = [this](QObject*) { PoZmianie(); };
-    actAnuluj = new TKvnAction(list, QStringLiteral("&Anuluj"));
-    actAnuluj->SetActionStates(QStringLiteral("[FORM]\nEDIT\n"));
-    actAnuluj->OnExecute = [this](QObject*) { m_dm->UprawnieniaAnuluj(); };
-    actUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
-    actUsun->SetActionStates(QStringLiteral("[FORM]\n!EDIT\nJESTUPRAWNIENIE\n[USER]\nEDIT\n"));
-    actUsun->BeforeTransaction = [](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć uprawnienie z wykazu ?")))
-            throw EKvnAbort();
-    };
-    actUsun->InsideTransaction = [this](QObject*) { m_dm->UprawnieniaUsun(); };
-    actUsun->AfterCommit = [this](QObject*) { PoZmianie(); };
+    m_komendy = std::make_unique<TKvnRegisterActions>(
+        *this,
+        TKvnRegisterActions::Operations{
+            .New =
+                [this] {
+                    m_dm->SwiadczeniaTestNFZiPodpisuBeforeInsert();
+                    m_dm->UprawnieniaUtworz(*FobjDaneWizyty);
+                    KvnDataSet& u = *m_dm->Uprawnienia();
+                    u.FieldByName(QStringLiteral("DOK_UBEZP_POCZATEK")).SetAsDateTime(FPoczatek.startOfDay());
+                    u.FieldByName(QStringLiteral("DOK_UBEZP_KONIEC")).SetAsDateTime(FKoniec.startOfDay());
+                },
+            .Save = [this] { m_dm->UprawnieniaZapisz(); },
+            .AfterSave = [this] { PoZmianie(); },
+            .Cancel = [this] { m_dm->UprawnieniaAnuluj(); },
+            .CancelEndsModal = [] { return false; },
+            .Delete = [this] { m_dm->UprawnieniaUsun(); },
+            .AfterDelete = [this] { PoZmianie(); },
+        },
+        TKvnRegisterActions::Options{
+            .DeleteQuestion = "Czy usunąć uprawnienie z wykazu ?",
+            .Commands = {{{"&Nowe", "[FORM]\n!EDIT\n[USER]\nEDIT\n"},
+                          {.Built = false},
+                          {.States = "[FORM]\nEDIT\n"},
+                          {},
+                          {.States = "[FORM]\n!EDIT\nJESTUPRAWNIENIE\n[USER]\nEDIT\n"},
+                          {.Built = false}}},
+            .Placed = false});
+    actNowe = m_komendy->New;
+    actZapisz = m_komendy->Save;
+    actAnuluj = m_komendy->Cancel;
+    actUsun = m_komendy->Delete;
     actEWUS = new TKvnDBAction(list, QStringLiteral("e-WUŚ"));
     actEWUS->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n[USER]\nEDIT\n"));
     actEWUS->BeforeTransaction = [this](QObject*) {

@@ -11,6 +11,7 @@ class QPlainTextEdit;
 class TKvnAction;
 class TKvnDBAction;
 class TKvnDBGrid;
+class TKvnRegisterActions;
 class TdmSwiadczeniaPacjenta;
 class TobjDaneWizyty;
 class TrmkPodstawaPrzyjecia;
@@ -53,6 +54,7 @@ private:
     void Generuj();
 
     std::unique_ptr<TdmSwiadczeniaPacjenta> m_dm;
+    std::unique_ptr<TKvnRegisterActions> m_komendy;
     TobjDaneWizyty* FobjDaneWizyty = nullptr;
     QDate FPoczatek;
     QDate FKoniec;

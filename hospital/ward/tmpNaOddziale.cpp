@@ -20,6 +20,7 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/forms/KvnRegisterActions.h"
 
 #include <utility>
 
@@ -84,24 +85,38 @@ void TfrmNaOddzialeTemplate::BudujAkcjeEdycji(bool AZPacjentem) {
     TKvnActionList* list = ActionList();
     actCanEdit = new TKvnCustomAction(list);
     actCanEdit->SetActionStates(kForm + QStringLiteral("JESTPOBYT\nCANEDIT\n[USER]\nEDIT\n"));
-    actZapisz = new TKvnDBAction(list, QStringLiteral("Zapisz"));
+    FKomendyEdycji = std::make_unique<TKvnRegisterActions>(
+        *this,
+        TKvnRegisterActions::Operations{
+            .Save =
+                [this] {
+                    FdmPacjenci->PacjenciZapisz();
+                    FobjSzpitala->ZapiszRuchSzpitalny();
+                },
+            .Cancel =
+                [this, AZPacjentem] {
+                    const TKvnProgram* program = TKvnProgram::Current();
+                    if (program && program->UserPotwAnuluj &&
+                        !Question(QStringLiteral("Czy anulować zmiany danych ?")))
+                        return;
+                    if (Edytowany(*FdmPacjenci->PacjenciMemo()) ||
+                        (AZPacjentem && Edytowany(*FdmPacjenci->Pacjenci())))
+                        FdmPacjenci->PacjenciAnuluj();
+                    FobjSzpitala->AnulujRuchSzpitalny();
+                },
+            .CancelEndsModal = [] { return false; },
+        },
+        TKvnRegisterActions::Options{.Commands = {{{.Built = false},
+                                                   {.Built = false},
+                                                   {"Zapisz"},
+                                                   {"Anuluj"},
+                                                   {.Built = false},
+                                                   {.Built = false}}},
+                                     .Placed = false});
+    actZapisz = FKomendyEdycji->Save;
     actZapisz->setObjectName(QStringLiteral("actZapisz"));
-    actZapisz->SetActionStates(kForm + QStringLiteral("EDIT\n[USER]\nEDIT\n"));
-    actZapisz->InsideTransaction = [this](QObject*) {
-        FdmPacjenci->PacjenciZapisz();
-        FobjSzpitala->ZapiszRuchSzpitalny();
-    };
-    actAnuluj = new TKvnAction(list, QStringLiteral("Anuluj"));
+    actAnuluj = FKomendyEdycji->Cancel;
     actAnuluj->setObjectName(QStringLiteral("actAnuluj"));
-    actAnuluj->SetActionStates(kForm + QStringLiteral("EDIT\n"));
-    actAnuluj->OnExecute = [this, AZPacjentem](QObject*) {
-        const TKvnProgram* program = TKvnProgram::Current();
-        if (program && program->UserPotwAnuluj && !Question(QStringLiteral("Czy anulować zmiany danych ?")))
-            return;
-        if (Edytowany(*FdmPacjenci->PacjenciMemo()) || (AZPacjentem && Edytowany(*FdmPacjenci->Pacjenci())))
-            FdmPacjenci->PacjenciAnuluj();
-        FobjSzpitala->AnulujRuchSzpitalny();
-    };
 }
 
 void TfrmNaOddzialeTemplate::BudujAkcjeLozka() {

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <memory>
 
 class KvnDataSource;
 class QTabWidget;
@@ -13,6 +14,7 @@ class TKvnCustomAction;
 class TKvnDBAction;
 class TKvnMemoEditObject;
 class TKvnMemoRecordDataSet;
+class TKvnRegisterActions;
 class TdmHistoria;
 class TdmPacjenci;
 class TdmPobyty;
@@ -87,6 +89,7 @@ protected:
     // The bed tree stays between uses, with the beds it read.
     QPointer<TtrSeekLozka> FtrSeekLozka;
     QPointer<TfrmPrzepustkiOddzialu> FfrmPrzepustki;
+    std::unique_ptr<TKvnRegisterActions> FKomendyEdycji;
 
     // The sources over the patient, the stay and its memo record, the hospital movement (its book
     // numbers, its record and memo), the ward row and its memo, and the examination.

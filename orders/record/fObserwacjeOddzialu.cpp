@@ -30,6 +30,7 @@
 #include "ui/controls/KvnDate.h"
 #include "ui/dbcontrols/KvnDBDateTimePicker.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/grid/KvnDBGrid.h"
 #include "ui/grid/KvnGridColumn.h"
 #include "ui/grid/KvnGridColumnDialog.h"
@@ -174,58 +175,63 @@ void TfrmObserwacjeOddzialu::Buduj() {
     m_memoEdit->OnOdczytZestawu = [this](QObject*) { WczytajZestawStron(*m_memoEdit, 0); };
 
     TKvnActionList* list = ActionList();
-    const auto akcja = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnAction(list, caption);
-        a->SetActionStates(states);
-        return a;
-    };
-    const auto transakcja = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnDBAction(list, caption);
-        a->SetActionStates(states);
-        return a;
-    };
     const QString zmiany =
         QStringLiteral("!ANULOWANAWIZYTA\n!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n!ARCHIWUM\n");
-    actNowa =
-        akcja(FRodzaj.nowa, kWizyta + QStringLiteral("!EDIT\n") + zmiany + QStringLiteral("[USER]\nEDIT\n"));
+    const QByteArray nowa = FRodzaj.nowa.toUtf8();
+    const QByteArray stanyNowej =
+        (kWizyta + QStringLiteral("!EDIT\n") + zmiany + QStringLiteral("[USER]\nEDIT\n")).toUtf8();
+    const QByteArray stanyUsuniecia =
+        (kWizyta + QStringLiteral("ISDATA\n!EDIT\nBIEZACA\n") + zmiany + QStringLiteral("[USER]\nEDIT\n"))
+            .toUtf8();
+    const QByteArray pytanieUsun = FRodzaj.pytanieUsun.toUtf8();
+    const auto powiadom = [this] {
+        if (FobjSzpitala)
+            FobjSzpitala->Powiadom();
+    };
+    m_komendy = std::make_unique<TKvnRegisterActions>(
+        *this,
+        TKvnRegisterActions::Operations{
+            .New =
+                [this] {
+                    UtworzWpis();
+                    mUwagi->setFocus();
+                },
+            .BeforeSave = [this] { PrzedZapisemZewnetrzne(); },
+            .Save = [this] { ZapiszWpis(); },
+            .AfterSave = powiadom,
+            .Cancel =
+                [this] {
+                    const TKvnProgram* program = TKvnProgram::Current();
+                    if (FRodzaj.pytanieAnuluj && program && program->UserPotwAnuluj &&
+                        !Question(QStringLiteral("Czy anulować zmiany danych ?")))
+                        return;
+                    FdmHistoria->HistoriaAnuluj();
+                },
+            .CancelEndsModal = [] { return false; },
+            .Delete =
+                [this] {
+                    QApplication::setOverrideCursor(Qt::WaitCursor);
+                    const auto kursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+                    FdmHistoria->HistoriaUsun();
+                },
+            .AfterDelete = powiadom,
+        },
+        TKvnRegisterActions::Options{.DeleteQuestion = pytanieUsun.constData(),
+                                     .Commands = {{{nowa.constData(), stanyNowej.constData()},
+                                                   {.Built = false},
+                                                   {.States = "[FORM]\nISDATA\nEDIT\n[USER]\nEDIT\n"},
+                                                   {.States = "[FORM]\nISDATA\nEDIT\n"},
+                                                   {.States = stanyUsuniecia.constData()},
+                                                   {.Built = false}}},
+                                     .Placed = false});
+    actNowa = m_komendy->New;
     actNowa->setObjectName(QStringLiteral("actNowa"));
-    actNowa->OnExecute = [this](QObject*) {
-        UtworzWpis();
-        mUwagi->setFocus();
-    };
-    actZapisz = transakcja(QStringLiteral("&Zapisz"), kForm + QStringLiteral("ISDATA\nEDIT\n[USER]\nEDIT\n"));
+    actZapisz = m_komendy->Save;
     actZapisz->setObjectName(QStringLiteral("actZapisz"));
-    actZapisz->BeforeTransaction = [this](QObject*) { PrzedZapisemZewnetrzne(); };
-    actZapisz->InsideTransaction = [this](QObject*) { ZapiszWpis(); };
-    actZapisz->AfterCommit = [this](QObject*) {
-        if (FobjSzpitala)
-            FobjSzpitala->Powiadom();
-    };
-    actAnuluj = akcja(QStringLiteral("&Anuluj"), kForm + QStringLiteral("ISDATA\nEDIT\n"));
+    actAnuluj = m_komendy->Cancel;
     actAnuluj->setObjectName(QStringLiteral("actAnuluj"));
-    actAnuluj->OnExecute = [this](QObject*) {
-        const TKvnProgram* program = TKvnProgram::Current();
-        if (FRodzaj.pytanieAnuluj && program && program->UserPotwAnuluj &&
-            !Question(QStringLiteral("Czy anulować zmiany danych ?")))
-            return;
-        FdmHistoria->HistoriaAnuluj();
-    };
-    actUsun = transakcja(QStringLiteral("Usuń"), kWizyta + QStringLiteral("ISDATA\n!EDIT\nBIEZACA\n") +
-                                                     zmiany + QStringLiteral("[USER]\nEDIT\n"));
+    actUsun = m_komendy->Delete;
     actUsun->setObjectName(QStringLiteral("actUsun"));
-    actUsun->BeforeTransaction = [this](QObject*) {
-        if (!Question(FRodzaj.pytanieUsun))
-            throw EKvnAbort();
-    };
-    actUsun->InsideTransaction = [this](QObject*) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto kursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        FdmHistoria->HistoriaUsun();
-    };
-    actUsun->AfterCommit = [this](QObject*) {
-        if (FobjSzpitala)
-            FobjSzpitala->Powiadom();
-    };
     actCanEdit = new TKvnCustomAction(list);
     actCanEdit->SetActionStates(kWizyta + QStringLiteral("ISDATA\nBIEZACA\n") + zmiany +
                                 QStringLiteral("[USER]\nEDIT\n"));

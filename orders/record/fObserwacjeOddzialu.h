@@ -15,6 +15,7 @@ class TKvnAction;
 class TKvnCheckBox;
 class TKvnCustomAction;
 class TKvnDBAction;
+class TKvnRegisterActions;
 class TKvnDBDateTimePicker;
 class TKvnDBGrid;
 class TKvnDBMemo;
@@ -120,6 +121,7 @@ private:
     bool Biezaca() const;
 
     std::unique_ptr<TKvnMemoEditObject> m_memoEdit;
+    std::unique_ptr<TKvnRegisterActions> m_komendy;
     TKvnMemoRecordDataSet* m_memoDane = nullptr;
     KvnDataSource* srcMemoDane = nullptr;
     bool m_ustawianie = false;

@@ -27,6 +27,7 @@
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnControl.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/memo/KvnMemoEditObject.h"
 #include "ui/memo/MemoEditUnit.h"
 
@@ -97,39 +98,49 @@ TfrmHistoriaTemplate::TfrmHistoriaTemplate(QWidget* parent)
         if (auto* obj = dynamic_cast<TobjDaneWizyty*>(ParamObject()))
             obj->Powiadom();
     };
-    actZapisz = new TKvnDBAction(list, QStringLiteral("Zapisz"));
+    m_komendy = std::make_unique<TKvnRegisterActions>(
+        *this,
+        TKvnRegisterActions::Operations{
+            .Save =
+                [this] {
+                    QApplication::setOverrideCursor(Qt::WaitCursor);
+                    const auto kursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+                    ZapiszHistorie();
+                },
+            .AfterSave = [powiadom] { powiadom(nullptr); },
+            .Cancel =
+                [this] {
+                    const TKvnProgram* program = TKvnProgram::Current();
+                    if (program && program->UserPotwAnuluj &&
+                        !Question(QStringLiteral("Czy anulować zmiany danych ?")))
+                        return;
+                    FdmHistoria->HistoriaAnuluj();
+                },
+            .CancelEndsModal = [] { return false; },
+            .Delete = [this] { FdmHistoria->HistoriaUsun(); },
+            .AfterDelete =
+                [this, powiadom] {
+                    if (FdmHistoria->Historia()->Active())
+                        FdmHistoria->Historia()->Refresh();
+                    powiadom(nullptr);
+                    if (ModalForm())
+                        SetModalResult(mrOK);
+                },
+        },
+        TKvnRegisterActions::Options{.DeleteQuestion = "Czy usunąć dane procedury z systemu ?",
+                                     .Commands = {{{.Built = false},
+                                                   {.Built = false},
+                                                   {"Zapisz", "[FORM]\nISDATA\nEDIT\n[USER]\nEDIT\n"},
+                                                   {"Anuluj", "[FORM]\nISDATA\nEDIT\n"},
+                                                   {.States = "[FORM]\nISDATA\n!EDIT\n[USER]\nNEW\n"},
+                                                   {.Built = false}}},
+                                     .Placed = false});
+    actZapisz = m_komendy->Save;
     actZapisz->setObjectName(QStringLiteral("actZapisz"));
-    actZapisz->SetActionStates(kForm + QStringLiteral("ISDATA\nEDIT\n[USER]\nEDIT\n"));
-    actZapisz->InsideTransaction = [this](QObject*) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto kursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        ZapiszHistorie();
-    };
-    actZapisz->AfterCommit = powiadom;
-    actAnuluj = new TKvnAction(list, QStringLiteral("Anuluj"));
+    actAnuluj = m_komendy->Cancel;
     actAnuluj->setObjectName(QStringLiteral("actAnuluj"));
-    actAnuluj->SetActionStates(kForm + QStringLiteral("ISDATA\nEDIT\n"));
-    actAnuluj->OnExecute = [this](QObject*) {
-        const TKvnProgram* program = TKvnProgram::Current();
-        if (program && program->UserPotwAnuluj && !Question(QStringLiteral("Czy anulować zmiany danych ?")))
-            return;
-        FdmHistoria->HistoriaAnuluj();
-    };
-    actUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
+    actUsun = m_komendy->Delete;
     actUsun->setObjectName(QStringLiteral("actUsun"));
-    actUsun->SetActionStates(kForm + QStringLiteral("ISDATA\n!EDIT\n[USER]\nNEW\n"));
-    actUsun->BeforeTransaction = [](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć dane procedury z systemu ?")))
-            throw EKvnAbort();
-    };
-    actUsun->InsideTransaction = [this](QObject*) { FdmHistoria->HistoriaUsun(); };
-    actUsun->AfterCommit = [this, powiadom](QObject* sender) {
-        if (FdmHistoria->Historia()->Active())
-            FdmHistoria->Historia()->Refresh();
-        powiadom(sender);
-        if (ModalForm())
-            SetModalResult(mrOK);
-    };
     actCanEdit = new TKvnCustomAction(list);
     actCanEdit->SetActionStates(kForm + QStringLiteral("ISDATA\n[USER]\nEDIT\n"));
     actPACS = new TKvnAction(list, QStringLiteral("Zdjęcie"));

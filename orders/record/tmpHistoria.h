@@ -18,6 +18,7 @@ class TKvnCustomAction;
 class TKvnDBAction;
 class TKvnMemoEditObject;
 class TKvnMemoRecordDataSet;
+class TKvnRegisterActions;
 class TdmHistoria;
 class TobjSzpitala;
 class TprnSzpitalnaHistoriaChoroby;
@@ -119,6 +120,7 @@ private:
     TdmHistoria* FdmHistoria = nullptr;
     std::unique_ptr<TdmHistoria> m_wlasny;
     std::unique_ptr<TKvnMemoEditObject> m_memoEdit;
+    std::unique_ptr<TKvnRegisterActions> m_komendy;
     TKvnMemoRecordDataSet* m_memoDane = nullptr;
     KvnDataSource* srcMemoDane = nullptr;
 };

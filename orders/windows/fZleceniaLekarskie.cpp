@@ -30,6 +30,7 @@
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QApplication>
@@ -454,43 +455,57 @@ void TfrmZleceniaLekarskie::BudujAkcje() {
     const QString nowe = QStringLiteral("[USER]\nNEW\n");
     const QString edycja = QStringLiteral("[USER]\nEDIT\n");
 
-    actNoweZlecenie = akcja(QStringLiteral("Nowe"), kForm + wolne + praca + nowe);
-    actNoweZlecenie->OnExecute = [this](QObject*) { NoweZlecenie(); };
-    actNaglowekZapisz =
-        transakcja(QStringLiteral("&Zapisz"), kForm + QStringLiteral("EDYCJANAGLOWKA\n") + praca + edycja);
-    actNaglowekZapisz->BeforeTransaction = [this](QObject*) {
-        const KvnDataSet& z = *FdmZlecenia->Zlecenia();
-        const QDate od = PoleData(z, "DATA");
-        const QDate doDnia = PoleData(z, "WYK_DATA");
-        if (doDnia.isValid() && od.isValid() && od > doDnia)
-            throw EKvnError(QStringLiteral("Data końca zlecenia wcześniejsza od początku"));
-    };
-    actNaglowekZapisz->InsideTransaction = [this](QObject*) { ZapiszZlecenieWTransakcji(); };
-    actNaglowekZapisz->AfterCommit = [this](QObject*) { PoZapisieZlecenia(); };
-    actNaglowekAnuluj = akcja(QStringLiteral("&Anuluj"), kForm + QStringLiteral("EDYCJANAGLOWKA\n"));
-    actNaglowekAnuluj->OnExecute = [this](QObject*) {
-        FdmZlecenia->ZleceniaAnuluj();
-        KvnTestForm();
-    };
-    actNaglowekUsun =
-        transakcja(QStringLiteral("Usuń"),
-                   kForm + wolne + praca +
-                       QStringLiteral("JESTNAGLOWEK\nPUSTEZLECENIE\n!ZLECENIEPODPISANE\nZLECENIEOTWARTE\n"
-                                      "ZLECENIEOSTATNIE\n") +
-                       nowe);
-    actNaglowekUsun->BeforeTransaction = [](QObject*) {
-        if (!KvnInteraction::Current().AskQuestion(QStringLiteral("Czy usunąć zlecenie ?")))
-            throw EKvnAbort();
-    };
-    actNaglowekUsun->InsideTransaction = [this](QObject*) {
-        const int klucz = LiczbaJesliJest(*FdmZlecenia->Zlecenia(), "KLUCZ");
-        if (FZlecenieOtwarte == klucz)
-            FZlecenieOtwarte = 0;
-        if (FZlecenieOstatnie == klucz)
-            FZlecenieOstatnie = 0;
-        FdmZlecenia->ZleceniaUsun();
-    };
-    actNaglowekUsun->AfterCommit = [this](QObject*) { OtworzZlecenia(); };
+    const QByteArray stanyNowego = (kForm + wolne + praca + nowe).toUtf8();
+    const QByteArray stanyZapisu = (kForm + QStringLiteral("EDYCJANAGLOWKA\n") + praca + edycja).toUtf8();
+    const QByteArray stanyUsuniecia =
+        (kForm + wolne + praca +
+         QStringLiteral(
+             "JESTNAGLOWEK\nPUSTEZLECENIE\n!ZLECENIEPODPISANE\nZLECENIEOTWARTE\nZLECENIEOSTATNIE\n") +
+         nowe)
+            .toUtf8();
+    FKomendyZlecenia = std::make_unique<TKvnRegisterActions>(
+        *this,
+        TKvnRegisterActions::Operations{
+            .New = [this] { NoweZlecenie(); },
+            .BeforeSave =
+                [this] {
+                    const KvnDataSet& z = *FdmZlecenia->Zlecenia();
+                    const QDate od = PoleData(z, "DATA");
+                    const QDate doDnia = PoleData(z, "WYK_DATA");
+                    if (doDnia.isValid() && od.isValid() && od > doDnia)
+                        throw EKvnError(QStringLiteral("Data końca zlecenia wcześniejsza od początku"));
+                },
+            .Save = [this] { ZapiszZlecenieWTransakcji(); },
+            .AfterSave = [this] { PoZapisieZlecenia(); },
+            .Cancel =
+                [this] {
+                    FdmZlecenia->ZleceniaAnuluj();
+                    KvnTestForm();
+                },
+            .CancelEndsModal = [] { return false; },
+            .Delete =
+                [this] {
+                    const int klucz = LiczbaJesliJest(*FdmZlecenia->Zlecenia(), "KLUCZ");
+                    if (FZlecenieOtwarte == klucz)
+                        FZlecenieOtwarte = 0;
+                    if (FZlecenieOstatnie == klucz)
+                        FZlecenieOstatnie = 0;
+                    FdmZlecenia->ZleceniaUsun();
+                },
+            .AfterDelete = [this] { OtworzZlecenia(); },
+        },
+        TKvnRegisterActions::Options{.DeleteQuestion = "Czy usunąć zlecenie ?",
+                                     .Commands = {{{"Nowe", stanyNowego.constData()},
+                                                   {.Built = false},
+                                                   {.States = stanyZapisu.constData()},
+                                                   {.States = "[FORM]\nEDYCJANAGLOWKA\n"},
+                                                   {.States = stanyUsuniecia.constData()},
+                                                   {.Built = false}}},
+                                     .Placed = false});
+    actNoweZlecenie = FKomendyZlecenia->New;
+    actNaglowekZapisz = FKomendyZlecenia->Save;
+    actNaglowekAnuluj = FKomendyZlecenia->Cancel;
+    actNaglowekUsun = FKomendyZlecenia->Delete;
     actPodpis =
         akcja(QStringLiteral("Podpis"),
               kForm + QStringLiteral("!EDIT\n!EDYCJAODDZIALU\nJESTNAGLOWEK\nPODPISDOSTEPNY\n") + praca);
@@ -521,35 +536,50 @@ void TfrmZleceniaLekarskie::BudujAkcje() {
         KvnTestForm();
     };
 
-    actNowaPozycja = akcja(QStringLiteral("Nowa"),
-                           kForm + wolne + QStringLiteral("JESTNAGLOWEK\nZLECENIEDOSTEPNE\n") + praca + nowe);
-    actNowaPozycja->OnExecute = [this](QObject*) {
-        FdmZlecenia->Poz_zlec_lekowAppend();
-        KvnTestForm();
-        actProduktExecute();
-    };
-    actZapiszPozycje =
-        transakcja(QStringLiteral("&Zapisz"), kForm + QStringLiteral("EDYCJAPOZYCJI\n") + praca + edycja);
-    actZapiszPozycje->InsideTransaction = [this](QObject*) {
-        KvnWaitCursor kursor;
-        FdmZlecenia->Poz_zlec_lekowZapisz();
-    };
-    actZapiszPozycje->AfterCommit = [this](QObject*) { PoZmianiePozycji(); };
-    actAnulujPozycje = akcja(QStringLiteral("&Anuluj"), kForm + QStringLiteral("EDYCJAPOZYCJI\n"));
-    actAnulujPozycje->OnExecute = [this](QObject*) {
-        FdmZlecenia->Poz_zlec_lekowAnuluj();
-        KvnTestForm();
-    };
-    actUsunPozycje = transakcja(
-        QStringLiteral("Usuń"),
-        kForm + wolne + QStringLiteral("JESTNAGLOWEK\nZLECENIEDOSTEPNE\nJESTPOZYCJA\nPOZYCJANAGLOWKA\n") +
-            praca + nowe);
-    actUsunPozycje->BeforeTransaction = [](QObject*) {
-        if (!KvnInteraction::Current().AskQuestion(QStringLiteral("Czy usunąć pozycję zlecenia ?")))
-            throw EKvnAbort();
-    };
-    actUsunPozycje->InsideTransaction = [this](QObject*) { UsunPozycjeWTransakcji(); };
-    actUsunPozycje->AfterCommit = [this](QObject*) { PoZmianiePozycji(); };
+    const QByteArray stanyNowejPozycji =
+        (kForm + wolne + QStringLiteral("JESTNAGLOWEK\nZLECENIEDOSTEPNE\n") + praca + nowe).toUtf8();
+    const QByteArray stanyZapisuPozycji =
+        (kForm + QStringLiteral("EDYCJAPOZYCJI\n") + praca + edycja).toUtf8();
+    const QByteArray stanyUsunieciaPozycji =
+        (kForm + wolne + QStringLiteral("JESTNAGLOWEK\nZLECENIEDOSTEPNE\nJESTPOZYCJA\nPOZYCJANAGLOWKA\n") +
+         praca + nowe)
+            .toUtf8();
+    FKomendyPozycji = std::make_unique<TKvnRegisterActions>(
+        *this,
+        TKvnRegisterActions::Operations{
+            .New =
+                [this] {
+                    FdmZlecenia->Poz_zlec_lekowAppend();
+                    KvnTestForm();
+                    actProduktExecute();
+                },
+            .Save =
+                [this] {
+                    KvnWaitCursor kursor;
+                    FdmZlecenia->Poz_zlec_lekowZapisz();
+                },
+            .AfterSave = [this] { PoZmianiePozycji(); },
+            .Cancel =
+                [this] {
+                    FdmZlecenia->Poz_zlec_lekowAnuluj();
+                    KvnTestForm();
+                },
+            .CancelEndsModal = [] { return false; },
+            .Delete = [this] { UsunPozycjeWTransakcji(); },
+            .AfterDelete = [this] { PoZmianiePozycji(); },
+        },
+        TKvnRegisterActions::Options{.DeleteQuestion = "Czy usunąć pozycję zlecenia ?",
+                                     .Commands = {{{"Nowa", stanyNowejPozycji.constData()},
+                                                   {.Built = false},
+                                                   {.States = stanyZapisuPozycji.constData()},
+                                                   {.States = "[FORM]\nEDYCJAPOZYCJI\n"},
+                                                   {.States = stanyUsunieciaPozycji.constData()},
+                                                   {.Built = false}}},
+                                     .Placed = false});
+    actNowaPozycja = FKomendyPozycji->New;
+    actZapiszPozycje = FKomendyPozycji->Save;
+    actAnulujPozycje = FKomendyPozycji->Cancel;
+    actUsunPozycje = FKomendyPozycji->Delete;
     actUsunWszystko = transakcja(
         QStringLiteral("Usuń wszystkie pozycje bieżacego zlecenia"),
         kForm + wolne + QStringLiteral("JESTNAGLOWEK\nZLECENIEOTWARTE\n!PUSTEZLECENIE\n") + praca + nowe);

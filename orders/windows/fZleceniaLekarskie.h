@@ -19,6 +19,7 @@ class QTableWidget;
 class QToolButton;
 class TKvnAction;
 class TKvnDBAction;
+class TKvnRegisterActions;
 class TKvnDBEdit;
 class TKvnDBMemo;
 class TdmZlecenia;
@@ -149,6 +150,8 @@ private:
 
     TobjSzpitala* FobjSzpitala = nullptr;
     std::unique_ptr<TdmZlecenia> FdmZlecenia;
+    std::unique_ptr<TKvnRegisterActions> FKomendyZlecenia;
+    std::unique_ptr<TKvnRegisterActions> FKomendyPozycji;
     KvnDataSource* srcZlecenia = nullptr;
     KvnDataSource* srcPozycje = nullptr;
     KvnDataSource* srcPacjenci = nullptr;

@@ -24,6 +24,7 @@
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/forms/KvnRegisterActions.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -159,42 +160,49 @@ void TfrmZleceniaTemplate::DodajPrzycisk(QAction* AAkcja, const QString& AMenu) 
 
 void TfrmZleceniaTemplate::BudujAkcje() {
     TKvnActionList* list = ActionList();
-    actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
-    actZapisz->SetActionStates(QStringLiteral("[FORM]\nISDATA\nEDIT\n[USER]\nEDIT\n"));
-    actZapisz->InsideTransaction = [this](QObject*) {
-        KvnWaitCursor kursor;
-        FdmZlecenia->ZleceniaZapisz();
-    };
-    actZapisz->AfterCommit = [this](QObject*) { FZleceniaState = KvnDataSetState::Browse; };
-
-    actAnuluj = new TKvnAction(list, QStringLiteral("&Anuluj"));
-    actAnuluj->SetActionStates(QStringLiteral("[FORM]\nISDATA\nEDIT\n"));
-    actAnuluj->OnExecute = [this](QObject*) {
-        FdmZlecenia->ZleceniaAnuluj();
-        if (ModalForm() && FZleceniaState == KvnDataSetState::Insert) {
-            FZamknieciePoAnulowaniu = true;
-            KvnTestForm();
-            ActionList()->UpdateFormState(true, true);
-            QCoreApplication::processEvents();
-            SetModalResult(mrCancel);
-        }
-    };
-
-    actUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
-    actUsun->SetActionStates(
-        QStringLiteral("[FORM]\nISDATA\n!EDIT\nZLECENIEDOREALIZACJI\nZLECENIEZGABINETU\n[USER]\nEDIT\n"));
-    actUsun->BeforeTransaction = [](QObject*) {
-        if (!KvnInteraction::Current().AskQuestion(QStringLiteral("Czy usunąć dane zlecenia z systemu ?")))
-            throw EKvnAbort();
-    };
-    actUsun->InsideTransaction = [this](QObject*) {
-        KvnWaitCursor kursor;
-        FdmZlecenia->ZleceniaUsun();
-    };
-    actUsun->AfterCommit = [this](QObject*) {
-        if (ModalForm())
-            SetModalResult(mrOK);
-    };
+    m_komendy = std::make_unique<TKvnRegisterActions>(
+        *this,
+        TKvnRegisterActions::Operations{
+            .Save =
+                [this] {
+                    KvnWaitCursor kursor;
+                    FdmZlecenia->ZleceniaZapisz();
+                },
+            .AfterSave = [this] { FZleceniaState = KvnDataSetState::Browse; },
+            // A modal window ends on a cancel only when it was opened for a new order.
+            .Cancel =
+                [this] {
+                    FdmZlecenia->ZleceniaAnuluj();
+                    if (ModalForm() && FZleceniaState == KvnDataSetState::Insert) {
+                        FZamknieciePoAnulowaniu = true;
+                        KvnTestForm();
+                        ActionList()->UpdateFormState(true, true);
+                        QCoreApplication::processEvents();
+                        SetModalResult(mrCancel);
+                    }
+                },
+            .CancelEndsModal = [] { return false; },
+            .Delete = [this] { FdmZlecenia->ZleceniaUsun(); },
+            .AfterDelete =
+                [this] {
+                    if (ModalForm())
+                        SetModalResult(mrOK);
+                },
+        },
+        TKvnRegisterActions::Options{
+            .DeleteQuestion = "Czy usunąć dane zlecenia z systemu ?",
+            .Commands =
+                {{{.Built = false},
+                  {.Built = false},
+                  {.States = "[FORM]\nISDATA\nEDIT\n[USER]\nEDIT\n"},
+                  {.States = "[FORM]\nISDATA\nEDIT\n"},
+                  {.States =
+                       "[FORM]\nISDATA\n!EDIT\nZLECENIEDOREALIZACJI\nZLECENIEZGABINETU\n[USER]\nEDIT\n"},
+                  {.Built = false}}},
+            .Placed = false});
+    actZapisz = m_komendy->Save;
+    actAnuluj = m_komendy->Cancel;
+    actUsun = m_komendy->Delete;
 
     actCanEdit = new TKvnAction(list);
     actCanEdit->SetActionStates(

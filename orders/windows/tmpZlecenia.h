@@ -15,6 +15,7 @@ class TKvnAction;
 class TKvnDBAction;
 class TKvnDBEdit;
 class TKvnDBMemo;
+class TKvnRegisterActions;
 class TdmZlecenia;
 class TobjDaneWizyty;
 class TprnHistoriaChoroby;
@@ -130,6 +131,7 @@ private:
 
     TdmZlecenia* FdmZlecenia = nullptr;
     std::unique_ptr<TdmZlecenia> m_wlasne;
+    std::unique_ptr<TKvnRegisterActions> m_komendy;
     QPointer<TskOsoby> FskOsoby;
     QPointer<TprnHistoriaChoroby> FprnHistoriaChoroby;
 };

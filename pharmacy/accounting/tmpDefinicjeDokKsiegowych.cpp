@@ -29,6 +29,7 @@
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/forms/tmpKvnSeekForm.h"
 #include "ui/grid/KvnDBGrid.h"
 #include "ui/grid/KvnGridColumnDialog.h"
@@ -220,49 +221,68 @@ void TfrmDefinicjeDokKsiegowychTemplate::BudujAkcje() {
         a->SetActionStates(QString::fromLatin1(states));
         return a;
     };
-    const auto bazodanowa = [list](const char* caption, const char* name, const char* states) {
-        auto* a = new TKvnDBAction(list, QString::fromUtf8(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        a->SetActionStates(QString::fromLatin1(states));
-        return a;
-    };
     TdmDefinicjeDokKsiegowych& dm = *m_definicje;
-    actDNowa = akcja("Nowa", "actDNowa", "[FORM]\n!EDIT\n!TYLKODOODCZYTU\n[USER]\nNEW\n");
-    actDNowa->OnExecute = [this, &dm](QObject*) {
-        WyczyscDane();
-        dm.DefinicjeDokKsiegowychAppend();
-    };
-    actDZapisz =
-        bazodanowa("&Zapisz", "actDZapisz", "[FORM]\nEDYCJADEFINICJI\n!TYLKODOODCZYTU\n[USER]\nEDIT\n");
-    actDZapisz->InsideTransaction = [&dm](QObject*) { dm.DefinicjeDokKsiegowychZapisz(); };
-    actDAnuluj = akcja("&Anuluj", "actDAnuluj", "[FORM]\nEDYCJADEFINICJI\n");
-    actDAnuluj->OnExecute = [&dm](QObject*) { dm.DefinicjeDokKsiegowychAnuluj(); };
-    actDUsun = bazodanowa(
-        "Usuń", "actDUsun",
-        "[FORM]\n!EDIT\nJESTDEFINICJA\n!JESTPOZYCJA\n!TYLKODOODCZYTU\n!SADOKUMENTYDEFINICJI\n[USER]\nNEW\n");
-    actDUsun->BeforeTransaction = [](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć definicję ?")))
-            throw EKvnAbort();
-    };
-    actDUsun->InsideTransaction = [&dm](QObject*) { dm.DefinicjeDokKsiegowychUsun(); };
-    actPNowa = akcja("&Nowa", "actPNowa", "[FORM]\n!EDIT\nJESTDEFINICJA\n!TYLKODOODCZYTU\n[USER]\nEDIT\n");
-    actPNowa->OnExecute = [this, &dm](QObject*) {
-        dm.PozDefinicjiDokKsiegowychAppend();
-        if (Ident->isVisible() && Ident->isEnabled())
-            Ident->setFocus();
-    };
-    actPZapisz =
-        bazodanowa("&Zapisz", "actPZapisz", "[FORM]\nEDYCJAPOZYCJI\n!TYLKODOODCZYTU\n[USER]\nEDIT\n");
-    actPZapisz->InsideTransaction = [&dm](QObject*) { dm.PozDefinicjiDokKsiegowychZapisz(); };
-    actPAnuluj = akcja("&Anuluj", "actPAnuluj", "[FORM]\nEDYCJAPOZYCJI\n");
-    actPAnuluj->OnExecute = [&dm](QObject*) { dm.PozDefinicjiDokKsiegowychAnuluj(); };
-    actPUsun = bazodanowa("Usuń", "actPUsun",
-                          "[FORM]\n!EDIT\nJESTDEFINICJA\nJESTPOZYCJA\n!TYLKODOODCZYTU\n[USER]\nEDIT\n");
-    actPUsun->BeforeTransaction = [](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć pozycję opisu dekretacj ?")))
-            throw EKvnAbort();
-    };
-    actPUsun->InsideTransaction = [&dm](QObject*) { dm.PozDefinicjiDokKsiegowychUsun(); };
+    m_komendyDefinicji = std::make_unique<TKvnRegisterActions>(
+        *this,
+        TKvnRegisterActions::Operations{
+            .New =
+                [this, &dm] {
+                    WyczyscDane();
+                    dm.DefinicjeDokKsiegowychAppend();
+                },
+            .Save = [&dm] { dm.DefinicjeDokKsiegowychZapisz(); },
+            .Cancel = [&dm] { dm.DefinicjeDokKsiegowychAnuluj(); },
+            .CancelEndsModal = [] { return false; },
+            .Delete = [&dm] { dm.DefinicjeDokKsiegowychUsun(); },
+        },
+        TKvnRegisterActions::Options{
+            .DeleteQuestion = "Czy usunąć definicję ?",
+            .Commands = {{{"Nowa", "[FORM]\n!EDIT\n!TYLKODOODCZYTU\n[USER]\nNEW\n"},
+                          {.Built = false},
+                          {"&Zapisz", "[FORM]\nEDYCJADEFINICJI\n!TYLKODOODCZYTU\n[USER]\nEDIT\n"},
+                          {"&Anuluj", "[FORM]\nEDYCJADEFINICJI\n"},
+                          {"Usuń", "[FORM]\n!EDIT\nJESTDEFINICJA\n!JESTPOZYCJA\n!TYLKODOODCZYTU\n"
+                                   "!SADOKUMENTYDEFINICJI\n[USER]\nNEW\n"},
+                          {.Built = false}}},
+            .Placed = false});
+    actDNowa = m_komendyDefinicji->New;
+    actDZapisz = m_komendyDefinicji->Save;
+    actDAnuluj = m_komendyDefinicji->Cancel;
+    actDUsun = m_komendyDefinicji->Delete;
+    m_komendyPozycji = std::make_unique<TKvnRegisterActions>(
+        *this,
+        TKvnRegisterActions::Operations{
+            .New =
+                [this, &dm] {
+                    dm.PozDefinicjiDokKsiegowychAppend();
+                    if (Ident->isVisible() && Ident->isEnabled())
+                        Ident->setFocus();
+                },
+            .Save = [&dm] { dm.PozDefinicjiDokKsiegowychZapisz(); },
+            .Cancel = [&dm] { dm.PozDefinicjiDokKsiegowychAnuluj(); },
+            .CancelEndsModal = [] { return false; },
+            .Delete = [&dm] { dm.PozDefinicjiDokKsiegowychUsun(); },
+        },
+        TKvnRegisterActions::Options{
+            .DeleteQuestion = "Czy usunąć pozycję opisu dekretacj ?",
+            .Commands = {{{"&Nowa", "[FORM]\n!EDIT\nJESTDEFINICJA\n!TYLKODOODCZYTU\n[USER]\nEDIT\n"},
+                          {.Built = false},
+                          {"&Zapisz", "[FORM]\nEDYCJAPOZYCJI\n!TYLKODOODCZYTU\n[USER]\nEDIT\n"},
+                          {"&Anuluj", "[FORM]\nEDYCJAPOZYCJI\n"},
+                          {"Usuń",
+                           "[FORM]\n!EDIT\nJESTDEFINICJA\nJESTPOZYCJA\n!TYLKODOODCZYTU\n[USER]\nEDIT\n"},
+                          {.Built = false}}},
+            .Placed = false});
+    actPNowa = m_komendyPozycji->New;
+    actPZapisz = m_komendyPozycji->Save;
+    actPAnuluj = m_komendyPozycji->Cancel;
+    actPUsun = m_komendyPozycji->Delete;
+    const std::pair<TKvnCustomAction*, const char*> nazwy[] = {
+        {actDNowa, "actDNowa"},     {actDZapisz, "actDZapisz"}, {actDAnuluj, "actDAnuluj"},
+        {actDUsun, "actDUsun"},     {actPNowa, "actPNowa"},     {actPZapisz, "actPZapisz"},
+        {actPAnuluj, "actPAnuluj"}, {actPUsun, "actPUsun"}};
+    for (const auto& [a, nazwa] : nazwy)
+        a->setObjectName(QString::fromLatin1(nazwa));
     actOdswiez = akcja("Odśwież", "actOdswiez", "[FORM]\n!EDIT\nJESTDEFINICJA\nJESTPOZYCJA\n");
     actOdswiez->OnExecute = [&dm](QObject*) {
         const KvnWaitCursor kursor;

@@ -18,6 +18,7 @@ class TKvnDBAction;
 class TKvnDBComboBox;
 class TKvnDBEdit;
 class TKvnDBGrid;
+class TKvnRegisterActions;
 class TPlanKont;
 class TRoczneDaneFinansowe;
 class TdmDefinicjeDokKsiegowych;
@@ -132,6 +133,8 @@ private:
     std::unique_ptr<TobjFinanse> m_wlasnyObjFinanse;
     std::unique_ptr<TdmDokumentyKsiegowe> m_dokumenty;
     std::unique_ptr<TdmDefinicjeDokKsiegowych> m_definicje;
+    std::unique_ptr<TKvnRegisterActions> m_komendyDefinicji;
+    std::unique_ptr<TKvnRegisterActions> m_komendyPozycji;
     TRoczneDaneFinansowe* m_dane = nullptr;
     QString m_typDefinicji;
     int m_rok = 0;

@@ -18,6 +18,7 @@
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
 #include "ui/dbcontrols/KvnRecordLink.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QFormLayout>
@@ -167,37 +168,51 @@ void TfrmKartaSzczepien::BudujAkcje() {
     actNowe->AfterCommit = ponownie;
     actNowe->AfterRollback = ponownie;
 
-    actZapisz = dbAkcja(QStringLiteral("&Zapisz"), QStringLiteral("[FORM]\nEDIT\n[USER]\nEDIT\n"));
-    actZapisz->InsideTransaction = [this](QObject*) {
-        dmPacjenci()->KartaPacjentaZapisz();
-        FdmZlecenia->ZleceniaZapisz();
-        OtworzSzczepienia();
+    TKvnRegisterActions::Operations szczepienie{
+        .Save =
+            [this] {
+                dmPacjenci()->KartaPacjentaZapisz();
+                FdmZlecenia->ZleceniaZapisz();
+                OtworzSzczepienia();
+            },
+        .Cancel =
+            [this] {
+                dmPacjenci()->KartaPacjentaAnuluj();
+                FdmZlecenia->ZleceniaAnuluj();
+            },
+        .CancelEndsModal = [] { return false; },
+        .BeforeDelete =
+            [this] {
+                KvnTestForm();
+                // A performed vaccination stays in the card.
+                if (!GetFormState(QStringLiteral("JESTHARMONOGRAM")) ||
+                    GetFormState(QStringLiteral("JESTWYKONANIE")))
+                    throw EKvnAbort();
+                if (!Question(QStringLiteral("Czy usunąć szczepienie z harmonogramu ?")))
+                    throw EKvnAbort();
+            },
+        .Delete =
+            [this] {
+                const int zlecenie = F(*dmPacjenci()->Szczepienia(), "DOTYCZY").AsInteger();
+                dmPacjenci()->UsunSkladnikKartyPac(KluczKarty(), QStringLiteral("SH"), zlecenie);
+                FdmZlecenia->ZleceniaOtworz(zlecenie);
+                FdmZlecenia->ZleceniaUsun();
+            },
+        .AfterDelete = [this] { OtworzSzczepienia(); },
     };
-
-    actAnuluj = akcja(QStringLiteral("&Anuluj"), QStringLiteral("[FORM]\nEDIT\n"));
-    actAnuluj->OnExecute = [this](QObject*) {
-        dmPacjenci()->KartaPacjentaAnuluj();
-        FdmZlecenia->ZleceniaAnuluj();
-    };
-
-    actUsun = dbAkcja(QStringLiteral("Usuń"),
-                      QStringLiteral("[FORM]\n!EDIT\nJESTHARMONOGRAM\n!JESTWYKONANIE\n[USER]\nNEW\n"));
-    actUsun->BeforeTransaction = [this](QObject*) {
-        KvnTestForm();
-        // A performed vaccination stays in the card.
-        if (!GetFormState(QStringLiteral("JESTHARMONOGRAM")) || GetFormState(QStringLiteral("JESTWYKONANIE")))
-            throw EKvnAbort();
-        if (!Question(QStringLiteral("Czy usunąć szczepienie z harmonogramu ?")))
-            throw EKvnAbort();
-    };
-    actUsun->InsideTransaction = [this](QObject*) {
-        KvnWaitCursor klepsydra;
-        const int zlecenie = F(*dmPacjenci()->Szczepienia(), "DOTYCZY").AsInteger();
-        dmPacjenci()->UsunSkladnikKartyPac(KluczKarty(), QStringLiteral("SH"), zlecenie);
-        FdmZlecenia->ZleceniaOtworz(zlecenie);
-        FdmZlecenia->ZleceniaUsun();
-    };
-    actUsun->AfterCommit = ponownie;
+    m_komendy = std::make_unique<TKvnRegisterActions>(
+        *this, std::move(szczepienie),
+        TKvnRegisterActions::Options{
+            .Commands = {{{.Built = false},
+                          {.Built = false},
+                          {},
+                          {},
+                          {.States = "[FORM]\n!EDIT\nJESTHARMONOGRAM\n!JESTWYKONANIE\n[USER]\nNEW\n"},
+                          {.Built = false}}},
+            .Placed = false});
+    actZapisz = m_komendy->Save;
+    actAnuluj = m_komendy->Cancel;
+    actUsun = m_komendy->Delete;
     actUsun->AfterRollback = ponownie;
 
     actKoniec->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n"));

@@ -12,6 +12,7 @@ class TKvnDBDate;
 class TKvnDBGrid;
 class TKvnDBMemo;
 class TKvnRecordLink;
+class TKvnRegisterActions;
 class TdmZlecenia;
 class TskProcedury;
 
@@ -70,6 +71,7 @@ private:
     KvnDataSource* srcSzczepienia = nullptr;
     KvnDataSource* srcZlecenia = nullptr;
     std::unique_ptr<TKvnRecordLink> m_link;
+    std::unique_ptr<TKvnRegisterActions> m_komendy;
     bool FStart = false;
     int m_pacjentKarty = 0;
 };

@@ -14,6 +14,7 @@
 #include "ui/dbcontrols/KvnDBDate.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QFormLayout>
@@ -118,22 +119,31 @@ void TfrmWydanieDokumentacji::UstawEdycje(bool mozna) {
 
 void TfrmWydanieDokumentacji::BudujAkcje() {
     TKvnActionList* list = ActionList();
-    actNowe = new TKvnAction(list, QStringLiteral("&Nowe"));
-    actNowe->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n"));
-    actNowe->OnExecute = [this](QObject*) { m_dm->WydanieDokAppend(); };
-    actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
-    actZapisz->SetActionStates(QStringLiteral("[FORM]\nEDIT\n"));
-    actZapisz->InsideTransaction = [this](QObject*) { m_dm->WydanieDokZapisz(); };
-    actAnuluj = new TKvnAction(list, QStringLiteral("&Anuluj"));
-    actAnuluj->SetActionStates(QStringLiteral("[FORM]\nEDIT\n"));
-    actAnuluj->OnExecute = [this](QObject*) { m_dm->WydanieDokAnuluj(); };
-    actUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
-    actUsun->SetActionStates(QStringLiteral("[FORM]\n!EDIT\nJESTDOK\n"));
-    actUsun->BeforeTransaction = [](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć informację o wydaniu dokumentacji ?")))
-            throw EKvnAbort();
-    };
-    actUsun->InsideTransaction = [this](QObject*) { m_dm->WydanieDokUsun(); };
+    // The four commands get their buttons, an item in the window's menu and one in its pop-up
+    // menu here.
+    m_komendy = std::make_unique<TKvnRegisterActions>(
+        *this,
+        TKvnRegisterActions::Operations{
+            .New = [this] { m_dm->WydanieDokAppend(); },
+            .Save = [this] { m_dm->WydanieDokZapisz(); },
+            .Cancel = [this] { m_dm->WydanieDokAnuluj(); },
+            .CancelEndsModal = [] { return false; },
+            .Delete = [this] { m_dm->WydanieDokUsun(); },
+        },
+        TKvnRegisterActions::Options{
+            .DeleteQuestion = "Czy usunąć informację o wydaniu dokumentacji ?",
+            .MenuTitle = "Wydanie",
+            .Items = {{{"&Nowe wydanie"}, {}, {"&Zapisz zmiany"}, {"&Anuluj zmiany"}, {"Usuń wydanie"}, {}}},
+            .Commands = {{{"&Nowe", "[FORM]\n!EDIT\n"},
+                          {.Built = false},
+                          {.States = "[FORM]\nEDIT\n"},
+                          {},
+                          {.States = "[FORM]\n!EDIT\nJESTDOK\n"},
+                          {.Built = false}}}});
+    actNowe = m_komendy->New;
+    actZapisz = m_komendy->Save;
+    actAnuluj = m_komendy->Cancel;
+    actUsun = m_komendy->Delete;
     actCanEdit = new TKvnAction(list, QString());
     actCanEdit->SetActionStates(QStringLiteral("[FORM]\nJESTDOK\n"));
     actGridEnabled = new TKvnAction(list, QString());
@@ -144,29 +154,6 @@ void TfrmWydanieDokumentacji::BudujAkcje() {
     connect(actCanEdit, &QAction::changed, this, [this] { UstawEdycje(actCanEdit->isEnabled()); });
     connect(actGridEnabled, &QAction::changed, this,
             [this] { gWydania->setEnabled(actGridEnabled->isEnabled()); });
-
-    auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
-    QMenu* menu = MainMenu->addMenu(QStringLiteral("Wydanie"));
-    const struct {
-        TKvnCustomAction* akcja;
-        const char* menu;
-    } pozycje[] = {{actNowe, "&Nowe wydanie"},
-                   {actZapisz, "&Zapisz zmiany"},
-                   {actAnuluj, "&Anuluj zmiany"},
-                   {actUsun, "Usuń wydanie"}};
-    for (const auto& p : pozycje) {
-        auto* button = new TKvnBitBtn(p.akcja->text(), TopCategoryPanelGroup);
-        button->SetKvnAction(p.akcja);
-        layout->addWidget(button);
-        for (QMenu* m : {menu, frmPopupMenu}) {
-            QAction* pozycja = m->addAction(QString::fromUtf8(p.menu));
-            connect(pozycja, &QAction::triggered, p.akcja, &QAction::trigger);
-            connect(p.akcja, &QAction::changed, pozycja, [pozycja, a = p.akcja] {
-                pozycja->setEnabled(a->isEnabled());
-                pozycja->setVisible(a->isVisible());
-            });
-        }
-    }
 }
 
 void TfrmWydanieDokumentacji::Otworz(TdmPacjenci* ADmPacjenci) {

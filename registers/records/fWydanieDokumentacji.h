@@ -10,6 +10,7 @@ class TKvnAction;
 class TKvnDBAction;
 class TKvnDBGrid;
 class TKvnRecordLink;
+class TKvnRegisterActions;
 class TdmPacjenci;
 
 // The history of releases of a patient's medical documentation ("Wydanie dokumentacji medycznej"):
@@ -48,6 +49,7 @@ private:
 
     // The patient module may go before the window, which its action timer still tests then.
     QPointer<TdmPacjenci> m_dm;
+    std::unique_ptr<TKvnRegisterActions> m_komendy;
     KvnDataSource* srcPacjent = nullptr;
     KvnDataSource* srcWydanie = nullptr;
     QList<QWidget*> m_kontrolki;

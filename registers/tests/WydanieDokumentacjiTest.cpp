@@ -7,9 +7,12 @@
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnBitBtn.h"
 #include "ui/forms/KvnModal.h"
 #include "ui/grid/KvnDBGrid.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,6 +80,54 @@ TEST_F(WydanieDokumentacjiTest, ANewReleaseCoversTheLast90DaysAndDeletingAsksFir
     EXPECT_TRUE(modal.AllUsed());
     // Closing the window closes the releases.
     EXPECT_FALSE(dm->WydanieDok()->Active());
+}
+
+// The release's four commands have their buttons in the command column, and an item each in the
+// window's "Wydanie" menu and in its pop-up menu that runs the command and follows its condition.
+TEST_F(WydanieDokumentacjiTest, TheCommandsHaveTheirButtonsAndTheirItemsInBothMenus) {
+    KvnModalScope modal;
+    modal.Next([&](QWidget& window) {
+        auto& f = dynamic_cast<TfrmWydanieDokumentacji&>(window);
+        QStringList przyciski;
+        for (const TKvnBitBtn* b : f.TopCategoryPanelGroup->findChildren<TKvnBitBtn*>())
+            przyciski << b->text();
+        EXPECT_EQ(przyciski.join(u';'), QStringLiteral("&Nowe;&Zapisz;&Anuluj;Usuń"));
+        const QList<QAction*> menu = f.MainMenu->actions();
+        EXPECT_EQ(menu.size(), 1);
+        QMenu* wydanie = menu.isEmpty() ? nullptr : menu.first()->menu();
+        if (!wydanie)
+            return false;
+        EXPECT_EQ(menu.first()->text(), QStringLiteral("Wydanie"));
+        const QString pozycje = QStringLiteral("&Nowe wydanie;&Zapisz zmiany;&Anuluj zmiany;Usuń wydanie");
+        const auto teksty = [](const QList<QAction*>& akcje) {
+            QStringList t;
+            for (const QAction* a : akcje)
+                t << a->text();
+            return t;
+        };
+        EXPECT_EQ(teksty(wydanie->actions()).join(u';'), pozycje);
+        const QList<QAction*> podreczne = f.frmPopupMenu->actions();
+        EXPECT_EQ(teksty(podreczne.mid(podreczne.size() - 4)).join(u';'), pozycje);
+
+        f.ActionList()->UpdateFormState(true, true);
+        QAction* nowe = wydanie->actions().at(0);
+        QAction* zapisz = wydanie->actions().at(1);
+        EXPECT_TRUE(nowe->isEnabled());
+        EXPECT_FALSE(zapisz->isEnabled());
+        podreczne.at(podreczne.size() - 4)->trigger();
+        EXPECT_EQ(f.dmPacjenci()->WydanieDok()->State(), KvnDataSetState::Insert);
+        f.ActionList()->UpdateFormState(true, true);
+        EXPECT_FALSE(nowe->isEnabled());
+        EXPECT_TRUE(zapisz->isEnabled());
+        // A cancel gives the new release up and leaves the window open.
+        wydanie->actions().at(2)->trigger();
+        EXPECT_NE(f.dmPacjenci()->WydanieDok()->State(), KvnDataSetState::Insert);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        f.close();
+        return true;
+    });
+    TfrmWydanieDokumentacji::Otworz(dm.get());
+    EXPECT_TRUE(modal.AllUsed());
 }
 
 } // namespace

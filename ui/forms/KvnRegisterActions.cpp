@@ -35,61 +35,103 @@ void AddMirror(QMenu* menu, const QString& text, QAction* action) {
 } // namespace
 
 TKvnRegisterActions::TKvnRegisterActions(TkvnEditForm& form, Operations operations, const Options& options)
-    : m_form(form), m_operations(std::move(operations)) {
+    : m_form(form), m_register(&form), m_operations(std::move(operations)),
+      m_searchDocks(options.SearchDocks) {
     Build(options);
-    AddToMenus(options);
+    if (options.Placed)
+        AddToMenus(options);
+}
+
+TKvnRegisterActions::TKvnRegisterActions(TkvnForm& form, Operations operations, const Options& options)
+    : m_form(form), m_operations(std::move(operations)), m_searchDocks(false) {
+    Build(options);
 }
 
 void TKvnRegisterActions::Build(const Options& options) {
     TKvnActionList* list = m_form.ActionList();
-    const auto action = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnAction(list, caption);
-        a->SetActionStates(states);
+    // The command's own caption and conditions where the window gives them.
+    const auto text = [&options](size_t command, const char* caption, const QString& states) {
+        const Command& own = options.Commands[command];
+        return std::pair{own.Caption ? Utf8(own.Caption) : Utf8(caption),
+                         own.States ? Utf8(own.States) : states};
+    };
+    const auto action = [&](size_t command, const char* caption, const QString& states) -> TKvnAction* {
+        if (!options.Commands[command].Built)
+            return nullptr;
+        const auto [c, s] = text(command, caption, states);
+        auto* a = new TKvnAction(list, c);
+        a->SetActionStates(s);
+        return a;
+    };
+    const auto dbAction = [&](size_t command, const char* caption, const QString& states) -> TKvnDBAction* {
+        if (!options.Commands[command].Built)
+            return nullptr;
+        const auto [c, s] = text(command, caption, states);
+        auto* a = new TKvnDBAction(list, c);
+        a->SetActionStates(s);
         return a;
     };
     const QString edit = Utf8(options.EditState);
-    New = action(Utf8(options.NewCaption),
+    New = action(0, options.NewCaption,
                  QStringLiteral("[FORM]\n!EDIT\n!SEEKING\n") +
                      (options.NewNeedsRight ? QStringLiteral("[USER]\nNEW\n") : QString()));
-    New->OnExecute = [this](QObject*) { StartNew(); };
-    Search = action(QStringLiteral("&Szukaj"), QStringLiteral("[FORM]\n!EDIT\n!SEEKING\n"));
-    Search->OnExecute = [this](QObject*) { OpenSearch(); };
+    if (New)
+        New->OnExecute = [this](QObject*) { StartNew(); };
+    Search = action(1, "&Szukaj", QStringLiteral("[FORM]\n!EDIT\n!SEEKING\n"));
+    if (Search)
+        Search->OnExecute = [this](QObject*) { OpenSearch(); };
 
-    Save = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
-    Save->SetActionStates(QStringLiteral("[FORM]\n") + edit + QStringLiteral("\n[USER]\nEDIT\n"));
-    Save->InsideTransaction = [this](QObject*) { m_operations.Save(); };
-    if (m_operations.AfterSave)
-        Save->AfterCommit = [this](QObject*) { m_operations.AfterSave(); };
-    Cancel = action(QStringLiteral("&Anuluj"), QStringLiteral("[FORM]\n") + edit + u'\n');
-    Cancel->OnExecute = [this](QObject*) { CancelChanges(); };
+    Save = dbAction(2, "&Zapisz", QStringLiteral("[FORM]\n") + edit + QStringLiteral("\n[USER]\nEDIT\n"));
+    if (Save) {
+        if (m_operations.BeforeSave)
+            Save->BeforeTransaction = [this](QObject*) { m_operations.BeforeSave(); };
+        Save->InsideTransaction = [this](QObject*) { m_operations.Save(); };
+        if (m_operations.AfterSave)
+            Save->AfterCommit = [this](QObject*) { m_operations.AfterSave(); };
+    }
+    Cancel = action(3, "&Anuluj", QStringLiteral("[FORM]\n") + edit + u'\n');
+    if (Cancel)
+        Cancel->OnExecute = [this](QObject*) { CancelChanges(); };
 
-    Delete = new TKvnDBAction(list, QStringLiteral("Usuń"));
-    Delete->SetActionStates(QStringLiteral("[FORM]\n!EDIT\nISDATA\n") + Utf8(options.DeleteStates) +
-                            QStringLiteral("[USER]\nNEW\n"));
-    Delete->BeforeTransaction = [question = Utf8(options.DeleteQuestion)](QObject*) {
-        if (!Question(question))
-            throw EKvnAbort();
-    };
-    Delete->InsideTransaction = [this](QObject*) {
-        KvnWaitCursor hourglass;
-        m_operations.Delete();
-    };
-    Clear = action(QStringLiteral("Wyczyść"), QStringLiteral("[FORM]\n!EDIT\n!SEEKING\nISDATA\n"));
-    Clear->OnExecute = [this](QObject*) { m_operations.Clear(); };
+    Delete = dbAction(4, "Usuń",
+                      QStringLiteral("[FORM]\n!EDIT\nISDATA\n") + Utf8(options.DeleteStates) +
+                          QStringLiteral("[USER]\nNEW\n"));
+    if (Delete) {
+        const QString question = Utf8(options.DeleteQuestion);
+        if (!question.isEmpty() || m_operations.BeforeDelete)
+            Delete->BeforeTransaction = [this, question](QObject*) {
+                if (!question.isEmpty() && !Question(question))
+                    throw EKvnAbort();
+                if (m_operations.BeforeDelete)
+                    m_operations.BeforeDelete();
+            };
+        Delete->InsideTransaction = [this](QObject*) {
+            KvnWaitCursor hourglass;
+            m_operations.Delete();
+        };
+        if (m_operations.AfterDelete)
+            Delete->AfterCommit = [this](QObject*) { m_operations.AfterDelete(); };
+    }
+    Clear = action(5, "Wyczyść", QStringLiteral("[FORM]\n!EDIT\n!SEEKING\nISDATA\n"));
+    if (Clear)
+        Clear->OnExecute = [this](QObject*) { m_operations.Clear(); };
 }
 
 void TKvnRegisterActions::AddToMenus(const Options& options) {
-    auto* column = static_cast<QVBoxLayout*>(m_form.TopCategoryPanelGroup->layout());
-    QMenu* menu = m_form.MainMenu->addMenu(Utf8(options.MenuTitle));
+    TkvnEditForm& form = *m_register;
+    auto* column = static_cast<QVBoxLayout*>(form.TopCategoryPanelGroup->layout());
+    QMenu* menu = form.MainMenu->addMenu(Utf8(options.MenuTitle));
     const std::array<TKvnCustomAction*, 6> actions = {New, Search, Save, Cancel, Delete, Clear};
     for (size_t i = 0; i < actions.size(); ++i) {
         TKvnCustomAction* a = actions[i];
+        if (!a)
+            continue;
         const MenuItem& item = options.Items[i];
-        auto* button = new TKvnBitBtn(a->text(), m_form.TopCategoryPanelGroup);
+        auto* button = new TKvnBitBtn(a->text(), form.TopCategoryPanelGroup);
         button->SetKvnAction(a);
         column->addWidget(button);
         AddMirror(menu, Utf8(item.Menu), a);
-        AddMirror(m_form.frmPopupMenu, Utf8(item.Popup ? item.Popup : item.Menu), a);
+        AddMirror(form.frmPopupMenu, Utf8(item.Popup ? item.Popup : item.Menu), a);
     }
 }
 
@@ -107,7 +149,8 @@ void TKvnRegisterActions::SetEntryField(QTabWidget* pages, QWidget* page, QWidge
 
 void TKvnRegisterActions::SetBrowsingVisible(bool visible) {
     for (TKvnAction* a : {New, Search, Clear})
-        a->setVisible(visible);
+        if (a)
+            a->setVisible(visible);
 }
 
 bool TKvnRegisterActions::TestStates(bool seeking, const KvnDataSet* rows) {
@@ -130,8 +173,12 @@ void TKvnRegisterActions::StartNew() {
 }
 
 void TKvnRegisterActions::OpenSearch() {
-    m_form.SeekForm = nullptr;
-    m_form.SeekForm = m_operations.Search();
+    if (!m_searchDocks) {
+        m_operations.Search();
+        return;
+    }
+    m_register->SeekForm = nullptr;
+    m_register->SeekForm = m_operations.Search();
 }
 
 void TKvnRegisterActions::CancelChanges() {

@@ -26,16 +26,21 @@ class TKvnRegisterActions {
 public:
     // The data module's side of the commands. Search opens the window's look-up and gives it
     // back (nullptr when none opened); Save and Delete run inside the transaction, Delete under
-    // the hourglass. AfterSave (after the commit) and CancelEndsModal may stay empty.
+    // the hourglass. The steps before a transaction (BeforeSave; BeforeDelete, after the
+    // question), after its commit (AfterSave, AfterDelete) and CancelEndsModal may stay empty,
+    // and so may the side of a command the window does not have.
     struct Operations {
         std::function<void()> New;
         std::function<TkvnForm*()> Search;
+        std::function<void()> BeforeSave;
         std::function<void()> Save;
         std::function<void()> AfterSave;
         std::function<void()> Cancel;
         // Whether a cancel in a modal window also ends it with Cancel; empty: it always does.
         std::function<bool()> CancelEndsModal;
+        std::function<void()> BeforeDelete;
         std::function<void()> Delete;
+        std::function<void()> AfterDelete;
         std::function<void()> Clear;
     };
 
@@ -43,6 +48,14 @@ public:
     struct MenuItem {
         const char* Menu = "";
         const char* Popup = nullptr;
+    };
+
+    // A command as a window of conditions of its own has it; what stays empty keeps the
+    // register's. A command not Built is not there (its member stays nullptr).
+    struct Command {
+        const char* Caption = nullptr;
+        const char* States = nullptr;
+        bool Built = true;
     };
 
     // How one register's commands differ from another's; texts in UTF-8.
@@ -54,13 +67,23 @@ public:
         const char* EditState = "EDIT";
         // Further FORM state lines delete waits for, each ending in a new line ("!WPORTALU\n").
         const char* DeleteStates = "";
+        // Asked before a delete; empty: the delete asks nothing.
         const char* DeleteQuestion = "";
         const char* MenuTitle = "";
         // New, search, save, cancel, delete and clear, in that order.
         std::array<MenuItem, 6> Items;
+        std::array<Command, 6> Commands;
+        // Whether the commands get their buttons in the command column and their items in the
+        // window's menu and pop-up menu; a window that lays its commands out itself says false.
+        bool Placed = true;
+        // Whether the look-up search gives back becomes the window's seek form; a window whose
+        // search sets its seek form itself, or opens no look-up to dock, says false.
+        bool SearchDocks = true;
     };
 
     TKvnRegisterActions(TkvnEditForm& form, Operations operations, const Options& options);
+    // A window that is no register form: its commands are always of its own placing.
+    TKvnRegisterActions(TkvnForm& form, Operations operations, const Options& options);
     TKvnRegisterActions(const TKvnRegisterActions&) = delete;
     TKvnRegisterActions& operator=(const TKvnRegisterActions&) = delete;
 
@@ -94,8 +117,10 @@ private:
     void OpenSearch();
     void CancelChanges();
 
-    TkvnEditForm& m_form;
+    TkvnForm& m_form;
+    TkvnEditForm* m_register = nullptr;
     Operations m_operations;
+    bool m_searchDocks = true;
     QPointer<QTabWidget> m_pages;
     QPointer<QWidget> m_entryPage;
     QPointer<QWidget> m_entryField;

@@ -228,6 +228,54 @@ TEST_F(DokumentyRozneTest, WhatAnotherVisitAndACancelledVisitAllow) {
     }
 }
 
+// A description changed is saved or given up; a delete asks first and takes the document with
+// its stored file.
+TEST_F(DokumentyRozneTest, ADocumentsChangeIsSavedOrCancelledAndItsDeleteAsksFirst) {
+    Okno();
+    NowyPdf(Pdf());
+    ASSERT_EQ(Lista().RecordCount(), 1);
+    const int klucz = Liczba("KLUCZ");
+    const auto opis = [this, klucz] {
+        return Db()
+            .Select(QStringLiteral("SELECT OPIS FROM Dokumenty_teczki WHERE KLUCZ = :k"), {klucz})
+            .toString();
+    };
+    Stany();
+    EXPECT_FALSE(okno->actZapisz->isEnabled());
+    EXPECT_FALSE(okno->actAnuluj->isEnabled());
+    EXPECT_TRUE(okno->actUsun->isEnabled());
+    for (const bool zapis : {false, true}) {
+        SCOPED_TRACE(zapis ? "saved" : "cancelled");
+        Lista().Edit();
+        Lista().FieldByName(QStringLiteral("OPIS")).SetAsString(QStringLiteral("Wynik badania"));
+        Stany();
+        EXPECT_TRUE(okno->actZapisz->isEnabled());
+        EXPECT_TRUE(okno->actAnuluj->isEnabled());
+        EXPECT_FALSE(okno->actUsun->isEnabled());
+        if (zapis)
+            okno->actZapisz->Execute();
+        else
+            okno->actAnuluj->Execute();
+        EXPECT_EQ(Lista().State(), KvnDataSetState::Browse);
+        EXPECT_EQ(Pole("OPIS"), zapis ? QStringLiteral("Wynik badania") : QStringLiteral("wynik.pdf"));
+        EXPECT_EQ(opis(), Pole("OPIS"));
+        // A cancel in the window leaves it open.
+        EXPECT_EQ(okno->ModalResult(), mrNone);
+    }
+
+    ASSERT_GT(Dokumenty(QStringLiteral("SELECT COUNT(*) FROM Dokumenty_teczki")).toInt(), 0);
+    Stany();
+    interakcja.Script().AnswerNext(false);
+    EXPECT_THROW(okno->actUsun->Execute(), EKvnAbort);
+    EXPECT_EQ(Lista().RecordCount(), 1);
+    interakcja.Script().AnswerNext(true);
+    okno->actUsun->Execute();
+    EXPECT_EQ(interakcja.Script().Questions(), QStringList(2, QStringLiteral("Czy usunąć dokument ?")));
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Dokumenty_teczki WHERE KLUCZ = :k"), {klucz}),
+              0);
+    EXPECT_EQ(Dokumenty(QStringLiteral("SELECT COUNT(*) FROM Dokumenty_teczki")).toInt(), 0);
+}
+
 TEST_F(DokumentyRozneTest, AFileThatIsNoPdfOrVanishesMakesNoDocument) {
     obj->FieldByName(QStringLiteral("WarunkiDokumentowPacjenta"))->SetAsInteger(1);
     Okno();

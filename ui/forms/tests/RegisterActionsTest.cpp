@@ -363,6 +363,237 @@ TEST_F(RegisterActionsTest, CancelEndsAModalWindowWithCancelUnlessTheRegisterKee
     EXPECT_TRUE(modal.AllUsed());
 }
 
+// A window that lays its commands out itself, of conditions of its own: no new, a cancel
+// captioned without its key, save and delete waiting for ZMIANA and OBECNY, each step around the
+// transactions written down. On a plain window (not a register form) it has save and cancel only.
+class OwnCommandsWindow : public TkvnEditForm {
+    Q_OBJECT
+
+public:
+    OwnCommandsWindow() {
+        TKvnRegisterActions::Operations operations{
+            .Search = [this]() -> TkvnForm* {
+                steps << QStringLiteral("search");
+                return nullptr;
+            },
+            .BeforeSave =
+                [this] {
+                    steps << QStringLiteral("before save");
+                    if (refuseSave)
+                        throw EKvnAbort();
+                },
+            .Save = [this] { steps << QStringLiteral("save"); },
+            .AfterSave = [this] { steps << QStringLiteral("after save"); },
+            .Cancel = [this] { steps << QStringLiteral("cancel"); },
+            .BeforeDelete = [this] { steps << QStringLiteral("before delete"); },
+            .Delete = [this] { steps << QStringLiteral("delete"); },
+            .AfterDelete = [this] { steps << QStringLiteral("after delete"); },
+            .Clear = [this] { steps << QStringLiteral("clear"); },
+        };
+        TKvnRegisterActions::Options options{
+            .DeleteQuestion = Question,
+            .Commands = {{{.Built = false},
+                          {.States = "[FORM]\nOBECNY\n"},
+                          {.States = "[FORM]\nZMIANA\n"},
+                          {.Caption = "Anuluj", .States = "[FORM]\nZMIANA\n"},
+                          {.Caption = "Usuń wpis", .States = "[FORM]\nOBECNY\n"},
+                          {}}},
+            .Placed = false,
+            .SearchDocks = false};
+        Actions = std::make_unique<TKvnRegisterActions>(*this, std::move(operations), options);
+    }
+
+    static inline const char* Question = "";
+    std::unique_ptr<TKvnRegisterActions> Actions;
+    QStringList steps;
+    bool refuseSave = false;
+};
+
+class PlainWindow : public TkvnForm {
+    Q_OBJECT
+
+public:
+    PlainWindow() {
+        Actions = std::make_unique<TKvnRegisterActions>(
+            *this, TKvnRegisterActions::Operations{.Save = [this] { saved = true; }, .Cancel = [] {}},
+            TKvnRegisterActions::Options{
+                .Commands = {
+                    {{.Built = false}, {.Built = false}, {}, {}, {.Built = false}, {.Built = false}}}});
+    }
+
+    std::unique_ptr<TKvnRegisterActions> Actions;
+    bool saved = false;
+};
+
+// A register that places a chosen few of the commands itself: new, save and delete.
+class FewCommandsRegister : public TkvnEditForm {
+    Q_OBJECT
+
+public:
+    FewCommandsRegister() {
+        Actions = std::make_unique<TKvnRegisterActions>(
+            *this,
+            TKvnRegisterActions::Operations{.New = [] {}, .Save = [] {}, .Cancel = [] {}, .Delete = [] {}},
+            TKvnRegisterActions::Options{
+                .MenuTitle = "Wydanie",
+                .Items = {{{"&Nowe wydanie"}, {}, {"&Zapisz zmiany"}, {}, {"Usuń wydanie", "Usuń"}, {}}},
+                .Commands = {{{"&Nowe"}, {.Built = false}, {}, {.Built = false}, {}, {.Built = false}}}});
+    }
+
+    std::unique_ptr<TKvnRegisterActions> Actions;
+};
+
+class OwnCommandsTest : public UiDatabaseTest {
+protected:
+    void SetUp() override {
+        UiDatabaseTest::SetUp();
+        module->BindProgram(*program);
+    }
+    void TearDown() override {
+        ReleaseForm(lookup);
+        ReleaseForm(form);
+        ReleaseForm(plain);
+        ReleaseForm(few);
+        OwnCommandsWindow::Question = "";
+        UiDatabaseTest::TearDown();
+    }
+    void Open(const char* question = "") {
+        ReleaseForm(form);
+        OwnCommandsWindow::Question = question;
+        ASSERT_TRUE(OpenForm(form));
+    }
+
+    QPointer<OwnCommandsWindow> form;
+    QPointer<FewCommandsRegister> few;
+    QPointer<PlainWindow> plain;
+    QPointer<PatientLookup> lookup;
+};
+
+TEST_F(OwnCommandsTest, TheWindowGetsTheCommandsItNamesUnderItsCaptionsAndConditionsAndPlacesThem) {
+    Open();
+    const TKvnRegisterActions& a = *form->Actions;
+    EXPECT_EQ(a.New, nullptr);
+    ASSERT_TRUE(a.Search && a.Save && a.Cancel && a.Delete && a.Clear);
+    const std::pair<QAction*, const char*> captions[] = {{a.Search, "&Szukaj"},
+                                                         {a.Save, "&Zapisz"},
+                                                         {a.Cancel, "Anuluj"},
+                                                         {a.Delete, "Usuń wpis"},
+                                                         {a.Clear, "Wyczyść"}};
+    for (const auto& [action, caption] : captions)
+        EXPECT_EQ(action->text(), QString::fromUtf8(caption));
+    // Nothing of them in the command column or the menus: the window places them itself.
+    EXPECT_TRUE(form->TopCategoryPanelGroup->findChildren<TKvnBitBtn*>().isEmpty());
+    EXPECT_TRUE(form->MainMenu->actions().isEmpty());
+    for (const QAction* item : form->frmPopupMenu->actions())
+        EXPECT_FALSE(item->text().contains(QStringLiteral("Usuń")) ||
+                     item->text().contains(QStringLiteral("Zapisz")))
+            << item->text().toStdString();
+
+    // The own conditions replace the register's; clear keeps the register's.
+    const struct {
+        const char* given;
+        const char* offered; // search, save, cancel, delete, clear
+    } cases[] = {
+        {"", "-----"},       {"OBECNY", "S--U-"}, {"ZMIANA", "-ZA--"}, {"OBECNY ZMIANA ISDATA", "SZAUW"},
+        {"ISDATA", "----W"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        const QStringList given = QString::fromLatin1(c.given).split(u' ', Qt::SkipEmptyParts);
+        for (const char* state : {"OBECNY", "ZMIANA", "ISDATA"})
+            form->SetFormState(QString::fromLatin1(state), given.contains(QString::fromLatin1(state)));
+        form->ActionList()->UpdateFormState(true, true);
+        QString offered;
+        const std::pair<QAction*, char> commands[] = {
+            {a.Search, 'S'}, {a.Save, 'Z'}, {a.Cancel, 'A'}, {a.Delete, 'U'}, {a.Clear, 'W'}};
+        for (const auto& [action, letter] : commands)
+            offered += action->isEnabled() ? QChar::fromLatin1(letter) : u'-';
+        EXPECT_EQ(offered, QString::fromLatin1(c.offered));
+    }
+
+    // Browsing hidden and shown again skips the new the window has not got.
+    form->Actions->SetBrowsingVisible(false);
+    EXPECT_FALSE(a.Search->isVisible());
+    form->Actions->SetBrowsingVisible(true);
+    EXPECT_TRUE(a.Clear->isVisible());
+}
+
+TEST_F(OwnCommandsTest, TheStepsAroundTheTransactionsRunInTheirOrderAndStopAtARefusal) {
+    KvnInteractionScope answers;
+    const struct {
+        const char* question;
+        bool answer;
+        bool refuseSave;
+        const char* steps;
+    } cases[] = {
+        {"", true, false, "before save;save;after save;before delete;delete;after delete"},
+        {"", true, true, "before save;before delete;delete;after delete"},
+        {"Czy usunąć wpis?", false, false, "before save;save;after save"},
+        {"Czy usunąć wpis?", true, false, "before save;save;after save;before delete;delete;after delete"},
+    };
+    int asked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.question) + (c.refuseSave ? " refused save" : ""));
+        Open(c.question);
+        form->refuseSave = c.refuseSave;
+        try {
+            form->Actions->Save->Execute();
+        } catch (const EKvnAbort&) {
+            EXPECT_TRUE(c.refuseSave);
+        }
+        if (*c.question) {
+            answers.Script().AnswerNext(c.answer);
+            ++asked;
+        }
+        try {
+            form->Actions->Delete->Execute();
+        } catch (const EKvnAbort&) {
+            EXPECT_FALSE(c.answer);
+        }
+        EXPECT_EQ(form->steps.join(u';'), QString::fromUtf8(c.steps));
+        // A delete without a question asks none.
+        EXPECT_EQ(answers.Script().Questions().size(), asked);
+    }
+}
+
+TEST_F(OwnCommandsTest, ASearchThatDocksNothingLeavesTheSeekFormAndAPlainWindowRunsItsCommands) {
+    Open();
+    ASSERT_TRUE(OpenForm(lookup));
+    form->SeekForm = lookup.data();
+    form->Actions->Search->Execute();
+    EXPECT_EQ(form->SeekForm.data(), lookup.data());
+    form->Actions->Cancel->Execute();
+    EXPECT_EQ(form->steps, (QStringList{QStringLiteral("search"), QStringLiteral("cancel")}));
+
+    // A plain window has the commands it names, run the same way.
+    ASSERT_TRUE(OpenForm(plain));
+    const TKvnRegisterActions& a = *plain->Actions;
+    EXPECT_TRUE(!a.New && !a.Search && !a.Delete && !a.Clear);
+    ASSERT_TRUE(a.Save && a.Cancel);
+    plain->Actions->Save->Execute();
+    EXPECT_TRUE(plain->saved);
+}
+
+TEST_F(OwnCommandsTest, ARegisterPlacingAFewCommandsListsOnlyThoseInTheColumnAndBothMenus) {
+    ASSERT_TRUE(OpenForm(few));
+    QStringList buttons;
+    for (const TKvnBitBtn* button : few->TopCategoryPanelGroup->findChildren<TKvnBitBtn*>())
+        buttons << button->text();
+    EXPECT_EQ(buttons.join(u';'), QStringLiteral("&Nowe;&Zapisz;Usuń"));
+    const QList<QAction*> menus = few->MainMenu->actions();
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus.first()->text(), QStringLiteral("Wydanie"));
+    QStringList menu;
+    for (const QAction* item : menus.first()->menu()->actions())
+        menu << item->text();
+    EXPECT_EQ(menu.join(u';'), QStringLiteral("&Nowe wydanie;&Zapisz zmiany;Usuń wydanie"));
+    QStringList popup;
+    for (const QAction* item : few->frmPopupMenu->actions())
+        popup << item->text();
+    ASSERT_GE(popup.size(), 3);
+    EXPECT_EQ(popup.mid(popup.size() - 3).join(u';'), QStringLiteral("&Nowe wydanie;&Zapisz zmiany;Usuń"));
+}
+
 } // namespace
 
 #include "RegisterActionsTest.moc"
