@@ -10,6 +10,7 @@ double ProjectVersion() {
 }
 
 double ProjectDataBaseVersion() {
-    return FbSchemaApplier::SchemaVersion(
-        FbSchemaApplier::Scripts(FbSchemaApplier::SchemaFolder(QStringLiteral("main"))));
+    // The build names the highest-numbered script it carries: every program sets its version
+    // before the login dialog, which listing the scripts would delay.
+    return FbSchemaApplier::SchemaVersion({QStringLiteral(KVN_LAST_SCHEMA_SCRIPT)});
 }

@@ -58,12 +58,27 @@ QString Level(QtMsgType type) {
     return QStringLiteral("Błąd krytyczny");
 }
 
+// Whether the text can hold a key the pattern below masks: one of the keys' beginnings (in either
+// case) and a "=" or ":". Most messages hold none, and the pattern is compiled and run only for
+// those that may.
+bool MayNamePassword(const QString& text) {
+    if (!text.contains(u'=') && !text.contains(u':'))
+        return false;
+    for (const char* beginning : {"pass", "pwd", "psw", "has"}) {
+        if (text.contains(QLatin1String(beginning), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 // The value of a key that names a password, in "klucz=wartość", "klucz: wartość" or a URL's query.
 QString MaskPasswords(QString text) {
-    static const QRegularExpression keyed(
-        QStringLiteral("((?:password|passwd|pwd|psw|has(?:ł|l)o)\\w*\\s*[=:]\\s*)[^\\s;&,]+"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    text.replace(keyed, QStringLiteral("\\1****"));
+    if (MayNamePassword(text)) {
+        static const QRegularExpression keyed(
+            QStringLiteral("((?:password|passwd|pwd|psw|has(?:ł|l)o)\\w*\\s*[=:]\\s*)[^\\s;&,]+"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+        text.replace(keyed, QStringLiteral("\\1****"));
+    }
     // The preset password of the login dialog is known to the program in full.
     const QString preset = qEnvironmentVariable("KVN_DB_PASSWORD");
     if (!preset.isEmpty())

@@ -308,6 +308,8 @@ void TParametryJGP::UlozSklady() {
     for (Regula& r : reguly) {
         K& k = r.kolumny;
         k.sklady = {};
+        for (std::size_t c = 0; c < k.wartosci.size(); ++c)
+            k.przyciete[c] = k.wartosci[c].trimmed();
         for (const K::Kolumna c : kProcedur)
             k.sklady[c] = skladyProcedur.value(k[c].trimmed());
         for (const K::Kolumna c : kRozpoznan)

@@ -46,6 +46,9 @@ struct TParametryJGP {
         // by their codes for every candidate; columns made elsewhere have none made and look
         // them up.
         std::array<std::shared_ptr<const SkladListy>, Liczba> sklady;
+        // The values without blanks around them, as the rule test reads them; made with the
+        // look-ups, so that the test of a candidate does not look for blanks in every column.
+        std::array<QString, Liczba> przyciete;
         bool skladyUlozone = false;
         const QString& operator[](Kolumna k) const { return wartosci[k]; }
         QString& operator[](Kolumna k) { return wartosci[k]; }

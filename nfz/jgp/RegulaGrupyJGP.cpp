@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace {
 
 using K = TParametryJGP::Kolumny;
+using W = TWerdyktRegulyJGP::Warunek;
 
 int Liczba(const QString& text) {
     bool ok = false;
@@ -117,10 +119,7 @@ public:
         }
         const QStringView jednostka = QStringView(it->jednostka).trimmed();
         const int c = WJednostkach(m_s.dniPobytu, jednostka);
-        return WGranicach(c, *it) ||
-               Blad("czas_hospitalizacji", QStringLiteral("czas pobytu %1 %2 nie spełnia warunku dla grupy")
-                                               .arg(c)
-                                               .arg(jednostka.toString().toUpper()));
+        return WGranicach(c, *it) || Blad(W::czasPobytu, it->jednostka, c);
     }
 
     bool Wiek() {
@@ -139,10 +138,7 @@ public:
         }
         const int c =
             Jednostka(jednostka, u'R') ? WiekWLatach(m_s) : WJednostkach(WiekWDniach(m_s), jednostka);
-        return WGranicach(c, *it) ||
-               Blad("wiek_pacjenta", QStringLiteral("wiek %1 %2 nie spełnia warunku dla grupy")
-                                         .arg(c)
-                                         .arg(jednostka.toString().toUpper()));
+        return WGranicach(c, *it) || Blad(W::wiek, it->jednostka, c);
     }
 
     bool ListaProcedur(K::Kolumna lista, K::Kolumna minimum, const QString& wylaczona) {
@@ -157,7 +153,7 @@ public:
             suma = *naLiscie;
             // Each of the list's entries of the excluded code counts its days one fewer.
             const int wylaczonych = wylaczona.isEmpty() ? 0 : sklad->dokladnie.value(wylaczona);
-            if (wylaczonych > 0 && LiczbaProcedur(m_s, wylaczona, QString()) > 0) {
+            if (wylaczonych > 0 && WykonanaWylaczona(wylaczona)) {
                 suma -= wylaczonych;
             }
         } else {
@@ -166,8 +162,7 @@ public:
             }
         }
         const bool dosc = suma >= 1 && (min == 0 || (min >= 1 && suma >= min));
-        return dosc ||
-               Blad(QStringLiteral("procedury_") + kod, QStringLiteral("brak procedur w liście ") + kod);
+        return dosc || Blad(W::procedury, kod);
     }
 
     bool Rozpoznanie(K::Kolumna kolumna, const QStringList& lista, const std::vector<QString>& male,
@@ -189,14 +184,15 @@ public:
                 }
             }
         }
-        return Blad(QString::fromLatin1(komunikat), QStringLiteral("brak rozpoznania z listy ") + kod);
+        m_werdykt.atrybutRozpoznania = komunikat;
+        return Blad(W::rozpoznanie, kod);
     }
 
     bool Plec() {
         const QString& kod = Kolumna(K::plec);
         const bool zgodna =
             kod.isEmpty() || (kod == u"K" && Liczba(m_s.plec) == 2) || (kod == u"M" && Liczba(m_s.plec) == 1);
-        return zgodna || Blad("test_plci", QStringLiteral("Płeć niezgodna z warunkami"));
+        return zgodna || Blad(W::plec, QString());
     }
 
     bool Tryb(K::Kolumna kolumna, const QHash<QString, QList<int>>& tryby, const QString& tryb) const {
@@ -216,13 +212,11 @@ public:
         }
         const Sklad* sklad = SkladKolumny(K::nproc, m_p.skladyProcedur, kod);
         if (const std::optional<int> naLiscie = sklad ? ProceduryNaLiscie(m_s, *sklad) : std::nullopt) {
-            return *naLiscie == 0 || Blad("negatywny_test_procedur",
-                                          QStringLiteral("występują procedury z negatywnej listy ") + kod);
+            return *naLiscie == 0 || Blad(W::negatywneProcedury, kod);
         }
         for (const QString& procedura : Lista(m_p.listyProcedur, kod)) {
             if (LiczbaProcedur(m_s, Przyciety(procedura, m_przyciety), QString()) >= 1) {
-                return Blad("negatywny_test_procedur",
-                            QStringLiteral("występują procedury z negatywnej listy ") + kod);
+                return Blad(W::negatywneProcedury, kod);
             }
         }
         return true;
@@ -237,25 +231,40 @@ public:
         if (const std::optional<bool> naLiscie =
                 sklad ? RozpoznanieNaLiscie(m_s.Male().lrzasMale, m_s.Male().lrzasAscii, *sklad, QString())
                       : std::nullopt) {
-            return !*naLiscie ||
-                   Blad("negatywny_test_rozpoznania",
-                        QStringLiteral("występują procedury z negatywnej listy z listy ") + kod);
+            return !*naLiscie || Blad(W::negatywneRozpoznania, kod);
         }
         for (const QString& rozpoznanie : Lista(m_p.listyRozpoznan, kod)) {
             if (NaLiscie(m_s.lrzas, Przyciety(rozpoznanie, m_przyciety), QString())) {
-                return Blad("negatywny_test_rozpoznania",
-                            QStringLiteral("występują procedury z negatywnej listy z listy ") + kod);
+                return Blad(W::negatywneRozpoznania, kod);
             }
         }
         return true;
     }
 
 private:
-    // The column's text trimmed: the columns hardly ever need it, and are handed on as they are
-    // held, without a copy (every rule test reads each of its fourteen columns); a column that
-    // does need it is trimmed into a place of its own.
+    // The column's text trimmed: a version's rule has it so already; columns made elsewhere hardly
+    // ever need it, and are handed on as they are held, without a copy (every rule test reads each
+    // of its fourteen columns); a column that does need it is trimmed into a place of its own.
     const QString& Kolumna(K::Kolumna k) {
-        return Przyciety(m_k[k], m_przycieteKolumny[static_cast<std::size_t>(k)]);
+        const auto i = static_cast<std::size_t>(k);
+        if (m_k.skladyUlozone) {
+            return m_k.przyciete[i];
+        }
+        if (!m_przycieteKolumny) {
+            m_przycieteKolumny = std::make_unique<std::array<QString, K::Liczba>>();
+        }
+        return Przyciety(m_k[k], (*m_przycieteKolumny)[i]);
+    }
+
+    // Whether the stay performed the excluded procedure: asked by each of the rule's three lists
+    // of every rule reached through that procedure, and answered once for the stay's codes.
+    bool WykonanaWylaczona(const QString& wylaczona) const {
+        const TStanRegulJGP::MaleKody& male = m_s.Male();
+        if (male.wylaczona.isNull() || male.wylaczona != wylaczona) {
+            male.wylaczona = wylaczona;
+            male.wylaczonaWykonana = LiczbaProcedur(m_s, wylaczona, QString()) > 0;
+        }
+        return male.wylaczonaWykonana;
     }
 
     // The look-up of the list a list column names: the one the version's rule was given, else
@@ -265,13 +274,11 @@ private:
         return m_k.skladyUlozone ? m_k.sklady[static_cast<std::size_t>(k)].get() : SkladListy(sklady, kod);
     }
 
-    bool Blad(const QString& atrybut, const QString& komunikat) {
-        m_werdykt.atrybut = atrybut;
-        m_werdykt.komunikat = komunikat;
+    bool Blad(W warunek, const QString& kod, int liczba = 0) {
+        m_werdykt.warunek = warunek;
+        m_werdykt.kod = kod;
+        m_werdykt.liczba = liczba;
         return false;
-    }
-    bool Blad(const char* atrybut, const QString& komunikat) {
-        return Blad(QString::fromLatin1(atrybut), komunikat);
     }
 
     const TParametryJGP& m_p;
@@ -280,7 +287,8 @@ private:
     TWerdyktRegulyJGP& m_werdykt;
     // Room for a list code that does need trimming.
     QString m_przyciety;
-    std::array<QString, K::Liczba> m_przycieteKolumny;
+    // Made only for columns that are not a version's rule's.
+    std::unique_ptr<std::array<QString, K::Liczba>> m_przycieteKolumny;
 };
 
 } // namespace
@@ -366,6 +374,68 @@ int WiekWDniach(const TStanRegulJGP& stan) {
     return static_cast<int>(stan.urodzenie.daysTo(stan.przyjecie));
 }
 
+namespace {
+
+// A limit's unit as its message names it: blanks around it left out, in upper case; an age limit
+// without one counts years.
+QString JednostkaKomunikatu(const TWerdyktRegulyJGP& w) {
+    const QStringView jednostka = QStringView(w.kod).trimmed();
+    if (jednostka.isEmpty() && w.warunek == W::wiek) {
+        return QStringLiteral("R");
+    }
+    return jednostka.toString().toUpper();
+}
+
+} // namespace
+
+QString TWerdyktRegulyJGP::Atrybut() const {
+    switch (warunek) {
+    case W::brak:
+        break;
+    case W::czasPobytu:
+        return QStringLiteral("czas_hospitalizacji");
+    case W::wiek:
+        return QStringLiteral("wiek_pacjenta");
+    case W::procedury:
+        return QStringLiteral("procedury_") + kod;
+    case W::rozpoznanie:
+        return QString::fromLatin1(atrybutRozpoznania);
+    case W::plec:
+        return QStringLiteral("test_plci");
+    case W::negatywneProcedury:
+        return QStringLiteral("negatywny_test_procedur");
+    case W::negatywneRozpoznania:
+        return QStringLiteral("negatywny_test_rozpoznania");
+    }
+    return QString();
+}
+
+QString TWerdyktRegulyJGP::Komunikat() const {
+    switch (warunek) {
+    case W::brak:
+        break;
+    case W::czasPobytu:
+        return QStringLiteral("czas pobytu %1 %2 nie spełnia warunku dla grupy")
+            .arg(liczba)
+            .arg(JednostkaKomunikatu(*this));
+    case W::wiek:
+        return QStringLiteral("wiek %1 %2 nie spełnia warunku dla grupy")
+            .arg(liczba)
+            .arg(JednostkaKomunikatu(*this));
+    case W::procedury:
+        return QStringLiteral("brak procedur w liście ") + kod;
+    case W::rozpoznanie:
+        return QStringLiteral("brak rozpoznania z listy ") + kod;
+    case W::plec:
+        return QStringLiteral("Płeć niezgodna z warunkami");
+    case W::negatywneProcedury:
+        return QStringLiteral("występują procedury z negatywnej listy ") + kod;
+    case W::negatywneRozpoznania:
+        return QStringLiteral("występują procedury z negatywnej listy z listy ") + kod;
+    }
+    return QString();
+}
+
 TWerdyktRegulyJGP TestRegulyGrupy(const TParametryJGP& parametry, const TStanRegulJGP& stan, const K& kolumny,
                                   const QString& wylaczonaProcedura, const QString& wylaczoneRozpoznanie) {
     TWerdyktRegulyJGP werdykt;
@@ -397,8 +467,8 @@ bool TestRegulyGrupy(const TParametryJGP& parametry, const TStanRegulJGP& stan, 
     }
     const TWerdyktRegulyJGP werdykt =
         TestRegulyGrupy(parametry, stan, kolumny, wylaczonaProcedura, wylaczoneRozpoznanie);
-    if (!werdykt.atrybut.isEmpty()) {
-        wpis.SetAttribute(werdykt.atrybut, werdykt.komunikat);
+    if (const QString atrybut = werdykt.Atrybut(); !atrybut.isEmpty()) {
+        wpis.SetAttribute(atrybut, werdykt.Komunikat());
     }
     wpis.SetAttribute(QStringLiteral("poprawna"),
                       werdykt.poprawna ? QStringLiteral("true") : QStringLiteral("false"));

@@ -50,6 +50,10 @@ struct TStanRegulJGP {
         bool lrzasAscii = true;
         std::vector<QString> lrwspMale;
         bool lrwspAscii = true;
+        // The excluded procedure last asked of the rule test and whether the stay performed it;
+        // kept with the codes it was worked out from.
+        mutable QString wylaczona;
+        mutable bool wylaczonaWykonana = false;
     };
     const MaleKody& Male() const;
 
@@ -58,11 +62,31 @@ private:
 };
 
 // What the rule test found: whether the conditions hold, and the message of the first condition
-// that failed, if it has one (the working-group entry's attribute and its text).
+// that failed, if it has one (the working-group entry's attribute and its text). Most candidates
+// of a batch fail and nobody reads their messages: the verdict keeps what a message names and
+// the texts are made when they are read.
 struct TWerdyktRegulyJGP {
+    enum class Warunek {
+        brak,
+        czasPobytu,
+        wiek,
+        procedury,
+        rozpoznanie,
+        plec,
+        negatywneProcedury,
+        negatywneRozpoznania
+    };
     bool poprawna = false;
-    QString atrybut;
-    QString komunikat;
+    Warunek warunek = Warunek::brak;
+    // The list's code, or the limit's unit; the attribute of a diagnosis list's message.
+    QString kod;
+    const char* atrybutRozpoznania = nullptr;
+    // The length of stay or the age in the limit's unit.
+    int liczba = 0;
+
+    // Empty when no condition with a message failed.
+    QString Atrybut() const;
+    QString Komunikat() const;
 };
 
 // The rule test of a candidate group: the conditions of its rule row checked in their order

@@ -634,8 +634,8 @@ const XmlDocument& TdmJGP_Oddzial::XMLWykazGrup() const {
         if (!w.wgProcedury) {
             symulacja();
         }
-        if (!w.werdykt.atrybut.isEmpty()) {
-            wpis.SetAttribute(w.werdykt.atrybut, w.werdykt.komunikat);
+        if (const QString atrybut = w.werdykt.Atrybut(); !atrybut.isEmpty()) {
+            wpis.SetAttribute(atrybut, w.werdykt.Komunikat());
         }
         Ustaw(wpis, "poprawna", w.werdykt.poprawna ? prawda : falsz);
         if (w.taryfaDod) {

@@ -7,6 +7,7 @@
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
 #include "nfz/ewus/wGrupowyEWUS.h"
 #include "platform/data/KvnDataSet.h"
+#include "platform/firebird/FbSchemaApplier.h"
 #include "programs/ProjectVersion.h"
 #include "programs/pDoravizi.h"
 #include "programs/prgOddzial.h"
@@ -72,6 +73,15 @@ protected:
     static inline TestUser user;
     KvnInteractionScope interakcja;
 };
+
+// The version the programs are built for, worked out by the build, is that of the scripts they
+// carry: a script added since, or one the build did not see, would make it another.
+TEST(ProjectVersionTest, TheDatabaseVersionIsThatOfTheScriptsTheProgramsCarry) {
+    const QStringList scripts =
+        FbSchemaApplier::Scripts(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
+    ASSERT_FALSE(scripts.isEmpty());
+    EXPECT_EQ(ProjectDataBaseVersion(), FbSchemaApplier::SchemaVersion(scripts));
+}
 
 // "O programie" tells the version of the build and the version of the database logged into.
 TEST_F(OknaGlowneTest, TheAboutBoxOfEachProgramTellsTheProgramAndDatabaseVersions) {

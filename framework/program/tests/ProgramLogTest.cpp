@@ -218,6 +218,11 @@ TEST(ProgramLogLine, TheLevelIsNamedAndPasswordsAreMasked) {
         {QtWarningMsg, "Hasło: Zażółć", "Ostrzeżenie: Hasło: ****"},
         {QtCriticalMsg, "haslo_uzytkownika = abc; dalej", "Błąd: haslo_uzytkownika = ****; dalej"},
         {QtFatalMsg, "łączenie z hasłem Xy7!wejscie", "Błąd krytyczny: łączenie z hasłem ****"},
+        // Every key in any case, and texts that hold a key's letters but no value of one.
+        {QtInfoMsg, "Passwd:abc PSW=d1 PwD = e2", "Informacja: Passwd:**** PSW=**** PwD = ****"},
+        {QtInfoMsg, "HASŁO=Zx1, HASLO_2: y", "Informacja: HASŁO=****, HASLO_2: ****"},
+        {QtInfoMsg, "Hasło nie pasuje", "Informacja: Hasło nie pasuje"},
+        {QtInfoMsg, "pwd abc=1: x", "Informacja: pwd abc=1: x"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(KvnProgramLog::Line(c.type, QString::fromUtf8(c.text)), QString::fromUtf8(c.line))

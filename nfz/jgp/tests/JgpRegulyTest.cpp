@@ -355,8 +355,8 @@ TEST(JgpListyRegulTest, ListLookUpsJudgeAsTheWalkOverTheListsCodes) {
                                                   (k == &kolumny ? " looked up" : " given") + ", excluded " +
                                                   procedura.toStdString() + "/" + rozpoznanie.toStdString();
                         EXPECT_EQ(werdykt.poprawna, oczekiwany.poprawna) << gdzie;
-                        EXPECT_EQ(werdykt.atrybut, oczekiwany.atrybut) << gdzie;
-                        EXPECT_EQ(werdykt.komunikat, oczekiwany.komunikat) << gdzie;
+                        EXPECT_EQ(werdykt.Atrybut(), oczekiwany.Atrybut()) << gdzie;
+                        EXPECT_EQ(werdykt.Komunikat(), oczekiwany.Komunikat()) << gdzie;
                     }
                     (oczekiwany.poprawna ? poprawne : bledne) += 1;
                 }
