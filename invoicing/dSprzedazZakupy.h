@@ -238,6 +238,42 @@ public:
     // when there is none (or, for the only one, when there are several).
     static std::optional<int> ZakladWykonujacyCene(int ACena);
     static std::optional<int> JedynyZakladWykonujacyCene(int ACena);
+    // The unit of a store or procedure price list: its stored name, group and ward type.
+    struct TDaneZakladu {
+        QString Nazwa;
+        QString Grupa;
+        QString TypOddzialu;
+    };
+    static std::optional<TDaneZakladu> DaneZakladu(int AZaklad);
+    // The name and price of a procedure; none when there is no such procedure.
+    struct TProcedura {
+        QString Nazwa;
+        double Cena = 0;
+    };
+    static std::optional<TProcedura> Procedura(int AProcedura);
+    // A register (a definition of accounting documents) as the printouts offer it: its key and
+    // stored name, trimmed.
+    struct TRejestr {
+        int Klucz = 0;
+        QString Nazwa;
+    };
+    // The registers of the type ("F" sales, "Z" purchases, "R" other) of the years ARokOd to
+    // ARokDo, by name, each key once (its latest year's name).
+    static std::vector<TRejestr> RejestryTypu(const QString& ATyp, int ARokOd, int ARokDo);
+    // The sales registers of the year of the financial entity, by name.
+    static std::vector<TRejestr> RejestryFaktur(int ARok, int APodmiot);
+    // The stored names (trimmed) of a price list and of a price position; empty for none.
+    static QString NazwaCennika(int ACennik);
+    static QString NazwaPozycjiCennika(int ACena);
+    // What picks an invoice's printout: its buyer (firm or patient), its register's subkind and
+    // whether it is a correction; none when there is no such invoice.
+    struct TRodzajFaktury {
+        int Firma = 0;
+        int Pacjent = 0;
+        QString PodRodzaj;
+        QString VatKorekta;
+    };
+    static std::optional<TRodzajFaktury> RodzajFaktury(int AKlucz);
 
     // --- NFZ bill and e-settlement document (invoicing/nfz/) ---------------------------------------
 public:

@@ -5,9 +5,11 @@
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncNumbers.h"
+#include "helpers/finfunc/FinFuncAccounting.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -15,6 +17,29 @@ namespace {
 KvnCurrency KwotaZaokraglona(const TKvnSqlQuery& q, const char* pole) {
     const QVariant v = q.FieldValue(QString::fromLatin1(pole));
     return v.isNull() ? KvnCurrency() : KvnCurrency::FromDouble(RoundValue(v.toDouble(), 2));
+}
+
+// The stored name of the row of a key (trimmed), empty for none or for key 0.
+QString NazwaZTabeli(const QString& ASql, int AKlucz) {
+    if (AKlucz == 0)
+        return {};
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    q->SQL = {ASql};
+    q->Params = {AKlucz};
+    q->Open();
+    return q->Eof() ? QString() : q->Fields(0).AsString().trimmed();
+}
+
+std::vector<TdmSprzedazZakupy::TRejestr> Rejestry(TKvnSqlQuery& q) {
+    q.Open();
+    std::vector<TdmSprzedazZakupy::TRejestr> wynik;
+    std::set<int> klucze;
+    for (; !q.Eof(); q.Next()) {
+        const int klucz = q.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+        if (klucze.insert(klucz).second)
+            wynik.push_back({klucz, q.FieldByName(QStringLiteral("NAZWA")).AsString().trimmed()});
+    }
+    return wynik;
 }
 
 } // namespace
@@ -152,7 +177,9 @@ int TdmSprzedazZakupy::PozycjeParagonu(int ADokument) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
     const auto ile = db.QuickExecSQL(
-        *q, {QStringLiteral("SELECT COUNT(*) AS ILE FROM SpecyfikacjaFaktury WHERE Dokument = :d AND Brutto <> 0")},
+        *q,
+        {QStringLiteral(
+            "SELECT COUNT(*) AS ILE FROM SpecyfikacjaFaktury WHERE Dokument = :d AND Brutto <> 0")},
         {ADokument}, QStringLiteral("ILE"));
     return ile ? ile->AsInteger() : 0;
 }
@@ -210,8 +237,8 @@ TdmSprzedazZakupy::TRozliczenieZaliczki TdmSprzedazZakupy::RozliczonoZLiniiZalic
     return {KwotaZaokraglona(*q, "NETTO"), KwotaZaokraglona(*q, "VAT"), KwotaZaokraglona(*q, "BRUTTO")};
 }
 
-std::optional<TdmSprzedazZakupy::TPozycjaCennika> TdmSprzedazZakupy::PozycjaCennikaDzialania(
-    const QString& ADzialanie) {
+std::optional<TdmSprzedazZakupy::TPozycjaCennika>
+TdmSprzedazZakupy::PozycjaCennikaDzialania(const QString& ADzialanie) {
     auto q = TdmDataBase::GlobalRequired().NewQuery();
     if (!Czytaj(*q,
                 QStringLiteral("SELECT FIRST 1 Cennik, Klucz FROM CenySprzedazy WHERE TeleDzialanie = :d "
@@ -247,4 +274,62 @@ std::optional<int> TdmSprzedazZakupy::JedynyZakladWykonujacyCene(int ACena) {
     if (q->RecordCount() != 1)
         return std::nullopt;
     return q->FieldByName(QStringLiteral("ZAKLAD")).AsInteger();
+}
+
+std::optional<TdmSprzedazZakupy::TDaneZakladu> TdmSprzedazZakupy::DaneZakladu(int AZaklad) {
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    if (!Czytaj(*q, QStringLiteral("SELECT Nazwa, Grupa, TypOddzialu FROM Zaklady WHERE Klucz = :k"),
+                AZaklad))
+        return std::nullopt;
+    return TDaneZakladu{Tekst(*q, "NAZWA"), Tekst(*q, "GRUPA"), Tekst(*q, "TYPODDZIALU")};
+}
+
+std::optional<TdmSprzedazZakupy::TProcedura> TdmSprzedazZakupy::Procedura(int AProcedura) {
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    if (!Czytaj(*q, QStringLiteral("SELECT Klucz, Nazwa, Cena FROM Procedury WHERE Klucz = :k"), AProcedura))
+        return std::nullopt;
+    return TProcedura{Tekst(*q, "NAZWA"), q->FieldByName(QStringLiteral("CENA")).AsFloat()};
+}
+
+std::vector<TdmSprzedazZakupy::TRejestr> TdmSprzedazZakupy::RejestryTypu(const QString& ATyp, int ARokOd,
+                                                                         int ARokDo) {
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    q->SQL = {QStringLiteral("SELECT Klucz, Nazwa FROM DefinicjeDokKsiegowych"),
+              QStringLiteral("WHERE Typ = :typ AND Rok >= :od AND Rok <= :do"),
+              QStringLiteral("ORDER BY Nazwa, Rok DESC")};
+    q->Params = {ATyp, ARokOd, ARokDo};
+    return Rejestry(*q);
+}
+
+std::vector<TdmSprzedazZakupy::TRejestr> TdmSprzedazZakupy::RejestryFaktur(int ARok, int APodmiot) {
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    q->SQL = {QStringLiteral("SELECT D.Klucz, D.Nazwa FROM DefinicjeDokKsiegowych D"),
+              QStringLiteral("WHERE D.Typ = 'F' AND D.Rok = :rok AND ") +
+                  WarunekPodmiotuFinansowego(APodmiot, QStringLiteral("D")),
+              QStringLiteral("ORDER BY D.Nazwa")};
+    q->Params = {ARok};
+    return Rejestry(*q);
+}
+
+QString TdmSprzedazZakupy::NazwaCennika(int ACennik) {
+    return NazwaZTabeli(QStringLiteral("SELECT Nazwa FROM CennikiSprzedazy WHERE Klucz = :k"), ACennik);
+}
+
+QString TdmSprzedazZakupy::NazwaPozycjiCennika(int ACena) {
+    return NazwaZTabeli(QStringLiteral("SELECT Nazwa FROM CenySprzedazy WHERE Klucz = :k"), ACena);
+}
+
+std::optional<TdmSprzedazZakupy::TRodzajFaktury> TdmSprzedazZakupy::RodzajFaktury(int AKlucz) {
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    q->SQL = {QStringLiteral("SELECT K.FIRMA, K.PACJENT, K.VATKOREKTA, D.PODRODZAJ FROM DokumentyKsiegowe K"),
+              QStringLiteral("LEFT JOIN DefinicjeDokKsiegowych D ON D.KLUCZ = K.DEFINICJA AND D.ROK = K.ROK"),
+              QStringLiteral("WHERE K.KLUCZ = :k")};
+    q->Params = {AKlucz};
+    q->Open();
+    if (q->Eof())
+        return std::nullopt;
+    return TRodzajFaktury{q->FieldByName(QStringLiteral("FIRMA")).AsInteger(),
+                          q->FieldByName(QStringLiteral("PACJENT")).AsInteger(),
+                          q->FieldByName(QStringLiteral("PODRODZAJ")).AsString().trimmed(),
+                          q->FieldByName(QStringLiteral("VATKOREKTA")).AsString().trimmed()};
 }
