@@ -19,32 +19,29 @@ int Calkowita(const TKvnSqlQuery& q, const char* kolumna) {
 std::optional<TdmChemoterapiaDoNFZ::TDokument> TdmChemoterapiaDoNFZ::Dokument(int ADokument) {
     auto q = TdmDataBase::GlobalRequired().NewQuery();
     if (!Czytaj(*q,
-                QStringLiteral("SELECT TYP_DOKUM, NR_DOKUM, FAKTURA, DATA_WYST, KOM_NFZ, USUNIECIE_NFZ, WERSJA_NFZ, "
-                               "FIRMA, KOREKTA, ORYGKLUCZ FROM ObrotyMagazynu WHERE KLUCZ = ?"),
+                QStringLiteral(
+                    "SELECT TYP_DOKUM, NR_DOKUM, FAKTURA, DATA_WYST, KOM_NFZ, USUNIECIE_NFZ, WERSJA_NFZ, "
+                    "FIRMA, KOREKTA, ORYGKLUCZ FROM ObrotyMagazynu WHERE KLUCZ = ?"),
                 ADokument))
         return std::nullopt;
-    return TDokument{Tekst(*q, "TYP_DOKUM"),
-                     Tekst(*q, "NR_DOKUM"),
-                     Tekst(*q, "FAKTURA"),
-                     q->FieldByName(QStringLiteral("DATA_WYST")).AsDateTime(),
-                     Calkowita(*q, "KOM_NFZ"),
-                     Tekst(*q, "USUNIECIE_NFZ"),
-                     Calkowita(*q, "WERSJA_NFZ"),
-                     Calkowita(*q, "FIRMA"),
-                     Tekst(*q, "KOREKTA"),
-                     Calkowita(*q, "ORYGKLUCZ")};
+    return TDokument{Tekst(*q, "TYP_DOKUM"),      Tekst(*q, "NR_DOKUM"),
+                     Tekst(*q, "FAKTURA"),        q->FieldByName(QStringLiteral("DATA_WYST")).AsDateTime(),
+                     Calkowita(*q, "KOM_NFZ"),    Tekst(*q, "USUNIECIE_NFZ"),
+                     Calkowita(*q, "WERSJA_NFZ"), Calkowita(*q, "FIRMA"),
+                     Tekst(*q, "KOREKTA"),        Calkowita(*q, "ORYGKLUCZ")};
 }
 
 std::optional<TdmChemoterapiaDoNFZ::TSprzedawca> TdmChemoterapiaDoNFZ::Sprzedawca(int AFirma) {
     auto q = TdmDataBase::GlobalRequired().NewQuery();
     if (!Czytaj(*q,
-                QStringLiteral("SELECT NIPBEZKRESEK, NAZWA1, NAZWA2, NAZWA3, ADRKRAJ, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, "
-                               "ADRULICA, ADRDOM, ADRLOKAL, ADRKODTERYT FROM Firmy WHERE KLUCZ = ?"),
+                QStringLiteral(
+                    "SELECT NIPBEZKRESEK, NAZWA1, NAZWA2, NAZWA3, ADRKRAJ, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, "
+                    "ADRULICA, ADRDOM, ADRLOKAL, ADRKODTERYT FROM Firmy WHERE KLUCZ = ?"),
                 AFirma))
         return std::nullopt;
-    return TSprzedawca{Tekst(*q, "NIPBEZKRESEK"),   Tekst(*q, "NAZWA1"),  Tekst(*q, "NAZWA2"),
-                       Tekst(*q, "NAZWA3"),         Tekst(*q, "ADRKRAJ"), Tekst(*q, "ADRKODPOCZTOWY"),
-                       Tekst(*q, "ADRMIEJSCOWOSC"), Tekst(*q, "ADRULICA"), Tekst(*q, "ADRDOM"),
+    return TSprzedawca{Tekst(*q, "NIPBEZKRESEK"),   Tekst(*q, "NAZWA1"),     Tekst(*q, "NAZWA2"),
+                       Tekst(*q, "NAZWA3"),         Tekst(*q, "ADRKRAJ"),    Tekst(*q, "ADRKODPOCZTOWY"),
+                       Tekst(*q, "ADRMIEJSCOWOSC"), Tekst(*q, "ADRULICA"),   Tekst(*q, "ADRDOM"),
                        Tekst(*q, "ADRLOKAL"),       Tekst(*q, "ADRKODTERYT")};
 }
 
@@ -82,15 +79,18 @@ QList<TdmChemoterapiaDoNFZ::TPozycja> TdmChemoterapiaDoNFZ::Pozycje(int ADokumen
 qint64 TdmChemoterapiaDoNFZ::OstatniNumerKomunikatu(const QString& ATyp) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    const auto max = db.QuickExecSQL(*q, {QStringLiteral("SELECT MAX(NUMER) FROM KomunikacjaNFZ WHERE TYP = :typ")},
-                                     {ATyp}, QStringLiteral("MAX"));
+    const auto max =
+        db.QuickExecSQL(*q, {QStringLiteral("SELECT MAX(NUMER) FROM KomunikacjaNFZ WHERE TYP = :typ")},
+                        {ATyp}, QStringLiteral("MAX"));
     return max ? max->AsInteger() : 0;
 }
 
 std::optional<QString> TdmChemoterapiaDoNFZ::PlikKomunikatu(qint64 ANumer) {
     auto q = TdmDataBase::GlobalRequired().NewQuery();
-    if (!Czytaj(*q, QStringLiteral("SELECT FIRST 1 NAZWAPLIKU FROM KomunikacjaNFZ WHERE TYP = 'FZX' AND NUMER = ?"),
-                ANumer))
+    if (!Czytaj(
+            *q,
+            QStringLiteral("SELECT FIRST 1 NAZWAPLIKU FROM KomunikacjaNFZ WHERE TYP = 'FZX' AND NUMER = ?"),
+            ANumer))
         return std::nullopt;
     return Tekst(*q, "NAZWAPLIKU");
 }
