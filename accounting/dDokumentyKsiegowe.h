@@ -8,11 +8,13 @@
 #include "platform/data/KvnDataSource.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -460,6 +462,30 @@ public:
                          int slownik3 = 0, int element3 = 0);
     // A typed account symbol naming exactly one complete account: its key path and object.
     bool RozpakujSymbolKonta(const QString& AKonto, QString& AKlucze, QString& ATypDotyczy, int& ADotyczy);
+
+    // --- What the register windows read (dDokumentyKsiegoweOdczyty.cpp) ---
+    // The user's rights on the register tabs, by "TAB|RIGHT" (both upper case), read in one query.
+    static QHash<QString, QString> PrawaRejestrow(int AOsoba);
+    // A register (definition of accounting documents) of the list: the texts as stored.
+    struct TDefinicjaRejestru {
+        int Klucz = 0;
+        QString Rodzaj;
+        QString PodRodzaj;
+        int Zaklad = 0;
+        QString Nazwa;
+    };
+    // The registers of the financial entity, type and year, by name.
+    static std::vector<TDefinicjaRejestru> DefinicjeRejestrow(int APodmiot, const QString& ATyp, int ARok);
+    // A document of the register, year and month made from the source AOryginal; none when none is.
+    static std::optional<int> DokumentWgOryginalu(int ADefinicja, int ARok, int AMiesiac, int AOryginal);
+    // Whether another document of the entity's year for the firm (of the party type) has the symbol,
+    // compared trimmed and in upper case.
+    static bool SymbolFirmyUzyty(int APodmiot, int ARok, int AKlucz, const QString& ATypDotyczy, int AFirma,
+                                 const QString& ASymbol);
+    // The corrections of the document as the register lists them: the chain of its ordinary
+    // corrections (ATypV false), and the VAT corrections of the document it stands for (a VAT
+    // correction, ATypV, stands for the one of its source AOryginal); empty when there are none.
+    static QString WykazKorekt(int ADokument, bool ATypV, int AOryginal);
 
 private:
     // Runs a write of the document in the caller's transaction, or in one of its own that is

@@ -48,22 +48,6 @@ QString DoSzerokosci(const QString& tekst, int szerokosc) {
     return tekst.left(szerokosc).leftJustified(szerokosc, u'|');
 }
 
-// The user's rights on the register tabs, by tab and right name, read in one query.
-QHash<QString, QString> PrawaRejestrow(int AOsoba) {
-    QHash<QString, QString> prawa;
-    const auto query = NewQuery();
-    query->SQL = {
-        QStringLiteral("SELECT Zakladka, Prawo, Wartosc FROM Prawa_uzytkownikow WHERE Osoba = :o AND "
-                       "Kto = 'O' AND Zakladka IN ('REJESTRY', 'AKCEPTACJA', 'FAKTURY', 'SRODKI')")};
-    query->Params = {AOsoba};
-    query->Open();
-    for (; !query->Eof(); query->Next())
-        prawa.insert(query->Fields(0).AsString().trimmed().toUpper() + u'|' +
-                         query->Fields(1).AsString().trimmed().toUpper(),
-                     query->Fields(2).AsString().trimmed());
-    return prawa;
-}
-
 const QString kPoziomSeek = QStringLiteral("SEEK;EDIT;NEW");
 const QString kPoziomEdit = QStringLiteral("EDIT;NEW");
 const QString kPoziomNew = QStringLiteral("NEW");
@@ -207,40 +191,31 @@ void TfrmDokumentyKsiegoweTemplate::UtworzNowyDokument() {
 // --- Registers -----------------------------------------------------------------------------------
 
 void TfrmDokumentyKsiegoweTemplate::PobierzWykazDefinicji(int ARok, const QString& ATyp,
-                                                          const QString& ADodWar) {
+                                                          bool ARejestrySrodkow) {
     if (ARok == FRok && ATyp == Typ)
         return;
     SetRok(ARok);
     Typ = ATyp;
     FWykazDefinicji->EmptyDataSet();
-    const auto query = NewQuery();
-    query->SQL = {
-        QStringLiteral("SELECT Klucz, Rodzaj, PodRodzaj, Zaklad, Nazwa FROM DefinicjeDokKsiegowych D"),
-        QStringLiteral("WHERE ") + WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("D")) +
-            QStringLiteral(" AND typ = :typ AND rok = :rok ") + ADodWar,
-        QStringLiteral("ORDER BY Nazwa")};
-    query->Params = {ATyp, ARok};
-    query->Open();
     const bool zPrawami = ATyp != u"C" && ATyp != u"L" && Typ != u"E" && Typ != u"M";
     // Only an authenticated administrator passes the rights; a program working for a financial
     // entity reads the user's own rights like any other.
     const bool sysdba = JestSysdba();
     QHash<QString, QString> prawa;
     if (zPrawami && !sysdba)
-        prawa = PrawaRejestrow(TKvnSystemData::Program().UserKey);
+        prawa = TdmDokumentyKsiegowe::PrawaRejestrow(TKvnSystemData::Program().UserKey);
     const auto prawo = [&prawa](const char* zakladka, const QString& nazwa) {
         return prawa.value(QString::fromLatin1(zakladka) + u'|' + nazwa.toUpper());
     };
     KvnDataSet& w = *FWykazDefinicji;
-    for (; !query->Eof(); query->Next()) {
-        const int klucz = query->Fields(0).AsInteger();
+    for (const auto& d : TdmDokumentyKsiegowe::DefinicjeRejestrow(FPodmiot, ATyp, ARok)) {
+        const int klucz = d.Klucz;
         w.Append();
         w.FieldByName(QStringLiteral("Klucz")).SetAsInteger(klucz);
-        w.FieldByName(QStringLiteral("Zaklad")).SetAsInteger(query->Fields(3).AsInteger());
-        w.FieldByName(QStringLiteral("Rodzaj")).SetAsString(query->Fields(1).AsString().trimmed());
-        w.FieldByName(QStringLiteral("PodRodzaj")).SetAsString(query->Fields(2).AsString().trimmed());
-        w.FieldByName(QStringLiteral("Nazwa"))
-            .SetAsString(TranslatePolish(query->Fields(4).AsString(), false));
+        w.FieldByName(QStringLiteral("Zaklad")).SetAsInteger(d.Zaklad);
+        w.FieldByName(QStringLiteral("Rodzaj")).SetAsString(d.Rodzaj.trimmed());
+        w.FieldByName(QStringLiteral("PodRodzaj")).SetAsString(d.PodRodzaj.trimmed());
+        w.FieldByName(QStringLiteral("Nazwa")).SetAsString(TranslatePolish(d.Nazwa, false));
         if (zPrawami) {
             QString rejestr, akcept, dod;
             const QString k = QString::number(klucz);
@@ -248,7 +223,7 @@ void TfrmDokumentyKsiegoweTemplate::PobierzWykazDefinicji(int ARok, const QStrin
                 rejestr = QStringLiteral("NEW");
                 akcept = QStringLiteral("YES");
                 dod = QStringLiteral("NEW");
-            } else if (!ADodWar.isEmpty()) {
+            } else if (ARejestrySrodkow) {
                 rejestr = prawo("SRODKI", QStringLiteral("DEKRETACJA"));
                 akcept = prawo("SRODKI", QStringLiteral("AKCEPTACJA"));
                 dod = QStringLiteral("NEW");
@@ -294,14 +269,9 @@ void TfrmDokumentyKsiegoweTemplate::DefinicjaKsiegowaWgRodzaju(int AZaklad, cons
 void TfrmDokumentyKsiegoweTemplate::DokumentWgOryginalu(int ARok, int AMiesiac, int AOryginal) {
     if (FDefinicjaDokKsiegowego <= 0)
         return;
-    const auto query = NewQuery();
-    query->SQL = {
-        QStringLiteral("SELECT FIRST 1 klucz FROM DokumentyKsiegowe WHERE definicja = :d AND rok = :r AND "
-                       "miesiac = :m AND oryginal = :o")};
-    query->Params = {FDefinicjaDokKsiegowego, ARok, AMiesiac, AOryginal};
-    query->Open();
-    if (!query->Eof())
-        SetBiezacyDokument(query->Fields(0).AsInteger());
+    if (const auto dokument =
+            TdmDokumentyKsiegowe::DokumentWgOryginalu(FDefinicjaDokKsiegowego, ARok, AMiesiac, AOryginal))
+        SetBiezacyDokument(*dokument);
 }
 
 void TfrmDokumentyKsiegoweTemplate::SetRok(int value) {
@@ -434,16 +404,8 @@ void TfrmDokumentyKsiegoweTemplate::OstrzezenieOSymbolu(KvnField* AField) {
     const QString symbol = Tekst(h, "SYMBOL");
     if (firma <= 0 || symbol.isEmpty())
         return;
-    const auto query = NewQuery();
-    query->SQL = {
-        QStringLiteral("SELECT COUNT(*) FROM DokumentyKsiegowe D WHERE ") +
-        WarunekPodmiotuFinansowego(FdmDokumentyKsiegowe->Podmiot(), QStringLiteral("D")) +
-        QStringLiteral(" AND D.rok = :rok AND D.klucz <> :klucz AND COALESCE(D.TypDotyczy, '') = :typ AND "
-                       "D.firma = :firma AND UPPER(TRIM(D.symbol)) = :symbol")};
-    query->Params = {FdmDokumentyKsiegowe->Rok(), Liczba(h, "KLUCZ"), Tekst(h, "TYPDOTYCZY"), firma,
-                     symbol.toUpper()};
-    query->Open();
-    if (query->Fields(0).AsInteger() > 0)
+    if (TdmDokumentyKsiegowe::SymbolFirmyUzyty(FdmDokumentyKsiegowe->Podmiot(), FdmDokumentyKsiegowe->Rok(),
+                                               Liczba(h, "KLUCZ"), Tekst(h, "TYPDOTYCZY"), firma, symbol))
         ShowMsgLines({QStringLiteral("UWAGA"), QStringLiteral("Wprowadzono już dokument o podanym symbolu")});
 }
 

@@ -72,9 +72,9 @@ public:
 
     // The list of registers of the current type and year with the user's rights on each.
     TKvnClientDataSet* WykazDefinicji() const { return FWykazDefinicji; }
-    // Loads the registers of the type and year; the same year and type keep the list. ADodWar is
-    // SQL appended to the condition: program code only, never a user's text.
-    void PobierzWykazDefinicji(int ARok, const QString& ATyp, const QString& ADodWar);
+    // Loads the registers of the type and year; the same year and type keep the list. With
+    // ARejestrySrodkow the rights are those of the fixed assets' posting and acceptance.
+    void PobierzWykazDefinicji(int ARok, const QString& ATyp, bool ARejestrySrodkow);
     // "key=name" lines of the registers the user may see, in list order.
     QString SlownikRejestrow() const;
     void DefinicjaKsiegowaWgRodzaju(int AZaklad, const QString& ARodzaj, const QString& APodRodzaj);

@@ -41,28 +41,6 @@ void Zapytaj(const QString& pytanie) {
         throw EKvnAbort();
 }
 
-// The document descriptions of the query's rows (zaklad, definicja, rok, miesiac, oryginal, typ,
-// typ_dokum, nr_dokum), each as a list line.
-QStringList LinieDokumentow(TKvnSqlQuery& q) {
-    struct Wiersz {
-        int zaklad, definicja, rok, miesiac, oryginal;
-        QString typ, rodzaj, numer;
-    };
-    std::vector<Wiersz> wiersze;
-    for (; !q.Eof(); q.Next())
-        wiersze.push_back({q.Fields(0).AsInteger(), q.Fields(1).AsInteger(), q.Fields(2).AsInteger(),
-                           q.Fields(3).AsInteger(), q.Fields(4).AsInteger(), q.Fields(5).AsString().trimmed(),
-                           q.Fields(6).AsString().trimmed(), q.Fields(7).AsString().trimmed()});
-    QStringList linie;
-    for (const Wiersz& w : wiersze)
-        linie << QStringLiteral("- ") + NumerDokumentu(w.zaklad, w.definicja, w.rok, w.miesiac, w.oryginal,
-                                                       w.typ, w.rodzaj, w.numer);
-    return linie;
-}
-
-const QString kKolumny =
-    QStringLiteral("D.zaklad, D.definicja, D.rok, D.miesiac, D.oryginal, D.typ, D.typ_dokum, D.nr_dokum");
-
 } // namespace
 
 void TfrmDokumentyKsiegoweTemplate::BudujAkcje() {
@@ -401,67 +379,8 @@ QString TfrmDokumentyKsiegoweTemplate::WykazKorekt() const {
     const KvnDataSet* h = FdmDokumentyKsiegowe->DokumentyKsiegowe();
     if (!MaWiersz(h))
         return {};
-    const int dokument = Liczba(*h, "KLUCZ");
-    const bool typV = Tekst(*h, "TYP").trimmed() == u"V";
-    QString tekst;
-    auto query = NewQuery();
-    if (!typV) {
-        // The chain of ordinary corrections: each corrects the one before.
-        QStringList linie;
-        QSet<int> byly{dokument};
-        int klucz = dokument;
-        for (;;) {
-            query->Close();
-            query->SQL = {
-                QStringLiteral("SELECT FIRST 1 D.klucz, ") + kKolumny +
-                QStringLiteral(" FROM DokumentyKsiegowe D WHERE D.VatOrygKlucz = :k ORDER BY D.klucz")};
-            query->Params = {klucz};
-            query->Open();
-            if (query->Eof())
-                break;
-            klucz = query->Fields(0).AsInteger();
-            auto opis = NewQuery();
-            opis->SQL = {QStringLiteral("SELECT ") + kKolumny +
-                         QStringLiteral(" FROM DokumentyKsiegowe D WHERE D.klucz = :k")};
-            opis->Params = {klucz};
-            opis->Open();
-            linie << LinieDokumentow(*opis);
-            // A chain that turns back on itself ends where it repeats.
-            if (byly.contains(klucz))
-                break;
-            byly.insert(klucz);
-        }
-        if (!linie.isEmpty())
-            tekst = QStringLiteral("KOREKTY DOKUMENTU") + kCrLf + linie.join(kCrLf);
-    }
-    int korygowany = dokument;
-    int wersja = 0;
-    if (typV) {
-        query->Close();
-        query->SQL = {QStringLiteral("SELECT Dokument, Wersja FROM RejestryVAT WHERE klucz = :k")};
-        query->Params = {Liczba(*h, "ORYGINAL")};
-        query->Open();
-        if (query->Eof())
-            korygowany = 0;
-        else {
-            korygowany = query->Fields(0).AsInteger();
-            wersja = query->Fields(1).AsInteger();
-        }
-    }
-    if (korygowany > 0) {
-        query->Close();
-        query->SQL = {
-            QStringLiteral("SELECT ") + kKolumny +
-            QStringLiteral(" FROM DokumentyKsiegowe D JOIN RejestryVAT R ON R.klucz = D.Oryginal "
-                           "WHERE D.Typ = 'V' AND R.Dokument = :d AND R.Wersja >= 1 AND R.Wersja > :w "
-                           "ORDER BY R.Wersja")};
-        query->Params = {korygowany, wersja};
-        query->Open();
-        const QStringList linie = LinieDokumentow(*query);
-        if (!linie.isEmpty())
-            tekst += kCrLf + kCrLf + QStringLiteral("KOREKTY VAT") + kCrLf + linie.join(kCrLf);
-    }
-    return tekst;
+    return TdmDokumentyKsiegowe::WykazKorekt(Liczba(*h, "KLUCZ"), Tekst(*h, "TYP").trimmed() == u"V",
+                                             Liczba(*h, "ORYGINAL"));
 }
 
 void TfrmDokumentyKsiegoweTemplate::PokazKorekty() {

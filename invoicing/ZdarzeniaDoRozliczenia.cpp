@@ -181,6 +181,43 @@ QString RodzajCeny(int ACena) {
                : QString();
 }
 
+QList<TSkladnikCeny> SkladnikiCeny(int ACena) {
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    q->SQL = {QStringLiteral("SELECT S.Typ, S.Skladnik, C.Rodzaj FROM SkladnikiCen S LEFT JOIN "
+                             "CenySprzedazy C ON C.Klucz = S.Skladnik AND S.Typ = 'I' WHERE "
+                             "S.CenaSprzedazy = :c")};
+    q->Params = {ACena};
+    q->Open();
+    QList<TSkladnikCeny> wynik;
+    for (; !q->Eof(); q->Next())
+        wynik << TSkladnikCeny{Tekst(*q, "TYP").trimmed(),
+                               q->FieldByName(QStringLiteral("SKLADNIK")).AsInteger(),
+                               Tekst(*q, "RODZAJ").trimmed()};
+    return wynik;
+}
+
+int PierwszySkladnikCeny(int ACena, const QString& ATyp) {
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    q->SQL = {QStringLiteral("SELECT FIRST 1 Skladnik FROM SkladnikiCen WHERE CenaSprzedazy = :c AND "
+                             "Typ = :t")};
+    q->Params = {ACena, ATyp};
+    q->Open();
+    return q->Eof() ? 0 : q->FieldByName(QStringLiteral("SKLADNIK")).AsInteger();
+}
+
+QList<std::pair<int, QString>> CenyZlozoneZeSkladnikiem(int ACena) {
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    q->SQL = {QStringLiteral("SELECT C.Klucz, C.Nazwa FROM SkladnikiCen S JOIN CenySprzedazy C ON C.Klucz = "
+                             "S.CenaSprzedazy WHERE S.Typ = 'I' AND S.Skladnik = :cena AND ") +
+              WarunekAktualnejCeny() + QStringLiteral(" ORDER BY C.Klucz")};
+    q->Params = {ACena};
+    q->Open();
+    QList<std::pair<int, QString>> wynik;
+    for (; !q->Eof(); q->Next())
+        wynik << std::pair{q->FieldByName(QStringLiteral("KLUCZ")).AsInteger(), Tekst(*q, "NAZWA").trimmed()};
+    return wynik;
+}
+
 TZapytanieZdarzen ZapytanieZdarzen(TZrodlo AZrodlo, int APacjent, int APobyt, const TCenyZdarzen& ACeny) {
     QString sql;
     QString gdzie;

@@ -85,5 +85,17 @@ int Zaznaczone(const TKvnCheckListBox& AWykaz);
 
 // The price's kind ("rodzaj"), empty for no price.
 QString RodzajCeny(int ACena);
+// A component of a composite price: its type ("R" procedure, "S" service, "I" another price),
+// the component's key and, for another price, that price's kind; trimmed, in the order read.
+struct TSkladnikCeny {
+    QString typ;
+    int skladnik = 0;
+    QString rodzaj;
+};
+QList<TSkladnikCeny> SkladnikiCeny(int ACena);
+// The price's first component of the type, 0 when it has none.
+int PierwszySkladnikCeny(int ACena, const QString& ATyp);
+// The current composite prices that include the price as a component, by key: key and name.
+QList<std::pair<int, QString>> CenyZlozoneZeSkladnikiem(int ACena);
 
 } // namespace rozliczenie

@@ -7,8 +7,11 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -17,6 +20,7 @@ class KvnField;
 class TKvnClientDataSet;
 class TKvnDataSetProvider;
 class TKvnOpenDataObject;
+class TKvnSqlQuery;
 class TdmDokumentyKsiegowe;
 class TdmDokumentyMagazynowe;
 class TobjFinanse;
@@ -151,6 +155,125 @@ private:
     // What a deletion remembers for after it.
     int m_usuwanyObrot = 0;
     int m_usuwanaPozycja = 0;
+
+    // --- What the invoice windows read (dSprzedazZakupyOdczyty.cpp) ----------------------------------
+public:
+    // The unit's stored name; none when there is no such unit.
+    static std::optional<QString> NazwaZakladu(int AZaklad);
+    // The firm's data (DANE) and split-payment mark; none when there is no such firm.
+    struct TDaneFirmy {
+        QString Dane;
+        QString SplitPayment;
+    };
+    static std::optional<TDaneFirmy> DaneFirmy(int AFirma);
+    // The number of a document other than ABiezacy that corrects AKlucz already; none when none does.
+    static std::optional<QString> NumerKorektyDokumentu(int AKlucz, int ABiezacy);
+    // What a correction takes from the document it corrects; none when there is no such document.
+    struct TDokumentKorygowany {
+        QString Symbol;
+        // The document's number as the registers show it.
+        QString Numer;
+        QVariant DataWyst;
+        int Zaklad = 0;
+        QString Dane;
+        // The values copied as they are stored (null stays null).
+        QVariant FraSplitPayment;
+        QVariant OddzialNfz;
+        QVariant UmowaNfz;
+        QVariant TypRachNfz;
+        QVariant Kapitacja;
+        QVariant RokRozlNfz;
+        QVariant MiesiacRozlNfz;
+    };
+    static std::optional<TDokumentKorygowany> DokumentKorygowany(int AKlucz);
+    // The document's own lines (no mirrored ones of a correction), by LP, with what the spreading of
+    // costs onto receipt lines reads.
+    struct TPozycjaNarzutow {
+        int Lp = 0;
+        KvnCurrency Netto;
+        KvnCurrency Brutto;
+        KvnCurrency VatKoszty;
+        int WMagazynie = 0;
+        QString ZdjetoZeStanu;
+    };
+    static std::vector<TPozycjaNarzutow> PozycjeNarzutow(int ADokument);
+    // The stock document's lines no invoice line refers to yet, in their order, with their stock
+    // record, product and unit: the open query on its first row (at its end when there are none).
+    static std::unique_ptr<TKvnSqlQuery> PozycjeObrotuDoFaktury(int ADokument);
+    // Whether the patient's (else the firm's) advance invoices hold more than the invoices
+    // settling them took: own lines count, a correction's mirrored lines count back.
+    static bool NierozliczoneZaliczki(int APacjent, int AFirma);
+    // The receipt's lines: the document's lines of a gross amount.
+    static int PozycjeParagonu(int ADokument);
+    // The buyer's tax number: of the firm when there is one, else of the patient; empty when none.
+    static QString NipNabywcy(int AFirma, int APacjent);
+    // An advance line still open for settlement.
+    struct TLiniaZaliczki {
+        int Lp = 0;
+        KvnCurrency Netto, Vat, Brutto;
+        QString SWW, TypVat, TypCeny;
+    };
+    // The advance lines (price list -1) of the advance invoice not yet fully settled, by Lp.
+    static std::vector<TLiniaZaliczki> NierozliczoneLinieZaliczki(int AZaliczka);
+    // What earlier settlements (negative) have already taken off the advance line: the sums of
+    // the lines settling it, zero where there are none.
+    struct TRozliczenieZaliczki {
+        KvnCurrency Netto, Vat, Brutto;
+    };
+    static TRozliczenieZaliczki RozliczonoZLiniiZaliczki(int AZaliczka, int ALp);
+    // The first price position (by key) of the portal's action ADzialanie: its price list and key.
+    struct TPozycjaCennika {
+        int Cennik = 0;
+        int Klucz = 0;
+    };
+    static std::optional<TPozycjaCennika> PozycjaCennikaDzialania(const QString& ADzialanie);
+    // What a line takes from a price position: VAT rate, SWW and unit, trimmed.
+    struct TDaneCeny {
+        QString Vat;
+        QString SWW;
+        QString JM;
+    };
+    static std::optional<TDaneCeny> DaneCeny(int ACena);
+    // One of the units executing the price (the first the engine gives), or the only one; none
+    // when there is none (or, for the only one, when there are several).
+    static std::optional<int> ZakladWykonujacyCene(int ACena);
+    static std::optional<int> JedynyZakladWykonujacyCene(int ACena);
+    // The unit of a store or procedure price list: its stored name, group and ward type.
+    struct TDaneZakladu {
+        QString Nazwa;
+        QString Grupa;
+        QString TypOddzialu;
+    };
+    static std::optional<TDaneZakladu> DaneZakladu(int AZaklad);
+    // The name and price of a procedure; none when there is no such procedure.
+    struct TProcedura {
+        QString Nazwa;
+        double Cena = 0;
+    };
+    static std::optional<TProcedura> Procedura(int AProcedura);
+    // A register (a definition of accounting documents) as the printouts offer it: its key and
+    // stored name, trimmed.
+    struct TRejestr {
+        int Klucz = 0;
+        QString Nazwa;
+    };
+    // The registers of the type ("F" sales, "Z" purchases, "R" other) of the years ARokOd to
+    // ARokDo, by name, each key once (its latest year's name).
+    static std::vector<TRejestr> RejestryTypu(const QString& ATyp, int ARokOd, int ARokDo);
+    // The sales registers of the year of the financial entity, by name.
+    static std::vector<TRejestr> RejestryFaktur(int ARok, int APodmiot);
+    // The stored names (trimmed) of a price list and of a price position; empty for none.
+    static QString NazwaCennika(int ACennik);
+    static QString NazwaPozycjiCennika(int ACena);
+    // What picks an invoice's printout: its buyer (firm or patient), its register's subkind and
+    // whether it is a correction; none when there is no such invoice.
+    struct TRodzajFaktury {
+        int Firma = 0;
+        int Pacjent = 0;
+        QString PodRodzaj;
+        QString VatKorekta;
+    };
+    static std::optional<TRodzajFaktury> RodzajFaktury(int AKlucz);
 
     // --- NFZ bill and e-settlement document (invoicing/nfz/) ---------------------------------------
 public:

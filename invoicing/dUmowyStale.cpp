@@ -647,3 +647,56 @@ void TdmUmowyStale::SpecyfikacjaOblicz() {
                 ? StawkaVat(P(*FUmowyStale, "ROK").AsInteger(), P(s, "TYPVAT").AsString().trimmed()).left(10)
                 : QString());
 }
+
+std::optional<QString> TdmUmowyStale::DaneUmowyWOkresie(int AFirma, const QDateTime& APrzed,
+                                                        const QDateTime& AOd) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    if (!db.IsRecord(
+            *q,
+            {QStringLiteral("SELECT FIRST 1 DANE FROM UmowyStale WHERE Firma = :f AND Data_pocz < :po"),
+             QStringLiteral("AND (Data_kon IS NULL OR Data_kon >= :od) ORDER BY Data_pocz DESC")},
+            {AFirma, APrzed, AOd}))
+        return std::nullopt;
+    return q->FieldByName(QStringLiteral("DANE")).AsString();
+}
+
+std::optional<TdmUmowyStale::TPlatnoscUmowy> TdmUmowyStale::PlatnoscJedynejUmowy(int AFirma,
+                                                                                 const QDateTime& ADzien) {
+    const QStringList warunek = {QStringLiteral("FROM UmowyStale WHERE Firma = :f AND Data_pocz <= :d"),
+                                 QStringLiteral("AND (Data_kon IS NULL OR Data_kon >= :d2)")};
+    const QVariantList params = {AFirma, ADzien, ADzien};
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    const auto ile = db.QuickExecSQL(*q, QStringList{QStringLiteral("SELECT COUNT(*) AS ILE")} + warunek,
+                                     params, QStringLiteral("ILE"));
+    if (!ile || ile->AsInteger() != 1)
+        return std::nullopt;
+    if (!db.IsRecord(*q, QStringList{QStringLiteral("SELECT TypPlatnosci, Termin_plat")} + warunek, params))
+        return std::nullopt;
+    return TPlatnoscUmowy{q->FieldByName(QStringLiteral("TYPPLATNOSCI")).AsString().trimmed(),
+                          q->FieldByName(QStringLiteral("TERMIN_PLAT")).AsInteger()};
+}
+
+std::optional<TdmUmowyStale::TWersjaUmowy> TdmUmowyStale::UmowaNaDzien(int AFirma, const QDateTime& ADzien) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    if (!db.IsRecord(
+            *q,
+            {QStringLiteral(
+                 "SELECT FIRST 1 klucz, wersja FROM UmowyStale WHERE firma = :f AND data_pocz <= :d"),
+             QStringLiteral(
+                 "AND (data_kon IS NULL OR data_kon >= :d2) ORDER BY data_pocz DESC, wersja DESC")},
+            {AFirma, ADzien, ADzien}))
+        return std::nullopt;
+    return TWersjaUmowy{q->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
+                        q->FieldByName(QStringLiteral("WERSJA")).AsInteger()};
+}
+
+void TdmUmowyStale::UmowyFirmyNaDzienOtworz(int AFirma, const QDateTime& ADzien) {
+    FUmowyStale->Close();
+    FUmowyStale->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM UmowyStale WHERE firma = :f AND data_pocz <= :d AND"),
+         QStringLiteral("(data_kon IS NULL OR data_kon >= :d2) ORDER BY klucz, wersja")},
+        {AFirma, ADzien, ADzien});
+}

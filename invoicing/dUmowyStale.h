@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class KvnDataSource;
 class TKvnClientDataSet;
@@ -72,6 +74,25 @@ public:
 
     // The month selection of MIESIACEFAKTUR: empty or ";" is every month.
     static bool FakturowanaWMiesiacu(const QString& AMiesiace, int AMiesiac);
+
+    // The data (DANE) of the firm's newest contract that starts before APrzed and has not ended
+    // before AOd; none when no contract overlaps.
+    static std::optional<QString> DaneUmowyWOkresie(int AFirma, const QDateTime& APrzed,
+                                                    const QDateTime& AOd);
+    // The payment of the firm's contract valid on ADzien, only when exactly one is valid then.
+    struct TPlatnoscUmowy {
+        QString TypPlatnosci;
+        int Termin = 0;
+    };
+    static std::optional<TPlatnoscUmowy> PlatnoscJedynejUmowy(int AFirma, const QDateTime& ADzien);
+    // The key and version of the firm's newest contract valid on ADzien (the latest version first).
+    struct TWersjaUmowy {
+        int Klucz = 0;
+        int Wersja = 0;
+    };
+    static std::optional<TWersjaUmowy> UmowaNaDzien(int AFirma, const QDateTime& ADzien);
+    // The versions of the firm's contracts valid on ADzien, by key and version, into UmowyStale.
+    void UmowyFirmyNaDzienOtworz(int AFirma, const QDateTime& ADzien);
 
 private:
     void UmowyPrzedZapisem();

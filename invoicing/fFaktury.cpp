@@ -8,6 +8,7 @@
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
+#include "invoicing/dUmowyStale.h"
 #include "invoicing/gUmowaZFirma.h"
 #include "invoicing/nfz/gFakturyNFZ.h"
 #include "invoicing/pFaktury.h"
@@ -238,22 +239,16 @@ void TfrmFaktury::UmowaZFirma() {
     const KvnDataSet& h = *dmDokumentyKsiegowe()->DokumentyKsiegowe();
     const int firma = h.FieldByName(QStringLiteral("FIRMA")).AsInteger();
     const QDateTime wyst = h.FieldByName(QStringLiteral("DATA_WYST")).AsDateTime();
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
-    q->SQL = {
-        QStringLiteral("SELECT FIRST 1 klucz, wersja FROM UmowyStale WHERE firma = :f AND data_pocz <= :d"),
-        QStringLiteral("AND (data_kon IS NULL OR data_kon >= :d2) ORDER BY data_pocz DESC, wersja DESC")};
-    q->Params = {firma, wyst, wyst};
-    q->Open();
-    if (q->Eof()) {
+    const auto umowa = TdmUmowyStale::UmowaNaDzien(firma, wyst);
+    if (!umowa) {
         ShowMsg(QStringLiteral("Brak umowy z firmą"));
         return;
     }
     const int dzien = wyst.isValid() ? int(QDate(1899, 12, 30).daysTo(wyst.date())) : 0;
     QPointer<TdlgUmowaZFirma> dlg;
     ExecuteDialog(dlg,
-                  {firma, h.FieldByName(QStringLiteral("OpisFirmy")).AsString(), dzien,
-                   q->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
-                   q->FieldByName(QStringLiteral("WERSJA")).AsInteger(), true, true},
+                  {firma, h.FieldByName(QStringLiteral("OpisFirmy")).AsString(), dzien, umowa->Klucz,
+                   umowa->Wersja, true, true},
                   nullptr, true, this);
 }
 

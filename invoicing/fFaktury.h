@@ -100,14 +100,7 @@ public:
     void PierwszaInstalacja() override;
 
     // --- Advances (invoicing/fFakturyZaliczki.cpp) ---
-    // An advance line still open for settlement.
-    struct TLiniaZaliczki {
-        int Lp = 0;
-        KvnCurrency Netto, Vat, Brutto;
-        QString SWW, TypVat, TypCeny;
-    };
-    // The advance lines (price list -1) of the advance invoice not yet fully settled, by Lp.
-    static std::vector<TLiniaZaliczki> NierozliczoneLinieZaliczki(int AZaliczka);
+    using TLiniaZaliczki = TdmSprzedazZakupy::TLiniaZaliczki;
     // Inside the transaction: settlement lines for the open advance lines of FFra_zal while the
     // invoice still has a net, VAT or gross to cover, then the whole invoice posted again.
     void RozliczZaliczke();

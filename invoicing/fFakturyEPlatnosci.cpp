@@ -124,17 +124,13 @@ void TfrmFaktury::PobierzEPlatnosc(const KvnDataSet& AWplata) {
     }
     DoEdycji(s);
     int c = idCennik, d = idCena;
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
     if (c <= 0 || d <= 0) {
         c = d = 0;
-        if (Czytaj(*q,
-                   QStringLiteral("SELECT FIRST 1 Cennik, Klucz FROM CenySprzedazy WHERE TeleDzialanie = :d "
-                                  "ORDER BY Klucz"),
-                   TekstJesliJest(AWplata, QStringLiteral("DZIALANIE")).trimmed())) {
-            c = q->FieldByName(QStringLiteral("CENNIK")).AsInteger();
-            d = q->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+        if (const auto p = TdmSprzedazZakupy::PozycjaCennikaDzialania(
+                TekstJesliJest(AWplata, QStringLiteral("DZIALANIE")).trimmed())) {
+            c = p->Cennik;
+            d = p->Klucz;
         }
-        q->Close();
     }
     bool wRejestrze = false;
     for (const QString& l : SlownikCennikow(false).split(u'\n', Qt::SkipEmptyParts))
@@ -146,20 +142,13 @@ void TfrmFaktury::PobierzEPlatnosc(const KvnDataSet& AWplata) {
     if (c > 0 && d > 0 && wRejestrze) {
         pole("CENNIK").SetAsInteger(c);
         pole("POZYCJACENNIKA").SetAsInteger(d);
-        if (Czytaj(*q, QStringLiteral("SELECT Vat, SWW, JM FROM CenySprzedazy WHERE Klucz = :k"), d)) {
-            pole("TYPVAT").SetAsString(q->FieldByName(QStringLiteral("VAT")).AsString().trimmed());
-            pole("SWW").SetAsString(q->FieldByName(QStringLiteral("SWW")).AsString().trimmed());
-            pole("JM").SetAsString(q->FieldByName(QStringLiteral("JM")).AsString().trimmed());
+        if (const auto cena = TdmSprzedazZakupy::DaneCeny(d)) {
+            pole("TYPVAT").SetAsString(cena->Vat);
+            pole("SWW").SetAsString(cena->SWW);
+            pole("JM").SetAsString(cena->JM);
         }
-        q->Close();
-        if (Czytaj(*q,
-                   QStringLiteral("SELECT FIRST 1 Zaklad FROM JednostkiWykonujace WHERE CenaSprzedazy = :k"),
-                   d)) {
-            const int zaklad = q->FieldByName(QStringLiteral("ZAKLAD")).AsInteger();
-            if (zaklad > 0)
-                pole("ZAKLAD").SetAsInteger(zaklad);
-        }
-        q->Close();
+        if (const auto zaklad = TdmSprzedazZakupy::ZakladWykonujacyCene(d); zaklad && *zaklad > 0)
+            pole("ZAKLAD").SetAsInteger(*zaklad);
     } else {
         pole("POZYCJACENNIKA").Clear();
         pole("CENNIK").Clear();

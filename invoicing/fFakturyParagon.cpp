@@ -113,41 +113,7 @@ void TfrmFaktury::UstawParagony() {
 }
 
 bool TfrmFaktury::NierozliczoneZaliczki(int APacjent, int AFirma) {
-    if (APacjent <= 0 && AFirma <= 0)
-        return false;
-    const QString strona =
-        APacjent > 0 ? QStringLiteral("D.Pacjent = :strona") : QStringLiteral("D.Firma = :strona");
-    const QString zaliczki =
-        QStringLiteral("FROM SpecyfikacjaFaktury Z JOIN DokumentyKsiegowe D ON D.Klucz = Z.Dokument "
-                       "JOIN DefinicjeDokKsiegowych DD ON DD.Klucz = D.Definicja AND DD.Rok = D.Rok "
-                       "WHERE DD.PodRodzaj = 'ZAL' AND Z.Cennik = -1 AND ") +
-        strona;
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
-    // Own lines count, mirror lines (a correction's "was" lines) count back; rounded at each step.
-    const auto suma = [&q](const QString& sql, int strona, double znak) {
-        q->SQL = {sql};
-        q->Params = {strona};
-        q->Open();
-        double s = 0;
-        for (; !q->Eof(); q->Next()) {
-            const double b = q->FieldByName(QStringLiteral("BRUTTO")).AsFloat();
-            const bool lustro = !q->FieldValue(QStringLiteral("LPORYGINALU")).isNull();
-            s = RoundValue(s + (lustro ? -znak : znak) * b, 2);
-        }
-        return s;
-    };
-    const int klucz = APacjent > 0 ? APacjent : AFirma;
-    const double a = suma(QStringLiteral("SELECT Z.Brutto, Z.LpOryginalu ") + zaliczki +
-                              QStringLiteral(" ORDER BY Z.Dokument, Z.Lp"),
-                          klucz, 1);
-    const double s =
-        suma(QStringLiteral("SELECT R.Brutto, R.LpOryginalu FROM SpecyfikacjaFaktury R WHERE EXISTS "
-                            "(SELECT 1 ") +
-                 zaliczki +
-                 QStringLiteral(" AND R.Fra_zal = Z.Dokument AND R.Lp_zal = Z.Lp) ORDER BY R.Dokument, "
-                                "R.Lp"),
-             klucz, -1);
-    return RoundValue(s - a, 2) != 0;
+    return TdmSprzedazZakupy::NierozliczoneZaliczki(APacjent, AFirma);
 }
 
 void TfrmFaktury::OstrzezenieOZaliczkach() {
@@ -253,24 +219,12 @@ void TfrmFaktury::DrukParagonu() {
     bool naglowekWyslany = false;
     QString bladDrukarki;
     try {
-        auto q = TdmDataBase::GlobalRequired().NewQuery();
-        q->SQL = {QStringLiteral(
-            "SELECT COUNT(*) AS ILE FROM SpecyfikacjaFaktury WHERE Dokument = :d AND Brutto <> 0")};
-        q->Params = {BiezacyDokument()};
-        q->Open();
-        const int ile = q->FieldByName(QStringLiteral("ILE")).AsInteger();
+        const int ile = TdmSprzedazZakupy::PozycjeParagonu(BiezacyDokument());
         if (ile == 0) {
             ShowMsg(QStringLiteral("Brak danych do drukowania"));
             return;
         }
-        QString nip;
-        if (const int firma = Liczba(h, "FIRMA"); firma >= 1) {
-            if (Czytaj(*q, QStringLiteral("SELECT Nip FROM Firmy WHERE Klucz = :k"), firma))
-                nip = Tekst(*q, "NIP").trimmed();
-        } else if (const int pacjent = Liczba(h, "PACJENT"); pacjent > 0) {
-            if (Czytaj(*q, QStringLiteral("SELECT Nip FROM Pacjenci WHERE Klucz = :k"), pacjent))
-                nip = Tekst(*q, "NIP").trimmed();
-        }
+        const QString nip = TdmSprzedazZakupy::NipNabywcy(Liczba(h, "FIRMA"), Liczba(h, "PACJENT"));
         const QString typPlatnosci =
             TKvnParamList(h.FieldByName(QStringLiteral("DANE")).AsString())
                 .ReadAsString(QStringLiteral("Ogolne"), QStringLiteral("TypPlatnosci"));

@@ -16,15 +16,6 @@
 #include <QScopeGuard>
 #include <algorithm>
 
-namespace {
-
-KvnCurrency Kwota(const TKvnSqlQuery& q, const char* pole) {
-    const QVariant v = q.FieldValue(QString::fromLatin1(pole));
-    return v.isNull() ? KvnCurrency() : KvnCurrency::FromDouble(RoundValue(v.toDouble(), 2));
-}
-
-} // namespace
-
 void TfrmFaktury::BudujAkcjeZaliczek() {
     AkcZaliczki = new TKvnDBAction(ActionList(), QStringLiteral("Z faktury zaliczkowej"));
     AkcZaliczki->setObjectName(QStringLiteral("AkcZaliczki"));
@@ -47,39 +38,8 @@ void TfrmFaktury::BudujAkcjeZaliczek() {
     }
 }
 
-std::vector<TfrmFaktury::TLiniaZaliczki> TfrmFaktury::NierozliczoneLinieZaliczki(int AZaliczka) {
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
-    q->SQL = {QStringLiteral(
-        "SELECT Z.Lp, Z.Netto, Z.Vat, Z.Brutto, Z.SWW, Z.TypVat, Z.TypCeny, "
-        "  (SELECT COUNT(*) FROM SpecyfikacjaFaktury R WHERE R.Fra_zal = Z.Dokument AND R.Lp_zal = Z.Lp) "
-        "    AS ILE, "
-        "  (SELECT SUM(R.Brutto) FROM SpecyfikacjaFaktury R WHERE R.Fra_zal = Z.Dokument AND R.Lp_zal = "
-        "Z.Lp) "
-        "    AS ROZLICZONO "
-        "FROM SpecyfikacjaFaktury Z WHERE Z.Dokument = :d AND Z.Cennik = -1 ORDER BY Z.Lp")};
-    q->Params = {AZaliczka};
-    q->Open();
-    std::vector<TLiniaZaliczki> wynik;
-    for (; !q->Eof(); q->Next()) {
-        TLiniaZaliczki l;
-        l.Lp = q->FieldByName(QStringLiteral("LP")).AsInteger();
-        l.Netto = Kwota(*q, "NETTO");
-        l.Vat = Kwota(*q, "VAT");
-        l.Brutto = Kwota(*q, "BRUTTO");
-        l.SWW = q->FieldByName(QStringLiteral("SWW")).AsString();
-        l.TypVat = q->FieldByName(QStringLiteral("TYPVAT")).AsString();
-        l.TypCeny = q->FieldByName(QStringLiteral("TYPCENY")).AsString();
-        // The settling lines are negative: the line is done once their gross covers its own.
-        const bool odwolania = q->FieldByName(QStringLiteral("ILE")).AsInteger() > 0;
-        const double rozliczono = std::abs(q->FieldValue(QStringLiteral("ROZLICZONO")).toDouble());
-        if (!odwolania || l.Brutto.ToDouble() - 0.0001 > rozliczono)
-            wynik.push_back(l);
-    }
-    return wynik;
-}
-
 void TfrmFaktury::RozliczZaliczke() {
-    const std::vector<TLiniaZaliczki> linie = NierozliczoneLinieZaliczki(FFra_zal);
+    const std::vector<TLiniaZaliczki> linie = TdmSprzedazZakupy::NierozliczoneLinieZaliczki(FFra_zal);
     if (linie.empty())
         return;
     TdmSprzedazZakupy& dm = *dmSprzedazZakupy();
@@ -118,20 +78,15 @@ void TfrmFaktury::DodajRozliczenieZaliczki(const TLiniaZaliczki& ALinia) {
     ustaw("TYPCENY", ALinia.TypCeny);
 
     // What earlier settlements (negative) have already taken off this advance line.
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
-    q->SQL = {QStringLiteral("SELECT SUM(Netto) AS NETTO, SUM(Vat) AS VAT, SUM(Brutto) AS BRUTTO FROM "
-                             "SpecyfikacjaFaktury WHERE Fra_zal = :d AND Lp_zal = :lp")};
-    q->Params = {FFra_zal, ALinia.Lp};
-    q->Open();
-    const auto odlicz = [&](KvnCurrency AZaliczka, const char* pole, const char* naglowek) {
-        const KvnCurrency reszta = AZaliczka + Kwota(*q, pole);
+    const auto rozliczono = TdmSprzedazZakupy::RozliczonoZLiniiZaliczki(FFra_zal, ALinia.Lp);
+    const auto odlicz = [&](KvnCurrency AZaliczka, KvnCurrency ARozliczono, const char* naglowek) {
+        const KvnCurrency reszta = AZaliczka + ARozliczono;
         const KvnCurrency naFakturze = h.FieldByName(QString::fromLatin1(naglowek)).AsCurrency();
         return KvnCurrency::FromDouble(RoundValue(std::min(reszta, naFakturze).ToDouble(), 2));
     };
-    const KvnCurrency netto = odlicz(ALinia.Netto, "NETTO", "NETTO");
-    const KvnCurrency vat = odlicz(ALinia.Vat, "VAT", "VAT");
-    const KvnCurrency brutto = odlicz(ALinia.Brutto, "BRUTTO", "RAZEM");
-    q->Close();
+    const KvnCurrency netto = odlicz(ALinia.Netto, rozliczono.Netto, "NETTO");
+    const KvnCurrency vat = odlicz(ALinia.Vat, rozliczono.Vat, "VAT");
+    const KvnCurrency brutto = odlicz(ALinia.Brutto, rozliczono.Brutto, "RAZEM");
     s.FieldByName(QStringLiteral("NETTO")).SetAsCurrency(-netto);
     s.FieldByName(QStringLiteral("VAT")).SetAsCurrency(-vat);
     s.FieldByName(QStringLiteral("BRUTTO")).SetAsCurrency(-brutto);

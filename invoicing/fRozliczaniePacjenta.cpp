@@ -517,14 +517,8 @@ void TfrmRozliczaniePacjenta::DoFaktury() {
         .SetAsFloat(RoundValue(v, 4));
     if (zaklad > 0) {
         l.FieldByName(QStringLiteral("ZAKLAD")).SetAsInteger(zaklad);
-    } else {
-        auto q = TdmDataBase::GlobalRequired().NewQuery();
-        q->SQL = {QStringLiteral("SELECT Zaklad FROM JednostkiWykonujace WHERE CenaSprzedazy = :c")};
-        q->Params = {cena};
-        q->Open();
-        if (q->RecordCount() == 1)
-            l.FieldByName(QStringLiteral("ZAKLAD"))
-                .SetAsInteger(q->FieldByName(QStringLiteral("ZAKLAD")).AsInteger());
+    } else if (const auto jedyny = TdmSprzedazZakupy::JedynyZakladWykonujacyCene(cena)) {
+        l.FieldByName(QStringLiteral("ZAKLAD")).SetAsInteger(*jedyny);
     }
     ZapiszPozycje();
 

@@ -63,23 +63,12 @@ void TdlgPropProdMed::Install() {
     }
 
     // Composite prices that include a proposal's price: the same event under the composite one.
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
-    q->SQL = {QStringLiteral("SELECT C.Klucz, C.Nazwa FROM SkladnikiCen S JOIN CenySprzedazy C ON C.Klucz = "
-                             "S.CenaSprzedazy WHERE S.Typ = 'I' AND S.Skladnik = :cena AND ") +
-              WarunekAktualnejCeny() + QStringLiteral(" ORDER BY C.Klucz")};
     QHash<int, QList<std::pair<int, QString>>> zlozone;
     QStringList opisy = FOpisy;
     for (int i = 0; i < propozycje.size(); ++i) {
         const int cenaI = propozycje.at(i).cena;
-        if (!zlozone.contains(cenaI)) {
-            QList<std::pair<int, QString>> l;
-            q->Params = {cenaI};
-            q->Open();
-            for (; !q->Eof(); q->Next())
-                l << std::pair{q->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
-                               Tekst(*q, "NAZWA").trimmed()};
-            zlozone.insert(cenaI, l);
-        }
+        if (!zlozone.contains(cenaI))
+            zlozone.insert(cenaI, rozliczenie::CenyZlozoneZeSkladnikiem(cenaI));
         for (const auto& [klucz, nazwa] : zlozone.value(cenaI)) {
             opisy << nazwa + QStringLiteral(" --> ") + FOpisy.at(i);
             FZdarzenia << FZdarzenia.at(i);

@@ -65,18 +65,7 @@ void TdlgRozlProdMed::Install() {
         FRodzajCeny = RodzajCeny(FCenaSprzedazy);
         if (FRodzajCeny == u"W") {
             // Each component of a composite price lists its own events, in the order read.
-            auto q = TdmDataBase::GlobalRequired().NewQuery();
-            q->SQL = {QStringLiteral("SELECT S.Typ, S.Skladnik, C.Rodzaj FROM SkladnikiCen S LEFT JOIN "
-                                     "CenySprzedazy C ON C.Klucz = S.Skladnik AND S.Typ = 'I' WHERE "
-                                     "S.CenaSprzedazy = :c")};
-            q->Params = {FCenaSprzedazy};
-            q->Open();
-            QList<std::tuple<QString, int, QString>> skladniki;
-            for (; !q->Eof(); q->Next())
-                skladniki << std::tuple{Tekst(*q, "TYP").trimmed(),
-                                        q->FieldByName(QStringLiteral("SKLADNIK")).AsInteger(),
-                                        Tekst(*q, "RODZAJ").trimmed()};
-            for (const auto& [typ, skladnik, rodzaj] : std::as_const(skladniki)) {
+            for (const auto& [typ, skladnik, rodzaj] : rozliczenie::SkladnikiCeny(FCenaSprzedazy)) {
                 if (typ == u"R")
                     Wylicz(FCenaSprzedazy, QStringLiteral("R"), skladnik, linie);
                 else if (typ == u"S")
@@ -123,16 +112,7 @@ void TdlgRozlProdMed::Wylicz(int AC, const QString& ARodzaj, int AX, QStringList
     if (zrodlo == TZrodlo::Procedury || zrodlo == TZrodlo::Swiadczenia) {
         // Without a component given, the price's first one of the kind; a price with none takes
         // every procedure (or service).
-        int x = AX;
-        if (x <= 0) {
-            auto q = TdmDataBase::GlobalRequired().NewQuery();
-            q->SQL = {QStringLiteral("SELECT FIRST 1 Skladnik FROM SkladnikiCen WHERE CenaSprzedazy = :c AND "
-                                     "Typ = :t")};
-            q->Params = {AC, ARodzaj};
-            q->Open();
-            if (!q->Eof())
-                x = q->FieldByName(QStringLiteral("SKLADNIK")).AsInteger();
-        }
+        const int x = AX > 0 ? AX : rozliczenie::PierwszySkladnikCeny(AC, ARodzaj);
         if (x > 0) {
             c.warunki << (zrodlo == TZrodlo::Procedury ? QStringLiteral("H.Procedura = :x")
                                                        : QStringLiteral("SP.Swiadczenie = :x"));

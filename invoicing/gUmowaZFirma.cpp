@@ -121,10 +121,7 @@ void TdlgUmowaZFirma::Install() {
     FCeny->setColumnHidden(4, !ArgsAsBoolean(6));
 
     TKvnClientDataSet& u = *FdmUmowyStale->UmowyStale();
-    u.Close();
-    u.QuickExecSQL({QStringLiteral("SELECT * FROM UmowyStale WHERE firma = :f AND data_pocz <= :d AND"),
-                    QStringLiteral("(data_kon IS NULL OR data_kon >= :d2) ORDER BY klucz, wersja")},
-                   {firma, dzien.startOfDay(), dzien.startOfDay()});
+    FdmUmowyStale->UmowyFirmyNaDzienOtworz(firma, dzien.startOfDay());
     FUmowy->setRowCount(0);
     for (u.First(); !u.Eof(); u.Next()) {
         Wiersz(FUmowy, {TekstJesliJest(u, "OpisDokumentu"), Dzien(u, "DATA_POCZ"), Dzien(u, "DATA_KON")});

@@ -303,20 +303,14 @@ void TprnFaktury::showEvent(QShowEvent* event) {
 void TprnFaktury::WybierzWzorFaktury() {
     // One invoice: the layout of its buyer (a firm's or a person's) and of its kind (an advance
     // invoice, a correction, else the plain one) comes first, so that the first print fits it.
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
-    q->SQL = {QStringLiteral("SELECT K.FIRMA, K.PACJENT, K.VATKOREKTA, D.PODRODZAJ FROM DokumentyKsiegowe K"),
-              QStringLiteral("LEFT JOIN DefinicjeDokKsiegowych D ON D.KLUCZ = K.DEFINICJA AND D.ROK = K.ROK"),
-              QStringLiteral("WHERE K.KLUCZ = :k")};
-    q->Params = {FKluczFaktury};
-    q->Open();
-    if (q->Eof())
+    const auto faktura = TdmSprzedazZakupy::RodzajFaktury(FKluczFaktury);
+    if (!faktura)
         return;
-    const bool firma = q->FieldByName(QStringLiteral("FIRMA")).AsInteger() > 0;
-    if (!firma && q->FieldByName(QStringLiteral("PACJENT")).AsInteger() <= 0)
+    const bool firma = faktura->Firma > 0;
+    if (!firma && faktura->Pacjent <= 0)
         return;
-    const QString kod = q->FieldByName(QStringLiteral("PODRODZAJ")).AsString().trimmed() == u"ZAL"
-                            ? (firma ? QStringLiteral("ZAL") : QStringLiteral("ZL1"))
-                        : q->FieldByName(QStringLiteral("VATKOREKTA")).AsString().trimmed() == u"T"
+    const QString kod = faktura->PodRodzaj == u"ZAL" ? (firma ? QStringLiteral("ZAL") : QStringLiteral("ZL1"))
+                        : faktura->VatKorekta == u"T"
                             ? (firma ? QStringLiteral("KFF") : QStringLiteral("KFO"))
                             : (firma ? QStringLiteral("FKF") : QStringLiteral("FKO"));
     if (GetReportType() != kod && FindReport(kod))
@@ -332,21 +326,11 @@ QStringList TprnFaktury::RejestryFaktur() const {
     if (!FObjFinanse)
         return lista;
     const int rok = Rok->currentData().toInt();
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    q->SQL = {QStringLiteral("SELECT D.Klucz, D.Nazwa FROM DefinicjeDokKsiegowych D"),
-              QStringLiteral("WHERE D.Typ = 'F' AND D.Rok = :rok AND ") +
-                  WarunekPodmiotuFinansowego(FObjFinanse->Podmiot(), QStringLiteral("D")),
-              QStringLiteral("ORDER BY D.Nazwa")};
-    q->Params = {rok};
-    q->Open();
-    for (; !q->Eof(); q->Next()) {
-        const int klucz = q->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-        if (!HasUserRight(QStringLiteral("FAKTURY"), QStringLiteral("FAKTURY_") + QString::number(klucz), 0,
+    for (const auto& r : TdmSprzedazZakupy::RejestryFaktur(rok, FObjFinanse->Podmiot())) {
+        if (!HasUserRight(QStringLiteral("FAKTURY"), QStringLiteral("FAKTURY_") + QString::number(r.Klucz), 0,
                           QStringLiteral("SEEK;EDIT;NEW"), false, false))
             continue;
-        lista << QString::number(klucz) + u'=' +
-                     TranslatePolish(q->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed(), false);
+        lista << QString::number(r.Klucz) + u'=' + TranslatePolish(r.Nazwa, false);
     }
     return lista;
 }

@@ -89,16 +89,6 @@ QString Opis(QString tekst) {
     return tekst.isEmpty() ? QStringLiteral("...") : tekst;
 }
 
-QString NazwaZTabeli(const char* sql, int klucz) {
-    if (klucz == 0)
-        return {};
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
-    q->SQL = {QString::fromLatin1(sql)};
-    q->Params = {klucz};
-    q->Open();
-    return q->Eof() ? QString() : TranslatePolish(q->Fields(0).AsString().trimmed(), false);
-}
-
 QString Okres(const QDate& od, const QDate& doKiedy) {
     QString format = DisplayDateFormat();
     if (format.isEmpty())
@@ -541,21 +531,10 @@ void TprnSprzedazZakupy::WypelnijRejestry() {
                         : rodzaj == 1 ? QStringLiteral("Z")
                                       : QStringLiteral("R");
     lstRejestry->clear();
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
-    q->SQL = {QStringLiteral("SELECT Klucz, Nazwa FROM DefinicjeDokKsiegowych"),
-              QStringLiteral("WHERE Typ = :typ AND Rok >= :od AND Rok <= :do"),
-              QStringLiteral("ORDER BY Nazwa, Rok DESC")};
-    q->Params = {typ, std::min(rokPocz, rokKon), std::max(rokPocz, rokKon)};
-    q->Open();
-    std::set<int> klucze;
-    for (; !q->Eof(); q->Next()) {
-        const int klucz = q->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-        if (!klucze.insert(klucz).second)
-            continue;
-        auto* w = new QListWidgetItem(
-            TranslatePolish(q->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed(), false),
-            lstRejestry);
-        w->setData(Qt::UserRole, klucz);
+    for (const auto& r :
+         TdmSprzedazZakupy::RejestryTypu(typ, std::min(rokPocz, rokKon), std::max(rokPocz, rokKon))) {
+        auto* w = new QListWidgetItem(TranslatePolish(r.Nazwa, false), lstRejestry);
+        w->setData(Qt::UserRole, r.Klucz);
         w->setFlags(w->flags() | Qt::ItemIsUserCheckable);
         w->setCheckState(Qt::Unchecked);
     }
@@ -686,10 +665,9 @@ QString TprnSprzedazZakupy::OpisPoziomu(const QString& AKlucz) const {
     else if (AKlucz == u"VATRok;VATMiesiac")
         opis = QStringLiteral("VAT za miesiąc : ") + miesiac("VATROK", "VATMIESIAC");
     else if (AKlucz == u"Cennik")
-        opis = NazwaZTabeli("SELECT Nazwa FROM CennikiSprzedazy WHERE Klucz = :k", pole("CENNIK").toInt());
+        opis = TranslatePolish(TdmSprzedazZakupy::NazwaCennika(pole("CENNIK").toInt()), false);
     else if (AKlucz == u"PozycjaCennika")
-        opis =
-            NazwaZTabeli("SELECT Nazwa FROM CenySprzedazy WHERE Klucz = :k", pole("POZYCJACENNIKA").toInt());
+        opis = TranslatePolish(TdmSprzedazZakupy::NazwaPozycjiCennika(pole("POZYCJACENNIKA").toInt()), false);
     else if (AKlucz == u"VATTyp")
         opis = parametr("RozliczenieVAT", pole("VATTYP"));
     else if (AKlucz == u"TypPlatnosci")

@@ -26,6 +26,7 @@
 #include "helpers/finfunc/PlanKont.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
 #include "invoicing/dSprzedazZakupy.h"
+#include "invoicing/dUmowyStale.h"
 #include "invoicing/wAktualizacjaVatSprzedazyZakupu.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "pharmacy/fStanyMagazynu.h"
@@ -74,20 +75,6 @@ const QString kVat = QStringLiteral("VAT");
 const QStringList kKluczeVat = {QStringLiteral("KlasGTU"), QStringLiteral("KlasJPK"),
                                 QStringLiteral("KlasExport"), QStringLiteral("TypDokum"),
                                 QStringLiteral("KorPdstOpod")};
-
-// The first row of a statement, read through a query of its own.
-struct Odczyt {
-    Odczyt(const QStringList& sql, const QVariantList& params)
-        : db(TdmDataBase::GlobalRequired()), query(db.NewQuery()) {
-        db.QuickExecSQL(*query, sql, params);
-    }
-    bool Jest() const { return !query->Eof(); }
-    QVariant operator[](const char* pole) const {
-        return query->FieldByName(QString::fromLatin1(pole)).Value();
-    }
-    TdmDataBase& db;
-    std::unique_ptr<TKvnSqlQuery> query;
-};
 
 } // namespace
 
@@ -734,16 +721,12 @@ bool TfrmFakturyZakupyTemplate::SaCennikiPodstawowe() const {
 
 QString TfrmFakturyZakupyTemplate::SlownikMagazynow() const {
     QStringList wynik;
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
     for (const QString& linia : LinieSlownikaCennikow()) {
         const int zaklad = linia.section(u'\t', 2, 2).toInt();
         if (linia.section(u'\t', 1, 1) != u"M" || zaklad <= 0)
             continue;
-        QString nazwa;
-        if (db.IsRecord(*q, {QStringLiteral("SELECT nazwa FROM zaklady WHERE klucz = :k")}, {zaklad}))
-            nazwa = TranslatePolish(q->Fields(0).AsString(), false);
-        wynik << QString::number(zaklad) + u'=' + nazwa;
+        const auto nazwa = TdmSprzedazZakupy::NazwaZakladu(zaklad);
+        wynik << QString::number(zaklad) + u'=' + (nazwa ? TranslatePolish(*nazwa, false) : QString());
     }
     return wynik.join(u'\n');
 }
@@ -771,10 +754,10 @@ void TfrmFakturyZakupyTemplate::PobierzDaneKontrahenta() {
         return;
     const int firma = objFinanse()->Firma();
     KvnDataSet& h = Naglowek();
-    const Odczyt f({QStringLiteral("SELECT DANE, SPLITPAYMENT FROM Firmy WHERE KLUCZ = :k")}, {firma});
-    if (!f.Jest())
+    const auto f = TdmSprzedazZakupy::DaneFirmy(firma);
+    if (!f)
         return;
-    const TKvnParamList daneFirmy(f["DANE"].toString());
+    const TKvnParamList daneFirmy(f->Dane);
     EdycjaNaglowka();
     TKvnParamList dane(h.FieldByName(QStringLiteral("DANE")).AsString());
     const QString typ = daneFirmy.ReadAsString(kOgolne, QStringLiteral("TypPlatnosci"));
@@ -784,16 +767,14 @@ void TfrmFakturyZakupyTemplate::PobierzDaneKontrahenta() {
     if (termin > 0)
         h.FieldByName(QStringLiteral("TERMIN_PLAT")).SetAsInteger(termin);
     if (Typ == u"Z")
-        h.FieldByName(QStringLiteral("SPLITPAYMENT")).SetAsString(f["SPLITPAYMENT"].toString());
+        h.FieldByName(QStringLiteral("SPLITPAYMENT")).SetAsString(f->SplitPayment);
     QString rodzaje = daneFirmy.ReadAsString(kOgolne, QStringLiteral("RodzajeCen"));
     if (rodzaje.isEmpty()) {
-        const Odczyt u(
-            {QStringLiteral("SELECT FIRST 1 DANE FROM UmowyStale WHERE Firma = :f AND Data_pocz < :po"),
-             QStringLiteral("AND (Data_kon IS NULL OR Data_kon >= :od) ORDER BY Data_pocz DESC")},
-            {firma, QDateTime(PeriodLastDay(Rok(), Miesiac()).addDays(1), QTime()),
-             QDateTime(PeriodFirstDay(Rok(), Miesiac()), QTime())});
-        if (u.Jest())
-            rodzaje = TKvnParamList(u["DANE"].toString()).ReadAsString(kOgolne, QStringLiteral("RodzajeCen"));
+        const auto u = TdmUmowyStale::DaneUmowyWOkresie(
+            firma, QDateTime(PeriodLastDay(Rok(), Miesiac()).addDays(1), QTime()),
+            QDateTime(PeriodFirstDay(Rok(), Miesiac()), QTime()));
+        if (u)
+            rodzaje = TKvnParamList(*u).ReadAsString(kOgolne, QStringLiteral("RodzajeCen"));
     }
     dane.WriteAsString(kOgolne, QStringLiteral("RodzajeCen"), rodzaje);
     h.FieldByName(QStringLiteral("DANE")).SetAsString(dane.WriteToStrings().join(u'\n'));
@@ -821,23 +802,13 @@ void TfrmFakturyZakupyTemplate::WybranoKontrahenta(int AKlucz) {
     } else {
         h.FieldByName(QStringLiteral("FIRMA")).SetAsInteger(AKlucz);
         if (Typ == u"F") {
-            const QVariant wyst = h.FieldByName(QStringLiteral("DATA_WYST")).AsVariant();
-            const QStringList warunek = {
-                QStringLiteral("FROM UmowyStale WHERE Firma = :f AND Data_pocz <= :d"),
-                QStringLiteral("AND (Data_kon IS NULL OR Data_kon >= :d2)")};
-            const Odczyt ile(QStringList{QStringLiteral("SELECT COUNT(*) AS ILE")} + warunek,
-                             {AKlucz, wyst, wyst});
-            if (ile["ILE"].toInt() == 1) {
-                const Odczyt u(QStringList{QStringLiteral("SELECT TypPlatnosci, Termin_plat")} + warunek,
-                               {AKlucz, wyst, wyst});
-                const QString typ = u["TYPPLATNOSCI"].toString().trimmed();
-                const int termin = u["TERMIN_PLAT"].toInt();
-                if (!typ.isEmpty() && termin > 0) {
-                    TKvnParamList dane(h.FieldByName(QStringLiteral("DANE")).AsString());
-                    dane.WriteAsString(kOgolne, QStringLiteral("TypPlatnosci"), typ);
-                    h.FieldByName(QStringLiteral("DANE")).SetAsString(dane.WriteToStrings().join(u'\n'));
-                    h.FieldByName(QStringLiteral("TERMIN_PLAT")).SetAsInteger(termin);
-                }
+            const auto u = TdmUmowyStale::PlatnoscJedynejUmowy(
+                AKlucz, h.FieldByName(QStringLiteral("DATA_WYST")).AsDateTime());
+            if (u && !u->TypPlatnosci.isEmpty() && u->Termin > 0) {
+                TKvnParamList dane(h.FieldByName(QStringLiteral("DANE")).AsString());
+                dane.WriteAsString(kOgolne, QStringLiteral("TypPlatnosci"), u->TypPlatnosci);
+                h.FieldByName(QStringLiteral("DANE")).SetAsString(dane.WriteToStrings().join(u'\n'));
+                h.FieldByName(QStringLiteral("TERMIN_PLAT")).SetAsInteger(u->Termin);
             }
         }
     }
@@ -850,30 +821,23 @@ void TfrmFakturyZakupyTemplate::WybranoDokumentKorygowany(int AKlucz) {
         return;
     if (AKlucz == BiezacyDokument())
         throw EKvnError(QStringLiteral("Dokument nie może korygować siebie"));
-    {
-        const Odczyt korekta({QStringLiteral("SELECT FIRST 1 ZAKLAD, DEFINICJA, ROK, MIESIAC, ORYGINAL, TYP, "
-                                             "TYP_DOKUM, NR_DOKUM FROM DokumentyKsiegowe"),
-                              QStringLiteral("WHERE VatOrygKlucz = :k AND Klucz <> :b")},
-                             {AKlucz, BiezacyDokument()});
-        if (korekta.Jest())
-            throw EKvnError(QStringLiteral("Wybrany dokument był już korygowany w ") +
-                            NumerDokumentuZRekordu(*korekta.query, true) + QStringLiteral("/K"));
-    }
-    const Odczyt o({QStringLiteral("SELECT * FROM DokumentyKsiegowe WHERE Klucz = :k")}, {AKlucz});
-    if (!o.Jest())
+    if (const auto korekta = TdmSprzedazZakupy::NumerKorektyDokumentu(AKlucz, BiezacyDokument()))
+        throw EKvnError(QStringLiteral("Wybrany dokument był już korygowany w ") + *korekta +
+                        QStringLiteral("/K"));
+    const auto o = TdmSprzedazZakupy::DokumentKorygowany(AKlucz);
+    if (!o)
         return;
-    const QString symbol = o["SYMBOL"].toString();
-    const QString numer = Typ == u"F" ? NumerDokumentuZRekordu(*o.query, true) : symbol;
+    const QString numer = Typ == u"F" ? o->Numer : o->Symbol;
     KvnDataSet& h = Naglowek();
     EdycjaNaglowka();
     h.FieldByName(QStringLiteral("VATORYGSYMBOL")).SetAsString(numer);
-    h.FieldByName(QStringLiteral("VATORYGDATA_WYST")).SetValue(o["DATA_WYST"]);
+    h.FieldByName(QStringLiteral("VATORYGDATA_WYST")).SetValue(o->DataWyst);
     h.FieldByName(QStringLiteral("VATORYGKLUCZ")).SetAsInteger(AKlucz);
-    if (LiczbaJesliJest(h, QStringLiteral("ZAKLAD")) <= 0 && o["ZAKLAD"].toInt() > 0)
-        h.FieldByName(QStringLiteral("ZAKLAD")).SetAsInteger(o["ZAKLAD"].toInt());
+    if (LiczbaJesliJest(h, QStringLiteral("ZAKLAD")) <= 0 && o->Zaklad > 0)
+        h.FieldByName(QStringLiteral("ZAKLAD")).SetAsInteger(o->Zaklad);
     // Only the VAT classification comes from the corrected invoice: the payment kind, price
     // kinds, discount and per-rate sums the correction already holds stay.
-    const TKvnParamList oryginal(o["DANE"].toString());
+    const TKvnParamList oryginal(o->Dane);
     TKvnParamList dane(h.FieldByName(QStringLiteral("DANE")).AsString());
     for (const QString& klucz : kKluczeVat) {
         dane.DelKey(kVat, klucz);
@@ -882,17 +846,17 @@ void TfrmFakturyZakupyTemplate::WybranoDokumentKorygowany(int AKlucz) {
             dane.WriteAsString(kVat, klucz, wartosc);
     }
     h.FieldByName(QStringLiteral("DANE")).SetAsString(dane.WriteToStrings().join(u'\n'));
-    h.FieldByName(QStringLiteral("FRASPLITPAYMENT")).SetValue(o["FRASPLITPAYMENT"]);
-    if (o["UMOWA_NFZ"].toInt() > 0 && o["KAPITACJA"].toString() == u"T") {
-        h.FieldByName(QStringLiteral("ODDZIAL_NFZ")).SetValue(o["ODDZIAL_NFZ"]);
-        h.FieldByName(QStringLiteral("UMOWA_NFZ")).SetValue(o["UMOWA_NFZ"]);
-        const QString typ = o["TYP_RACH_NFZ"].toString().trimmed();
+    h.FieldByName(QStringLiteral("FRASPLITPAYMENT")).SetValue(o->FraSplitPayment);
+    if (o->UmowaNfz.toInt() > 0 && o->Kapitacja.toString() == u"T") {
+        h.FieldByName(QStringLiteral("ODDZIAL_NFZ")).SetValue(o->OddzialNfz);
+        h.FieldByName(QStringLiteral("UMOWA_NFZ")).SetValue(o->UmowaNfz);
+        const QString typ = o->TypRachNfz.toString().trimmed();
         h.FieldByName(QStringLiteral("TYP_RACH_NFZ")).SetAsString(typ.isEmpty() ? QStringLiteral("1") : typ);
-        h.FieldByName(QStringLiteral("KAPITACJA")).SetValue(o["KAPITACJA"]);
-        if (o["ROK_ROZL_NFZ"].toInt() > 0)
-            h.FieldByName(QStringLiteral("ROK_ROZL_NFZ")).SetValue(o["ROK_ROZL_NFZ"]);
-        if (o["MIESIAC_ROZL_NFZ"].toInt() > 0)
-            h.FieldByName(QStringLiteral("MIESIAC_ROZL_NFZ")).SetValue(o["MIESIAC_ROZL_NFZ"]);
+        h.FieldByName(QStringLiteral("KAPITACJA")).SetValue(o->Kapitacja);
+        if (o->RokRozlNfz.toInt() > 0)
+            h.FieldByName(QStringLiteral("ROK_ROZL_NFZ")).SetValue(o->RokRozlNfz);
+        if (o->MiesiacRozlNfz.toInt() > 0)
+            h.FieldByName(QStringLiteral("MIESIAC_ROZL_NFZ")).SetValue(o->MiesiacRozlNfz);
     }
 }
 
@@ -1264,29 +1228,17 @@ void TfrmFakturyZakupyTemplate::UtworzNarzutyDoPZ() {
     const QString wartoscPZ = OpisDefDokksiegowego ? OpisDefDokksiegowego->WartoscPZ.trimmed() : QString();
     std::map<int, KvnCurrency> bazy;
     KvnCurrency koszty;
-    {
-        TdmDataBase& db = TdmDataBase::GlobalRequired();
-        auto q = db.NewQuery();
-        q->SQL = {QStringLiteral("SELECT lp, netto, brutto, vat_koszty, WMagazynie, ZdjetoZeStanu"),
-                  QStringLiteral("FROM SpecyfikacjaFaktury WHERE Dokument = :d AND LpOryginalu IS NULL"),
-                  QStringLiteral("ORDER BY lp")};
-        q->Params = {dokument};
-        q->Open();
-        for (; !q->Eof(); q->Next()) {
-            const auto kwota = [&q](const char* pole) {
-                return AsCurrency(q->FieldByName(QString::fromLatin1(pole)));
-            };
-            const KvnCurrency wartosc = wartoscPZ == u"B"   ? kwota("BRUTTO")
-                                        : wartoscPZ == u"K" ? kwota("NETTO") + kwota("VAT_KOSZTY")
-                                                            : kwota("NETTO");
-            if (q->FieldByName(QStringLiteral("WMAGAZYNIE")).AsInteger() > 0) {
-                if (q->FieldByName(QStringLiteral("ZDJETOZESTANU")).AsString().trimmed() != u"T")
-                    throw EKvnError(QStringLiteral("Faktura zawiera importowane dokumenty PZ") + kLfCr +
-                                    QStringLiteral("Dopisanie do nich narzutów nie jest możliwe"));
-                bazy[q->FieldByName(QStringLiteral("LP")).AsInteger()] = wartosc;
-            } else {
-                koszty = (koszty + wartosc).Rounded(2);
-            }
+    for (const auto& p : TdmSprzedazZakupy::PozycjeNarzutow(dokument)) {
+        const KvnCurrency wartosc = wartoscPZ == u"B"   ? p.Brutto
+                                    : wartoscPZ == u"K" ? p.Netto + p.VatKoszty
+                                                        : p.Netto;
+        if (p.WMagazynie > 0) {
+            if (p.ZdjetoZeStanu.trimmed() != u"T")
+                throw EKvnError(QStringLiteral("Faktura zawiera importowane dokumenty PZ") + kLfCr +
+                                QStringLiteral("Dopisanie do nich narzutów nie jest możliwe"));
+            bazy[p.Lp] = wartosc;
+        } else {
+            koszty = (koszty + wartosc).Rounded(2);
         }
     }
     KvnCurrency suma;
@@ -1337,22 +1289,7 @@ void TfrmFakturyZakupyTemplate::PobierzDokumentMagazynowy(int ADokument, int AMa
         s.EnableControls();
         FKopiowanie = false;
     });
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    q->SQL = {
-        QStringLiteral(
-            "SELECT S.Klucz, S.Produkt, P.jm_ewid, P.Ilosc_w_opak, P.Jm_opak, P.Ilosc_j_miary, P.SWW,"),
-        QStringLiteral("  P.Vat, O.Klucz AS Obrot, O.Cena, O.Ilosc, O.OrygIlosc, O.CenaOpak, O.IloscOpak,"),
-        QStringLiteral(
-            "  O.Wartosc, M.JM, P.nazwa_handlowa, P.Producent, P.CENA_HURT, P.CENA_DET, P.CENA_URZ,"),
-        QStringLiteral("  P.CENA_SPEC"),
-        QStringLiteral("FROM PozycjaObrotu O JOIN WMagazynie S ON S.Klucz = O.WMagazynie"),
-        QStringLiteral("  JOIN Produkty P ON P.Klucz = S.Produkt JOIN Indeks M ON M.Klucz = S.Material"),
-        QStringLiteral("WHERE O.ObrotyMagazynu = :d AND NOT EXISTS (SELECT 1 FROM SpecyfikacjaFaktury F"),
-        QStringLiteral("  WHERE F.PozycjaObrotu = O.Klucz)"),
-        QStringLiteral("ORDER BY O.Pozycja")};
-    q->Params = {ADokument};
-    q->Open();
+    const auto q = TdmSprzedazZakupy::PozycjeObrotuDoFaktury(ADokument);
     if (q->Eof())
         throw EKvnError(QStringLiteral("Brak pozycji obrotu lub zostały już pobrane"));
     const bool sprzedaz = Typ == u"F";

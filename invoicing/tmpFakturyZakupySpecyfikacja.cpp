@@ -359,12 +359,10 @@ void TfrmFakturyZakupyTemplate::UstawDaneCennika() {
         c.SetRecNo(biezacy);
     if (FZakladCennika <= 0)
         return;
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
-    if (Czytaj(*q, QStringLiteral("SELECT Nazwa, Grupa, TypOddzialu FROM Zaklady WHERE Klucz = :k"),
-               FZakladCennika)) {
-        FNazwaZakladuCennika = Tekst(*q, "NAZWA");
+    if (const auto zaklad = TdmSprzedazZakupy::DaneZakladu(FZakladCennika)) {
+        FNazwaZakladuCennika = zaklad->Nazwa;
         if (FTypCennika == u"M")
-            FTypMaterialu = TobjMagazynu::TypMaterialuZakladu(Tekst(*q, "GRUPA"), Tekst(*q, "TYPODDZIALU"));
+            FTypMaterialu = TobjMagazynu::TypMaterialuZakladu(zaklad->Grupa, zaklad->TypOddzialu);
     } else if (FTypCennika == u"M") {
         FTypMaterialu = QStringLiteral("M");
     }
@@ -419,12 +417,9 @@ void TfrmFakturyZakupyTemplate::WyborPozycjiCennika() {
         SeekResultKey = 0;
         const int klucz =
             TskProcedury::Wybierz(this, {FZakladCennika, FNazwaZakladuCennika, false, true, true, true});
-        if (klucz > 0) {
-            auto q = TdmDataBase::GlobalRequired().NewQuery();
-            if (Czytaj(*q, QStringLiteral("SELECT Klucz, Nazwa, Cena FROM Procedury WHERE Klucz = :k"),
-                       klucz))
-                WybranaProcedura(klucz, Tekst(*q, "NAZWA"), q->FieldByName(QStringLiteral("CENA")).AsFloat());
-        }
+        if (klucz > 0)
+            if (const auto procedura = TdmSprzedazZakupy::Procedura(klucz))
+                WybranaProcedura(klucz, procedura->Nazwa, procedura->Cena);
         SIlosc->setFocus();
         return;
     }

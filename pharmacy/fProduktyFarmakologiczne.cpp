@@ -335,14 +335,11 @@ void TfrmProduktyFarmakologiczne::WyczyscProdukt() {
 }
 
 void TfrmProduktyFarmakologiczne::OtworzTaryfy() {
-    TKvnClientDataSet& t = *dmProdukty()->TaryfyProduktow();
-    t.Close();
+    dmProdukty()->TaryfyProduktow()->Close();
     KvnDataSet& p = *dmProdukty()->Produkty();
     if (!MaWiersz(p))
         return;
-    t.QuickExecSQL({QStringLiteral("SELECT * FROM Taryfy_produktow WHERE produkt = :produkt"),
-                    QStringLiteral("ORDER BY kod_katalogu, data_od")},
-                   {Liczba(p, "KLUCZ")});
+    dmProdukty()->TaryfyProduktuOtworz(Liczba(p, "KLUCZ"));
 }
 
 // --- New product from a code -------------------------------------------------------------------------

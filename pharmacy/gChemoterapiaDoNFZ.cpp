@@ -7,6 +7,7 @@
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "nfz/register/dKomunikacjaNFZ.h"
+#include "pharmacy/dChemoterapiaDoNFZ.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnField.h"
@@ -44,10 +45,6 @@ QString Zmienna(const char* sekcja, const char* klucz) {
     return program ? program->Variables.ReadAsString(QString::fromLatin1(sekcja), QString::fromLatin1(klucz))
                          .trimmed()
                    : QString();
-}
-
-double Rzeczywista(const TKvnSqlQuery& q, const char* kolumna) {
-    return q.FieldByName(QString::fromLatin1(kolumna)).AsFloat();
 }
 
 QPushButton* Przycisk(QLayout* layout, QWidget* parent, QAction* akcja, const char* nazwa) {
@@ -192,21 +189,13 @@ void TdlgChemoterapiaDoNFZ::Install() {
     }
     if (FDokument <= 0)
         throw EKvnError(QStringLiteral("Brak dokumentu"));
-    auto query = NewQuery();
-    if (!Czytaj(*query,
-                QStringLiteral(
-                    "SELECT TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, FAKTURA, DATA_WYST, KOM_NFZ, USUNIECIE_NFZ "
-                    "FROM ObrotyMagazynu WHERE KLUCZ = ?"),
-                FDokument))
+    const auto dokument = TdmChemoterapiaDoNFZ::Dokument(FDokument);
+    if (!dokument)
         throw EKvnError(QStringLiteral("Brak dokumentu"));
     OpisDokumentu->setText(QStringLiteral("%1 %2, faktura %3 z dnia %4")
-                               .arg(Tekst(*query, "TYP_DOKUM"), Tekst(*query, "NR_DOKUM").trimmed(),
-                                    Tekst(*query, "FAKTURA"),
-                                    query->FieldByName(QStringLiteral("DATA_WYST"))
-                                        .AsDateTime()
-                                        .toString(QStringLiteral("dd.MM.yyyy"))));
-    const bool wycofanie = query->FieldByName(QStringLiteral("KOM_NFZ")).AsInteger() >= 1 &&
-                           Tekst(*query, "USUNIECIE_NFZ") != u"T";
+                               .arg(dokument->TypDokum, dokument->NrDokum, dokument->Faktura,
+                                    dokument->DataWyst.toString(QStringLiteral("dd.MM.yyyy"))));
+    const bool wycofanie = dokument->KomNfz >= 1 && dokument->UsuniecieNfz != u"T";
     chkWycofaj->setVisible(wycofanie);
     chkWycofaj->setChecked(wycofanie);
     DaneDokumentu();
@@ -221,22 +210,19 @@ void TdlgChemoterapiaDoNFZ::KvnTestForm() {
 }
 
 void TdlgChemoterapiaDoNFZ::DaneDokumentu() {
-    auto query = NewQuery();
-    const QString sql = QStringLiteral("SELECT FAKTURA, DATA_WYST, WERSJA_NFZ, FIRMA, KOREKTA, ORYGKLUCZ "
-                                       "FROM ObrotyMagazynu WHERE KLUCZ = ?");
-    if (!Czytaj(*query, sql, FDokument))
+    auto dokument = TdmChemoterapiaDoNFZ::Dokument(FDokument);
+    if (!dokument)
         throw EKvnError(QStringLiteral("Brak dokumentu"));
-    const auto data = [&query] {
-        const QDateTime d = query->FieldByName(QStringLiteral("DATA_WYST")).AsDateTime();
-        return d.isValid() ? d.date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    const auto data = [](const TdmChemoterapiaDoNFZ::TDokument& d) {
+        return d.DataWyst.isValid() ? d.DataWyst.date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
     };
-    FFaktura = Tekst(*query, "FAKTURA").trimmed();
-    FData = data();
-    FWersja = query->FieldByName(QStringLiteral("WERSJA_NFZ")).AsInteger();
-    FSprzedawca = query->FieldByName(QStringLiteral("FIRMA")).AsInteger();
+    FFaktura = dokument->Faktura;
+    FData = data(*dokument);
+    FWersja = dokument->WersjaNfz;
+    FSprzedawca = dokument->Firma;
     FKorekty.clear();
-    if (Tekst(*query, "KOREKTA") == u"T") {
-        int klucz = query->FieldByName(QStringLiteral("ORYGKLUCZ")).AsInteger();
+    if (dokument->Korekta == u"T") {
+        int klucz = dokument->OrygKlucz;
         QSet<int> odwiedzone{FDokument};
         QSet<QString> numery;
         // A chain that loops back on itself ends where it returns.
@@ -246,48 +232,36 @@ void TdlgChemoterapiaDoNFZ::DaneDokumentu() {
                 numery.insert(FFaktura);
                 FKorekty.append({FFaktura, FData});
             }
-            if (!Czytaj(*query, sql, klucz))
+            dokument = TdmChemoterapiaDoNFZ::Dokument(klucz);
+            if (!dokument)
                 break;
-            const int wersja = query->FieldByName(QStringLiteral("WERSJA_NFZ")).AsInteger();
-            if (FWersja == 0 && wersja > 0)
-                FWersja = wersja;
-            FFaktura = Tekst(*query, "FAKTURA").trimmed();
-            FData = data();
-            FSprzedawca = query->FieldByName(QStringLiteral("FIRMA")).AsInteger();
-            klucz = query->FieldByName(QStringLiteral("ORYGKLUCZ")).AsInteger();
+            if (FWersja == 0 && dokument->WersjaNfz > 0)
+                FWersja = dokument->WersjaNfz;
+            FFaktura = dokument->Faktura;
+            FData = data(*dokument);
+            FSprzedawca = dokument->Firma;
+            klucz = dokument->OrygKlucz;
         }
         if (FFaktura.isEmpty())
             throw EKvnError(QStringLiteral("Brak numeru faktury"));
         if (FSprzedawca <= 0)
             throw EKvnError(QStringLiteral("Brak danych sprzedawcy"));
-        if (!Czytaj(*query, QStringLiteral("SELECT ADRMIEJSCOWOSC, ADRDOM FROM Firmy WHERE KLUCZ = ?"),
-                    FSprzedawca) ||
-            Tekst(*query, "ADRMIEJSCOWOSC").trimmed().isEmpty() ||
-            Tekst(*query, "ADRDOM").trimmed().isEmpty())
+        const auto sprzedawca = TdmChemoterapiaDoNFZ::Sprzedawca(FSprzedawca);
+        if (!sprzedawca || sprzedawca->Miejscowosc.isEmpty() || sprzedawca->Dom.isEmpty())
             throw EKvnError(QStringLiteral("Brak adresu sprzedawcy, minimum miejscowośc i dom"));
     }
     ++FWersja;
 }
 
 qint64 TdlgChemoterapiaDoNFZ::NumerPodgladu() const {
-    auto query = NewQuery();
-    const std::optional<TKvnRecordField> max =
-        QuickExecSQL(*query, {QStringLiteral("SELECT MAX(NUMER) FROM KomunikacjaNFZ WHERE TYP = :typ")},
-                     {kTyp}, QStringLiteral("MAX"));
-    return (max ? max->AsInteger() : 0) + 1;
+    return TdmChemoterapiaDoNFZ::OstatniNumerKomunikatu(kTyp) + 1;
 }
 
 QString TdlgChemoterapiaDoNFZ::DomyslnaSciezka(qint64 ANumer) const {
     QString folder;
-    auto query = NewQuery();
-    if (Czytaj(
-            *query,
-            QStringLiteral("SELECT FIRST 1 NAZWAPLIKU FROM KomunikacjaNFZ WHERE TYP = 'FZX' AND NUMER = ?"),
-            ANumer - 1)) {
-        const QString poprzedni = Tekst(*query, "NAZWAPLIKU").trimmed();
-        if (!poprzedni.isEmpty())
-            folder = QFileInfo(poprzedni).path();
-    }
+    if (const auto poprzedni = TdmChemoterapiaDoNFZ::PlikKomunikatu(ANumer - 1);
+        poprzedni && !poprzedni->isEmpty())
+        folder = QFileInfo(*poprzedni).path();
     const QString nazwa = NazwaPliku(FFaktura, ANumer);
     return folder.isEmpty() || folder == u"." ? nazwa : folder + u'/' + nazwa;
 }
@@ -306,18 +280,13 @@ void TdlgChemoterapiaDoNFZ::Utworz() {
     m_komunikacja->XMLDaneOgolneKomunikatu(
         root.Node(), *query, kTyp, QString::number(FNumer), Wersja(), QString(), false, false, QString(),
         QString(), v107 ? Zmienna("Firma", "InstalacjaRUM") : QString(), false, QString(), true);
-    Czytaj(*query,
-           QStringLiteral(
-               "SELECT NIPBEZKRESEK, NAZWA1, NAZWA2, NAZWA3, ADRKRAJ, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, "
-               "ADRULICA, ADRDOM, ADRLOKAL, ADRKODTERYT FROM Firmy WHERE KLUCZ = ?"),
-           FSprzedawca);
-    const auto firma = [&query](const char* kolumna) {
-        return query->IsEmpty() ? QString() : Tekst(*query, kolumna).trimmed();
-    };
+    // No such firm reads as a firm of no data: the message lists what it lacks.
+    const TdmChemoterapiaDoNFZ::TSprzedawca firma =
+        TdmChemoterapiaDoNFZ::Sprzedawca(FSprzedawca).value_or(TdmChemoterapiaDoNFZ::TSprzedawca{});
     TXMLNaglowekfaktury naglowek = root.Add();
     naglowek.Set_Nrfaktury(FFaktura);
     naglowek.Set_Datawyst(FData);
-    const QString nip = firma("NIPBEZKRESEK");
+    const QString nip = firma.Nip;
     naglowek.Set_Nip(nip);
     naglowek.Set_Wersja(static_cast<quint32>(FWersja));
     if (Wycofanie()) {
@@ -326,87 +295,72 @@ void TdlgChemoterapiaDoNFZ::Utworz() {
         return;
     }
     QStringList bledy;
-    auto linie = NewQuery();
-    QuickExecSQL(
-        *linie,
-        {QStringLiteral("SELECT PO.POZYCJA, PO.ILOSCOPAK, PO.CENAOPAK, PO.ILOSC, PO.WARTOSC, PO.BEZNFZ, "
-                        "P.CHEMIOTERAPIA, P.KOD_NFZ, P.DAWKA AS DAWKAPROD, P.KOD_KRESKOWY, P.NAZWA_HANDLOWA, "
-                        "P.ILOSC_J_MIARY, P.ILOSC_W_OPAK, O.TYP_DOKUM, O.PODTYP_DOKUM"),
-         QStringLiteral("FROM PozycjaObrotu PO JOIN ObrotyMagazynu O ON O.KLUCZ = PO.OBROTYMAGAZYNU"),
-         QStringLiteral("  LEFT JOIN WMagazynie W ON W.KLUCZ = PO.WMAGAZYNIE"),
-         QStringLiteral("  LEFT JOIN Produkty P ON P.KLUCZ = W.PRODUKT"),
-         QStringLiteral("WHERE PO.OBROTYMAGAZYNU = :d ORDER BY PO.POZYCJA, PO.KLUCZ")},
-        {FDokument});
-    const auto zgloszona = [&linie] {
-        return Tekst(*linie, "CHEMIOTERAPIA") == u"T" && Tekst(*linie, "BEZNFZ") != u"T";
-    };
+    const QList<TdmChemoterapiaDoNFZ::TPozycja> linie = TdmChemoterapiaDoNFZ::Pozycje(FDokument);
     double kwota = 0;
-    for (linie->First(); !linie->Eof(); linie->Next())
-        if (zgloszona())
-            kwota += Rzeczywista(*linie, "WARTOSC");
+    for (const auto& l : linie)
+        if (l.Zgloszona)
+            kwota += l.Wartosc;
     TXMLDanefaktury dane = naglowek.Get_Danefaktury();
     dane.Set_Datasprzedazy(FData);
     dane.Set_Kwota(Kwota(kwota, 2));
     TXMLDostawca dostawca = dane.Get_Dostawca();
     QStringList nazwa;
-    for (const char* k : {"NAZWA1", "NAZWA2", "NAZWA3"})
-        if (!firma(k).isEmpty())
-            nazwa << firma(k);
+    for (const QString& n : {firma.Nazwa1, firma.Nazwa2, firma.Nazwa3})
+        if (!n.isEmpty())
+            nazwa << n;
     dostawca.Set_Nazwadostawcy(nazwa.join(u' '));
     TXMLAdresdostawcy adres = dostawca.Get_Adresdostawcy();
-    adres.Set_Panstwo(firma("ADRKRAJ").size() == 2 ? firma("ADRKRAJ") : QStringLiteral("PL"));
-    const auto nieobowiazkowy = [&](void (TXMLAdresdostawcy::*ustaw)(const QString&), const char* kolumna) {
-        if (!firma(kolumna).isEmpty())
-            (adres.*ustaw)(firma(kolumna));
+    adres.Set_Panstwo(firma.Kraj.size() == 2 ? firma.Kraj : QStringLiteral("PL"));
+    const auto nieobowiazkowy = [&](void (TXMLAdresdostawcy::*ustaw)(const QString&),
+                                    const QString& wartosc) {
+        if (!wartosc.isEmpty())
+            (adres.*ustaw)(wartosc);
     };
-    nieobowiazkowy(&TXMLAdresdostawcy::Set_Kodpocztowy, "ADRKODPOCZTOWY");
-    adres.Set_Miejscowosc(firma("ADRMIEJSCOWOSC"));
-    nieobowiazkowy(&TXMLAdresdostawcy::Set_Ulica, "ADRULICA");
-    adres.Set_Nrdomu(firma("ADRDOM"));
-    nieobowiazkowy(&TXMLAdresdostawcy::Set_Nrlok, "ADRLOKAL");
-    nieobowiazkowy(&TXMLAdresdostawcy::Set_Teryt, "ADRKODTERYT");
+    nieobowiazkowy(&TXMLAdresdostawcy::Set_Kodpocztowy, firma.KodPocztowy);
+    adres.Set_Miejscowosc(firma.Miejscowosc);
+    nieobowiazkowy(&TXMLAdresdostawcy::Set_Ulica, firma.Ulica);
+    adres.Set_Nrdomu(firma.Dom);
+    nieobowiazkowy(&TXMLAdresdostawcy::Set_Nrlok, firma.Lokal);
+    nieobowiazkowy(&TXMLAdresdostawcy::Set_Teryt, firma.Teryt);
     if (nip.isEmpty())
         bledy << QStringLiteral("Brak numeru NIP sprzedawcy");
     if (FFaktura.isEmpty())
         bledy << QStringLiteral("Brak numeru faktury");
-    for (linie->First(); !linie->Eof(); linie->Next()) {
-        if (!zgloszona())
+    for (const auto& l : linie) {
+        if (!l.Zgloszona)
             continue;
-        const QString lek = Tekst(*linie, "NAZWA_HANDLOWA");
-        const int kod = linie->FieldByName(QStringLiteral("KOD_NFZ")).AsInteger();
+        const QString& lek = l.NazwaHandlowa;
+        const int kod = l.KodNfz;
         if (kod == 0)
             bledy << QStringLiteral("Brak kodu produktu wg słownika NFZ dla ") + lek;
-        if (Rzeczywista(*linie, "DAWKAPROD") == 0)
+        if (l.Dawka == 0)
             bledy << QStringLiteral("Brak ilości substancji czynnej dla ") + lek;
-        const QString ean = Tekst(*linie, "KOD_KRESKOWY").trimmed();
+        const QString& ean = l.KodKreskowy;
         if (ean.isEmpty())
             bledy << QStringLiteral("Brak kodu EAN / kodu kreskowego dla ") + lek;
-        const bool import = Tekst(*linie, "TYP_DOKUM") == u"PZ" && Tekst(*linie, "PODTYP_DOKUM") == u"IMD";
-        const QString substancja =
-            Kwota(Rzeczywista(*linie, "ILOSC_W_OPAK") * Rzeczywista(*linie, "ILOSC_J_MIARY") *
-                      Rzeczywista(*linie, "ILOSCOPAK"),
-                  4);
+        const bool import = l.Import;
+        const QString substancja = Kwota(l.IloscWOpak * l.IloscJMiary * l.IloscOpak, 4);
         TXMLPozfaktury poz = dane.Get_Pozfaktury().Add();
-        poz.Set_Nrpoz(static_cast<quint32>(linie->FieldByName(QStringLiteral("POZYCJA")).AsInteger()));
+        poz.Set_Nrpoz(static_cast<quint32>(l.Pozycja));
         if (!v107) {
             poz.Set_Kodprodhandl(static_cast<quint32>(qMax(kod, 0)));
-            poz.Set_Iloscopak(Kwota(Rzeczywista(*linie, "ILOSCOPAK"), 4));
-            poz.Set_Cenaopak(Kwota(Rzeczywista(*linie, "CENAOPAK"), 2));
-            poz.Set_Lbsztuk(Kwota(Rzeczywista(*linie, "ILOSC"), 4));
+            poz.Set_Iloscopak(Kwota(l.IloscOpak, 4));
+            poz.Set_Cenaopak(Kwota(l.CenaOpak, 2));
+            poz.Set_Lbsztuk(Kwota(l.Ilosc, 4));
             poz.Set_Iloscsubst(substancja);
-            poz.Set_Wartosc(Kwota(Rzeczywista(*linie, "WARTOSC"), 2));
+            poz.Set_Wartosc(Kwota(l.Wartosc, 2));
             if (import)
                 poz.Set_Typleku(QStringLiteral("IMP"));
             poz.Set_Ean(ean);
             continue;
         }
         // Version 1.07 through the generic node operations: its binding is the 1.06 one.
-        poz.SetAttribute(QStringLiteral("ilosc"), Kwota(Rzeczywista(*linie, "ILOSCOPAK"), 4));
-        poz.SetAttribute(QStringLiteral("cena-jednostkowa"), Kwota(Rzeczywista(*linie, "CENAOPAK"), 2));
-        poz.Set_Wartosc(Kwota(Rzeczywista(*linie, "WARTOSC"), 2));
+        poz.SetAttribute(QStringLiteral("ilosc"), Kwota(l.IloscOpak, 4));
+        poz.SetAttribute(QStringLiteral("cena-jednostkowa"), Kwota(l.CenaOpak, 2));
+        poz.Set_Wartosc(Kwota(l.Wartosc, 2));
         XmlBoundNode chem = poz.AddChild(QStringLiteral("poz-chem"));
         chem.SetAttribute(QStringLiteral("kod-prod-handl"), QString::number(kod));
-        chem.SetAttribute(QStringLiteral("lb-sztuk"), Kwota(Rzeczywista(*linie, "ILOSC"), 4));
+        chem.SetAttribute(QStringLiteral("lb-sztuk"), Kwota(l.Ilosc, 4));
         chem.SetAttribute(QStringLiteral("ilosc-subst"), substancja);
         if (import)
             chem.SetAttribute(QStringLiteral("typ-leku"), QStringLiteral("IMP"));
@@ -463,12 +417,7 @@ void TdlgChemoterapiaDoNFZ::Zapisz(const QString& APlik, bool ADomyslnaNazwa) {
             wiersz.FieldByName(QStringLiteral("NAZWAPLIKU")).SetAsString(plik);
             wiersz.FieldByName(QStringLiteral("KLUCZ_DOD")).SetAsInteger(FDokument);
             m_komunikacja->KomunikatNFZZapisz();
-            auto query = db.NewQuery();
-            db.QuickExecSQL(
-                *query,
-                {QStringLiteral("UPDATE ObrotyMagazynu SET KOM_NFZ = :n, WERSJA_NFZ = :w, "
-                                "USUNIECIE_NFZ = :u WHERE KLUCZ = :k")},
-                {FNumer, FWersja, wycofanie ? QVariant(QStringLiteral("T")) : QVariant(), FDokument});
+            TdmChemoterapiaDoNFZ::OznaczWyslanie(FDokument, FNumer, FWersja, wycofanie);
         },
         nullptr, [this](QObject*) { m_komunikacja->KomunikatNFZAnuluj(); });
     AdresPliku->setText(plik);

@@ -7,6 +7,7 @@
 #include "pharmacy/PrawaApteczki.h"
 #include "pharmacy/dInwentaryzacja.h"
 #include "platform/core/KvnError.h"
+#include "registers/units/dmZaklady.h"
 #include "reports/KvnReport.h"
 #include "ui/actions/KvnActionList.h"
 
@@ -80,11 +81,7 @@ void UstawPrawaWydrukuApteczki(TkvnReportForm& AWydruk, const QString& ATypMater
         return;
     }
     // A drug store's unit group picks the tab; a group outside the known ones has none.
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    const auto grupa = db.QuickExecSQL(*q, {QStringLiteral("SELECT GRUPA FROM Zaklady WHERE KLUCZ = :k")},
-                                       {AMagazyn}, QStringLiteral("GRUPA"));
-    const QString g = grupa ? grupa->AsString().trimmed().toUpper() : QString();
+    const QString g = TdmZaklady::PoleZakladu(AMagazyn, QStringLiteral("GRUPA")).toUpper();
     const QString zakladka =
         g.size() == 1 && QStringLiteral("RIOBPDZT").contains(g) ? ZakladkaGrupyZakladu(g) : QString();
     AWydruk.TkvnReportForm::SetUserRights(zakladka, QStringLiteral("PRNAPTEKA"), ARodzaj, g,

@@ -438,18 +438,11 @@ void TprnZestawieniaStanowTemplate::PodajObrotyZLinii() {
     std::map<int, std::array<double, 4>> wynik = obroty.Wynik();
     // The list takes a line with its record's product: a record whose product row is gone has its
     // turnover read on its own.
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    db.QuickExecSQL(
-        *q,
-        {QStringLiteral("SELECT W.KLUCZ FROM WMagazynie W WHERE W.ZAKLAD = :z"),
-         QStringLiteral("  AND NOT EXISTS (SELECT 1 FROM Produkty PR WHERE PR.KLUCZ = W.PRODUKT)")},
-        {FMagazyn});
     const QDate od = DataNaDzien->date();
     const QDate doDnia = DataNaKoniec->date();
-    for (q->First(); !q->Eof(); q->Next()) {
-        std::array<double, 4>& o = wynik[q->Fields(0).AsInteger()];
-        ObrotyWMagazynieWOkresie(q->Fields(0).AsInteger(), o[0], o[1], od, doDnia, o[2], o[3]);
+    for (const int rekord : TdmStanyMagazynowe::RekordyBezProduktu(FMagazyn)) {
+        std::array<double, 4>& o = wynik[rekord];
+        ObrotyWMagazynieWOkresie(rekord, o[0], o[1], od, doDnia, o[2], o[3]);
     }
     dmStany()->WykazStanowObrotyOkresu(FMagazyn, od, doDnia, std::move(wynik));
 }

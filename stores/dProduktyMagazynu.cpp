@@ -634,3 +634,11 @@ void TdmProduktyMagazynu::WykazProduktowOtworz(const QString& ATekst, int AZakla
     m_wykaz->Close();
     m_wykaz->QuickExecSQL(sql, params);
 }
+
+void TdmProduktyMagazynu::TaryfyProduktuOtworz(int AProdukt) {
+    m_taryfyProduktow->Close();
+    m_taryfyProduktow->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM Taryfy_produktow WHERE produkt = :produkt"),
+         QStringLiteral("ORDER BY kod_katalogu, data_od")},
+        {AProdukt});
+}

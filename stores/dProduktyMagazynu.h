@@ -62,6 +62,8 @@ public:
     TKvnClientDataSet* ZakladyProduktow() const { return m_zakladyProduktow; }
     TKvnClientDataSet* KodyProduktow() const { return m_kodyProduktow; }
     TKvnClientDataSet* TaryfyProduktow() const { return m_taryfyProduktow; }
+    // The product's chemotherapy tariffs by catalogue code and start, into TaryfyProduktow.
+    void TaryfyProduktuOtworz(int AProdukt);
     TKvnClientDataSet* WykazProduktow() const { return m_wykaz; }
 
     // --- The four editable datasets: open, append, save (post and apply), cancel, delete, clear ---

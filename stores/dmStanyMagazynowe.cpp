@@ -480,3 +480,17 @@ void TdmStanyMagazynowe::WykazStanowOtworz(TKvnOpenDataObject& AWarunki) {
         // The caller's condition is its own text: it is read where nothing can be written.
         Session().RunReadOnly([&] { d.QuickExecSQL(sql, params); });
 }
+
+QList<int> TdmStanyMagazynowe::RekordyBezProduktu(int AZaklad) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    db.QuickExecSQL(
+        *q,
+        {QStringLiteral("SELECT W.KLUCZ FROM WMagazynie W WHERE W.ZAKLAD = :z"),
+         QStringLiteral("  AND NOT EXISTS (SELECT 1 FROM Produkty PR WHERE PR.KLUCZ = W.PRODUKT)")},
+        {AZaklad});
+    QList<int> wynik;
+    for (q->First(); !q->Eof(); q->Next())
+        wynik << q->Fields(0).AsInteger();
+    return wynik;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <array>
@@ -89,6 +90,8 @@ public:
     // lines anyway, so that the list reads only the opening stock. Any other opening drops it.
     void WykazStanowObrotyOkresu(int AZaklad, const QDate& AOd, const QDate& ADo,
                                  std::map<int, std::array<double, 4>> AObroty);
+    // The unit's stock records whose product row is gone.
+    static QList<int> RekordyBezProduktu(int AZaklad);
 
 private:
     TdmDataBase& Session() const;

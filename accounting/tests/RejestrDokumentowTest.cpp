@@ -539,6 +539,43 @@ TEST_F(RejestrDokumentowTest, TheListOfCorrections) {
     o.actWykazKorekt->Execute();
 }
 
+// The register's look-ups: the document of a register, year and month made from a source, and
+// whether another document of the year for the firm and party type already has a symbol (trimmed,
+// any letter case), never counting the document itself.
+TEST_F(RejestrDokumentowTest, TheDocumentOfASourceAndATwinSymbolAreFoundInTheirRegisterAndYear) {
+    Dokument(9711, 101, "F");
+    Dokument(9712, 101, "F", {}, 6);
+    Db().Exec("UPDATE DokumentyKsiegowe SET ORYGINAL = 55, FIRMA = :f, SYMBOL = ' fv/7 ', TYPDOTYCZY = 'K' "
+              "WHERE KLUCZ IN (9711, 9712)",
+              {FirmaTP});
+    const struct {
+        int definicja, miesiac, oryginal, dokument;
+    } zrodla[] = {{101, 5, 55, 9711}, {101, 6, 55, 9712}, {101, 4, 55, 0}, {102, 5, 55, 0}, {101, 5, 56, 0}};
+    for (const auto& z : zrodla)
+        EXPECT_EQ(
+            TdmDokumentyKsiegowe::DokumentWgOryginalu(z.definicja, Rok, z.miesiac, z.oryginal).value_or(0),
+            z.dokument)
+            << z.definicja << "/" << z.miesiac << "/" << z.oryginal;
+    const struct {
+        int rok, klucz;
+        const char* typ;
+        int firma;
+        const char* symbol;
+        bool uzyty;
+    } symbole[] = {{Rok, 0, "K", FirmaTP, "FV/7", true},  {Rok, 9711, "K", FirmaTP, "fv/7", true},
+                   {Rok, 0, "C", FirmaTP, "FV/7", false}, {Rok, 0, "K", FirmaTP + 1, "FV/7", false},
+                   {Rok, 0, "K", FirmaTP, "FV/8", false}, {Rok + 1, 0, "K", FirmaTP, "FV/7", false}};
+    for (const auto& c : symbole)
+        EXPECT_EQ(TdmDokumentyKsiegowe::SymbolFirmyUzyty(0, c.rok, c.klucz, QString::fromLatin1(c.typ),
+                                                         c.firma, QString::fromLatin1(c.symbol)),
+                  c.uzyty)
+            << c.rok << " " << c.klucz << " " << c.typ << " " << c.firma << " " << c.symbol;
+    Db().Exec("DELETE FROM DokumentyKsiegowe WHERE KLUCZ = 9712");
+    EXPECT_FALSE(TdmDokumentyKsiegowe::SymbolFirmyUzyty(0, Rok, 9711, QStringLiteral("K"), FirmaTP,
+                                                        QStringLiteral("FV/7")))
+        << "the document itself is no twin";
+}
+
 TEST_F(RejestrDokumentowTest, TheSameSymbolForTheSameFirmOnlyWarns) {
     Dokument(9701, 101, "F");
     Db().Exec("UPDATE DokumentyKsiegowe SET FIRMA = :f, SYMBOL = 'fv/1' WHERE KLUCZ = 9701", {FirmaTP});

@@ -623,6 +623,31 @@ TEST_F(FakturyZakupyTemplateTest, CostsNeedTheInvoicesOwnReceiptsAndCosts) {
     EXPECT_EQ(Blad([&] { okno->UtworzNarzutyDoPZ(); }), QStringLiteral("Brak pozycji narzutów faktury"));
 }
 
+// What the spreading of costs reads: the invoice's own lines by LP with their amounts and store
+// marks, never a mirrored line of a correction nor a line of another invoice.
+TEST_F(FakturyZakupyTemplateTest, TheCostsSpreadReadsTheInvoicesOwnLines) {
+    const auto K = [](const char* t) { return *KvnCurrency::Parse(QString::fromLatin1(t)); };
+    Db().Exec(
+        "INSERT INTO SpecyfikacjaFaktury (DOKUMENT, LP, ILOSC, CENA, NETTO, VAT, BRUTTO, VAT_KOSZTY, TYPVAT, "
+        "WMAGAZYNIE, ZDJETOZESTANU) VALUES (:d, 2, 1, 10, 10, 2.3, 12.3, 1.15, 'A', 7703, 'T ')",
+        {Biezaca});
+    Linia(Biezaca, 1, 20, 4.6);
+    Linia(Biezaca, 3, 5, 1.15, 1);
+    Linia(Oryginal, 1, 7, 1.61);
+    const auto pozycje = TdmSprzedazZakupy::PozycjeNarzutow(Biezaca);
+    ASSERT_EQ(pozycje.size(), 2u);
+    EXPECT_EQ(pozycje[0].Lp, 1);
+    EXPECT_EQ(pozycje[0].Netto, K("20.00"));
+    EXPECT_EQ(pozycje[0].WMagazynie, 0);
+    EXPECT_EQ(pozycje[1].Lp, 2);
+    EXPECT_EQ(pozycje[1].Netto, K("10.00"));
+    EXPECT_EQ(pozycje[1].Brutto, K("12.30"));
+    EXPECT_EQ(pozycje[1].VatKoszty, K("1.15"));
+    EXPECT_EQ(pozycje[1].WMagazynie, 7703);
+    EXPECT_EQ(pozycje[1].ZdjetoZeStanu.trimmed(), QStringLiteral("T"));
+    EXPECT_TRUE(TdmSprzedazZakupy::PozycjeNarzutow(Korekta).empty());
+}
+
 // The lines of a dispatch note come onto the invoice once, each referring to its stock line with
 // the quantity the dispatch still holds; taken again there is nothing left.
 TEST_F(FakturyZakupyTemplateTest, ADispatchNoteIsTakenOnce) {

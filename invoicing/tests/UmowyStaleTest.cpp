@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -293,6 +294,55 @@ TEST_F(UmowyStaleTest, DialogShowsTheFirmsContractOfTheDay) {
         ASSERT_EQ(d.Pakiety()->count(), 1);
         EXPECT_EQ(d.Pakiety()->item(0)->text(), QStringLiteral("Pakiet podstawowy"));
     }
+}
+
+// The invoice windows' look-ups of a firm's contract on a day: the newest valid contract (its
+// latest version), its payment only while it is the one valid then, and the data of the newest
+// contract overlapping a month.
+TEST_F(UmowyStaleTest, TheFirmsContractOfADayOrAMonth) {
+    // Two contracts of the firm meeting in June, and one of another firm.
+    for (const auto& [klucz, firma, od, doDnia, typ, termin, dane] :
+         {std::tuple{80, Firma, QDate(Rok, 1, 1), QDate(Rok, 6, 30), "P ", 14, "stara"},
+          std::tuple{81, Firma, QDate(Rok, 6, 1), QDate(), "G", 7, "nowa"},
+          std::tuple{82, Firma + 1, QDate(Rok + 1, 1, 1), QDate(), "K", 30, "obca"}})
+        Db().Exec(
+            "INSERT INTO UmowyStale (KLUCZ, WERSJA, FIRMA, DATA_POCZ, DATA_KON, TYPPLATNOSCI, TERMIN_PLAT, "
+            "DANE) VALUES (:k, 1, :f, :od, :do, :t, :term, :dane)",
+            {klucz, firma, od, doDnia.isValid() ? QVariant(doDnia) : QVariant(), QString::fromLatin1(typ),
+             termin, QString::fromLatin1(dane)});
+    struct Przypadek {
+        QDate dzien;
+        int umowa;            // 0: none valid
+        const char* platnosc; // nullptr: not the only one valid
+        int termin;
+    };
+    const Przypadek przypadki[] = {
+        {QDate(Rok - 1, 12, 31), 0, nullptr, 0},
+        {QDate(Rok, 3, 15), 80, "P", 14},
+        {QDate(Rok, 6, 15), 81, nullptr, 0},
+        {QDate(Rok, 7, 1), 81, "G", 7},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.dzien.toString(Qt::ISODate).toStdString());
+        const auto umowa = TdmUmowyStale::UmowaNaDzien(Firma, p.dzien.startOfDay());
+        EXPECT_EQ(umowa ? umowa->Klucz : 0, p.umowa);
+        EXPECT_FALSE(TdmUmowyStale::UmowaNaDzien(Firma + 1, p.dzien.startOfDay()));
+        const auto platnosc = TdmUmowyStale::PlatnoscJedynejUmowy(Firma, p.dzien.startOfDay());
+        ASSERT_EQ(platnosc.has_value(), p.platnosc != nullptr);
+        if (platnosc) {
+            EXPECT_EQ(platnosc->TypPlatnosci, QString::fromLatin1(p.platnosc));
+            EXPECT_EQ(platnosc->Termin, p.termin);
+        }
+    }
+    const auto miesiac = [](int m) {
+        return TdmUmowyStale::DaneUmowyWOkresie(Firma, QDate(Rok, m, 1).addMonths(1).startOfDay(),
+                                                QDate(Rok, m, 1).startOfDay());
+    };
+    EXPECT_EQ(miesiac(3), QStringLiteral("stara"));
+    EXPECT_EQ(miesiac(6), QStringLiteral("nowa"));
+    EXPECT_EQ(miesiac(5), QStringLiteral("stara"));
+    EXPECT_FALSE(TdmUmowyStale::DaneUmowyWOkresie(Firma, QDate(Rok, 1, 1).startOfDay(),
+                                                  QDate(Rok - 1, 12, 1).startOfDay()));
 }
 
 // Two workstations on one database, embedded or served, saving new contracts of one register and

@@ -8,6 +8,7 @@
 #include "framework/text/KvnFuncText.h"
 #include "helpers/medfunc/MedFuncTexts.h"
 #include "pharmacy/accounting/dDefinicjeDokKsiegowych.h"
+#include "registers/units/dmZaklady.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnControlsFunc.h"
@@ -149,10 +150,7 @@ void TfrmDefinicjeDokAptecznych::Install() {
     TfrmDefinicjeDokMagazynuTemplate::Install();
     if (!pierwsza)
         return;
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
-    TKvnParamList dane;
-    if (Czytaj(*q, QStringLiteral("SELECT DANE FROM Zaklady WHERE KLUCZ = :k"), objFinanse()->Zaklad()))
-        dane.SetParamText(q->FieldByName(QStringLiteral("DANE")).AsString());
+    const TKvnParamList dane = TdmZaklady::UstawieniaZakladu(objFinanse()->Zaklad());
     if (dane.ReadAsBoolean(QStringLiteral("Domyslne"), QStringLiteral("DoraviziWgTypuWizyty"), false)) {
         findChild<QLabel*>(QStringLiteral("LTypWizyty"))->show();
         TypWizyty->show();

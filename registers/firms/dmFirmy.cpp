@@ -993,3 +993,11 @@ bool TdmFirmy::RP_UtworzDane(const QString& AData) {
         throw;
     }
 }
+
+bool TdmFirmy::BazaVORN() {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    const auto rodzaj =
+        db.QuickExecSQL(*query, {QStringLiteral("SELECT Rodzaj FROM Baza")}, {}, QStringLiteral("RODZAJ"));
+    return rodzaj && !query->IsEmpty() && rodzaj->AsString().trimmed() == QLatin1String("VORN");
+}

@@ -38,6 +38,8 @@ public:
     static void TestyVatOtworz(TKvnClientDataSet& AZbior, int AFirma);
     // The firm of the provider code; 0 when there is none.
     static int FirmaSwiadczeniodawcy(const QString& AKod);
+    // Whether the database is of the kind "VORN" (its firms are fetched by NIP and REGON).
+    static bool BazaVORN();
     // The provider code of the firm, without padding; false when there is no such firm.
     static bool KodSwiadczeniodawcy(int AFirma, QString& AKod);
 

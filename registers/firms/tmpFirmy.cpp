@@ -216,12 +216,7 @@ void TfrmFirmyTemplate::Install() {
             edit->SetDataSource(m_dmFirmy->srcFirmy());
         for (TKvnDBComboBox* lista : m_listy)
             lista->SetDataSource(m_dmFirmy->srcFirmy());
-        TdmDataBase& db = TdmDataBase::GlobalRequired();
-        auto query = db.NewQuery();
-        const auto rodzaj = db.QuickExecSQL(*query, {QStringLiteral("SELECT Rodzaj FROM Baza")}, {},
-                                            QStringLiteral("RODZAJ"));
-        SetFormState(QStringLiteral("VORN"),
-                     rodzaj && !query->IsEmpty() && rodzaj->AsString().trimmed() == QLatin1String("VORN"));
+        SetFormState(QStringLiteral("VORN"), TdmFirmy::BazaVORN());
     }
     TkvnEditForm::Install();
     if (m_firmyZewnetrzne || ModalForm()) {

@@ -21,6 +21,7 @@
 #include "registers/persons/fOsoby.h"
 #include "registers/persons/sOsoby.h"
 #include "registers/records/dmPobyty.h"
+#include "registers/units/dmZaklady.h"
 #include "registers/units/sZaklady.h"
 #include "registers/visit/WyboryPodstawy.h"
 #include "registers/visit/oDaneWizyty.h"
@@ -800,14 +801,7 @@ void TrmkPodstawaPrzyjecia::UbiegleSkierowania(int ATryb, bool AIgnorujInformacj
     {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const auto przywroc = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-        TdmDataBase& db = TdmDataBase::GlobalRequired();
-        auto query = db.NewQuery();
-        const auto dane = db.QuickExecSQL(
-            *query, {QStringLiteral("SELECT Dane FROM Zaklady"), QStringLiteral("WHERE klucz = :klucz")},
-            {FSkierowaniaDlaZakladu}, QStringLiteral("DANE"));
-        TKvnParamList ustawienia;
-        if (dane && !query->IsEmpty())
-            ustawienia.SetParamText(dane->AsString());
+        const TKvnParamList ustawienia = TdmZaklady::UstawieniaZakladu(FSkierowaniaDlaZakladu);
         const int dni = ustawienia.ReadAsBoolean(QStringLiteral("Domyslne"),
                                                  QStringLiteral("UwzgledniacStareSkierowania"), false)
                             ? 7000

@@ -214,6 +214,28 @@ TEST_F(ProduktyMagazynuTest, TheProductListsFindByCodeAndCarryTheUnitsStock) {
 
 // The caller's order is taken only as the list's columns with a direction, and the caller's
 // condition runs where it can write nothing.
+// A product's chemotherapy tariffs come by catalogue code, then by start, and only its own.
+TEST_F(ProduktyMagazynuTest, TheProductsTariffsComeByCatalogueCodeAndStart) {
+    // key, product, catalogue code, start
+    const char* taryfy[] = {"7740, 7711, '5.08.09', '2026-02-01'", "7741, 7711, '5.08.09', '2026-01-01'",
+                            "7742, 7711, '5.08.01', '2026-03-01'", "7743, 7712, '5.08.01', '2026-01-01'"};
+    for (const char* t : taryfy)
+        Db().Exec(
+            QStringLiteral("INSERT INTO Taryfy_produktow (KLUCZ, PRODUKT, KOD_KATALOGU, DATA_OD) VALUES (%1)")
+                .arg(QString::fromLatin1(t)));
+    TdmProduktyMagazynu dm;
+    QStringList klucze;
+    for (const int produkt : {7711, 7710}) {
+        dm.TaryfyProduktuOtworz(produkt);
+        QStringList k;
+        for (KvnDataSet& t = *dm.TaryfyProduktow(); !t.Eof(); t.Next())
+            k << t.FieldByName(QStringLiteral("KLUCZ")).AsString();
+        klucze << k.join(u',');
+    }
+    EXPECT_EQ(klucze, (QStringList{QStringLiteral("7742,7741,7740"), QString()}));
+    Db().Exec("DELETE FROM Taryfy_produktow WHERE KLUCZ BETWEEN 7740 AND 7743");
+}
+
 TEST_F(ProduktyMagazynuTest, TheCallersOrderAndConditionCannotChangeTheDatabase) {
     TdmProduktyMagazynu dm;
     for (const char* order : {"1; DELETE FROM Produkty", "PR.KLUCZ; DELETE", "PR.HASLO", "PR.KLUCZ DOWN"}) {

@@ -10,6 +10,7 @@
 #include "ui/forms/KvnModal.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 namespace {
 
@@ -73,6 +74,21 @@ TEST_F(StanyMagazynoweTest, TheListHoldsTheUsableBatchesOfTheProductSoonestExpir
         EXPECT_EQ(Wykaz(QString::fromLatin1(p.kod), QString::fromLatin1(p.seria)),
                   QString::fromLatin1(p.klucze))
             << p.kod << " " << p.seria;
+}
+
+// The records whose product row is gone are the unit's own only: a record of an existing product
+// or of another unit is not among them.
+TEST_F(StanyMagazynoweTest, TheRecordsWithoutAProductAreTheUnitsOwn) {
+    Db().Exec(
+        QStringLiteral("INSERT INTO WMagazynie (KLUCZ, PRODUKT, ILOSC, ZAKLAD) VALUES (7480, 7499, 1, :z)"),
+        {kApteczka + 1});
+    Db().Exec(
+        QStringLiteral("INSERT INTO WMagazynie (KLUCZ, PRODUKT, ILOSC, ZAKLAD) VALUES (7481, 7461, 1, :z)"),
+        {kApteczka + 1});
+    const auto sprzataj =
+        qScopeGuard([this] { Db().Exec("DELETE FROM WMagazynie WHERE KLUCZ IN (7480, 7481)"); });
+    EXPECT_EQ(TdmStanyMagazynowe::RekordyBezProduktu(kApteczka + 1), QList<int>{7480});
+    EXPECT_TRUE(TdmStanyMagazynowe::RekordyBezProduktu(kApteczka).isEmpty());
 }
 
 TEST_F(StanyMagazynoweTest, AMissingOrMalformedBarCodeIsRefusedWithItsReason) {
