@@ -211,6 +211,26 @@ int Liczba(const KvnDataSet* d, const char* name) {
     return Liczba(d, QString::fromLatin1(name));
 }
 
+QString TekstSurowy(const KvnDataSet* d, const char* name) {
+    return TekstSurowy(d, QString::fromLatin1(name));
+}
+
+QString TekstSurowy(const KvnDataSet* d, const QString& name) {
+    return MaWiersz(d) ? TekstSurowyJesliJest(*d, name) : QString();
+}
+
+double LiczbaRzeczywista(const KvnDataSet* d, const char* name) {
+    return MaWiersz(d) ? LiczbaRzeczywistaJesliJest(*d, name) : 0.0;
+}
+
+QDateTime Data(const KvnDataSet* d, const char* name) {
+    return Data(d, QString::fromLatin1(name));
+}
+
+QDateTime Data(const KvnDataSet* d, const QString& name) {
+    return MaWiersz(d) ? DataJesliJest(*d, name) : QDateTime();
+}
+
 QString TekstZWiersza(const KvnDataSet* d, const char* name) {
     return MaWiersz(d) ? Tekst(*d, name) : QString();
 }
