@@ -180,6 +180,11 @@ QDateTime DataJesliJest(const KvnDataSet& d, const QString& name) {
     return field && !field->IsNull() ? field->AsDateTime() : QDateTime();
 }
 
+QVariant WartoscJesliJest(const KvnDataSet& d, const char* name) {
+    const KvnField* field = d.FindField(QString::fromLatin1(name));
+    return field ? field->AsVariant() : QVariant();
+}
+
 QString TekstJesliJest(const KvnDataSet& d, const QString& name) {
     const KvnField* field = d.FindField(name);
     return field ? Tekst(*field) : QString();

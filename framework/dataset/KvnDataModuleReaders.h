@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class TKvnParamList;
 
@@ -50,6 +51,9 @@ QString TekstSurowyJesliJest(const KvnDataSet& d, const char* name);
 QString TekstSurowyJesliJest(const KvnDataSet& d, const QString& name);
 double LiczbaRzeczywistaJesliJest(const KvnDataSet& d, const char* name);
 double LiczbaRzeczywistaJesliJest(const KvnDataSet& d, const QString& name);
+
+// The value itself of a row that may lack the field; none then.
+QVariant WartoscJesliJest(const KvnDataSet& d, const char* name);
 
 // Of a dataset that may be missing, closed or empty, by a constant name: empty or 0 when there is
 // no row or no such field.

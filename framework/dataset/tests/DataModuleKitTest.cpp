@@ -219,6 +219,9 @@ TEST_F(DataModuleKitTest, AMissingFieldFailsTheNewStrictReadersAndReadsEmptyInTh
     EXPECT_EQ(Tekst(dataSet, "KOD"), QStringLiteral("AB"));
     EXPECT_EQ(Liczba(dataSet, "BRAK"), 0);
     EXPECT_EQ(DataJesliJest(d, "BRAK"), QDateTime());
+    EXPECT_FALSE(WartoscJesliJest(d, "BRAK").isValid());
+    EXPECT_EQ(WartoscJesliJest(d, "KLUCZ").toInt(), 1);
+    EXPECT_EQ(WartoscJesliJest(d, "KIEDY").toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(10, 20)));
     // A row that lacks the field is the caller's fault, which the strict readers of a row report.
     EXPECT_EQ(TekstZWiersza(dataSet, "KOD"), QStringLiteral("AB"));
     EXPECT_EQ(LiczbaZWiersza(dataSet, "KLUCZ"), 1);
