@@ -13,11 +13,6 @@ const KvnField* Pole(const KvnDataSet* d, const char* name) {
     return d && d->Active() && !d->IsEmpty() ? d->FindField(QString::fromLatin1(name)) : nullptr;
 }
 
-QDateTime Czas(const KvnDataSet* d, const char* name) {
-    const KvnField* f = Pole(d, name);
-    return f && !f->IsNull() ? f->AsDateTime() : QDateTime();
-}
-
 QString Slownik(const char* section, const QString& key) {
     return key.isEmpty() ? QString() : PodmiotParams(0).ReadAsString(QString::fromLatin1(section), key);
 }
