@@ -5,6 +5,7 @@
 #include "clinic/oPrzychodnia.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/memodata/KvnMemoFileDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -100,13 +101,6 @@ const char* const kZrodla[] = {"Pacjent",
 
 // The picture kinds of a document folder's content.
 const QString kRodzajeGrafiki = QStringLiteral("GB012345678");
-
-QString TekstNieprzyciety(const KvnDataSet* d, const QString& pole) {
-    if (!MaWiersz(d))
-        return {};
-    const KvnField* f = d->FindField(pole);
-    return f ? f->AsString() : QString();
-}
 
 TdmDataBase* ConnectedModule() {
     TdmDataBase* module = TdmDataBase::Global();
@@ -475,7 +469,7 @@ void TprnHistoriaChoroby::PodlaczZrodla() {
     m_srcProcedury->OnDataChange = [this](KvnDataSource&, KvnField* pole) {
         if (pole)
             return;
-        const QString zestaw = TekstNieprzyciety(m_procedury->WykazHistorii(), QStringLiteral("ZESTAW"));
+        const QString zestaw = TekstSurowy(m_procedury->WykazHistorii(), QStringLiteral("ZESTAW"));
         if (zestaw != m_proceduraMemo.edytor->Zestaw())
             m_proceduraMemo.edytor->SetZestaw(zestaw);
     };
@@ -497,7 +491,7 @@ void TprnHistoriaChoroby::Install() {
         m_ruch->Pacjenci = o.dmPacjenci()->Pacjenci();
         PodlaczZrodla();
         WlaczDokumenty(m_dokumenty.get(), QStringLiteral("M"));
-        SetOpisTeczki(TekstNieprzyciety(o.dmPacjenci()->Pacjenci(), QStringLiteral("NazwImie")));
+        SetOpisTeczki(TekstSurowy(o.dmPacjenci()->Pacjenci(), QStringLiteral("NazwImie")));
         SetWysylkaMaila(FMailDostepny);
 
         const KvnDataSet& z = *o.dmZaklady()->Zaklady();
@@ -505,8 +499,8 @@ void TprnHistoriaChoroby::Install() {
         m_pacjentMemo.zaklad = zaklad;
         m_badanieMemo.zaklad = zaklad;
         m_proceduraMemo.zaklad = zaklad;
-        m_badanieMemo.edytor->SetZestaw(TekstNieprzyciety(&z, QStringLiteral("ZESTAW")));
-        m_pacjentMemo.edytor->SetZestaw(TekstNieprzyciety(&z, QStringLiteral("ZESTAWPAC")));
+        m_badanieMemo.edytor->SetZestaw(TekstSurowy(&z, QStringLiteral("ZESTAW")));
+        m_pacjentMemo.edytor->SetZestaw(TekstSurowy(&z, QStringLiteral("ZESTAWPAC")));
 
         const KvnDataSet* wizyta = o.dmRuchPrzychodni() ? o.dmRuchPrzychodni()->RuchPrzychodni() : nullptr;
         const QDate dzien = MaWiersz(wizyta)
@@ -544,7 +538,7 @@ void TprnHistoriaChoroby::Install() {
     }
     FKluczZlecenia = ArgsCount() > 3 ? ArgsAsInteger(3) : 0;
     NazwImieAdres->setText(
-        TekstNieprzyciety(FobjPrzychodni->dmPacjenci()->Pacjenci(), QStringLiteral("NazwImieAdres")));
+        TekstSurowy(FobjPrzychodni->dmPacjenci()->Pacjenci(), QStringLiteral("NazwImieAdres")));
 }
 
 void TprnHistoriaChoroby::SetUserRights(const QString&, const QString&, const QString&, const QString&,
@@ -590,7 +584,7 @@ void TprnHistoriaChoroby::S1() {
                        static_cast<QWidget*>(LProceduraBadania), static_cast<QWidget*>(ProceduraBadania)})
         w->setVisible(true);
     if (TdmHistoria* h = FobjPrzychodni->dmHistoria()) {
-        m_proceduraMemo.edytor->SetZestaw(TekstNieprzyciety(h->Historia(), QStringLiteral("ZESTAW")));
+        m_proceduraMemo.edytor->SetZestaw(TekstSurowy(h->Historia(), QStringLiteral("ZESTAW")));
     }
 }
 
@@ -824,7 +818,7 @@ void TprnHistoriaChoroby::ZmianaWizyty() {
         return;
     FOstatniaWizyta = id;
     // The visit's memo follows the visit after this notification; the steps below read it now.
-    m_ruch->RuchPrzychodniMemo()->SetRecordData(TekstNieprzyciety(ruch, QStringLiteral("DANE")));
+    m_ruch->RuchPrzychodniMemo()->SetRecordData(TekstSurowy(ruch, QStringLiteral("DANE")));
     // A printout walks every visit: its parts are read in one read-only transaction of the visit,
     // not in a transaction of every statement's own.
     TdmDataBase* module = ConnectedModule();
@@ -931,8 +925,8 @@ void TprnHistoriaChoroby::Rozpoznania() {
     KvnDataSet& ruch = *m_ruch->RuchPrzychodni();
     m_rozpoznania->EmptyDataSet();
     const auto dodaj = [&](const QString& kod, const QString& opis) {
-        const QString choroba = TekstNieprzyciety(&ruch, kod);
-        const QString tekst = TekstNieprzyciety(&ruch, opis);
+        const QString choroba = TekstSurowy(&ruch, kod);
+        const QString tekst = TekstSurowy(&ruch, opis);
         if (choroba.trimmed().isEmpty() && tekst.isEmpty())
             return;
         m_rozpoznania->Append();
@@ -967,7 +961,7 @@ void TprnHistoriaChoroby::Zalecenia() {
         dopisz(tekst);
         linie << tekst;
     };
-    linia(TekstNieprzyciety(m_ruch->RuchPrzychodniMemo(), QStringLiteral("Zalecenia")));
+    linia(TekstSurowy(m_ruch->RuchPrzychodniMemo(), QStringLiteral("Zalecenia")));
 
     TKvnOpenDataObject& w = FWarunkiWizyty;
     if (!m_zleceniaPacjenta)
@@ -1045,17 +1039,17 @@ TprnHistoriaChoroby::ZleceniaDoZalecen(TKvnOpenDataObject& w) {
         zlecenie.zaklady = {Liczba(&z, "ZAKLAD"), Liczba(&z, "ZLC_ZAKLAD")};
         if (const KvnField& wizyta = z.FieldByName(QStringLiteral("WIZYTA")); !wizyta.IsNull())
             zlecenie.wizyta = wizyta.AsInteger();
-        if (const QString kontynuacja = TekstNieprzyciety(&z, QStringLiteral("KONTYNUACJA")).trimmed();
+        if (const QString kontynuacja = TekstSurowy(&z, QStringLiteral("KONTYNUACJA")).trimmed();
             kontynuacja != u"0")
             zlecenie.kontynuacja = kontynuacja;
         QStringList& linia = zlecenie.linie;
-        const QString typ = TekstNieprzyciety(&z, QStringLiteral("TYP")).trimmed();
+        const QString typ = TekstSurowy(&z, QStringLiteral("TYP")).trimmed();
         if (typ == u"B" || typ == u"G" || typ == u"A") {
             linia << QStringLiteral("Skierowanie do : ") +
-                         TekstNieprzyciety(&z, QStringLiteral("wyk_NazwaZakladu"));
+                         TekstSurowy(&z, QStringLiteral("wyk_NazwaZakladu"));
         } else if (typ == u"S") {
             TKvnParamList dane;
-            dane.SetParamText(TekstNieprzyciety(&z, QStringLiteral("DANE")));
+            dane.SetParamText(TekstSurowy(&z, QStringLiteral("DANE")));
             TKvnParamList& slowniki = PodmiotParams(0);
             QString tekst;
             const std::pair<const char*, const char*> klucze[] = {
@@ -1071,7 +1065,7 @@ TprnHistoriaChoroby::ZleceniaDoZalecen(TKvnOpenDataObject& w) {
             linia << QStringLiteral("Skierowanie : ") + tekst;
         }
         if (typ != u"L") {
-            linia << TekstNieprzyciety(&z, QStringLiteral("OpisProcedury"));
+            linia << TekstSurowy(&z, QStringLiteral("OpisProcedury"));
             if (typ == u"G" || typ == u"A") {
                 if (!procedury) {
                     procedury = ConnectedModule()->NewQuery();
@@ -1091,7 +1085,7 @@ TprnHistoriaChoroby::ZleceniaDoZalecen(TKvnOpenDataObject& w) {
                 }
             }
         } else if (TdmLaboratorium* lab = FobjPrzychodni->dmLaboratorium()) {
-            lab->OdczytZleceniaLab(Liczba(&z, "WYK_ZAKLAD"), TekstNieprzyciety(&z, QStringLiteral("DANE")));
+            lab->OdczytZleceniaLab(Liczba(&z, "WYK_ZAKLAD"), TekstSurowy(&z, QStringLiteral("DANE")));
             KvnDataSet& s = *lab->SkladnikiZlecenia();
             bool pierwsza = true;
             int poprzednia = 0;
@@ -1106,7 +1100,7 @@ TprnHistoriaChoroby::ZleceniaDoZalecen(TKvnOpenDataObject& w) {
                 linia << s.FieldByName(QStringLiteral("NazwaProc")).AsString();
             }
         }
-        linia << TekstNieprzyciety(&z, QStringLiteral("UWAGI"));
+        linia << TekstSurowy(&z, QStringLiteral("UWAGI"));
         wynik.push_back(std::move(zlecenie));
     }
     return wynik;
@@ -1143,12 +1137,12 @@ void TprnHistoriaChoroby::Zalaczniki(int badanie) {
         q->SQL = {QStringLiteral("SELECT lp, opis, zawartosc, dane FROM Dokumenty_teczki"),
                   QStringLiteral("WHERE klucz = :klucz"), QStringLiteral("ORDER BY lp")};
         for (teczki->First(); !teczki->Eof(); teczki->Next()) {
-            const QString zawartosc = TekstNieprzyciety(teczki, QStringLiteral("ZAWARTOSC")).trimmed();
+            const QString zawartosc = TekstSurowy(teczki, QStringLiteral("ZAWARTOSC")).trimmed();
             if (zawartosc.size() != 1 || !kRodzajeGrafiki.contains(zawartosc))
                 continue;
             q->Params = {Liczba(teczki, "KLUCZ_DOKUMENTU")};
             q->Open();
-            dodaj(TekstNieprzyciety(teczki, QStringLiteral("OPIS")), false);
+            dodaj(TekstSurowy(teczki, QStringLiteral("OPIS")), false);
         }
         teczki->First();
     }
@@ -1210,7 +1204,7 @@ void TprnHistoriaChoroby::SkladnikiLaboratorium() {
     KvnDataSet* z = m_zlecenia->Zlecenia();
     if (!lab || !MaWiersz(z))
         return;
-    lab->OdczytZleceniaLab(Liczba(z, "WYK_ZAKLAD"), TekstNieprzyciety(z, QStringLiteral("DANE")));
+    lab->OdczytZleceniaLab(Liczba(z, "WYK_ZAKLAD"), TekstSurowy(z, QStringLiteral("DANE")));
     KvnDataSet& s = *lab->SkladnikiZlecenia();
     int ostatnia = 0;
     bool pierwsza = true;
@@ -1250,8 +1244,7 @@ void TprnHistoriaChoroby::AfterSaveToDocuments() {
 // --- E-mail of a printout ----------------------------------------------------------------------
 
 void TprnHistoriaChoroby::BeforeMail() {
-    const QString adres =
-        TekstNieprzyciety(FobjPrzychodni->dmPacjenci()->Pacjenci(), QStringLiteral("ADRMAIL"));
+    const QString adres = TekstSurowy(FobjPrzychodni->dmPacjenci()->Pacjenci(), QStringLiteral("ADRMAIL"));
     if (!ZwyklyAdresMailowy(adres))
         throw EKvnError(QStringLiteral("Brak adresu mailowego pacjenta"));
     QString temat = KvnReport() ? KvnReport()->ReportName() : QString();
