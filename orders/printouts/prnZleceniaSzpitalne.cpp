@@ -56,11 +56,6 @@ const struct {
                 {"SDT", "SumyDiet", false},
                 {"OPL", "ObserwacjePielegniarki", false}};
 
-double Liczba_(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f && !f->IsNull() ? f->AsFloat() : 0;
-}
-
 void Pola(KvnDataSet& d, std::initializer_list<std::pair<const char*, KvnFieldType>> pola) {
     for (const auto& [nazwa, typ] : pola)
         d.AddField(QString::fromLatin1(nazwa), typ, typ == KvnFieldType::String ? 120 : 0);
@@ -662,8 +657,8 @@ void TprnZleceniaSzpitalne::SumujLeki() {
                 s.FieldByName(QString::fromLatin1(pole)).SetAsFloat(0);
             s.Post();
         }
-        const double ilosc = Liczba_(pozycje, "ILOSC");
-        const double dawka = Liczba_(pozycje, "Dawka");
+        const double ilosc = LiczbaRzeczywistaJesliJest(pozycje, "ILOSC");
+        const double dawka = LiczbaRzeczywistaJesliJest(pozycje, "Dawka");
         const double zuzycie = dawka != 0 ? RoundValue(ilosc / dawka, 4) : 0;
         int podania = 1;
         if (dzien) {
@@ -693,14 +688,15 @@ void TprnZleceniaSzpitalne::SumujLeki() {
         };
         dodaj("SIlosc", ilosc * podania, 4);
         dodaj("SZuzycie", podania * zuzycie, 4);
-        dodaj("SWartosc", podania * Liczba_(pozycje, "PozWartosc"), 2);
+        dodaj("SWartosc", podania * LiczbaRzeczywistaJesliJest(pozycje, "PozWartosc"), 2);
         s.Post();
     }
     // What is left of the stock after the day.
     KvnDataSet& s = m_sumyLekow;
     for (s.First(); !s.Eof(); s.Next()) {
-        double zostanie = RoundValue(Liczba_(s, "Stan") - Liczba_(s, "SZuzycie"), 4);
-        const double minimum = Liczba_(s, "Minimum");
+        double zostanie =
+            RoundValue(LiczbaRzeczywistaJesliJest(s, "Stan") - LiczbaRzeczywistaJesliJest(s, "SZuzycie"), 4);
+        const double minimum = LiczbaRzeczywistaJesliJest(s, "Minimum");
         QString brak;
         if (zostanie < 0) {
             zostanie = 0;
@@ -751,7 +747,8 @@ void TprnZleceniaSzpitalne::SumujDiety() {
                 m_sumyDiet.Post();
             }
             m_sumyDiet.Edit();
-            m_sumyDiet.FieldByName(QStringLiteral("Ilosc")).SetAsFloat(Liczba_(m_sumyDiet, "Ilosc") + 1);
+            m_sumyDiet.FieldByName(QStringLiteral("Ilosc"))
+                .SetAsFloat(LiczbaRzeczywistaJesliJest(m_sumyDiet, "Ilosc") + 1);
             m_sumyDiet.Post();
             if (!m_sumyDietRazem.Locate(QStringLiteral("Dieta"), dieta)) {
                 m_sumyDietRazem.Append();
@@ -762,7 +759,7 @@ void TprnZleceniaSzpitalne::SumujDiety() {
             }
             m_sumyDietRazem.Edit();
             m_sumyDietRazem.FieldByName(QStringLiteral("Ilosc"))
-                .SetAsFloat(Liczba_(m_sumyDietRazem, "Ilosc") + 1);
+                .SetAsFloat(LiczbaRzeczywistaJesliJest(m_sumyDietRazem, "Ilosc") + 1);
             m_sumyDietRazem.Post();
         }
     }
