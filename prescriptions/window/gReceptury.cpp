@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnFields.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
@@ -294,8 +295,7 @@ void TdlgReceptury::OtworzWykaz() {
         wartosci << FOsoba;
     }
     QStringList sql{QStringLiteral("SELECT * FROM RecepturyRecepty")};
-    if (!warunki.isEmpty())
-        sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
+    sql << KlauzulaWhere(warunki);
     sql << QStringLiteral("ORDER BY Ident");
     m_receptury->QuickExecSQL(sql, wartosci);
 }
