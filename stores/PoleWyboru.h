@@ -27,7 +27,7 @@ void WybierzZListy(QPointer<F>& AOkno, const char* APoleTekstu,
     params.Modal = true;
     params.Args = AArgs;
     params.OnSetResult = [APoleTekstu, AUstaw](QObject*, KvnDataSet* d) {
-        if (d && d->Active() && !d->IsEmpty())
+        if (MaWiersz(d))
             AUstaw(Liczba(*d, "KLUCZ"), Tekst(*d, APoleTekstu));
     };
     OpenForm(AOkno, params);
