@@ -3,6 +3,7 @@
 
 #include "accounting/oAutomaty.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/session/KvnNumerator.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -217,8 +218,7 @@ void TdmDokumentyKsiegowe::KasaBankAppend() {
 }
 
 void TdmDokumentyKsiegowe::KasaBankAnuluj() {
-    if (Edytowany(*FDokumentyKasyBanku))
-        FDokumentyKasyBanku->Cancel();
+    KvnRegisterDataSet(this, *FDokumentyKasyBanku).Cancel();
 }
 
 void TdmDokumentyKsiegowe::KasaBankUsun() {

@@ -3,6 +3,7 @@
 
 #include "accounting/oAutomaty.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
@@ -136,8 +137,7 @@ void TdmDokumentyKsiegowe::PozDokumentowZapisz() {
 }
 
 void TdmDokumentyKsiegowe::PozDokumentowAnuluj() {
-    if (Edytowany(*FPozDokumentowKsiegowych))
-        FPozDokumentowKsiegowych->Cancel();
+    KvnRegisterDataSet(this, *FPozDokumentowKsiegowych).Cancel();
 }
 
 void TdmDokumentyKsiegowe::PozDokumentowUsun() {

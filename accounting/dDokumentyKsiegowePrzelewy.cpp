@@ -3,6 +3,7 @@
 
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncText.h"
@@ -380,8 +381,7 @@ void TdmDokumentyKsiegowe::PrzelewyZapisz(bool ARefresh) {
 }
 
 void TdmDokumentyKsiegowe::PrzelewyAnuluj() {
-    if (Edytowany(*FPrzelewy))
-        FPrzelewy->Cancel();
+    KvnRegisterDataSet(this, *FPrzelewy).Cancel();
 }
 
 void TdmDokumentyKsiegowe::PrzelewyUsun() {
@@ -477,8 +477,7 @@ void TdmDokumentyKsiegowe::PozycjePrzelewowZapisz() {
 }
 
 void TdmDokumentyKsiegowe::PozycjePrzelewowAnuluj() {
-    if (Edytowany(*FPozycjePrzelewow))
-        FPozycjePrzelewow->Cancel();
+    KvnRegisterDataSet(this, *FPozycjePrzelewow).Cancel();
 }
 
 void TdmDokumentyKsiegowe::PozycjePrzelewowUsun() {
