@@ -297,8 +297,7 @@ void TdmSrodki::DokumentySrodkowZapisz() {
 }
 
 void TdmSrodki::DokumentySrodkowAnuluj() {
-    if (Edytowany(*m_dokumenty))
-        m_dokumenty->Cancel();
+    KvnRegisterDataSet(this, *m_dokumenty).Cancel();
 }
 
 void TdmSrodki::DokumentySrodkowUsun() {
@@ -814,8 +813,7 @@ void TdmSrodki::PozycjeDokSrodkowZapisz() {
 }
 
 void TdmSrodki::PozycjeDokSrodkowAnuluj() {
-    if (Edytowany(*m_pozycje))
-        m_pozycje->Cancel();
+    KvnRegisterDataSet(this, *m_pozycje).Cancel();
 }
 
 void TdmSrodki::PozycjeDokSrodkowUsun() {

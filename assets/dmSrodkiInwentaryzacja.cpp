@@ -298,8 +298,7 @@ void TdmSrodki::PozycjeInwentZapisz() {
 }
 
 void TdmSrodki::PozycjeInwentAnuluj() {
-    if (Edytowany(*m_pozycjeInwent))
-        m_pozycjeInwent->Cancel();
+    KvnRegisterDataSet(this, *m_pozycjeInwent).Cancel();
 }
 
 void TdmSrodki::PozycjeInwentUsun() {

@@ -59,8 +59,7 @@ void TdmSrodki::KlasyfikacjaZapisz() {
 }
 
 void TdmSrodki::KlasyfikacjaAnuluj() {
-    if (Edytowany(*m_klasyfikacja))
-        m_klasyfikacja->Cancel();
+    KvnRegisterDataSet(this, *m_klasyfikacja).Cancel();
 }
 
 void TdmSrodki::KlasyfikacjaUsun() {
@@ -119,8 +118,7 @@ void TdmSrodki::KontaSrodkowZapisz() {
 }
 
 void TdmSrodki::KontaSrodkowAnuluj() {
-    if (Edytowany(*m_kontaSrodkow))
-        m_kontaSrodkow->Cancel();
+    KvnRegisterDataSet(this, *m_kontaSrodkow).Cancel();
 }
 
 void TdmSrodki::KontaSrodkowUsun() {

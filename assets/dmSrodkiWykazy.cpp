@@ -5,6 +5,7 @@
 #include "assets/dmSrodkiPola.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnParamList.h"
@@ -424,8 +425,7 @@ void TdmSrodki::WykazSrodkowOtworz(const TKvnOpenDataObject& o) {
         zrodlo << QStringLiteral("LEFT JOIN Zaklady Z ON Z.Klucz = S.Zaklad");
     zrodlo << QStringLiteral("LEFT JOIN Firmy F ON F.Klucz = S.Dostawca")
            << QStringLiteral("LEFT JOIN Osoby O ON O.Klucz = S.Odpowiedzialny");
-    if (!warunki.isEmpty())
-        zrodlo << QStringLiteral("WHERE ") + warunki.join(QStringLiteral("\n  AND "));
+    zrodlo << KlauzulaWhere(warunki, QStringLiteral("\n  AND "));
     OtworzWykazSrodkow(zrodlo, par, porzadek, uzytkownika);
     if (const QString indeks = Tekst(o, "IndexFieldNames"); !indeks.isEmpty())
         m_wykazSrodkow->SetIndexFieldNames(indeks);
@@ -533,8 +533,7 @@ void TdmSrodki::WykazDokSrodkowOtworz(const TKvnOpenDataObject& o) {
         QStringLiteral("JOIN Zaklady ZK ON ZK.Klucz = D.Zaklad"),
         QStringLiteral("LEFT JOIN Zaklady ZP ON ZP.Klucz = D.Zaklad_poch"),
         QStringLiteral("LEFT JOIN Firmy F ON F.Klucz = D.Firma")};
-    if (!warunki.isEmpty())
-        sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral("\n  AND "));
+    sql << KlauzulaWhere(warunki, QStringLiteral("\n  AND "));
     sql << QStringLiteral("ORDER BY ") + porzadek;
     OtworzWykaz(*m_wykazDok, sql, par, !Tekst(o, "Sql").isEmpty());
 }
@@ -607,8 +606,7 @@ void TdmSrodki::WykazPozDokSrodkowOtworz(const TKvnOpenDataObject& o) {
     sql << QStringLiteral("JOIN Zaklady ZK ON ZK.Klucz = D.Zaklad")
         << QStringLiteral("LEFT JOIN Zaklady ZP ON ZP.Klucz = D.Zaklad_poch")
         << QStringLiteral("LEFT JOIN Firmy F ON F.Klucz = D.Firma");
-    if (!warunki.isEmpty())
-        sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral("\n  AND "));
+    sql << KlauzulaWhere(warunki, QStringLiteral("\n  AND "));
     sql << QStringLiteral("ORDER BY ") + porzadek;
     OtworzWykaz(*m_wykazPozDok, sql, par, !Tekst(o, "Sql").isEmpty());
 }
