@@ -248,9 +248,8 @@ void TprnRejestracja::BrakPacjenta() const {
 void TprnRejestracja::DaneOsobowe() {
     BrakPacjenta();
     const KvnDataSet* odpowiedzi = Pacjenci().Odpowiedzi_EWUS();
-    FDataCwu = odpowiedzi && odpowiedzi->Active() && !odpowiedzi->IsEmpty()
-                   ? odpowiedzi->FieldByName(QStringLiteral("DATA_CWU")).AsDateTime()
-                   : QDateTime();
+    FDataCwu =
+        MaWiersz(odpowiedzi) ? odpowiedzi->FieldByName(QStringLiteral("DATA_CWU")).AsDateTime() : QDateTime();
     Pacjenci().KopiujDanePacjenta();
 }
 
