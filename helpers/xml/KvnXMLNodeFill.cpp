@@ -10,7 +10,7 @@
 namespace xmlpola {
 
 const KvnField* Pole(const KvnDataSet* d, const char* name) {
-    return d && d->Active() && !d->IsEmpty() ? d->FindField(QString::fromLatin1(name)) : nullptr;
+    return MaWiersz(d) ? d->FindField(QString::fromLatin1(name)) : nullptr;
 }
 
 QString Slownik(const char* section, const QString& key) {
