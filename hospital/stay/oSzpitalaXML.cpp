@@ -212,7 +212,7 @@ QString TobjSzpitala::UtworzXMLWrotnii(XmlDocument& ADoc) {
         T(root, "pelny-numer-ksiegi", Tekst(numery, "Ksiega"));
         const KvnDataSet* ruch = dmRuchSzpitalny()->RuchOddzialowy();
         auto query = NewQuery();
-        const bool jestRuch = ruch && ruch->Active() && !ruch->IsEmpty();
+        const bool jestRuch = MaWiersz(ruch);
         if (jestRuch)
             QuickExecSQL(
                 *query,
@@ -319,7 +319,7 @@ QString TobjSzpitala::UtworzXMLOddzialu(XmlDocument& ADoc) {
     {
         dmRuchSzpitalny()->PrzepustkiOddzialuOtwarcie(Pobyt(), oddzial, wizyta, false);
         KvnDataSet& p = *dmRuchSzpitalny()->PrzepustkiOddzialu();
-        if (p.Active() && !p.IsEmpty()) {
+        if (MaWiersz(p)) {
             TKvnXMLNode& lista = root.NodeByName(QStringLiteral("Przepustki"));
             int lp = 0;
             for (p.First(); !p.Eof(); p.Next()) {
@@ -453,7 +453,7 @@ QString TobjSzpitala::UtworzXMLOddzialu(XmlDocument& ADoc) {
         TdmZlecenia zlecenia;
         zlecenia.ZleceniaLekarskieOtworz(pacjent, Pobyt(), oddzial, true, false, QString());
         KvnDataSet& p = *zlecenia.Poz_zlec_lekow();
-        if (p.Active() && !p.IsEmpty()) {
+        if (MaWiersz(p)) {
             TKvnXMLNode& lista = root.NodeByName(QStringLiteral("zlecenia-lekarskie"));
             TKvnXMLNode* zlecenie = nullptr;
             int poprzednie = 0;
@@ -518,7 +518,7 @@ QString TobjSzpitala::UtworzXMLZleceniaLekarskiego(XmlDocument& ADoc, int AZlece
     TdmZlecenia zlecenia;
     zlecenia.ZleceniaLekarskieOtworz(AZlecenie);
     KvnDataSet& p = *zlecenia.Poz_zlec_lekow();
-    if (p.Active() && !p.IsEmpty()) {
+    if (MaWiersz(p)) {
         TKvnXMLNode& zlecenie = root.NodeByName(QStringLiteral("zlecenie-lekarskie"));
         NaglowekZleceniaLekarskiegoDoXML(zlecenie, zlecenia);
         for (p.First(); !p.Eof(); p.Next()) {
@@ -540,7 +540,7 @@ QString TobjSzpitala::UtworzXMLProceduryOddzialu(XmlDocument& ADoc, int AProcedu
     TdmHistoria historia;
     historia.WykazHistoriiOtworzDlaKlucza(AProcedura);
     KvnDataSet& wykaz = *historia.WykazHistorii();
-    if (wykaz.Active() && !wykaz.IsEmpty())
+    if (MaWiersz(wykaz))
         root.AddNode(QStringLiteral("Procedura"), XMLProcedury(wykaz, AMemoEditProcedura));
     return Zapisz(*this, ADoc, "historia-choroby-procedura", root);
 }
