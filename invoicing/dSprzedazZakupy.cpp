@@ -7,6 +7,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnMoneyRead.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -204,8 +205,7 @@ void TdmSprzedazZakupy::SpecyfikacjaFakturyZapisz() {
 }
 
 void TdmSprzedazZakupy::SpecyfikacjaFakturyAnuluj() {
-    if (Edytowany(*m_spec))
-        m_spec->Cancel();
+    KvnRegisterDataSet(this, *m_spec).Cancel();
 }
 
 void TdmSprzedazZakupy::SpecyfikacjaFakturyUsun() {
