@@ -3,6 +3,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataModuleReaders.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "orders/data/dZlecenia.h"
@@ -34,7 +35,7 @@ void Ustaw(KvnDataSet& d, const char* name, const QVariant& value) {
 
 void TdmZlecenia::UstawProcedury() {
     m_procedury->BeforeInsert = [this](KvnDataSet&) {
-        if (m_zlecenia->Active() && !m_zlecenia->IsEmpty())
+        if (MaWiersz(*m_zlecenia))
             PrzedEdycja();
     };
     m_procedury->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind,
@@ -107,8 +108,7 @@ void TdmZlecenia::Procedury_zleceniaZapisz() {
 }
 
 void TdmZlecenia::Procedury_zleceniaAnuluj() {
-    if (Edytowany(*m_procedury))
-        m_procedury->Cancel();
+    KvnRegisterDataSet(this, *m_procedury).Cancel();
 }
 
 void TdmZlecenia::Procedury_zleceniaUsun() {

@@ -78,7 +78,7 @@ void Wybor(QWidget* AOkno, QObject* AParametr, const TVarRecsArray& AArgs,
     params.ParamObject = AParametr;
     params.MasterForm = qobject_cast<TkvnForm*>(AOkno);
     params.OnSetResult = [&AWybor](QObject*, KvnDataSet* wiersz) {
-        if (wiersz && wiersz->Active() && !wiersz->IsEmpty())
+        if (MaWiersz(wiersz))
             AWybor(*wiersz);
     };
     OpenForm(okno, params);
@@ -433,7 +433,7 @@ void TprnZleceniaSzpitalne::Install() {
         if (FobjSzpitala) {
             KvnDataSet* zaklad = FobjSzpitala->dmZaklady()->Zaklady();
             Zrodlo(QStringLiteral("BiezacyZaklad"))->SetDataSet(zaklad);
-            if (zaklad->Active() && !zaklad->IsEmpty() && LiczbaJesliJest(*zaklad, "KLUCZ") == oddzial)
+            if (MaWiersz(*zaklad) && LiczbaJesliJest(*zaklad, "KLUCZ") == oddzial)
                 zestaw = TekstJesliJest(*zaklad, "ZESTAWPIEL");
             if (TdmLaboratorium* lab = FobjSzpitala->dmLaboratorium())
                 lbPracownie->Wypelnij(*lab);
@@ -455,7 +455,7 @@ void TprnZleceniaSzpitalne::SetUserRights(const QString& AZakladka, const QStrin
     }
     KvnDataSet& z = *o->dmZaklady()->Zaklady();
     const QString grupa =
-        z.Active() && !z.IsEmpty() ? z.FieldByName(QStringLiteral("GRUPA")).AsString().trimmed() : QString();
+        MaWiersz(z) ? z.FieldByName(QStringLiteral("GRUPA")).AsString().trimmed() : QString();
     const bool izba = grupa == u"I";
     TkvnPrintoutForm::SetUserRights(izba ? QStringLiteral("WROTNII") : QStringLiteral("ODDZIALY"),
                                     izba ? QStringLiteral("ZESTIZBA") : QStringLiteral("ZESTODDZIAL"),
@@ -600,7 +600,7 @@ void TprnZleceniaSzpitalne::ZmianaZlecenia() {
     if (GetReportType() != u"WLB" || (!InOpening() && !InProgress()))
         return;
     KvnDataSet* z = FdmZlecenia->Zlecenia();
-    const int klucz = z->Active() && !z->IsEmpty() ? LiczbaJesliJest(*z, "KLUCZ") : 0;
+    const int klucz = MaWiersz(*z) ? LiczbaJesliJest(*z, "KLUCZ") : 0;
     if (klucz == m_ostatnieZlecenie)
         return;
     SkladnikiLaboratorium();
@@ -611,7 +611,7 @@ void TprnZleceniaSzpitalne::SkladnikiLaboratorium() {
         m_skladnikiDruk->Open();
     m_skladnikiDruk->EmptyDataSet();
     KvnDataSet* z = FdmZlecenia->Zlecenia();
-    m_ostatnieZlecenie = z->Active() && !z->IsEmpty() ? LiczbaJesliJest(*z, "KLUCZ") : 0;
+    m_ostatnieZlecenie = MaWiersz(*z) ? LiczbaJesliJest(*z, "KLUCZ") : 0;
     TdmLaboratorium* lab = FobjSzpitala ? FobjSzpitala->dmLaboratorium() : nullptr;
     if (!lab || m_ostatnieZlecenie == 0)
         return;

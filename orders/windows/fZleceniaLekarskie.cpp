@@ -865,7 +865,7 @@ void TfrmZleceniaLekarskie::UsunWszystkieWTransakcji() {
     const auto koniec = qScopeGuard([this] { FWCzasiePracy = false; });
     FdmZlecenia->Synchronizuj(QString());
     KvnDataSet& p = *FdmZlecenia->Poz_zlec_lekow();
-    while (p.Active() && !p.IsEmpty() && p.Locate(QStringLiteral("ZLECENIE"), FZlecenieOtwarte))
+    while (MaWiersz(p) && p.Locate(QStringLiteral("ZLECENIE"), FZlecenieOtwarte))
         FdmZlecenia->Poz_zlec_lekowUsun();
 }
 
