@@ -62,8 +62,7 @@ void TdmPacjenci::WeryfikacjaEWUS(const QString& ALogin, const QString& APasswor
     if (!dane)
         throw EKvnError(QStringLiteral("Brak obiektu danych wizyty"));
     int instalacja = 0;
-    if (TdmZaklady* zaklady = dane->dmZaklady();
-        zaklady && zaklady->Zaklady()->Active() && !zaklady->Zaklady()->IsEmpty())
+    if (TdmZaklady* zaklady = dane->dmZaklady(); zaklady && MaWiersz(*zaklady->Zaklady()))
         instalacja = zaklady->Zaklady()->FieldByName(QStringLiteral("INSTALACJA_NFZ")).AsInteger();
     dane->UstawInstalacjeEWUS(instalacja);
     const QString lekarz = dane->Ewus_typ() == u"LEK" ? AIdntLek : QString();
