@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -242,8 +243,7 @@ void TdmSMSMail::Lista_wysylekZapisz() {
 }
 
 void TdmSMSMail::Lista_wysylekAnuluj() {
-    if (Edytowany(*m_lista))
-        m_lista->Cancel();
+    KvnRegisterDataSet(this, *m_lista).Cancel();
 }
 
 void TdmSMSMail::PrzedUsunieciemListy() {
@@ -275,7 +275,7 @@ void TdmSMSMail::Lista_wysylekWyczysc() {
 }
 
 void TdmSMSMail::Synchronizuj() {
-    const int lista = m_lista->Active() && !m_lista->IsEmpty() ? Liczba(*m_lista, "KLUCZ") : 0;
+    const int lista = MaWiersz(*m_lista) ? Liczba(*m_lista, "KLUCZ") : 0;
     if (lista > 0) {
         Paczki_wysylekOtwarcie(lista);
         Wysylki_pacjentaOtwarcie(lista);
@@ -311,8 +311,7 @@ void TdmSMSMail::Paczki_wysylekZapisz() {
 }
 
 void TdmSMSMail::Paczki_wysylekAnuluj() {
-    if (Edytowany(*m_paczki))
-        m_paczki->Cancel();
+    KvnRegisterDataSet(this, *m_paczki).Cancel();
 }
 
 void TdmSMSMail::Paczki_wysylekUsun() {
@@ -412,8 +411,7 @@ void TdmSMSMail::Wysylki_pacjentaZapisz() {
 }
 
 void TdmSMSMail::Wysylki_pacjentaAnuluj() {
-    if (Edytowany(*m_wysylki))
-        m_wysylki->Cancel();
+    KvnRegisterDataSet(this, *m_wysylki).Cancel();
 }
 
 void TdmSMSMail::Wysylki_pacjentaUsun() {
@@ -810,7 +808,7 @@ QString TdmSMSMail::AdresSMSAPI() const {
 
 void TdmSMSMail::WyslijMail(const QString& AGdzie, const QString& AKomunikat, const QString& AZalacznik) {
     // The subject is the description of the dispatch list the message belongs to.
-    const QString temat = m_lista->Active() && !m_lista->IsEmpty() ? Tekst(*m_lista, "OPIS") : QString();
+    const QString temat = MaWiersz(*m_lista) ? Tekst(*m_lista, "OPIS") : QString();
     m_poczta.WyslijMail(AGdzie, temat, AKomunikat, AZalacznik);
 }
 
