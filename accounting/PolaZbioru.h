@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "platform/core/KvnCurrency.h"
 #include "platform/data/KvnDataSet.h"
 
@@ -13,13 +14,9 @@
 
 class TKvnOpenDataObject;
 
-// The accounting modules' short ways to a field of the current row by its constant name, and the
-// columns of their in-memory tables.
+// The accounting modules' short ways to set a field of the current row by its constant name (the
+// kit's readers read them), and the columns of their in-memory tables.
 namespace ksiegi {
-
-inline KvnCurrency Kwota(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsCurrency();
-}
 
 inline void UstawKwote(KvnDataSet& d, const char* name, KvnCurrency value) {
     d.FieldByName(QString::fromLatin1(name)).SetAsCurrency(value);

@@ -23,7 +23,6 @@
 
 namespace {
 
-using ksiegi::Kwota;
 using ksiegi::UstawKwote;
 using ksiegi::UstawLiczbe;
 using ksiegi::UstawTekst;
@@ -199,7 +198,7 @@ void TdmDokumentyKsiegowe::PrzeciwstronaAutomatu(TOpisAutomatu& AOpisAutomatu, T
         } else if (op == u"WWK" && jednostki) {
             for (KwotyDotyczy.First(); !KwotyDotyczy.Eof(); KwotyDotyczy.Next()) {
                 const int zaklad = Liczba(KwotyDotyczy, "Dotyczy");
-                const KvnCurrency kwota = Kwota(KwotyDotyczy, "Kwota");
+                const KvnCurrency kwota = KwotaPola(KwotyDotyczy, "Kwota");
                 if (Tekst(KwotyDotyczy, "TypDotyczy") != u"M")
                     continue;
                 if (naJednostce(zaklad))
@@ -373,8 +372,8 @@ void TdmDokumentyKsiegowe::WykonajAutomat(TOpisAutomatu& AOpisAutomatu,
                             typWsp = typ;
                             dotyczyWsp = dotyczy;
                         }
-                        const KvnCurrency D = RazyWspolczynnik(Kwota(Wyksiegowania, "Winien"), wsp);
-                        const KvnCurrency K = RazyWspolczynnik(Kwota(Wyksiegowania, "Ma"), wsp);
+                        const KvnCurrency D = RazyWspolczynnik(KwotaPola(Wyksiegowania, "Winien"), wsp);
+                        const KvnCurrency K = RazyWspolczynnik(KwotaPola(Wyksiegowania, "Ma"), wsp);
                         KvnCurrency q;
                         if (!zWyrazenia) {
                             q = Miara(miara, D, K);
@@ -414,7 +413,8 @@ void TdmDokumentyKsiegowe::WykonajAutomat(TOpisAutomatu& AOpisAutomatu,
                                 UstawLiczbe(KwotyDotyczy, "Dotyczy", dotyczy);
                                 UstawKwote(KwotyDotyczy, "Kwota", {});
                             }
-                            UstawKwote(KwotyDotyczy, "Kwota", (Kwota(KwotyDotyczy, "Kwota") + q).Rounded());
+                            UstawKwote(KwotyDotyczy, "Kwota",
+                                       (KwotaPola(KwotyDotyczy, "Kwota") + q).Rounded());
                             KwotyDotyczy.Post();
                         }
                         T = (T + q).Rounded();
@@ -426,7 +426,8 @@ void TdmDokumentyKsiegowe::WykonajAutomat(TOpisAutomatu& AOpisAutomatu,
                             // The rows are read first: the counter side works the scratch tables.
                             std::vector<std::pair<QString, KvnCurrency>> wiersze;
                             for (Wyksiegowania.First(); !Wyksiegowania.Eof(); Wyksiegowania.Next())
-                                if (const KvnCurrency kw = Kwota(Wyksiegowania, "Kwota"); kw != KvnCurrency())
+                                if (const KvnCurrency kw = KwotaPola(Wyksiegowania, "Kwota");
+                                    kw != KvnCurrency())
                                     wiersze.emplace_back(Tekst(Wyksiegowania, "Konto"), kw);
                             for (const auto& [konto, kw] : wiersze)
                                 PrzeciwstronaAutomatu(AOpisAutomatu, F, A, konto, kw);

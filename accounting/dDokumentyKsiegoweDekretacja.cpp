@@ -16,7 +16,6 @@
 
 namespace {
 
-using ksiegi::Kwota;
 using ksiegi::UstawKwote;
 using ksiegi::UstawLiczbe;
 using ksiegi::UstawTekst;
@@ -393,8 +392,8 @@ void TdmDokumentyKsiegowe::ZapiszKontaDekretu(TDaneDoKsiegowania& ADane, int Czy
     TKvnClientDataSet& p = *FPozDokumentowKsiegowych;
     k.First();
     for (; !k.Eof(); k.Next()) {
-        const KvnCurrency winien = Kwota(k, "Winien");
-        const KvnCurrency ma = Kwota(k, "Ma");
+        const KvnCurrency winien = KwotaPola(k, "Winien");
+        const KvnCurrency ma = KwotaPola(k, "Ma");
         if (winien.Rounded() == KvnCurrency() && ma.Rounded() == KvnCurrency())
             continue;
         const QString klucze = Tekst(k, "Klucze");
@@ -411,8 +410,8 @@ void TdmDokumentyKsiegowe::ZapiszKontaDekretu(TDaneDoKsiegowania& ADane, int Czy
                     break;
                 }
             }
-            if (znaleziony && (Kwota(p, "WINIEN") + winien).Rounded() == KvnCurrency() &&
-                (Kwota(p, "MA") + ma).Rounded() == KvnCurrency()) {
+            if (znaleziony && (KwotaPola(p, "WINIEN") + winien).Rounded() == KvnCurrency() &&
+                (KwotaPola(p, "MA") + ma).Rounded() == KvnCurrency()) {
                 p.Delete();
                 continue;
             }
@@ -442,14 +441,14 @@ void TdmDokumentyKsiegowe::ZapiszKontaDekretu(TDaneDoKsiegowania& ADane, int Czy
             UstawLiczbe(p, "KLASYFIKACJA", Liczba(k, "SumaKlasyfikacji"));
             const QString waluta = Tekst(k, "Wlt_kraj");
             if (!waluta.isEmpty() &&
-                (Kwota(k, "Wlt_winien") != KvnCurrency() || Kwota(k, "Wlt_ma") != KvnCurrency()))
+                (KwotaPola(k, "Wlt_winien") != KvnCurrency() || KwotaPola(k, "Wlt_ma") != KvnCurrency()))
                 UstawTekst(p, "WLT_KRAJ", waluta);
         }
-        UstawKwote(p, "WSPOLCZYNNIK", Kwota(p, "WSPOLCZYNNIK") + Kwota(k, "Wspolczynnik"));
-        UstawKwote(p, "WINIEN", (Kwota(p, "WINIEN") + winien).Rounded());
-        UstawKwote(p, "MA", (Kwota(p, "MA") + ma).Rounded());
-        UstawKwote(p, "WLT_WINIEN", (Kwota(p, "WLT_WINIEN") + Kwota(k, "Wlt_winien")).Rounded());
-        UstawKwote(p, "WLT_MA", (Kwota(p, "WLT_MA") + Kwota(k, "Wlt_ma")).Rounded());
+        UstawKwote(p, "WSPOLCZYNNIK", KwotaPola(p, "WSPOLCZYNNIK") + KwotaPola(k, "Wspolczynnik"));
+        UstawKwote(p, "WINIEN", (KwotaPola(p, "WINIEN") + winien).Rounded());
+        UstawKwote(p, "MA", (KwotaPola(p, "MA") + ma).Rounded());
+        UstawKwote(p, "WLT_WINIEN", (KwotaPola(p, "WLT_WINIEN") + KwotaPola(k, "Wlt_winien")).Rounded());
+        UstawKwote(p, "WLT_MA", (KwotaPola(p, "WLT_MA") + KwotaPola(k, "Wlt_ma")).Rounded());
         p.Post();
     }
 }

@@ -3,6 +3,7 @@
 
 #include "accounting/oAutomaty.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/session/KvnNumerator.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-using ksiegi::Kwota;
 using ksiegi::UstawKwote;
 
 // The codes of an entry's automatic lines.
@@ -84,7 +84,7 @@ void TdmDokumentyKsiegowe::UstawZdarzeniaKasyBanku() {
         const auto wWalucie = [this, &d](const std::function<void(KvnCurrency kurs)>& regula) {
             if (FObslugaWalutyKB)
                 return;
-            const KvnCurrency kurs = Kwota(d, "WLT_KURS");
+            const KvnCurrency kurs = KwotaPola(d, "WLT_KURS");
             if (Tekst(d, "WLT_KRAJ").trimmed().isEmpty() || kurs <= KvnCurrency())
                 return;
             FObslugaWalutyKB = true;
@@ -98,15 +98,16 @@ void TdmDokumentyKsiegowe::UstawZdarzeniaKasyBanku() {
         };
         zmiana("KWOTA", [&d, wWalucie](KvnField&) {
             wWalucie([&d](KvnCurrency kurs) {
-                UstawKwote(
-                    d, "WLT_RAZEM",
-                    Kwota(d, "KWOTA").MulDiv(KvnCurrency::FromInteger(1).Units(), kurs.Units()).Rounded());
+                UstawKwote(d, "WLT_RAZEM",
+                           KwotaPola(d, "KWOTA")
+                               .MulDiv(KvnCurrency::FromInteger(1).Units(), kurs.Units())
+                               .Rounded());
             });
         });
         zmiana("WLT_RAZEM", [&d, wWalucie](KvnField&) {
             wWalucie([&d](KvnCurrency kurs) {
                 UstawKwote(d, "KWOTA",
-                           kurs.MulDiv(Kwota(d, "WLT_RAZEM").Units(), KvnCurrency::FromInteger(1).Units())
+                           kurs.MulDiv(KwotaPola(d, "WLT_RAZEM").Units(), KvnCurrency::FromInteger(1).Units())
                                .Rounded());
             });
         });
@@ -132,9 +133,9 @@ void TdmDokumentyKsiegowe::UstawZdarzeniaKasyBanku() {
     kb.AfterEdit = [this](KvnDataSet& d) {
         if (FObslugaWinienMaDlaKB)
             return;
-        KwotaKB = Kwota(d, "KWOTA");
-        VatKB = Kwota(d, "VAT");
-        WKwotaKB = Kwota(d, "WLT_RAZEM");
+        KwotaKB = KwotaPola(d, "KWOTA");
+        VatKB = KwotaPola(d, "VAT");
+        WKwotaKB = KwotaPola(d, "WLT_RAZEM");
         FZaliczkobiorca = Liczba(d, "ZALICZKOBIORCA");
         FSymbolZaliczki = Tekst(d, "SYMBOLZAL");
         FZZaliczki = ZaliczkaKB();
@@ -154,7 +155,7 @@ void TdmDokumentyKsiegowe::UstawZdarzeniaKasyBanku() {
         p.DisableControls();
         try {
             LinieWpisuKB(lp);
-            DekretujKB(-1, Tekst(d, "TYP"), Kwota(d, "VAT"), Kwota(d, "KWOTA"));
+            DekretujKB(-1, Tekst(d, "TYP"), KwotaPola(d, "VAT"), KwotaPola(d, "KWOTA"));
             // What is left of the entry's lines, those typed by hand too, goes with it.
             p.First();
             while (!p.Eof()) {
@@ -217,8 +218,7 @@ void TdmDokumentyKsiegowe::KasaBankAppend() {
 }
 
 void TdmDokumentyKsiegowe::KasaBankAnuluj() {
-    if (Edytowany(*FDokumentyKasyBanku))
-        FDokumentyKasyBanku->Cancel();
+    KvnRegisterDataSet(this, *FDokumentyKasyBanku).Cancel();
 }
 
 void TdmDokumentyKsiegowe::KasaBankUsun() {
@@ -359,7 +359,7 @@ void TdmDokumentyKsiegowe::KasaBankPrzedZapisem(KvnDataSet& d) {
     for (const char* pole : {"KWOTA", "VAT"})
         if (d.FieldByName(QString::fromLatin1(pole)).IsNull())
             UstawKwote(d, pole, {});
-    if (Kwota(d, "KWOTA") == KvnCurrency() && Kwota(d, "VAT") == KvnCurrency())
+    if (KwotaPola(d, "KWOTA") == KvnCurrency() && KwotaPola(d, "VAT") == KvnCurrency())
         throw EKvnError(QStringLiteral("Brak kwoty"));
     if (d.FieldByName(QStringLiteral("DATA_WYST")).IsNull())
         throw EKvnError(QStringLiteral("Brak daty dokumentu"));
@@ -377,7 +377,7 @@ void TdmDokumentyKsiegowe::KasaBankPrzedZapisem(KvnDataSet& d) {
         NumerWpisuKasyBanku(d, typDokumentu == u"K");
     const int lp = Liczba(d, "LP");
     LinieWpisuKB(lp);
-    DekretujKB(1, typ, Kwota(d, "VAT") - VatKB, Kwota(d, "KWOTA") - KwotaKB);
+    DekretujKB(1, typ, KwotaPola(d, "VAT") - VatKB, KwotaPola(d, "KWOTA") - KwotaKB);
 }
 
 void TdmDokumentyKsiegowe::LinieWpisuKB(int ALp) {
@@ -421,7 +421,7 @@ void TdmDokumentyKsiegowe::ZmienLinieKB(int AKod, bool AWinien, KvnCurrency AZmi
             jest = true;
             break;
         }
-    const KvnCurrency nowa = ((jest ? Kwota(p, strona) : KvnCurrency()) + AZmiana).Rounded();
+    const KvnCurrency nowa = ((jest ? KwotaPola(p, strona) : KvnCurrency()) + AZmiana).Rounded();
     if (jest && nowa == KvnCurrency()) {
         p.Delete();
         ZastosujPozycje();
@@ -438,7 +438,7 @@ void TdmDokumentyKsiegowe::ZmienLinieKB(int AKod, bool AWinien, KvnCurrency AZmi
     UstawKwote(p, strona, nowa);
     if (AWaluta) {
         ksiegi::UstawTekst(p, "WLT_KRAJ", Tekst(kb, "WLT_KRAJ"));
-        UstawKwote(p, AWinien ? "WLT_WINIEN" : "WLT_MA", Kwota(kb, "WLT_RAZEM"));
+        UstawKwote(p, AWinien ? "WLT_WINIEN" : "WLT_MA", KwotaPola(kb, "WLT_RAZEM"));
     }
     p.Post();
     ZastosujPozycje();
@@ -465,19 +465,19 @@ void TdmDokumentyKsiegowe::DekretujKB(int AZnak, const QString& ATyp, KvnCurrenc
     // What the entry changes in the cash totals: an advance settled passes by the cash account.
     KvnCurrency zmianaKwoty, zmianaVat;
     if (AZnak == 1) {
-        UstawKwote(kb, "KASABANK", z ? KvnCurrency() : Kwota(kb, "KWOTA"));
-        UstawKwote(kb, "KASABANK_VAT", z ? KvnCurrency() : Kwota(kb, "VAT"));
+        UstawKwote(kb, "KASABANK", z ? KvnCurrency() : KwotaPola(kb, "KWOTA"));
+        UstawKwote(kb, "KASABANK_VAT", z ? KvnCurrency() : KwotaPola(kb, "VAT"));
         if (!FZZaliczki) {
             zmianaKwoty = -KwotaKB;
             zmianaVat = -VatKB;
         }
         if (!z) {
-            zmianaKwoty += Kwota(kb, "KWOTA");
-            zmianaVat += Kwota(kb, "VAT");
+            zmianaKwoty += KwotaPola(kb, "KWOTA");
+            zmianaVat += KwotaPola(kb, "VAT");
         }
     } else if (!z) {
-        zmianaKwoty = -Kwota(kb, "KWOTA");
-        zmianaVat = -Kwota(kb, "VAT");
+        zmianaKwoty = -KwotaPola(kb, "KWOTA");
+        zmianaVat = -KwotaPola(kb, "VAT");
     }
     if (def.Odejmowac_VAT)
         zmianaKwoty -= zmianaVat;
@@ -489,7 +489,7 @@ void TdmDokumentyKsiegowe::DekretujKB(int AZnak, const QString& ATyp, KvnCurrenc
     const KvnCurrency cv = wyplata ? v.Rounded() : KvnCurrency();
     const auto doSumy = [&h](const char* nazwa, KvnCurrency zmiana) {
         if (zmiana != KvnCurrency())
-            UstawKwote(h, nazwa, (Kwota(h, nazwa) + zmiana).Rounded());
+            UstawKwote(h, nazwa, (KwotaPola(h, nazwa) + zmiana).Rounded());
     };
     if (wplata) {
         doSumy("WPLATY", zmianaKwoty);
@@ -575,10 +575,10 @@ void TdmDokumentyKsiegowe::KasaBankObliczenia(KvnDataSet& d) {
     };
     const bool wplata = Tekst(d, "TYP") == u"W";
     const bool wyplata = Tekst(d, "TYP") == u"Y";
-    UstawKwote(d, "Wplata", wplata ? Kwota(d, "KASABANK") : KvnCurrency());
-    UstawKwote(d, "Wplata_VAT", wplata ? Kwota(d, "KASABANK_VAT") : KvnCurrency());
-    UstawKwote(d, "Wyplata", wyplata ? Kwota(d, "KASABANK") : KvnCurrency());
-    UstawKwote(d, "Wyplata_VAT", wyplata ? Kwota(d, "KASABANK_VAT") : KvnCurrency());
+    UstawKwote(d, "Wplata", wplata ? KwotaPola(d, "KASABANK") : KvnCurrency());
+    UstawKwote(d, "Wplata_VAT", wplata ? KwotaPola(d, "KASABANK_VAT") : KvnCurrency());
+    UstawKwote(d, "Wyplata", wyplata ? KwotaPola(d, "KASABANK") : KvnCurrency());
+    UstawKwote(d, "Wyplata_VAT", wyplata ? KwotaPola(d, "KASABANK_VAT") : KvnCurrency());
 
     auto query = NewQuery();
     const QString typDotyczy = Tekst(d, "TYPDOTYCZY");
@@ -633,5 +633,6 @@ void TdmDokumentyKsiegowe::KasaBankObliczenia(KvnDataSet& d) {
     for (const QString& czesc : {opisZaliczkobiorcy, Tekst(d, "SYMBOL"), Tekst(d, "OPIS")})
         AddText(opis, QStringLiteral(", "), czesc);
     ustaw("OpisDokumentu", opis, 140);
-    ustaw("NiezgodnoscStron", Kwota(d, "MA") != Kwota(d, "WINIEN") ? QStringLiteral("?") : QString(), 1);
+    ustaw("NiezgodnoscStron", KwotaPola(d, "MA") != KwotaPola(d, "WINIEN") ? QStringLiteral("?") : QString(),
+          1);
 }

@@ -17,7 +17,6 @@
 
 namespace {
 
-using ksiegi::Kwota;
 using ksiegi::UstawKwote;
 
 // Sets a flag of the module for one operation and clears it whatever happens.
@@ -70,7 +69,7 @@ void TdmDokumentyKsiegowe::TestPoprawnosciDanych() {
     if (FKluczDokumentu <= 0 || !TestyPoprawnosci || !MaWiersz(h) || Liczba(h, "ZATWIERDZIL") > 0)
         return;
     // Exact four-place amounts: a difference of a ten-thousandth is a difference.
-    if (Kwota(h, "WINIEN") != Kwota(h, "MA"))
+    if (KwotaPola(h, "WINIEN") != KwotaPola(h, "MA"))
         Zapytaj(QStringLiteral("Niezgodność stron dekretacji, czy tak ma zostać ?"));
     QString war4, war56;
     if (FRoczneDaneFinansowe &&
@@ -101,7 +100,7 @@ void TdmDokumentyKsiegowe::TestPoprawnosciDlaSprzedazy(bool AZawszeGdyWDefinicji
     const bool bezLinii = FPozDokumentowKsiegowych->Active() &&
                           FPozDokumentowKsiegowych->RecordCount() == 0 &&
                           !FOpisDefDokksiegowego->Skladniki.empty();
-    if (Kwota(h, "WINIEN") != Kwota(h, "MA") || bezLinii)
+    if (KwotaPola(h, "WINIEN") != KwotaPola(h, "MA") || bezLinii)
         Zapytaj(QStringLiteral("Dokument jest niekompletny lub błędnie wypełniony, czy tak ma zostać ?"));
 }
 
@@ -135,10 +134,10 @@ void TdmDokumentyKsiegowe::UzgodnijObroty() {
     for (p.First(); !p.Eof(); p.Next()) {
         if (OpisKontaPozycji(p).Bilans.trimmed() == u"Z")
             continue;
-        w = (w + Kwota(p, "WINIEN")).Rounded();
-        m = (m + Kwota(p, "MA")).Rounded();
+        w = (w + KwotaPola(p, "WINIEN")).Rounded();
+        m = (m + KwotaPola(p, "MA")).Rounded();
     }
-    if (Kwota(h, "WINIEN") == w && Kwota(h, "MA") == m)
+    if (KwotaPola(h, "WINIEN") == w && KwotaPola(h, "MA") == m)
         return;
     DoEdycji(h);
     UstawKwote(h, "WINIEN", w);
@@ -213,8 +212,8 @@ void TdmDokumentyKsiegowe::Ksieguj_5_do_4() {
         } else {
             k.Edit();
         }
-        UstawKwote(k, "Winien", (Kwota(k, "Winien") + Kwota(p, "WINIEN")).Rounded());
-        UstawKwote(k, "Ma", (Kwota(k, "Ma") + Kwota(p, "MA")).Rounded());
+        UstawKwote(k, "Winien", (KwotaPola(k, "Winien") + KwotaPola(p, "WINIEN")).Rounded());
+        UstawKwote(k, "Ma", (KwotaPola(k, "Ma") + KwotaPola(p, "MA")).Rounded());
         k.Post();
     }
     const QString symbolDokumentu = Tekst(h, "SYMBOL");
@@ -225,7 +224,7 @@ void TdmDokumentyKsiegowe::Ksieguj_5_do_4() {
         KontaDekretu.First();
         const QString klucze = Tekst(KontaDekretu, "Klucze");
         for (const bool winien : {true, false}) {
-            const KvnCurrency kwota = Kwota(k, winien ? "Winien" : "Ma");
+            const KvnCurrency kwota = KwotaPola(k, winien ? "Winien" : "Ma");
             if (kwota == KvnCurrency())
                 continue;
             NowaPozDok(false);

@@ -2,6 +2,7 @@
 
 #include "accounting/oAutomaty.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -20,8 +21,8 @@ namespace {
 constexpr int kSzerokoscNumeru = 15;
 
 // A date of the header; none for a null date and for the old date type's day zero alike.
-QDateTime DataPola(const KvnDataSet& d, const char* name) {
-    const QDateTime data = Data(d, name);
+QDateTime DataPola(const KvnField& pole) {
+    const QDateTime data = pole.AsDateTime();
     return KvnDateDisplay::IsEmpty(data) ? QDateTime() : data;
 }
 
@@ -46,10 +47,10 @@ void TdmDokumentyKsiegowe::NaglowekPrzedZapisem(KvnDataSet& d) {
     const auto pole = [&d](const char* name) -> KvnField& {
         return d.FieldByName(QString::fromLatin1(name));
     };
-    if (!DataPola(d, "DATA_SPRZ").isValid())
+    if (!DataPola(PoleZbioru(d, "DATA_SPRZ")).isValid())
         pole("DATA_SPRZ").SetValue(pole("DATA_REJ").Value());
     for (const char* data : {"DATA_REJ", "DATA_WYST", "DATA_SPRZ", "DATA_OTRZ", "DATA_PLAT"})
-        if (!DataPola(d, data).isValid())
+        if (!DataPola(PoleZbioru(d, data)).isValid())
             throw EKvnError(QStringLiteral("Brak jednej z dat dokumentu"));
     if (FRoczneDaneFinansowe && FRoczneDaneFinansowe->SplitPayment() > 0) {
         const KvnCurrency prog = KvnCurrency::FromDouble(FRoczneDaneFinansowe->SplitPayment());
@@ -66,13 +67,13 @@ void TdmDokumentyKsiegowe::NaglowekPrzedZapisem(KvnDataSet& d) {
     const int miesiac = Liczba(d, "MIESIAC");
     if (JestTypem(typ, "RPLVKBFZT")) {
         if (miesiac >= 1 && miesiac <= 12) {
-            const QDate rej = DataPola(d, "DATA_REJ").date();
+            const QDate rej = DataPola(PoleZbioru(d, "DATA_REJ")).date();
             if (rej.year() != rok || rej.month() != miesiac)
                 throw EKvnError(QStringLiteral("Data dokumentu niezgodna z okresem ewidencyjnym"));
             if (!FakturaNFZ && !UsuwanieFaktury &&
-                (!SprawdzDate(d, QStringLiteral("Data wystawienia"), DataPola(d, "DATA_WYST")) ||
-                 !SprawdzDate(d, QStringLiteral("Data sprzedaży"), DataPola(d, "DATA_SPRZ")) ||
-                 !SprawdzDate(d, QStringLiteral("Data otrzymania"), DataPola(d, "DATA_OTRZ"))))
+                (!SprawdzDate(d, QStringLiteral("Data wystawienia"), DataPola(PoleZbioru(d, "DATA_WYST"))) ||
+                 !SprawdzDate(d, QStringLiteral("Data sprzedaży"), DataPola(PoleZbioru(d, "DATA_SPRZ"))) ||
+                 !SprawdzDate(d, QStringLiteral("Data otrzymania"), DataPola(PoleZbioru(d, "DATA_OTRZ")))))
                 throw EKvnAbort();
         } else if (miesiac == 0) {
             pole("DATA_REJ").SetValue(QDate(rok, 1, 1).startOfDay());
@@ -126,7 +127,7 @@ void TdmDokumentyKsiegowe::NaglowekPrzedZapisem(KvnDataSet& d) {
 
 bool TdmDokumentyKsiegowe::SprawdzDate(const KvnDataSet& d, const QString& AEtykieta,
                                        const QDateTime& AData) {
-    const QDate rej = DataPola(d, "DATA_REJ").date();
+    const QDate rej = DataPola(PoleZbioru(d, "DATA_REJ")).date();
     const QDate od = QDate(rej.year(), rej.month(), 1).addMonths(-1);
     const QDate doDnia = QDate(rej.year(), rej.month(), 1).addMonths(2).addDays(-1);
     const QDate data = AData.date();
@@ -146,7 +147,7 @@ void TdmDokumentyKsiegowe::DoObrotowMagazynu(const KvnDataSet& d) {
         firma > 0 ? QStringLiteral(", firma = :firma") : QString(),
         QStringLiteral("WHERE do_faktury = :dokument")};
     query->Params = {Tekst(d, "SYMBOL"), Tekst(d, "OPIS").left(40), Tekst(d, "UMOWA"),
-                     DataPola(d, "DATA_REJ").date().startOfDay()};
+                     DataPola(PoleZbioru(d, "DATA_REJ")).date().startOfDay()};
     if (firma > 0)
         query->Params << firma;
     query->Params << Liczba(d, "KLUCZ");
@@ -170,8 +171,8 @@ void TdmDokumentyKsiegowe::OkresVatZDatyOtrzymania(KvnDataSet& d) {
     const QString typ = Tekst(d, "TYP");
     if (typ != u"R" && typ != u"Z")
         return;
-    const QDateTime sprz = DataPola(d, "DATA_SPRZ");
-    const QDateTime otrz = DataPola(d, "DATA_OTRZ");
+    const QDateTime sprz = DataPola(PoleZbioru(d, "DATA_SPRZ"));
+    const QDateTime otrz = DataPola(PoleZbioru(d, "DATA_OTRZ"));
     const QDate data =
         std::max(sprz.isValid() ? sprz.date() : QDate(), otrz.isValid() ? otrz.date() : QDate());
     if (!data.isValid())
@@ -207,7 +208,7 @@ void TdmDokumentyKsiegowe::UstawZmianyNaglowka(KvnDataSet& d) {
     // The payment term counts from the receipt date for kind "O", from the issue date otherwise.
     const auto odOtrzymania = [&d] { return Tekst(d, "TYP_TER_PLAT") == u"O"; };
     const auto platnosc = [&d](const char* od) {
-        const QDateTime data = DataPola(d, od);
+        const QDateTime data = DataPola(PoleZbioru(d, od));
         if (data.isValid())
             d.FieldByName(QStringLiteral("DATA_PLAT")).SetValue(data.addDays(Liczba(d, "TERMIN_PLAT")));
     };
@@ -221,8 +222,8 @@ void TdmDokumentyKsiegowe::UstawZmianyNaglowka(KvnDataSet& d) {
             platnosc("DATA_OTRZ");
     });
     naTermin("DATA_PLAT", [=, &d] {
-        const QDateTime od = DataPola(d, odOtrzymania() ? "DATA_OTRZ" : "DATA_WYST");
-        const QDateTime plat = DataPola(d, "DATA_PLAT");
+        const QDateTime od = DataPola(PoleZbioru(d, odOtrzymania() ? "DATA_OTRZ" : "DATA_WYST"));
+        const QDateTime plat = DataPola(PoleZbioru(d, "DATA_PLAT"));
         if (od.isValid() && plat.isValid())
             d.FieldByName(QStringLiteral("TERMIN_PLAT")).SetAsInteger(int(od.date().daysTo(plat.date())));
     });
@@ -238,9 +239,9 @@ void TdmDokumentyKsiegowe::UstawZmianyNaglowka(KvnDataSet& d) {
         const QString typ = Tekst(d, "TYP");
         if (GenerowanieFaktur || !JestTypem(typ, "RZF"))
             return;
-        QDate data = DataPola(d, "DATA_SPRZ").date();
+        QDate data = DataPola(PoleZbioru(d, "DATA_SPRZ")).date();
         if (typ != u"F")
-            if (const QDateTime otrz = DataPola(d, "DATA_OTRZ"); otrz.isValid())
+            if (const QDateTime otrz = DataPola(PoleZbioru(d, "DATA_OTRZ")); otrz.isValid())
                 data = std::max(data, otrz.date());
         if (!data.isValid())
             return;

@@ -20,8 +20,6 @@
 
 namespace {
 
-using ksiegi::Kwota;
-
 QString Slownik(const QString& sekcja, const QString& klucz) {
     const TKvnProgram* program = TKvnProgram::Current();
     return program && !klucz.isEmpty() ? program->Params.ReadAsString(sekcja, klucz) : QString();
@@ -131,8 +129,9 @@ void TdmDokumentyKsiegowe::NaglowekObliczenia(KvnDataSet& d) {
     if (Tekst(d, "VATKOREKTA") == u"T")
         numer += QStringLiteral("/K");
     ustaw("OpisDokumentu", numer);
-    ustaw("NiezgodnoscStron",
-          (Kwota(d, "WINIEN") - Kwota(d, "MA")).Rounded() != KvnCurrency() ? QStringLiteral("?") : QString());
+    ustaw("NiezgodnoscStron", (KwotaPola(d, "WINIEN") - KwotaPola(d, "MA")).Rounded() != KvnCurrency()
+                                  ? QStringLiteral("?")
+                                  : QString());
     if (klucz > 0) {
         int rokSalda = FDokumentyKsiegowe->KvnDataSetCustomState()
                            .ReadAsString(QStringLiteral("CALCULATE"), QStringLiteral("ROKSALDA"))
@@ -193,9 +192,10 @@ void TdmDokumentyKsiegowe::NaglowekObliczenia(KvnDataSet& d) {
             korektaVat = true;
         }
         if (typ == u"K" || typ == u"B") {
-            const KvnCurrency bz = (Kwota(d, "BO") + Kwota(d, "WPLATY") - Kwota(d, "WYPLATY")).Rounded();
+            const KvnCurrency bz =
+                (KwotaPola(d, "BO") + KwotaPola(d, "WPLATY") - KwotaPola(d, "WYPLATY")).Rounded();
             const KvnCurrency bzVat =
-                (Kwota(d, "BO_VAT") + Kwota(d, "WPLATY_VAT") - Kwota(d, "WYPLATY_VAT")).Rounded();
+                (KwotaPola(d, "BO_VAT") + KwotaPola(d, "WPLATY_VAT") - KwotaPola(d, "WYPLATY_VAT")).Rounded();
             kwota("BZ", bz);
             kwota("BZ_VAT", bzVat);
             KvnCurrency poprzednie, poprzednieVat;
@@ -214,8 +214,8 @@ void TdmDokumentyKsiegowe::NaglowekObliczenia(KvnDataSet& d) {
             const auto blad = [](KvnCurrency a, KvnCurrency b) {
                 return a.Rounded() != b.Rounded() ? QStringLiteral("?") : QString();
             };
-            ustaw("BladBO", blad(poprzednie, Kwota(d, "BO")));
-            ustaw("BladBO_VAT", blad(poprzednieVat, Kwota(d, "BO_VAT")));
+            ustaw("BladBO", blad(poprzednie, KwotaPola(d, "BO")));
+            ustaw("BladBO_VAT", blad(poprzednieVat, KwotaPola(d, "BO_VAT")));
             const bool odejmowac =
                 Wiersz(*q,
                        QStringLiteral(
@@ -223,7 +223,7 @@ void TdmDokumentyKsiegowe::NaglowekObliczenia(KvnDataSet& d) {
                        {Liczba(d, "DEFINICJA"), Liczba(d, "ROK")}) &&
                 q->Fields(0).AsString().trimmed() == u"T";
             const int znak = odejmowac ? 1 : -1;
-            kwota("BO_netto", Kwota(d, "BO") + Kwota(d, "BO_VAT") * znak);
+            kwota("BO_netto", KwotaPola(d, "BO") + KwotaPola(d, "BO_VAT") * znak);
             kwota("BZ_netto", bz + bzVat * znak);
         }
     } else if (Wiersz(*q, QStringLiteral("SELECT Dokument, Wersja FROM RejestryVAT WHERE Klucz = :k"),

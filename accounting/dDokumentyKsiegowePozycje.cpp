@@ -3,6 +3,7 @@
 
 #include "accounting/oAutomaty.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-using ksiegi::Kwota;
 using ksiegi::UstawKwote;
 
 const QString kNowaLinia = QStringLiteral("\n\r");
@@ -137,8 +137,7 @@ void TdmDokumentyKsiegowe::PozDokumentowZapisz() {
 }
 
 void TdmDokumentyKsiegowe::PozDokumentowAnuluj() {
-    if (Edytowany(*FPozDokumentowKsiegowych))
-        FPozDokumentowKsiegowych->Cancel();
+    KvnRegisterDataSet(this, *FPozDokumentowKsiegowych).Cancel();
 }
 
 void TdmDokumentyKsiegowe::PozDokumentowUsun() {
@@ -232,8 +231,8 @@ void TdmDokumentyKsiegowe::NowaPozDok(bool DopelnianieStrony, int lp) {
     if (!DopelnianieStrony)
         return;
     const KvnDataSet& sumy = kasaBank ? static_cast<const KvnDataSet&>(*FDokumentyKasyBanku) : h;
-    const KvnCurrency w = MaWiersz(sumy) ? Kwota(sumy, "WINIEN") : KvnCurrency();
-    const KvnCurrency m = MaWiersz(sumy) ? Kwota(sumy, "MA") : KvnCurrency();
+    const KvnCurrency w = MaWiersz(sumy) ? KwotaPola(sumy, "WINIEN") : KvnCurrency();
+    const KvnCurrency m = MaWiersz(sumy) ? KwotaPola(sumy, "MA") : KvnCurrency();
     if (w > m)
         UstawKwote(p, "MA", (w - m).Rounded());
     else if (w < m)
@@ -295,8 +294,8 @@ void TdmDokumentyKsiegowe::UstawZdarzeniaPozycji() {
         TestNotyOdsetkowejPozycji();
     };
     p.AfterEdit = [this](KvnDataSet& d) {
-        FWinien = Kwota(d, "WINIEN");
-        FMa = Kwota(d, "MA");
+        FWinien = KwotaPola(d, "WINIEN");
+        FMa = KwotaPola(d, "MA");
         FSymbol = Tekst(d, "SYMBOL");
         FKlucze = Tekst(d, "KLUCZE");
         FTypDotyczy = Tekst(d, "TYPDOTYCZY");
@@ -327,7 +326,7 @@ void TdmDokumentyKsiegowe::UstawZdarzeniaPozycji() {
             TestNotyOdsetkowejPozycji();
         const QString klucze = Tekst(d, "KLUCZE");
         const QString bilans = ZapisAutomatyczny ? BilansKonta(klucze) : OpisKontaPozycji(d).Bilans;
-        DoSumNaglowka(-1, Kwota(d, "WINIEN"), Kwota(d, "MA"), {}, {}, bilans);
+        DoSumNaglowka(-1, KwotaPola(d, "WINIEN"), KwotaPola(d, "MA"), {}, {}, bilans);
     };
     p.AfterOpen = [this](KvnDataSet& d) {
         // A debit entered clears the credit and the other way round, in złoty and in currency.
@@ -350,8 +349,8 @@ void TdmDokumentyKsiegowe::PozycjaPrzedZapisem() {
     if (klucze.isEmpty())
         throw EKvnError(QStringLiteral("Brak konta księgowego"));
     const OpisKonta konto = OpisKontaPozycji(p);
-    const KvnCurrency winien = Kwota(p, "WINIEN").Rounded();
-    const KvnCurrency ma = Kwota(p, "MA").Rounded();
+    const KvnCurrency winien = KwotaPola(p, "WINIEN").Rounded();
+    const KvnCurrency ma = KwotaPola(p, "MA").Rounded();
     if (winien == KvnCurrency() && ma == KvnCurrency())
         throw EKvnError(QStringLiteral("Brak kwoty dekretacji (konto : ") + konto.Symbol +
                         QStringLiteral(")"));
@@ -388,8 +387,8 @@ void TdmDokumentyKsiegowe::PozycjaPrzedZapisem() {
                                 kNowaLinia + QStringLiteral("w raporcie kasowym / wyciągu bankowym"));
         }
         const QString waluta = Tekst(p, "WLT_KRAJ");
-        const KvnCurrency wltWinien = Kwota(p, "WLT_WINIEN");
-        const KvnCurrency wltMa = Kwota(p, "WLT_MA");
+        const KvnCurrency wltWinien = KwotaPola(p, "WLT_WINIEN");
+        const KvnCurrency wltMa = KwotaPola(p, "WLT_MA");
         const bool wWalucie = wltWinien != KvnCurrency() || wltMa != KvnCurrency();
         if (waluta.isEmpty() && wWalucie)
             throw EKvnError(QStringLiteral("Brak rodzaju waluty"));
@@ -410,8 +409,8 @@ void TdmDokumentyKsiegowe::PozycjaPrzedZapisem() {
     FZaokraglanieKwot = true;
     UstawKwote(p, "WINIEN", winien);
     UstawKwote(p, "MA", ma);
-    UstawKwote(p, "WLT_WINIEN", Kwota(p, "WLT_WINIEN").Rounded());
-    UstawKwote(p, "WLT_MA", Kwota(p, "WLT_MA").Rounded());
+    UstawKwote(p, "WLT_WINIEN", KwotaPola(p, "WLT_WINIEN").Rounded());
+    UstawKwote(p, "WLT_MA", KwotaPola(p, "WLT_MA").Rounded());
     FZaokraglanieKwot = false;
     for (const char* pole : {"DOTYCZY", "KASABANK"})
         if (p.FieldByName(QString::fromLatin1(pole)).IsNull())
@@ -509,7 +508,7 @@ void TdmDokumentyKsiegowe::PozycjaObliczenia(KvnDataSet& d) {
                          : lpDefinicji != 0    ? QStringLiteral("Automat")
                                                : QString());
     const QString waluta = Tekst(d, "WLT_KRAJ");
-    const KvnCurrency wWalucie = Kwota(d, "WLT_WINIEN") + Kwota(d, "WLT_MA");
+    const KvnCurrency wWalucie = KwotaPola(d, "WLT_WINIEN") + KwotaPola(d, "WLT_MA");
     ustaw("Wlt_opis", wWalucie != KvnCurrency() && !waluta.isEmpty()
                           ? wWalucie.ToFixed(2) + QStringLiteral(" ") + waluta
                           : waluta);
@@ -563,8 +562,8 @@ void TdmDokumentyKsiegowe::WalutaSymbolu(const QString& symbol) {
     const QString inna = query->Fields(0).AsString().trimmed();
     if (inna == u"PLN" && waluta.isEmpty()) {
         p.FieldByName(QStringLiteral("WLT_KRAJ")).SetAsString(inna);
-        UstawKwote(p, "WLT_WINIEN", Kwota(p, "WINIEN"));
-        UstawKwote(p, "WLT_MA", Kwota(p, "MA"));
+        UstawKwote(p, "WLT_WINIEN", KwotaPola(p, "WINIEN"));
+        UstawKwote(p, "WLT_MA", KwotaPola(p, "MA"));
     } else if (!inna.isEmpty() || waluta != u"PLN") {
         throw EKvnError(QStringLiteral("Podany symbol dowodu występuje już dla innej waluty"));
     } else {

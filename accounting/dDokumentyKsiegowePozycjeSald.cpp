@@ -24,7 +24,6 @@
 namespace {
 
 using ksiegi::JestData;
-using ksiegi::Kwota;
 using ksiegi::TPolaWiersza;
 
 constexpr KvnFieldType S = KvnFieldType::String;

@@ -3,6 +3,7 @@
 
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncText.h"
@@ -21,7 +22,6 @@
 namespace {
 
 using ksiegi::JestData;
-using ksiegi::Kwota;
 using ksiegi::UstawKwote;
 
 constexpr KvnFieldType S = KvnFieldType::String;
@@ -104,7 +104,7 @@ void TdmDokumentyKsiegowe::UstawZdarzeniaPrzelewow() {
         KvnField& kwota = d.FieldByName(QStringLiteral("KWOTA"));
         if (kwota.IsNull())
             kwota.SetAsInteger(0);
-        const KvnCurrency vat = Kwota(d, "VAT");
+        const KvnCurrency vat = KwotaPola(d, "VAT");
         if (kwota.AsCurrency() > KvnCurrency() || vat > KvnCurrency())
             UstawLubWyczysc(d, "SPLITPAYMENT", vat > KvnCurrency() ? QStringLiteral("T") : QString());
     };
@@ -117,8 +117,8 @@ void TdmDokumentyKsiegowe::UstawZdarzeniaPrzelewow() {
 
     TKvnClientDataSet& pp = *FPozycjePrzelewow;
     pp.AfterEdit = [this](KvnDataSet& d) {
-        FKwotaPP = Kwota(d, "KWOTA");
-        FVatPP = Kwota(d, "VAT");
+        FKwotaPP = KwotaPola(d, "KWOTA");
+        FVatPP = KwotaPola(d, "VAT");
     };
     pp.AfterInsert = [this](KvnDataSet&) {
         FKwotaPP = {};
@@ -130,9 +130,11 @@ void TdmDokumentyKsiegowe::UstawZdarzeniaPrzelewow() {
             if (f.IsNull())
                 f.SetAsInteger(0);
         }
-        DoKwotyPrzelewu(1, Kwota(d, "VAT") - FVatPP, Kwota(d, "KWOTA") - FKwotaPP);
+        DoKwotyPrzelewu(1, KwotaPola(d, "VAT") - FVatPP, KwotaPola(d, "KWOTA") - FKwotaPP);
     };
-    pp.BeforeDelete = [this](KvnDataSet& d) { DoKwotyPrzelewu(-1, Kwota(d, "VAT"), Kwota(d, "KWOTA")); };
+    pp.BeforeDelete = [this](KvnDataSet& d) {
+        DoKwotyPrzelewu(-1, KwotaPola(d, "VAT"), KwotaPola(d, "KWOTA"));
+    };
 }
 
 void TdmDokumentyKsiegowe::PrzelewObliczenia(KvnDataSet& d) {
@@ -162,7 +164,7 @@ void TdmDokumentyKsiegowe::PrzelewObliczenia(KvnDataSet& d) {
         ustaw("OdbNazwa2a", Fragment(adres, 0, 27));
         ustaw("OdbNazwa2b", Fragment(adres, 27, 27));
     }
-    const KvnCurrency kwota = Kwota(d, "KWOTA");
+    const KvnCurrency kwota = KwotaPola(d, "KWOTA");
     ustaw("KwotaDoDruku", QStringLiteral("**") +
                               KvnFormat::FormatCurrency(QStringLiteral("##########0.00"), kwota) +
                               QStringLiteral("**"));
@@ -187,7 +189,7 @@ void TdmDokumentyKsiegowe::PrzelewObliczenia(KvnDataSet& d) {
     ustaw("Tytulem2a", czesci[2]);
     ustaw("Tytulem2b", czesci[3]);
     ustaw("TytulemRazem", tytul1 + u' ' + tytul2);
-    const KvnCurrency vat = Kwota(d, "VAT");
+    const KvnCurrency vat = KwotaPola(d, "VAT");
     if (typ == u"K" && Tekst(d, "SPLITPAYMENT") == u"T" && vat > KvnCurrency() && !nip.isEmpty() &&
         !tytul1.isEmpty()) {
         ustaw("TypEliksir", QStringLiteral("53"));
@@ -379,8 +381,7 @@ void TdmDokumentyKsiegowe::PrzelewyZapisz(bool ARefresh) {
 }
 
 void TdmDokumentyKsiegowe::PrzelewyAnuluj() {
-    if (Edytowany(*FPrzelewy))
-        FPrzelewy->Cancel();
+    KvnRegisterDataSet(this, *FPrzelewy).Cancel();
 }
 
 void TdmDokumentyKsiegowe::PrzelewyUsun() {
@@ -476,8 +477,7 @@ void TdmDokumentyKsiegowe::PozycjePrzelewowZapisz() {
 }
 
 void TdmDokumentyKsiegowe::PozycjePrzelewowAnuluj() {
-    if (Edytowany(*FPozycjePrzelewow))
-        FPozycjePrzelewow->Cancel();
+    KvnRegisterDataSet(this, *FPozycjePrzelewow).Cancel();
 }
 
 void TdmDokumentyKsiegowe::PozycjePrzelewowUsun() {

@@ -17,7 +17,6 @@
 
 namespace {
 
-using ksiegi::Kwota;
 using ksiegi::TPolaWiersza;
 
 constexpr KvnFieldType S = KvnFieldType::String;

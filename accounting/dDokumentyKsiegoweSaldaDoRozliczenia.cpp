@@ -8,14 +8,13 @@
 
 namespace {
 
-using ksiegi::Kwota;
-
 struct Kwoty {
     KvnCurrency Wplata, Wyplata, Vat, Winien, Ma;
 };
 
 Kwoty KwotyWiersza(const KvnDataSet& d) {
-    return {Kwota(d, "Wplata"), Kwota(d, "Wyplata"), Kwota(d, "VAT"), Kwota(d, "Winien"), Kwota(d, "Ma")};
+    return {KwotaPola(d, "Wplata"), KwotaPola(d, "Wyplata"), KwotaPola(d, "VAT"), KwotaPola(d, "Winien"),
+            KwotaPola(d, "Ma")};
 }
 
 KvnCurrency Bezwzgledna(KvnCurrency k) {
@@ -53,9 +52,9 @@ void TdmDokumentyKsiegowe::UstawZdarzeniaSaldDoRozliczenia() {
     s.BeforePost = [this](KvnDataSet& d) {
         if (FOdczytDoRozliczenia)
             return;
-        if (Kwota(d, "Wplata") < KvnCurrency())
+        if (KwotaPola(d, "Wplata") < KvnCurrency())
             throw EKvnError(QStringLiteral("Wpłata nie może być ujemna"));
-        if (Kwota(d, "Wyplata") < KvnCurrency())
+        if (KwotaPola(d, "Wyplata") < KvnCurrency())
             throw EKvnError(QStringLiteral("Wypłata nie może być ujemna"));
         for (const char* nazwa : {"Wplata", "Wyplata", "Winien", "Ma"}) {
             KvnField& f = d.FieldByName(QString::fromLatin1(nazwa));

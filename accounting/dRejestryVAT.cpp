@@ -10,7 +10,6 @@
 
 namespace {
 
-using ksiegi::Kwota;
 using ksiegi::UstawKwote;
 
 const QString kIndeksPracy = QStringLiteral("VATRok;VATMiesiac;DlaUrzedu;VatTyp;TypVat");
@@ -174,14 +173,14 @@ void TdmRejestryVAT::UsunPozycjeRejestru() {
 void TdmRejestryVAT::UstawKosztyVat(KvnDataSet& p, const QString& ARozliczenie, KvnCurrency AProcVatKoszty,
                                     KvnCurrency AVatKoszty, KvnCurrency pVat) {
     if (CalyVatWKoszty(ARozliczenie))
-        UstawKwote(p, "VAT_KOSZTY", Kwota(p, "VAT"));
+        UstawKwote(p, "VAT_KOSZTY", KwotaPola(p, "VAT"));
     else if (ARozliczenie != u"P")
         UstawKwote(p, "VAT_KOSZTY", {});
     else if (AVatKoszty != KvnCurrency())
-        UstawKwote(p, "VAT_KOSZTY", (Kwota(p, "VAT_KOSZTY") + AVatKoszty).Rounded());
+        UstawKwote(p, "VAT_KOSZTY", (KwotaPola(p, "VAT_KOSZTY") + AVatKoszty).Rounded());
     else
         UstawKwote(p, "VAT_KOSZTY",
-                   (Kwota(p, "VAT_KOSZTY") + pVat.MulDiv(AProcVatKoszty.Units(), 100 * 10000)).Rounded());
+                   (KwotaPola(p, "VAT_KOSZTY") + pVat.MulDiv(AProcVatKoszty.Units(), 100 * 10000)).Rounded());
 }
 
 void TdmRejestryVAT::DoRejestruVAT(int ARok, int AMiesiac, int ARokStawki, const QString& AStawka,
@@ -208,13 +207,13 @@ void TdmRejestryVAT::DoRejestruVAT(int ARok, int AMiesiac, int ARokStawki, const
         FRokVat = ARok;
         FMiesiacVat = AMiesiac;
     }
-    UstawKwote(p, "NETTO", (Kwota(p, "NETTO") + pNetto).Rounded());
-    UstawKwote(p, "VAT", (Kwota(p, "VAT") + pVat).Rounded());
-    UstawKwote(p, "BRUTTO", (Kwota(p, "BRUTTO") + pBrutto).Rounded());
+    UstawKwote(p, "NETTO", (KwotaPola(p, "NETTO") + pNetto).Rounded());
+    UstawKwote(p, "VAT", (KwotaPola(p, "VAT") + pVat).Rounded());
+    UstawKwote(p, "BRUTTO", (KwotaPola(p, "BRUTTO") + pBrutto).Rounded());
     UstawKosztyVat(p, ARozliczenie, AProcVatKoszty, AVatKoszty, pVat);
     p.Post();
-    if (Kwota(p, "NETTO") == KvnCurrency() && Kwota(p, "VAT") == KvnCurrency() &&
-        Kwota(p, "BRUTTO") == KvnCurrency())
+    if (KwotaPola(p, "NETTO") == KvnCurrency() && KwotaPola(p, "VAT") == KvnCurrency() &&
+        KwotaPola(p, "BRUTTO") == KvnCurrency())
         p.Delete();
 }
 
@@ -234,9 +233,9 @@ void TdmRejestryVAT::UzgodnijRozliczenie(const QString& ARozliczenie, bool AZaws
         p.Edit();
         p.FieldByName(QStringLiteral("VATTYP")).SetAsString(ARozliczenie);
         if (CalyVatWKoszty(ARozliczenie))
-            UstawKwote(p, "VAT_KOSZTY", Kwota(p, "VAT"));
+            UstawKwote(p, "VAT_KOSZTY", KwotaPola(p, "VAT"));
         else if (ARozliczenie == u"P")
-            UstawKwote(p, "VAT_KOSZTY", Kwota(p, "VAT").MulDiv(procent.Units(), 100 * 10000).Rounded());
+            UstawKwote(p, "VAT_KOSZTY", KwotaPola(p, "VAT").MulDiv(procent.Units(), 100 * 10000).Rounded());
         else
             UstawKwote(p, "VAT_KOSZTY", {});
         p.Post();

@@ -15,7 +15,6 @@
 
 namespace {
 
-using ksiegi::Kwota;
 using ksiegi::UstawKwote;
 
 struct TKwotyLinii {
@@ -66,7 +65,8 @@ void TdmRejestryVAT::PrzeksiegujVatDoPrzodu() {
     if (!MaWiersz(p))
         return;
     const int rejestr = Liczba(p, "REJESTR");
-    const TKwotyLinii linia{Kwota(p, "NETTO"), Kwota(p, "VAT"), Kwota(p, "VAT_KOSZTY"), Kwota(p, "BRUTTO")};
+    const TKwotyLinii linia{KwotaPola(p, "NETTO"), KwotaPola(p, "VAT"), KwotaPola(p, "VAT_KOSZTY"),
+                            KwotaPola(p, "BRUTTO")};
     // Slices are parts of the net: without a positive net there is nothing to divide, and the
     // line would be booked out with nothing booked in.
     if (linia.Netto <= KvnCurrency())
@@ -175,17 +175,17 @@ void TdmRejestryVAT::DekretujPozycjeRejestru(TdmDokumentyKsiegowe& AdmOrygDokume
     const auto kwotaLinii = [&](const QString& typKwoty) -> KvnCurrency {
         const QString t = typKwoty.trimmed();
         if (t == u"B_")
-            return Kwota(p, "BRUTTO");
+            return KwotaPola(p, "BRUTTO");
         if (t == u"N_")
-            return Kwota(p, "NETTO");
+            return KwotaPola(p, "NETTO");
         if (t == u"V_")
-            return Kwota(p, "VAT");
+            return KwotaPola(p, "VAT");
         if (t == u"VK_")
-            return Kwota(p, "VAT_KOSZTY");
+            return KwotaPola(p, "VAT_KOSZTY");
         if (t == u"VO_")
-            return Kwota(p, "VAT") - Kwota(p, "VAT_KOSZTY");
+            return KwotaPola(p, "VAT") - KwotaPola(p, "VAT_KOSZTY");
         if (t.size() >= 2 && (t.at(0) == u'N' || t.at(0) == u'V'))
-            return t.mid(1, 1) == typVat ? Kwota(p, t.at(0) == u'N' ? "NETTO" : "VAT") : KvnCurrency();
+            return t.mid(1, 1) == typVat ? KwotaPola(p, t.at(0) == u'N' ? "NETTO" : "VAT") : KvnCurrency();
         return {};
     };
     const auto przechodzi = [&](const TOpisPozDefDokksiegowego& L) {

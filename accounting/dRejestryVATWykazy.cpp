@@ -22,7 +22,6 @@
 
 namespace {
 
-using ksiegi::Kwota;
 using ksiegi::PorzadekWykazu;
 using ksiegi::TWarunekSql;
 using ksiegi::UstawKwote;
@@ -115,7 +114,7 @@ void TdmRejestryVAT::UtworzWykazyVat() {
             f.SetAsString(wartosc.left(f.Size()));
         };
         ustaw("OpisKontrahenta", OpisKontrahenta(d));
-        ustaw("NiezgodnoscStron", (Kwota(d, "WINIEN") - Kwota(d, "MA")).Rounded() != KvnCurrency()
+        ustaw("NiezgodnoscStron", (KwotaPola(d, "WINIEN") - KwotaPola(d, "MA")).Rounded() != KvnCurrency()
                                       ? QStringLiteral("?")
                                       : QString());
         const QString typ = Tekst(d, "DF_TYP");
@@ -126,8 +125,8 @@ void TdmRejestryVAT::UtworzWykazyVat() {
         ustaw("OpisMiesiaca", OpisMiesiaca(Liczba(d, "ROK"), Liczba(d, "MIESIAC")));
         ustaw("OpisMiesiacaVAT", OpisMiesiaca(Liczba(d, "PR_VATROK"), Liczba(d, "PR_VATMIESIAC")));
         QString saldo;
-        OpisSalda(Liczba(d, "ILOSC_SALD"), Liczba(d, "ROK"), Tekst(d, "DS_ROZLICZONE"), Kwota(d, "DS_WINIEN"),
-                  Kwota(d, "DS_MA"), saldo);
+        OpisSalda(Liczba(d, "ILOSC_SALD"), Liczba(d, "ROK"), Tekst(d, "DS_ROZLICZONE"),
+                  KwotaPola(d, "DS_WINIEN"), KwotaPola(d, "DS_MA"), saldo);
         ustaw("OpisSalda", saldo);
         ustaw("OpisDokumentu", OpisDokumentuWiersza(d));
         ustaw("NipFirmyLubCentrali", NipWiersza(d));
@@ -398,8 +397,8 @@ void RozdzielKolumny(KvnDataSet& v, KvnCurrency AKosztyVat) {
         UstawKwote(v, QStringLiteral("Vat%1").arg(litera).toLatin1().constData(), vat);
         UstawKwote(v, QStringLiteral("Brutto%1").arg(litera).toLatin1().constData(), (netto + vat).Rounded());
     }
-    const KvnCurrency vat = Kwota(v, "Vat").Rounded();
-    const KvnCurrency zwolnione = (Kwota(v, "Netto") - opodatkowane).Rounded();
+    const KvnCurrency vat = KwotaPola(v, "Vat").Rounded();
+    const KvnCurrency zwolnione = (KwotaPola(v, "Netto") - opodatkowane).Rounded();
     const QString okres = BiezacyMiesiac(v) ? QStringLiteral("_bm") : QStringLiteral("_nm");
     const auto ustaw = [&v, &okres](const QString& nazwa, KvnCurrency kwota, bool wOkresie) {
         v.FieldByName(wOkresie ? nazwa + okres : nazwa).SetAsCurrency(kwota);
@@ -464,8 +463,8 @@ void NowyWierszVat(KvnDataSet& v, const KvnDataSet& w) {
     ustaw("OpisOsoby", osoba.trimmed());
     ustaw("FirmaOsoba", Tekst(w, "FR_NAZWA").trimmed() + osoba.trimmed());
     QString saldo;
-    OpisSalda(Liczba(w, "ILOSC_SALD"), Liczba(w, "ROK"), Tekst(w, "DS_ROZLICZONE"), Kwota(w, "DS_WINIEN"),
-              Kwota(w, "DS_MA"), saldo);
+    OpisSalda(Liczba(w, "ILOSC_SALD"), Liczba(w, "ROK"), Tekst(w, "DS_ROZLICZONE"), KwotaPola(w, "DS_WINIEN"),
+              KwotaPola(w, "DS_MA"), saldo);
     ustaw("OpisSalda", saldo);
 }
 
@@ -501,7 +500,7 @@ void TdmRejestryVAT::UtworzDokumentyVat(TRoczneDaneFinansowe& ARoczneDaneFinanso
         for (; !w.Eof(); w.Next()) {
             const int klucz = Liczba(w, "KLUCZ");
             const QString typ = Tekst(w, "TYP");
-            const KvnCurrency vatKosztowy = Kwota(w, "VATKOSZTOWY");
+            const KvnCurrency vatKosztowy = KwotaPola(w, "VATKOSZTOWY");
             if (typ != u"Z") {
                 zamknij();
                 NowyWierszVat(v, w);
@@ -511,10 +510,10 @@ void TdmRejestryVAT::UtworzDokumentyVat(TRoczneDaneFinansowe& ARoczneDaneFinanso
                     ksiegi::UstawTekst(v, "OpisVatTyp",
                                        Parametr(QStringLiteral("RozliczenieVat"), vatTyp).left(25));
                 ksiegi::UstawTekst(v, "Dane", Tekst(w, "DANE"));
-                UstawKwote(v, "Netto", Kwota(w, "NETTO"));
-                UstawKwote(v, "Vat", Kwota(w, "VAT"));
-                UstawKwote(v, "Razem", Kwota(w, "RAZEM"));
-                const KvnCurrency vat = Kwota(w, "VAT");
+                UstawKwote(v, "Netto", KwotaPola(w, "NETTO"));
+                UstawKwote(v, "Vat", KwotaPola(w, "VAT"));
+                UstawKwote(v, "Razem", KwotaPola(w, "RAZEM"));
+                const KvnCurrency vat = KwotaPola(w, "VAT");
                 RozdzielKolumny(v, procent(vat, vatKosztowy > KvnCurrency() ? vatKosztowy : procentKosztow));
                 v.Post();
                 continue;
@@ -532,10 +531,10 @@ void TdmRejestryVAT::UtworzDokumentyVat(TRoczneDaneFinansowe& ARoczneDaneFinanso
             }
             // A correction invoice's corrected line counts against it.
             const int znak = Liczba(w, "LPORYGINALU") >= 1 ? -1 : 1;
-            const KvnCurrency netto = Kwota(w, "SF_NETTO") * znak;
-            const KvnCurrency vat = Kwota(w, "SF_VAT") * znak;
-            const KvnCurrency brutto = Kwota(w, "SF_BRUTTO") * znak;
-            KvnCurrency koszty = (Kwota(w, "SF_VAT_KOSZTY") * znak).Rounded();
+            const KvnCurrency netto = KwotaPola(w, "SF_NETTO") * znak;
+            const KvnCurrency vat = KwotaPola(w, "SF_VAT") * znak;
+            const KvnCurrency brutto = KwotaPola(w, "SF_BRUTTO") * znak;
+            KvnCurrency koszty = (KwotaPola(w, "SF_VAT_KOSZTY") * znak).Rounded();
             if (koszty == KvnCurrency())
                 koszty = procent(vat, vatKosztowy > KvnCurrency() ? vatKosztowy : procentKosztow);
             b.Netto = (b.Netto + netto).Rounded();

@@ -2,6 +2,7 @@
 
 #include "accounting/dOdsetki.h"
 #include "accounting/sWyborKonta.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -126,7 +127,7 @@ void TobjFinanse::SetZaklad(int value) {
         return;
     }
     zaklady->SetKluczZakladu(value);
-    if (program && zaklady->Zaklady()->Active() && !zaklady->Zaklady()->IsEmpty()) {
+    if (program && MaWiersz(*zaklady->Zaklady())) {
         program->OrgUnitName = zaklady->Zaklady()->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed();
         program->OrgUnitGroup = zaklady->Zaklady()->FieldByName(QStringLiteral("GRUPA")).AsString().trimmed();
     }

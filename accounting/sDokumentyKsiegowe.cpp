@@ -2,6 +2,7 @@
 
 #include "accounting/dDokumentyKsiegowe.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnProgram.h"
@@ -110,7 +111,7 @@ TskDokumentyKsiegowe::TskDokumentyKsiegowe(QWidget* parent)
         if ((key != Qt::Key_Return && key != Qt::Key_Enter) || shift != Qt::NoModifier)
             return;
         key = 0;
-        if (DataSet() && DataSet()->Active() && !DataSet()->IsEmpty())
+        if (MaWiersz(DataSet()))
             DataList->setFocus();
     };
     DodajDoPanelu(QStringLiteral("&Numer"), Numer);

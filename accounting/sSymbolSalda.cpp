@@ -2,6 +2,7 @@
 
 #include "accounting/dDokumentyKsiegowe.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "ui/controls/KvnBitBtn.h"
@@ -80,7 +81,6 @@ void TskSymbolSalda::OpenData(bool ARefresh) {
 void TskSymbolSalda::SetResult() {
     TkvnSeekForm::SetResult();
     KvnDataSet* w = DataSet();
-    WybranySymbolSalda =
-        w && w->Active() && !w->IsEmpty() ? w->FieldByName(QStringLiteral("SYMBOL")).AsString() : QString();
+    WybranySymbolSalda = MaWiersz(w) ? w->FieldByName(QStringLiteral("SYMBOL")).AsString() : QString();
     WybranySplitPayment = SplitPayment->isChecked();
 }

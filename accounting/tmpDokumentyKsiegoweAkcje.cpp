@@ -324,7 +324,7 @@ QString TfrmDokumentyKsiegoweTemplate::BladAkceptacji() const {
         return QStringLiteral("Brak dokumentu do akceptacji");
     if (!ZatwierdzaniePustych && !MaWiersz(FdmDokumentyKsiegowe->PozDokumentowKsiegowych()))
         return QStringLiteral("Dokumentu bez dekretacji nie można zaakceptować");
-    if (ksiegi::Kwota(*h, "WINIEN") != ksiegi::Kwota(*h, "MA"))
+    if (KwotaPola(*h, "WINIEN") != KwotaPola(*h, "MA"))
         return QStringLiteral("Dokumentu nie można zaakceptować: strony Winien i Ma są różne");
     return {};
 }

@@ -31,18 +31,6 @@ namespace srodki {
 KvnField& P(KvnDataSet& d, const QString& name) {
     return d.FieldByName(name);
 }
-double Fl(const KvnDataSet& d, const QString& name) {
-    const KvnField* f = d.FindField(name);
-    return f ? f->AsFloat() : 0.0;
-}
-int In(const KvnDataSet& d, const QString& name) {
-    const KvnField* f = d.FindField(name);
-    return f ? f->AsInteger() : 0;
-}
-QString Tx(const KvnDataSet& d, const QString& name) {
-    const KvnField* f = d.FindField(name);
-    return f ? f->AsString().trimmed() : QString();
-}
 void UstawKwote(KvnDataSet& d, const QString& name, double value) {
     P(d, name).SetAsFloat(KvnCurrency::FromDouble(RoundValue(value, 2)).ToDouble());
 }
@@ -335,13 +323,15 @@ void TdmSrodki::UstawZdarzeniaSrodkow() {
     m_srodki->BeforeDelete = [this](KvnDataSet& d) { SrodkiTrwalePrzedUsunieciem(d); };
     m_srodki->AfterOpen = [this](KvnDataSet& d) {
         P(d, QStringLiteral("AMORTYZACJA")).OnChange = [this, &d](KvnField&) {
-            if (d.State() == KvnDataSetState::Insert && Tx(d, QStringLiteral("AMORTYZACJA1")).isEmpty())
-                P(d, QStringLiteral("AMORTYZACJA1")).SetAsString(Tx(d, QStringLiteral("AMORTYZACJA")));
-            if (Tx(d, QStringLiteral("AMORTYZACJA")) == u"L")
+            if (d.State() == KvnDataSetState::Insert &&
+                TekstJesliJest(d, QStringLiteral("AMORTYZACJA1")).isEmpty())
+                P(d, QStringLiteral("AMORTYZACJA1"))
+                    .SetAsString(TekstJesliJest(d, QStringLiteral("AMORTYZACJA")));
+            if (TekstJesliJest(d, QStringLiteral("AMORTYZACJA")) == u"L")
                 P(d, QStringLiteral("PRZYSPIESZENIE")).SetAsFloat(1);
         };
         P(d, QStringLiteral("AMORTYZACJA1")).OnChange = [&d](KvnField&) {
-            if (Tx(d, QStringLiteral("AMORTYZACJA1")) == u"L")
+            if (TekstJesliJest(d, QStringLiteral("AMORTYZACJA1")) == u"L")
                 P(d, QStringLiteral("PRZYSPIESZENIE1")).SetAsFloat(1);
         };
         P(d, QStringLiteral("KSIEGOWOSC")).OnChange = [this](KvnField&) { SrodkiTrwaleZmianaKsiegowosci(); };
@@ -349,7 +339,7 @@ void TdmSrodki::UstawZdarzeniaSrodkow() {
     m_indeks->BeforePost = [](KvnDataSet& d) {
         if (P(d, QStringLiteral("SYMBOL")).IsNull())
             P(d, QStringLiteral("SYMBOL")).SetAsString(QString());
-        if (Tx(d, QStringLiteral("GRUPA")).isEmpty())
+        if (TekstJesliJest(d, QStringLiteral("GRUPA")).isEmpty())
             P(d, QStringLiteral("GRUPA")).SetAsString(QStringLiteral(" "));
     };
     m_indeks->AfterOpen = [](KvnDataSet& d) {
@@ -359,7 +349,7 @@ void TdmSrodki::UstawZdarzeniaSrodkow() {
 
 void TdmSrodki::SrodkiTrwaleZmianaKsiegowosci() {
     KvnDataSet& d = *m_srodki;
-    const QString rodzaj = Tx(d, QStringLiteral("KSIEGOWOSC"));
+    const QString rodzaj = TekstJesliJest(d, QStringLiteral("KSIEGOWOSC"));
     QString flagi[6] = {"W", "T", "L", "W", "T", "N"};
     if (rodzaj == u"2")
         for (QString& f : flagi)
@@ -387,9 +377,9 @@ void TdmSrodki::SrodkiTrwalePrzedZapisem(KvnDataSet& d) {
         if (f.IsNull())
             f.SetAsInteger(0);
     }
-    const bool rozliczenie = Tx(d, QStringLiteral("KSIEGOWOSC")) == u"3";
+    const bool rozliczenie = TekstJesliJest(d, QStringLiteral("KSIEGOWOSC")) == u"3";
     for (const QString& s : {QString(), QStringLiteral("1")}) {
-        if (Tx(d, QStringLiteral("SEZONOWY") + s) != u"C")
+        if (TekstJesliJest(d, QStringLiteral("SEZONOWY") + s) != u"C")
             continue;
         P(d, QStringLiteral("POCZ_SEZONU") + s).Clear();
         if (!rozliczenie)
@@ -398,7 +388,7 @@ void TdmSrodki::SrodkiTrwalePrzedZapisem(KvnDataSet& d) {
 }
 
 void TdmSrodki::SrodkiTrwalePrzedUsunieciem(KvnDataSet& d) {
-    const int klucz = In(d, QStringLiteral("KLUCZ"));
+    const int klucz = LiczbaJesliJest(d, QStringLiteral("KLUCZ"));
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
     TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
     if (baza.IsRecord(q,
@@ -422,11 +412,13 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
             it = m_opisy.emplace(k, OpisObiektuZapytaniem(q, k.first, klucz)).first;
         return it->second;
     };
-    UstawJesliJest(d, QStringLiteral("OpisZakladu"), opis("M", In(d, QStringLiteral("ZAKLAD"))));
-    UstawJesliJest(d, QStringLiteral("OpisOdpowiada"), opis("P", In(d, QStringLiteral("ODPOWIEDZIALNY"))));
-    UstawJesliJest(d, QStringLiteral("OpisDostawcy"), opis("K", In(d, QStringLiteral("DOSTAWCA"))));
+    UstawJesliJest(d, QStringLiteral("OpisZakladu"), opis("M", LiczbaJesliJest(d, QStringLiteral("ZAKLAD"))));
+    UstawJesliJest(d, QStringLiteral("OpisOdpowiada"),
+                   opis("P", LiczbaJesliJest(d, QStringLiteral("ODPOWIEDZIALNY"))));
+    UstawJesliJest(d, QStringLiteral("OpisDostawcy"),
+                   opis("K", LiczbaJesliJest(d, QStringLiteral("DOSTAWCA"))));
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
-    const QString rodzaj = Tx(d, QStringLiteral("KSIEGOWOSC"));
+    const QString rodzaj = TekstJesliJest(d, QStringLiteral("KSIEGOWOSC"));
     TKvnParamList& parametry = ParametrySystemu();
     if (rodzaj != u"0") {
         UstawJesliJest(d, QStringLiteral("OpisRodzaju"),
@@ -434,18 +426,19 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
     } else {
         // The index entry open beside the asset is read as it stands; one not yet read, as the
         // depreciation document read it with the unit's assets; else from the table.
-        const int srodek = In(d, QStringLiteral("SRODEK"));
+        const int srodek = LiczbaJesliJest(d, QStringLiteral("SRODEK"));
         QString grupa, sww;
         const TSrodekDokumentu* wDokumencie =
-            m_indeksDoOtwarcia == srodek
-                ? SrodekDokumentu(In(d, QStringLiteral("KLUCZ")), In(d, QStringLiteral("ZAKLAD")))
-                : nullptr;
+            m_indeksDoOtwarcia == srodek ? SrodekDokumentu(LiczbaJesliJest(d, QStringLiteral("KLUCZ")),
+                                                           LiczbaJesliJest(d, QStringLiteral("ZAKLAD")))
+                                         : nullptr;
         if (wDokumencie && wDokumencie->srodek == srodek) {
             grupa = wDokumencie->grupa;
             sww = wDokumencie->sww;
-        } else if (OtworzIndeks(); MaWiersz(*m_indeks) && In(*m_indeks, QStringLiteral("KLUCZ")) == srodek) {
-            grupa = Tx(*m_indeks, QStringLiteral("GRUPA"));
-            sww = Tx(*m_indeks, QStringLiteral("SWW"));
+        } else if (OtworzIndeks();
+                   MaWiersz(*m_indeks) && LiczbaJesliJest(*m_indeks, QStringLiteral("KLUCZ")) == srodek) {
+            grupa = TekstJesliJest(*m_indeks, QStringLiteral("GRUPA"));
+            sww = TekstJesliJest(*m_indeks, QStringLiteral("SWW"));
         } else if (TKvnSqlQuery& qi = Zapytanie("indeks"); baza.IsRecord(
                        qi, {QStringLiteral("SELECT Grupa, SWW FROM Indeks WHERE Klucz = :k")}, {srodek})) {
             grupa = Tekst(qi, "GRUPA");
@@ -460,13 +453,13 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
                 {grupa, sww}))
             UstawJesliJest(d, QStringLiteral("OpisKlasyfikacji"), Tekst(qk, "NAZWA"));
     }
-    const int klucz = In(d, QStringLiteral("KLUCZ"));
+    const int klucz = LiczbaJesliJest(d, QStringLiteral("KLUCZ"));
     // The sums, when asked for, are read first: their lines also give the document counts.
     std::optional<TSumySrodka> sumy;
     if (m_srodki->KvnDataSetCustomState().ReadAsBoolean(kCalculate, kPoleSum, false))
         sumy = SumySrodka(d);
     // An asset of the depreciation document's unit was read with all the others of the document.
-    const TSrodekDokumentu* dokumentu = SrodekDokumentu(klucz, In(d, QStringLiteral("ZAKLAD")));
+    const TSrodekDokumentu* dokumentu = SrodekDokumentu(klucz, LiczbaJesliJest(d, QStringLiteral("ZAKLAD")));
     if (klucz > 0) {
         const bool zestaw =
             dokumentu
@@ -535,7 +528,7 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
         UstawJesliJest(d, QStringLiteral("SaDokumentyAmoWRoku"), amoWRoku);
         UstawJesliJest(d, QStringLiteral("OstatniDokument"), ostatni);
     }
-    if (const int zestaw = In(d, QStringLiteral("ZESTAW"));
+    if (const int zestaw = LiczbaJesliJest(d, QStringLiteral("ZESTAW"));
         zestaw > 0 && baza.IsRecord(Zapytanie("opisZestawu"),
                                     {QStringLiteral("SELECT I.Nazwa, S.Nr_inwent FROM SrodkiTrwale S JOIN "
                                                     "Indeks I ON I.Klucz = S.Srodek WHERE S.Klucz = :k")},
@@ -578,7 +571,7 @@ void TdmSrodki::SrodkiOtworz(int AKlucz) {
     m_indeks->Close();
     // The index entry is read when something asks for it: a document walking the assets of its
     // unit has their groups and names already.
-    m_indeksDoOtwarcia = m_srodki->Eof() ? 0 : In(*m_srodki, QStringLiteral("SRODEK"));
+    m_indeksDoOtwarcia = m_srodki->Eof() ? 0 : LiczbaJesliJest(*m_srodki, QStringLiteral("SRODEK"));
 }
 
 void TdmSrodki::OtworzIndeks() const {
@@ -611,9 +604,9 @@ void TdmSrodki::SrodkiAppend(bool AWyposazenie, KvnDataSet* ADokument, int AZest
         P(s, QString::fromLatin1(pole)).SetAsString(QStringLiteral("C"));
     P(s, QStringLiteral("KSIEGOWOSC")).SetAsString(AWyposazenie ? QStringLiteral("2") : QStringLiteral("0"));
     if (ADokument) {
-        if (const int z = In(*ADokument, QStringLiteral("ZAKLAD")); z > 0)
+        if (const int z = LiczbaJesliJest(*ADokument, QStringLiteral("ZAKLAD")); z > 0)
             P(s, QStringLiteral("ZAKLAD")).SetAsInteger(z);
-        if (const int f = In(*ADokument, QStringLiteral("FIRMA")); f > 0)
+        if (const int f = LiczbaJesliJest(*ADokument, QStringLiteral("FIRMA")); f > 0)
             P(s, QStringLiteral("DOSTAWCA")).SetAsInteger(f);
         const QDateTime data = P(*ADokument, QStringLiteral("DATA_WYST")).AsDateTime();
         P(s, QStringLiteral("DATA_ZAK")).SetAsDateTime(data);
@@ -651,17 +644,17 @@ void TdmSrodki::SrodkiAppend(bool AWyposazenie, KvnDataSet* ADokument, int AZest
 
 void TdmSrodki::TestPlanu(const QString& s, const QString& opis) {
     const KvnDataSet& d = *m_srodki;
-    const QString metoda = Tx(d, QStringLiteral("AMORTYZACJA") + s);
-    const double przysp = Fl(d, QStringLiteral("PRZYSPIESZENIE") + s);
+    const QString metoda = TekstJesliJest(d, QStringLiteral("AMORTYZACJA") + s);
+    const double przysp = LiczbaRzeczywistaJesliJest(d, QStringLiteral("PRZYSPIESZENIE") + s);
     if ((metoda == u"P" || metoda == u"D") && przysp <= 1)
         throw EKvnError(QStringLiteral("Wskaźnik przyśpieszenia musi być większy od 1 - ") + opis);
     if (metoda == u"S" && przysp >= 1)
         throw EKvnError(QStringLiteral("Wskaźnik przyśpieszenia musi być mniejszy od 1 - ") + opis);
     if (metoda == u"L" && przysp != 1)
         throw EKvnError(QStringLiteral("Wskaźnik przyśpieszenia musi być równy 1 - ") + opis);
-    if (Tx(d, QStringLiteral("SEZONOWY") + s) == u"S") {
-        const int pocz = In(d, QStringLiteral("POCZ_SEZONU") + s);
-        const int dl = In(d, QStringLiteral("DLUGOSC_SEZONU") + s);
+    if (TekstJesliJest(d, QStringLiteral("SEZONOWY") + s) == u"S") {
+        const int pocz = LiczbaJesliJest(d, QStringLiteral("POCZ_SEZONU") + s);
+        const int dl = LiczbaJesliJest(d, QStringLiteral("DLUGOSC_SEZONU") + s);
         if (pocz < 1 || pocz > 12 || dl < 1 || dl > 12 || pocz + dl < 2 || pocz + dl > 13)
             throw EKvnError(QStringLiteral("Brak/błędne określenie sezonu amortyzacji - ") + opis);
     }
@@ -669,29 +662,29 @@ void TdmSrodki::TestPlanu(const QString& s, const QString& opis) {
 
 void TdmSrodki::SrodkiTestuj() {
     const KvnDataSet& d = *m_srodki;
-    const QString rodzaj = Tx(d, QStringLiteral("KSIEGOWOSC"));
+    const QString rodzaj = TekstJesliJest(d, QStringLiteral("KSIEGOWOSC"));
     OtworzIndeks();
-    if (Tx(*m_indeks, QStringLiteral("NAZWA")).isEmpty())
+    if (TekstJesliJest(*m_indeks, QStringLiteral("NAZWA")).isEmpty())
         throw EKvnError(QStringLiteral("Brak nazwy środka"));
-    if (rodzaj == u"0" && Tx(*m_indeks, QStringLiteral("GRUPA")).isEmpty())
+    if (rodzaj == u"0" && TekstJesliJest(*m_indeks, QStringLiteral("GRUPA")).isEmpty())
         throw EKvnError(QStringLiteral("Brak grupy środka"));
-    if (Tx(d, QStringLiteral("NR_INWENT")).isEmpty())
+    if (TekstJesliJest(d, QStringLiteral("NR_INWENT")).isEmpty())
         throw EKvnError(QStringLiteral("Brak numeru inwentarzowego"));
-    if (In(d, QStringLiteral("ZESTAW")) == 0) {
-        const QString m = Tx(d, QStringLiteral("AMORTYZACJA"));
-        const QString m1 = Tx(d, QStringLiteral("AMORTYZACJA1"));
+    if (LiczbaJesliJest(d, QStringLiteral("ZESTAW")) == 0) {
+        const QString m = TekstJesliJest(d, QStringLiteral("AMORTYZACJA"));
+        const QString m1 = TekstJesliJest(d, QStringLiteral("AMORTYZACJA1"));
         const bool bil = !m1.isEmpty() && m1 != u"N";
         if (rodzaj == u"0" || rodzaj == u"1") {
-            if (m != u"N" &&
-                !(Fl(d, QStringLiteral("STAWKA")) > 0 && Fl(d, QStringLiteral("PRZYSPIESZENIE")) > 0))
+            if (m != u"N" && !(LiczbaRzeczywistaJesliJest(d, QStringLiteral("STAWKA")) > 0 &&
+                               LiczbaRzeczywistaJesliJest(d, QStringLiteral("PRZYSPIESZENIE")) > 0))
                 throw EKvnError(QStringLiteral("Brak/błędna stawka/przyśpieszenie amortyzacji podatkowej"));
-            if (bil &&
-                !(Fl(d, QStringLiteral("STAWKA1")) > 0 && Fl(d, QStringLiteral("PRZYSPIESZENIE1")) > 0))
+            if (bil && !(LiczbaRzeczywistaJesliJest(d, QStringLiteral("STAWKA1")) > 0 &&
+                         LiczbaRzeczywistaJesliJest(d, QStringLiteral("PRZYSPIESZENIE1")) > 0))
                 throw EKvnError(QStringLiteral("Brak/błędna stawka/przyśpieszenie amortyzacji bilansowej"));
         } else if (rodzaj == u"3") {
             const auto jedno = [&d](const QString& s) {
-                return (Fl(d, QStringLiteral("STAWKA") + s) > 0) !=
-                       (In(d, QStringLiteral("DLUGOSC_SEZONU") + s) > 0);
+                return (LiczbaRzeczywistaJesliJest(d, QStringLiteral("STAWKA") + s) > 0) !=
+                       (LiczbaJesliJest(d, QStringLiteral("DLUGOSC_SEZONU") + s) > 0);
             };
             if (m != u"N" && !jedno(QString()))
                 throw EKvnError(
@@ -705,15 +698,16 @@ void TdmSrodki::SrodkiTestuj() {
     }
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
     TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
-    const QString nr = Tx(d, QStringLiteral("NR_INWENT"));
-    const int klucz = In(d, QStringLiteral("KLUCZ"));
+    const QString nr = TekstJesliJest(d, QStringLiteral("NR_INWENT"));
+    const int klucz = LiczbaJesliJest(d, QStringLiteral("KLUCZ"));
     bool powtorzony = false;
     if (rodzaj == u"2")
         powtorzony = baza.IsRecord(
             q,
             {QStringLiteral("SELECT FIRST 1 1 FROM SrodkiTrwale WHERE Nr_inwent = :nr AND Klucz <> :k AND"),
              QStringLiteral("  COALESCE(Zaklad, 0) = :z AND COALESCE(Polozenie, '') = :p")},
-            {nr, klucz, In(d, QStringLiteral("ZAKLAD")), Tx(d, QStringLiteral("POLOZENIE"))});
+            {nr, klucz, LiczbaJesliJest(d, QStringLiteral("ZAKLAD")),
+             TekstJesliJest(d, QStringLiteral("POLOZENIE"))});
     else
         powtorzony = baza.IsRecord(
             q, {QStringLiteral("SELECT FIRST 1 1 FROM SrodkiTrwale WHERE Nr_inwent = :nr AND Klucz <> :k")},
@@ -733,11 +727,12 @@ void TdmSrodki::SrodkiZapisz() {
         return d.Active() && (Edytowany(d) || d.ChangeCount() > 0);
     };
     if (zapisywany(*m_srodki))
-        ZapomnijSrodki({In(*m_srodki, QStringLiteral("KLUCZ")), In(*m_srodki, QStringLiteral("ZESTAW")),
-                        przed("KLUCZ"), przed("ZESTAW")});
+        ZapomnijSrodki({LiczbaJesliJest(*m_srodki, QStringLiteral("KLUCZ")),
+                        LiczbaJesliJest(*m_srodki, QStringLiteral("ZESTAW")), przed("KLUCZ"),
+                        przed("ZESTAW")});
     if (zapisywany(*m_indeks)) {
         ZapomnijSrodki({});
-        const int indeks = In(*m_indeks, QStringLiteral("KLUCZ"));
+        const int indeks = LiczbaJesliJest(*m_indeks, QStringLiteral("KLUCZ"));
         if (m_srodkiDokumentu)
             std::erase_if(m_srodkiDokumentu->srodki,
                           [indeks](const auto& e) { return e.second.srodek == indeks; });
@@ -757,8 +752,9 @@ void TdmSrodki::SrodkiAnuluj() {
 
 void TdmSrodki::SrodkiUsun() {
     OtworzIndeks();
-    const int indeks = In(*m_srodki, QStringLiteral("SRODEK"));
-    ZapomnijSrodki({In(*m_srodki, QStringLiteral("KLUCZ")), In(*m_srodki, QStringLiteral("ZESTAW"))});
+    const int indeks = LiczbaJesliJest(*m_srodki, QStringLiteral("SRODEK"));
+    ZapomnijSrodki({LiczbaJesliJest(*m_srodki, QStringLiteral("KLUCZ")),
+                    LiczbaJesliJest(*m_srodki, QStringLiteral("ZESTAW"))});
     WTransakcji(this, [&] {
         UsunBiezacyWiersz(this, *m_srodki);
         TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
@@ -781,10 +777,11 @@ void TdmSrodki::UzgodnijNumerKsiegowy() {
     if (!m_dk || !MaWiersz(m_dk->DokumentyKsiegowe()) || !MaWiersz(*m_dokumenty))
         return;
     TKvnClientDataSet& h = *m_dk->DokumentyKsiegowe();
-    if (In(h, QStringLiteral("ORYGINAL")) != In(*m_dokumenty, QStringLiteral("KLUCZ")))
+    if (LiczbaJesliJest(h, QStringLiteral("ORYGINAL")) !=
+        LiczbaJesliJest(*m_dokumenty, QStringLiteral("KLUCZ")))
         return;
-    const QString nr = Tx(*m_dokumenty, QStringLiteral("NR_DOKUM"));
-    if (Tx(h, QStringLiteral("NR_DOKUM")) == nr)
+    const QString nr = TekstJesliJest(*m_dokumenty, QStringLiteral("NR_DOKUM"));
+    if (TekstJesliJest(h, QStringLiteral("NR_DOKUM")) == nr)
         return;
     if (Edytowany(h))
         return P(h, QStringLiteral("NR_DOKUM")).SetAsString(nr);

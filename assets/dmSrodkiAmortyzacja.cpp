@@ -293,9 +293,9 @@ const TSrodekDokumentu* TdmSrodki::SrodekDokumentu(int klucz, int zaklad) {
         return nullptr;
     // A depreciation document has a line of every asset in use of its unit: it is them it reads.
     const bool amortyzacja =
-        MaWiersz(*m_dokumenty) && Tx(*m_dokumenty, QStringLiteral("TYP_NALICZENIA")) == u"A";
-    const int dokument = amortyzacja ? In(*m_dokumenty, QStringLiteral("KLUCZ")) : 0;
-    const int zakladDokumentu = amortyzacja ? In(*m_dokumenty, QStringLiteral("ZAKLAD")) : 0;
+        MaWiersz(*m_dokumenty) && TekstJesliJest(*m_dokumenty, QStringLiteral("TYP_NALICZENIA")) == u"A";
+    const int dokument = amortyzacja ? LiczbaJesliJest(*m_dokumenty, QStringLiteral("KLUCZ")) : 0;
+    const int zakladDokumentu = amortyzacja ? LiczbaJesliJest(*m_dokumenty, QStringLiteral("ZAKLAD")) : 0;
     TSrodkiDokumentu* c = m_srodkiDokumentu.get();
     if (c && (c->dokument != dokument || c->zaklad != zakladDokumentu || c->rok != m_rok ||
               c->zmiany != ZmianyRejestru())) {
@@ -482,7 +482,7 @@ void TdmSrodki::ZapomnijSrodkiDokumentu() {
 
 TSumySrodka TdmSrodki::SumySrodka(const KvnDataSet& ds, TTabelaSrodka* dsAmo) {
     TSumySrodka wynik;
-    const int klucz = In(ds, QStringLiteral("KLUCZ"));
+    const int klucz = LiczbaJesliJest(ds, QStringLiteral("KLUCZ"));
     const int Y = m_rok;
     const int M = m_miesiac;
     TPlan plany[2];
@@ -493,7 +493,7 @@ TSumySrodka TdmSrodki::SumySrodka(const KvnDataSet& ds, TTabelaSrodka* dsAmo) {
     if (const std::vector<TLiniaSrodka>* wykaz = LinieWykazu(klucz))
         linie = wykaz;
     else if (const TSrodekDokumentu* e =
-                 SrodekDokumentu(klucz, &ds == m_srodki ? In(ds, QStringLiteral("ZAKLAD")) : 0))
+                 SrodekDokumentu(klucz, &ds == m_srodki ? LiczbaJesliJest(ds, QStringLiteral("ZAKLAD")) : 0))
         linie = &e->linie;
     else
         linie = &(czytane = LinieSrodka(klucz));
@@ -573,8 +573,10 @@ TSumySrodka TdmSrodki::SumySrodka(const KvnDataSet& ds, TTabelaSrodka* dsAmo) {
         const std::array<QString, KIloscPolSumy>& k = PolaSumy(p);
         if (sprzedRoku)
             a.wpY = R2(a.wpY - a.wpYP);
-        const double wartosc = Fl(ds, k[KWART_BIEZACA]) + Fl(ds, k[KWART_BO]);
-        const double amort = Fl(ds, k[KAMORT_BIEZACA]) + Fl(ds, k[KAMORT_BO]);
+        const double wartosc =
+            LiczbaRzeczywistaJesliJest(ds, k[KWART_BIEZACA]) + LiczbaRzeczywistaJesliJest(ds, k[KWART_BO]);
+        const double amort =
+            LiczbaRzeczywistaJesliJest(ds, k[KAMORT_BIEZACA]) + LiczbaRzeczywistaJesliJest(ds, k[KAMORT_BO]);
         const double wOg = R2(wartosc - (a.wpPo - a.wrPo) - (a.wpLater - a.wrLater));
         const double aOg = R2(amort - (a.apPo - a.arPo) - (a.apLater - a.arLater));
         const double wBO = R2(wartosc - (a.wpY - a.wrY) - (a.wpLater - a.wrLater));
@@ -608,7 +610,8 @@ TSumySrodka TdmSrodki::SumySrodka(const KvnDataSet& ds, TTabelaSrodka* dsAmo) {
     }
     v[QStringLiteral("IPrzychod")] = ipDoY - ipPo;
     v[QStringLiteral("IRozchod")] = irDoY - irPo;
-    v[QStringLiteral("IStan")] = In(ds, QStringLiteral("ILOSC")) + irPo + irLater - ipPo - ipLater;
+    v[QStringLiteral("IStan")] =
+        LiczbaJesliJest(ds, QStringLiteral("ILOSC")) + irPo + irLater - ipPo - ipLater;
     return wynik;
 }
 
@@ -616,7 +619,7 @@ TSumySrodka TdmSrodki::SumySrodka(const KvnDataSet& ds, TTabelaSrodka* dsAmo) {
 
 double TdmSrodki::AmortyzacjaSrodka(int s, int rok, int miesiac, double biezaca, const QString& ABilans,
                                     bool nastRok, double pWart_og, double pWart_p_roku) {
-    if (!MaWiersz(*m_srodki) || In(*m_srodki, QStringLiteral("KLUCZ")) != s)
+    if (!MaWiersz(*m_srodki) || LiczbaJesliJest(*m_srodki, QStringLiteral("KLUCZ")) != s)
         SrodkiOtworz(s);
     const KvnDataSet& d = *m_srodki;
     const QString& b = ABilans;
@@ -631,11 +634,14 @@ double TdmSrodki::AmortyzacjaSrodka(int s, int rok, int miesiac, double biezaca,
             start = uzytek;
     }
     // The plan of a set member is its set's.
-    QString bilansowy = Tx(d, Pole("BILANSOWY", b)), metoda = Tx(d, Pole("AMORTYZACJA", b));
-    QString sezonowy = Tx(d, Pole("SEZONOWY", b));
-    int pocz = In(d, Pole("POCZ_SEZONU", b)), dlugosc = In(d, Pole("DLUGOSC_SEZONU", b));
-    double stawka = Fl(d, Pole("STAWKA", b)), przysp = Fl(d, Pole("PRZYSPIESZENIE", b));
-    if (const int zestaw = In(d, QStringLiteral("ZESTAW")); zestaw != 0) {
+    QString bilansowy = TekstJesliJest(d, Pole("BILANSOWY", b)),
+            metoda = TekstJesliJest(d, Pole("AMORTYZACJA", b));
+    QString sezonowy = TekstJesliJest(d, Pole("SEZONOWY", b));
+    int pocz = LiczbaJesliJest(d, Pole("POCZ_SEZONU", b)),
+        dlugosc = LiczbaJesliJest(d, Pole("DLUGOSC_SEZONU", b));
+    double stawka = LiczbaRzeczywistaJesliJest(d, Pole("STAWKA", b)),
+           przysp = LiczbaRzeczywistaJesliJest(d, Pole("PRZYSPIESZENIE", b));
+    if (const int zestaw = LiczbaJesliJest(d, QStringLiteral("ZESTAW")); zestaw != 0) {
         TKvnSqlQuery& q = Zapytanie("zestaw");
         if (TdmDataBase::GlobalRequired().IsRecord(
                 q, {QStringLiteral("SELECT * FROM SrodkiTrwale WHERE Klucz = :k")}, {zestaw})) {
@@ -650,8 +656,8 @@ double TdmSrodki::AmortyzacjaSrodka(int s, int rok, int miesiac, double biezaca,
     }
     if (sezonowy.isEmpty())
         sezonowy = QStringLiteral("C");
-    const QString rodzaj = Tx(d, QStringLiteral("KSIEGOWOSC"));
-    if (Tx(d, QStringLiteral("STAN")) != u"C")
+    const QString rodzaj = TekstJesliJest(d, QStringLiteral("KSIEGOWOSC"));
+    if (TekstJesliJest(d, QStringLiteral("STAN")) != u"C")
         return 0;
     if (bilansowy != u"T" && rodzaj != u"3")
         return 0;
@@ -670,21 +676,21 @@ double TdmSrodki::AmortyzacjaSrodka(int s, int rok, int miesiac, double biezaca,
     if (rodzaj == u"3" && dlugosc > 0 && stawka == 0)
         R = 100.0 / dlugosc;
     const double Mr = R * przysp;
-    const double wartBiezaca = Fl(d, Pole("WART_BIEZACA", b));
-    const double amortBiezaca = Fl(d, Pole("AMORT_BIEZACA", b));
+    const double wartBiezaca = LiczbaRzeczywistaJesliJest(d, Pole("WART_BIEZACA", b));
+    const double amortBiezaca = LiczbaRzeczywistaJesliJest(d, Pole("AMORT_BIEZACA", b));
     double A = 0;
     bool korekta = false;
     double wartBm = 0;
     if (metoda != u"D") {
-        double B = Fl(d, Pole("WART_BO", b)) + wartBiezaca;
+        double B = LiczbaRzeczywistaJesliJest(d, Pole("WART_BO", b)) + wartBiezaca;
         if (!liczenie && rok == m_rokOryg && miesiac == m_miesiacOryg) {
             // This month's increase is not depreciated in the month it came.
             const bool liczone = m_srodki->KvnDataSetCustomState().ReadAsBoolean(
                 QStringLiteral("CALCULATE"), QStringLiteral("SUMY"), false);
             double amortOg = 0;
             if (liczone) {
-                wartBm = Fl(d, Pole("wart_bm", b));
-                amortOg = Fl(d, Pole("Amort_ogolem", b));
+                wartBm = LiczbaRzeczywistaJesliJest(d, Pole("wart_bm", b));
+                amortOg = LiczbaRzeczywistaJesliJest(d, Pole("Amort_ogolem", b));
             } else {
                 const TSumySrodka sumy = SumySrodka(d);
                 wartBm = sumy[Pole("wart_bm", b)];
@@ -695,13 +701,15 @@ double TdmSrodki::AmortyzacjaSrodka(int s, int rok, int miesiac, double biezaca,
                 B = 0;
             korekta = true;
         }
-        if (const double podstawa = R2(Fl(d, Pole("PODSTAWA_AMORT", b))); podstawa > 0)
+        if (const double podstawa = R2(LiczbaRzeczywistaJesliJest(d, Pole("PODSTAWA_AMORT", b)));
+            podstawa > 0)
             B = podstawa;
         A = Mr * B / 100;
     } else {
         if (!nastRok) {
-            pWart_og = Fl(d, Pole("WART_BO", b)) + Fl(d, Pole("WART_POCZ_ROKU", b));
-            pWart_p_roku = Fl(d, Pole("WART_POCZ_ROKU", b));
+            pWart_og = LiczbaRzeczywistaJesliJest(d, Pole("WART_BO", b)) +
+                       LiczbaRzeczywistaJesliJest(d, Pole("WART_POCZ_ROKU", b));
+            pWart_p_roku = LiczbaRzeczywistaJesliJest(d, Pole("WART_POCZ_ROKU", b));
         }
         const double a1 = Mr * pWart_p_roku / 100;
         const double a2 = R * pWart_og / 100;
@@ -717,18 +725,19 @@ double TdmSrodki::AmortyzacjaSrodka(int s, int rok, int miesiac, double biezaca,
 void TdmSrodki::AmortyzacjaPozycji() {
     KvnDataSet& l = *m_pozycje;
     const BezPrzeliczania bezLinii(l);
-    const int srodek = In(l, QStringLiteral("SRODEKWEWIDENCJI"));
-    const int rok = In(*m_dokumenty, QStringLiteral("ROK"));
-    const int mc = In(*m_dokumenty, QStringLiteral("MIESIAC"));
-    const double a = AmortyzacjaSrodka(srodek, rok, mc, Fl(l, QStringLiteral("APRZYCHOD")), QString());
+    const int srodek = LiczbaJesliJest(l, QStringLiteral("SRODEKWEWIDENCJI"));
+    const int rok = LiczbaJesliJest(*m_dokumenty, QStringLiteral("ROK"));
+    const int mc = LiczbaJesliJest(*m_dokumenty, QStringLiteral("MIESIAC"));
+    const double a = AmortyzacjaSrodka(srodek, rok, mc,
+                                       LiczbaRzeczywistaJesliJest(l, QStringLiteral("APRZYCHOD")), QString());
     P(l, QStringLiteral("APRZYCHOD")).SetAsFloat(a);
-    const double a1 =
-        AmortyzacjaSrodka(srodek, rok, mc, Fl(l, QStringLiteral("APRZYCHOD1")), QStringLiteral("1"));
+    const double a1 = AmortyzacjaSrodka(
+        srodek, rok, mc, LiczbaRzeczywistaJesliJest(l, QStringLiteral("APRZYCHOD1")), QStringLiteral("1"));
     P(l, QStringLiteral("APRZYCHOD1")).SetAsFloat(a1);
     const KvnDataSet& s = *m_srodki;
-    double kup = R2(Fl(s, QStringLiteral("Proc_kup")) * a / 100);
-    double nkup = R2(Fl(s, QStringLiteral("Proc_nkup")) * a / 100);
-    double nkup8 = R2(Fl(s, QStringLiteral("Proc_nkup8")) * a / 100);
+    double kup = R2(LiczbaRzeczywistaJesliJest(s, QStringLiteral("Proc_kup")) * a / 100);
+    double nkup = R2(LiczbaRzeczywistaJesliJest(s, QStringLiteral("Proc_nkup")) * a / 100);
+    double nkup8 = R2(LiczbaRzeczywistaJesliJest(s, QStringLiteral("Proc_nkup8")) * a / 100);
     const double T = R2(kup + nkup + nkup8);
     const double D = R2(a - T);
     if (T > 0 && D != 0) {
@@ -769,7 +778,7 @@ void TdmSrodki::DoSrodka(const TZmianaSrodka& z, const QString& b) {
     KvnDataSet& s = *m_srodki;
     KvnDataSet& l = *m_pozycje;
     KvnDataSet& dok = *m_dokumenty;
-    const QString k = Tx(l, QStringLiteral("TYP_NALICZENIA"));
+    const QString k = TekstJesliJest(l, QStringLiteral("TYP_NALICZENIA"));
     const bool podatkowy = b.isEmpty();
     const auto dodaj = [&s, &b](const char* pole, double w) {
         KvnField& f = P(s, Pole(pole, b));
@@ -784,12 +793,12 @@ void TdmSrodki::DoSrodka(const TZmianaSrodka& z, const QString& b) {
         f.SetAsFloat(KvnCurrency::FromDouble(R2(f.AsFloat() + w)).ToDouble());
     };
     const auto stan = [](KvnDataSet& d) {
-        if (In(d, QStringLiteral("ILOSC")) == 0)
+        if (LiczbaJesliJest(d, QStringLiteral("ILOSC")) == 0)
             P(d, QStringLiteral("STAN")).SetAsString(QStringLiteral("L"));
-        else if (Tx(d, QStringLiteral("STAN")) == u"L")
+        else if (TekstJesliJest(d, QStringLiteral("STAN")) == u"L")
             P(d, QStringLiteral("STAN")).SetAsString(QStringLiteral("C"));
     };
-    const bool wyposazenie = Tx(s, QStringLiteral("KSIEGOWOSC")) == u"2";
+    const bool wyposazenie = TekstJesliJest(s, QStringLiteral("KSIEGOWOSC")) == u"2";
     if (k == u"P") {
         double T = z.wp;
         if (podatkowy && UstawienieDefinicji(QStringLiteral("PrzyjecieDoEwidencji"),
@@ -810,19 +819,20 @@ void TdmSrodki::DoSrodka(const TZmianaSrodka& z, const QString& b) {
             dodajIlosc(s, -z.ilosc);
         if (z.kasowanie)
             P(s, QStringLiteral("STAN")).SetAsString(QStringLiteral("C"));
-        else if (In(s, QStringLiteral("ILOSC")) == 0)
+        else if (LiczbaJesliJest(s, QStringLiteral("ILOSC")) == 0)
             P(s, QStringLiteral("STAN")).SetAsString(QStringLiteral("L"));
     } else if (k == u"-" && wyposazenie && podatkowy && !z.kasowanie) {
         KvnDataSet& t = *m_srodekPrzeniesiony;
-        const int cel = In(l, QStringLiteral("SRODEKPRZENIESIONY"));
-        const QString polozenie = Tx(l, QStringLiteral("POLOZENIE"));
+        const int cel = LiczbaJesliJest(l, QStringLiteral("SRODEKPRZENIESIONY"));
+        const QString polozenie = TekstJesliJest(l, QStringLiteral("POLOZENIE"));
         if (cel > 0) {
             OtworzPrzeniesiony(cel);
         } else {
             QStringList sql = {QStringLiteral(
                 "SELECT * FROM SrodkiTrwale WHERE Srodek = :s AND Zaklad = :z AND Klucz <> :k")};
-            QVariantList par = {In(s, QStringLiteral("SRODEK")), In(dok, QStringLiteral("ZAKLAD")),
-                                In(s, QStringLiteral("KLUCZ"))};
+            QVariantList par = {LiczbaJesliJest(s, QStringLiteral("SRODEK")),
+                                LiczbaJesliJest(dok, QStringLiteral("ZAKLAD")),
+                                LiczbaJesliJest(s, QStringLiteral("KLUCZ"))};
             if (!polozenie.isEmpty()) {
                 sql << QStringLiteral("  AND Polozenie = :p");
                 par << polozenie;
@@ -831,8 +841,8 @@ void TdmSrodki::DoSrodka(const TZmianaSrodka& z, const QString& b) {
             m_srodekPrzeniesiony->QuickExecSQL(sql, par);
         }
         const bool jest = MaWiersz(t) && !t.Eof();
-        if (In(s, QStringLiteral("ILOSC")) == z.ilosc && !jest) {
-            P(s, QStringLiteral("ZAKLAD")).SetAsInteger(In(dok, QStringLiteral("ZAKLAD")));
+        if (LiczbaJesliJest(s, QStringLiteral("ILOSC")) == z.ilosc && !jest) {
+            P(s, QStringLiteral("ZAKLAD")).SetAsInteger(LiczbaJesliJest(dok, QStringLiteral("ZAKLAD")));
             P(s, QStringLiteral("POLOZENIE")).SetAsString(polozenie);
         } else {
             if (jest) {
@@ -843,13 +853,13 @@ void TdmSrodki::DoSrodka(const TZmianaSrodka& z, const QString& b) {
                     OtworzPrzeniesiony(klucz);
                 t.Append();
                 P(t, QStringLiteral("KLUCZ")).SetAsInteger(klucz);
-                P(t, QStringLiteral("SRODEK")).SetAsInteger(In(s, QStringLiteral("SRODEK")));
-                P(t, QStringLiteral("ZAKLAD")).SetAsInteger(In(dok, QStringLiteral("ZAKLAD")));
+                P(t, QStringLiteral("SRODEK")).SetAsInteger(LiczbaJesliJest(s, QStringLiteral("SRODEK")));
+                P(t, QStringLiteral("ZAKLAD")).SetAsInteger(LiczbaJesliJest(dok, QStringLiteral("ZAKLAD")));
                 for (const char* pole : {"NR_INWENT", "NR_FABRYCZNY", "ROK_PRODUKCJI", "PODZIAL",
                                          "KSIEGOWOSC", "POLOZENIE", "STAN", "AMORTYZACJA", "BILANSOWY",
                                          "CENNOSC", "SEZONOWY", "POCZ_SEZONU", "DLUGOSC_SEZONU", "DATA_ZAK"})
                     P(t, QString::fromLatin1(pole)).SetAsVariant(P(s, QString::fromLatin1(pole)).AsVariant());
-                if (const int dostawca = In(s, QStringLiteral("DOSTAWCA")); dostawca > 0)
+                if (const int dostawca = LiczbaJesliJest(s, QStringLiteral("DOSTAWCA")); dostawca > 0)
                     P(t, QStringLiteral("DOSTAWCA")).SetAsInteger(dostawca);
                 for (const char* pole : {"WART_BIEZACA", "AMORT_BIEZACA", "ILOSC"})
                     P(t, QString::fromLatin1(pole)).SetAsInteger(0);
@@ -862,17 +872,18 @@ void TdmSrodki::DoSrodka(const TZmianaSrodka& z, const QString& b) {
             dodajIlosc(t, z.ilosc);
             P(t, QStringLiteral("POLOZENIE")).SetAsString(polozenie);
             stan(t);
-            ZapomnijSrodki({In(t, QStringLiteral("KLUCZ"))});
+            ZapomnijSrodki({LiczbaJesliJest(t, QStringLiteral("KLUCZ"))});
             KvnRegisterDataSet(this, *m_srodekPrzeniesiony).Save();
-            P(l, QStringLiteral("SRODEKPRZENIESIONY")).SetAsInteger(In(t, QStringLiteral("KLUCZ")));
+            P(l, QStringLiteral("SRODEKPRZENIESIONY"))
+                .SetAsInteger(LiczbaJesliJest(t, QStringLiteral("KLUCZ")));
         }
         m_srodekPrzeniesiony->Close();
         stan(s);
     } else if (k == u"-" && wyposazenie && podatkowy && z.kasowanie) {
         KvnDataSet& t = *m_srodekPrzeniesiony;
-        P(s, QStringLiteral("ZAKLAD")).SetAsInteger(In(dok, QStringLiteral("ZAKLAD_POCH")));
-        P(s, QStringLiteral("POLOZENIE")).SetAsString(Tx(l, QStringLiteral("STAREPOLOZENIE")));
-        const int cel = In(l, QStringLiteral("SRODEKPRZENIESIONY"));
+        P(s, QStringLiteral("ZAKLAD")).SetAsInteger(LiczbaJesliJest(dok, QStringLiteral("ZAKLAD_POCH")));
+        P(s, QStringLiteral("POLOZENIE")).SetAsString(TekstJesliJest(l, QStringLiteral("STAREPOLOZENIE")));
+        const int cel = LiczbaJesliJest(l, QStringLiteral("SRODEKPRZENIESIONY"));
         bool zostaje = false;
         if (cel > 0) {
             OtworzPrzeniesiony(cel);
@@ -884,12 +895,12 @@ void TdmSrodki::DoSrodka(const TZmianaSrodka& z, const QString& b) {
                 kwotaDodaj(t, "WART_BIEZACA", z.wr);
                 kwotaDodaj(t, "AMORT_BIEZACA", z.ar);
                 dodajIlosc(t, z.ilosc);
-                if (In(t, QStringLiteral("ILOSC")) == 0)
+                if (LiczbaJesliJest(t, QStringLiteral("ILOSC")) == 0)
                     P(t, QStringLiteral("STAN")).SetAsString(QStringLiteral("L"));
                 ZapomnijSrodki({cel});
                 KvnRegisterDataSet(this, *m_srodekPrzeniesiony).Save();
-                if (In(t, QStringLiteral("ILOSC")) == 0 &&
-                    !SrodekPrzeniesionyUzywany(cel, In(dok, QStringLiteral("KLUCZ")))) {
+                if (LiczbaJesliJest(t, QStringLiteral("ILOSC")) == 0 &&
+                    !SrodekPrzeniesionyUzywany(cel, LiczbaJesliJest(dok, QStringLiteral("KLUCZ")))) {
                     FSrodekPrzeniesionyDoUsuniecia = true;
                     zostaje = true;
                 }

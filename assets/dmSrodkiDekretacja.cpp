@@ -47,7 +47,9 @@ struct TKontoSrodka {
 
 // The amount of a line by the amount type, in the plan's fields.
 double KwotaTypu(const KvnDataSet& l, const QString& typ, const QString& s) {
-    const auto f = [&](const char* pole) { return Fl(l, QString::fromLatin1(pole) + s); };
+    const auto f = [&](const char* pole) {
+        return LiczbaRzeczywistaJesliJest(l, QString::fromLatin1(pole) + s);
+    };
     if (typ == u"_W+")
         return f("WPRZYCHOD");
     if (typ == u"_W-")
@@ -63,13 +65,13 @@ double KwotaTypu(const KvnDataSet& l, const QString& typ, const QString& s) {
     if (typ == u"N_")
         return f("WPRZYCHOD");
     if (typ == u"V_")
-        return Fl(l, QStringLiteral("VAT"));
+        return LiczbaRzeczywistaJesliJest(l, QStringLiteral("VAT"));
     if (typ == u"B_")
-        return Fl(l, QStringLiteral("BRUTTO"));
+        return LiczbaRzeczywistaJesliJest(l, QStringLiteral("BRUTTO"));
     if (typ.size() == 2 && (typ[0] == u'N' || typ[0] == u'V')) {
-        if (typ.mid(1) != Tx(l, QStringLiteral("TYPVAT")))
+        if (typ.mid(1) != TekstJesliJest(l, QStringLiteral("TYPVAT")))
             return 0;
-        return typ[0] == u'N' ? f("WPRZYCHOD") : Fl(l, QStringLiteral("VAT"));
+        return typ[0] == u'N' ? f("WPRZYCHOD") : LiczbaRzeczywistaJesliJest(l, QStringLiteral("VAT"));
     }
     return 0;
 }
@@ -82,8 +84,10 @@ void TdmSrodki::DekretujDokument(const std::function<void(const QString&)>& ACal
         throw EKvnError(QStringLiteral("Brak dokumentu księgowego do dekretacji"));
     TOpisDefDokksiegowego& def = *m_dk->OpisDefDokksiegowego();
     const KvnDataSet& h = *m_dk->DokumentyKsiegowe();
-    const QDate A = PeriodFirstDay(In(h, QStringLiteral("ROK")), In(h, QStringLiteral("MIESIAC")));
-    const QDate V = PeriodFirstDay(In(h, QStringLiteral("VATROK")), In(h, QStringLiteral("VATMIESIAC")));
+    const QDate A = PeriodFirstDay(LiczbaJesliJest(h, QStringLiteral("ROK")),
+                                   LiczbaJesliJest(h, QStringLiteral("MIESIAC")));
+    const QDate V = PeriodFirstDay(LiczbaJesliJest(h, QStringLiteral("VATROK")),
+                                   LiczbaJesliJest(h, QStringLiteral("VATMIESIAC")));
     def.WyczyscKsiegowania(true);
     const auto jednaPozycja = [&] {
         DekretujPozycje(A, V);
@@ -102,24 +106,25 @@ void TdmSrodki::DekretujPozycje(const QDate& A, const QDate& V) {
     const KvnDataSet& h = *m_dk->DokumentyKsiegowe();
     const KvnDataSet& l = *m_pozycje;
     const KvnDataSet& dok = *m_dokumenty;
-    const int rok = In(h, QStringLiteral("ROK"));
-    const int miesiac = In(h, QStringLiteral("MIESIAC"));
-    const int srodek = In(l, QStringLiteral("SRODEKWEWIDENCJI"));
-    if (srodek > 0 && (!MaWiersz(*m_srodki) || In(*m_srodki, QStringLiteral("KLUCZ")) != srodek))
+    const int rok = LiczbaJesliJest(h, QStringLiteral("ROK"));
+    const int miesiac = LiczbaJesliJest(h, QStringLiteral("MIESIAC"));
+    const int srodek = LiczbaJesliJest(l, QStringLiteral("SRODEKWEWIDENCJI"));
+    if (srodek > 0 && (!MaWiersz(*m_srodki) || LiczbaJesliJest(*m_srodki, QStringLiteral("KLUCZ")) != srodek))
         SrodkiOtworz(srodek);
     const KvnDataSet& s = *m_srodki;
     OtworzIndeks();
     const KvnDataSet& i = *m_indeks;
-    const bool korektaVat = Tx(h, QStringLiteral("VATKOREKTA")) == u"T";
-    QString symbol = Tx(dok, QStringLiteral("OpisDokumentu"));
+    const bool korektaVat = TekstJesliJest(h, QStringLiteral("VATKOREKTA")) == u"T";
+    QString symbol = TekstJesliJest(dok, QStringLiteral("OpisDokumentu"));
     if (symbol.isEmpty())
-        symbol = Tx(dok, QStringLiteral("NR_DOKUM"));
+        symbol = TekstJesliJest(dok, QStringLiteral("NR_DOKUM"));
     if (Typ_naliczenia == u"P")
-        symbol = korektaVat ? Tx(h, QStringLiteral("VATORYGSYMBOL")) : Tx(h, QStringLiteral("SYMBOL"));
-    const QString opis =
-        Tx(i, QStringLiteral("NAZWA")) + QStringLiteral(", ") + Tx(s, QStringLiteral("NR_INWENT"));
-    const int zaklad = In(dok, QStringLiteral("ZAKLAD"));
-    const int firma = In(dok, QStringLiteral("FIRMA"));
+        symbol = korektaVat ? TekstJesliJest(h, QStringLiteral("VATORYGSYMBOL"))
+                            : TekstJesliJest(h, QStringLiteral("SYMBOL"));
+    const QString opis = TekstJesliJest(i, QStringLiteral("NAZWA")) + QStringLiteral(", ") +
+                         TekstJesliJest(s, QStringLiteral("NR_INWENT"));
+    const int zaklad = LiczbaJesliJest(dok, QStringLiteral("ZAKLAD"));
+    const int firma = LiczbaJesliJest(dok, QStringLiteral("FIRMA"));
 
     // The asset's cost accounts of the accounting year, read once per line.
     std::vector<TKontoSrodka> konta;
@@ -162,12 +167,12 @@ void TdmSrodki::DekretujPozycje(const QDate& A, const QDate& V) {
         const auto rowny = [](const QString& wymog, const QString& wartosc) {
             return wymog.isEmpty() || wymog == wartosc;
         };
-        if (!rowny(warunek("GrupaSrodkow"), Tx(i, QStringLiteral("GRUPA"))) ||
-            !rowny(warunek("KST"), Tx(i, QStringLiteral("SWW"))) ||
-            !rowny(warunek("PodzialSrodkow"), Tx(s, QStringLiteral("PODZIAL"))) ||
-            !rowny(warunek("PodzialSrodkowKsiegowosc"), Tx(s, QStringLiteral("KSIEGOWOSC"))) ||
-            !rowny(warunek("Bilansowy"), Tx(s, QStringLiteral("BILANSOWY") + plan)) ||
-            !rowny(warunek("TypAmo"), Tx(s, QStringLiteral("TYP_AMO") + plan)))
+        if (!rowny(warunek("GrupaSrodkow"), TekstJesliJest(i, QStringLiteral("GRUPA"))) ||
+            !rowny(warunek("KST"), TekstJesliJest(i, QStringLiteral("SWW"))) ||
+            !rowny(warunek("PodzialSrodkow"), TekstJesliJest(s, QStringLiteral("PODZIAL"))) ||
+            !rowny(warunek("PodzialSrodkowKsiegowosc"), TekstJesliJest(s, QStringLiteral("KSIEGOWOSC"))) ||
+            !rowny(warunek("Bilansowy"), TekstJesliJest(s, QStringLiteral("BILANSOWY") + plan)) ||
+            !rowny(warunek("TypAmo"), TekstJesliJest(s, QStringLiteral("TYP_AMO") + plan)))
             continue;
         if (const int jedenSrodek = warunek("Srodek").toInt(); jedenSrodek != 0 && jedenSrodek != srodek)
             continue;
@@ -177,7 +182,8 @@ void TdmSrodki::DekretujPozycje(const QDate& A, const QDate& V) {
             if (!zgodny)
                 continue;
         }
-        if (!p.DotyczyVat.trimmed().isEmpty() && p.DotyczyVat.trimmed() != Tx(h, QStringLiteral("VATTYP")))
+        if (!p.DotyczyVat.trimmed().isEmpty() &&
+            p.DotyczyVat.trimmed() != TekstJesliJest(h, QStringLiteral("VATTYP")))
             continue;
         if (const QString korekta = warunek("KorektaVat");
             !korekta.isEmpty() && (korekta == u"T") != korektaVat)
@@ -190,7 +196,7 @@ void TdmSrodki::DekretujPozycje(const QDate& A, const QDate& V) {
             continue;
         double procent = p.Procent.ToDouble();
         if (const QString pole = warunek("Procent_kup"); procent == 0 && !pole.isEmpty() && !bilans) {
-            procent = Fl(s, pole);
+            procent = LiczbaRzeczywistaJesliJest(s, pole);
             if (procent == 0)
                 Q = 0;
         }
@@ -335,8 +341,9 @@ void TdmSrodki::DekretujPozycje(const QDate& A, const QDate& V) {
         if (typ == u"M" && p.Dotyczy == 0 && operacja == u"Ksg") {
             const QString t = p.TypKwoty.trimmed();
             const bool zPoczatkowej = Typ_naliczenia == u"-" && (t == u"_W-" || t == u"_A-");
-            post(QStringLiteral("M"), zPoczatkowej ? In(dok, QStringLiteral("ZAKLAD_POCH")) : zaklad,
-                 p.Klucze, Q, QString());
+            post(QStringLiteral("M"),
+                 zPoczatkowej ? LiczbaJesliJest(dok, QStringLiteral("ZAKLAD_POCH")) : zaklad, p.Klucze, Q,
+                 QString());
         } else if (typ == u"M" && p.Dotyczy > 0) {
             post(typ, p.Dotyczy, p.Klucze, Q, QString());
         } else if ((typ == u"K" || typ == u"C") && p.Dotyczy == 0 && firma > 0) {

@@ -98,9 +98,10 @@ void TdmSrodki::UstawZdarzeniaDokumentow() {
     };
     d.AfterEdit = [this](KvnDataSet& h) {
         TKvnParamList& stan = m_dokumenty->KvnDataSetCustomState();
-        stan.WriteAsString(QStringLiteral("VAT"), QStringLiteral("VATTYP"), Tx(h, QStringLiteral("VATTYP")));
+        stan.WriteAsString(QStringLiteral("VAT"), QStringLiteral("VATTYP"),
+                           TekstJesliJest(h, QStringLiteral("VATTYP")));
         stan.WriteAsString(QStringLiteral("VAT"), QStringLiteral("DLAURZEDU"),
-                           Tx(h, QStringLiteral("DLAURZEDU")));
+                           TekstJesliJest(h, QStringLiteral("DLAURZEDU")));
     };
     d.BeforePost = [this](KvnDataSet& h) {
         for (const char* pole : {"WPRZYCHOD", "WROZCHOD", "APRZYCHOD", "AROZCHOD", "WPRZYCHOD1", "WROZCHOD1",
@@ -108,7 +109,7 @@ void TdmSrodki::UstawZdarzeniaDokumentow() {
             if (P(h, QString::fromLatin1(pole)).IsNull())
                 P(h, QString::fromLatin1(pole)).SetAsInteger(0);
         P(h, QStringLiteral("NR_DOKUM"))
-            .SetAsString(PadLeft(Tx(h, QStringLiteral("NR_DOKUM")), kDlugoscNumeru, u' '));
+            .SetAsString(PadLeft(TekstJesliJest(h, QStringLiteral("NR_DOKUM")), kDlugoscNumeru, u' '));
         UzgodnijNumerKsiegowy();
     };
     d.AfterScroll = [this](KvnDataSet&) {
@@ -121,21 +122,26 @@ void TdmSrodki::DokumentySrodkowOblicz(KvnDataSet& h) {
     if (WCzasieImportu)
         return;
     TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
-    QString numer = Tx(h, QStringLiteral("NR_DOKUM")) + u'/' + Tx(h, QStringLiteral("TYP_NALICZENIA")) +
-                    u'/' + Tx(h, QStringLiteral("TYP_DOKUM")) + u'/' +
-                    QString::number(In(h, QStringLiteral("MIESIAC"))) + u'/' +
-                    QString::number(In(h, QStringLiteral("ROK")));
-    if (Tx(h, QStringLiteral("KOREKTA")) == u"T")
+    QString numer = TekstJesliJest(h, QStringLiteral("NR_DOKUM")) + u'/' +
+                    TekstJesliJest(h, QStringLiteral("TYP_NALICZENIA")) + u'/' +
+                    TekstJesliJest(h, QStringLiteral("TYP_DOKUM")) + u'/' +
+                    QString::number(LiczbaJesliJest(h, QStringLiteral("MIESIAC"))) + u'/' +
+                    QString::number(LiczbaJesliJest(h, QStringLiteral("ROK")));
+    if (TekstJesliJest(h, QStringLiteral("KOREKTA")) == u"T")
         numer += QStringLiteral("/K");
     UstawJesliJest(h, QStringLiteral("OpisDokumentu"), numer);
-    UstawJesliJest(h, QStringLiteral("OpisFirmy"),
-                   OpisObiektuZapytaniem(q, QStringLiteral("K"), In(h, QStringLiteral("FIRMA"))));
-    UstawJesliJest(h, QStringLiteral("OpisZakladu"),
-                   OpisObiektuZapytaniem(q, QStringLiteral("M"), In(h, QStringLiteral("ZAKLAD"))));
-    UstawJesliJest(h, QStringLiteral("OpisZakladuPoch"),
-                   OpisObiektuZapytaniem(q, QStringLiteral("M"), In(h, QStringLiteral("ZAKLAD_POCH"))));
+    UstawJesliJest(
+        h, QStringLiteral("OpisFirmy"),
+        OpisObiektuZapytaniem(q, QStringLiteral("K"), LiczbaJesliJest(h, QStringLiteral("FIRMA"))));
+    UstawJesliJest(
+        h, QStringLiteral("OpisZakladu"),
+        OpisObiektuZapytaniem(q, QStringLiteral("M"), LiczbaJesliJest(h, QStringLiteral("ZAKLAD"))));
+    UstawJesliJest(
+        h, QStringLiteral("OpisZakladuPoch"),
+        OpisObiektuZapytaniem(q, QStringLiteral("M"), LiczbaJesliJest(h, QStringLiteral("ZAKLAD_POCH"))));
     UstawJesliJest(h, QStringLiteral("OpisImportu"),
-                   Tx(h, QStringLiteral("ZIMPORTU")) == u"T" ? QStringLiteral("Z importu") : QString());
+                   TekstJesliJest(h, QStringLiteral("ZIMPORTU")) == u"T" ? QStringLiteral("Z importu")
+                                                                         : QString());
 }
 
 void TdmSrodki::DokumentySrodkowOtwarcie(int ADok) {
@@ -172,7 +178,7 @@ void TdmSrodki::DokumentySrodkowAppend(int AZaklad, bool AKorekta) {
     if (Typ_naliczenia == u"P" && DotyczyVat()) {
         if (MaWiersz(m_dk->DokumentyKsiegowe()))
             P(h, QStringLiteral("VATTYP"))
-                .SetAsString(Tx(*m_dk->DokumentyKsiegowe(), QStringLiteral("VATTYP")));
+                .SetAsString(TekstJesliJest(*m_dk->DokumentyKsiegowe(), QStringLiteral("VATTYP")));
         P(h, QStringLiteral("DLAURZEDU")).SetAsString(QStringLiteral("ZP"));
     }
     if (AKorekta)
@@ -182,7 +188,7 @@ void TdmSrodki::DokumentySrodkowAppend(int AZaklad, bool AKorekta) {
 
 void TdmSrodki::PobierzNumerDokumentu() {
     KvnDataSet& h = *m_dokumenty;
-    const bool korekta = Tx(h, QStringLiteral("KOREKTA")) == u"T";
+    const bool korekta = TekstJesliJest(h, QStringLiteral("KOREKTA")) == u"T";
     TKvnSqlQuery& q = Zapytanie(m_qDokumenty);
     TdmDataBase::GlobalRequired().QuickExecSQL(
         q,
@@ -190,8 +196,9 @@ void TdmSrodki::PobierzNumerDokumentu() {
          QStringLiteral("  Typ_naliczenia = :t AND Typ_dokum = :p AND"),
          korekta ? QStringLiteral("  Korekta = 'T'") : QStringLiteral("  COALESCE(Korekta, '') <> 'T'"),
          QStringLiteral("ORDER BY Nr_dokum DESC")},
-        {In(h, QStringLiteral("ROK")), In(h, QStringLiteral("MIESIAC")),
-         Tx(h, QStringLiteral("TYP_NALICZENIA")), Tx(h, QStringLiteral("TYP_DOKUM"))});
+        {LiczbaJesliJest(h, QStringLiteral("ROK")), LiczbaJesliJest(h, QStringLiteral("MIESIAC")),
+         TekstJesliJest(h, QStringLiteral("TYP_NALICZENIA")),
+         TekstJesliJest(h, QStringLiteral("TYP_DOKUM"))});
     qint64 numer = 0;
     for (; !q.Eof() && numer <= 0; q.Next())
         numer = NumerCalkowity(TekstKolumny(q, QStringLiteral("NR_DOKUM")));
@@ -201,42 +208,43 @@ void TdmSrodki::PobierzNumerDokumentu() {
 void TdmSrodki::DokumentySrodkowTestuj() {
     KvnDataSet& h = *m_dokumenty;
     const QDateTime data = P(h, QStringLiteral("DATA_WYST")).AsDateTime();
-    if (!data.isValid() || data.date().year() != In(h, QStringLiteral("ROK")) ||
-        data.date().month() != In(h, QStringLiteral("MIESIAC")))
+    if (!data.isValid() || data.date().year() != LiczbaJesliJest(h, QStringLiteral("ROK")) ||
+        data.date().month() != LiczbaJesliJest(h, QStringLiteral("MIESIAC")))
         throw EKvnError(QStringLiteral("Niezgodność daty z okresem ewidencyjnym"));
-    if (In(h, QStringLiteral("ZAKLAD")) == 0)
+    if (LiczbaJesliJest(h, QStringLiteral("ZAKLAD")) == 0)
         throw EKvnError(QStringLiteral("Brak jednostki organizacyjnej"));
     const bool nowy = h.State() == KvnDataSetState::Insert;
-    if (nowy && Tx(h, QStringLiteral("NR_DOKUM")).isEmpty())
+    if (nowy && TekstJesliJest(h, QStringLiteral("NR_DOKUM")).isEmpty())
         PobierzNumerDokumentu();
-    if (Tx(h, QStringLiteral("NR_DOKUM")).isEmpty())
+    if (TekstJesliJest(h, QStringLiteral("NR_DOKUM")).isEmpty())
         throw EKvnError(QStringLiteral("Brak numeru dokumentu"));
     P(h, QStringLiteral("NR_DOKUM"))
-        .SetAsString(PadLeft(Tx(h, QStringLiteral("NR_DOKUM")), kDlugoscNumeru, u' '));
-    const QString kind = Tx(h, QStringLiteral("TYP_NALICZENIA"));
-    if (kind == u"-" && nowy && In(h, QStringLiteral("ZAKLAD")) == In(h, QStringLiteral("ZAKLAD_POCH")) &&
+        .SetAsString(PadLeft(TekstJesliJest(h, QStringLiteral("NR_DOKUM")), kDlugoscNumeru, u' '));
+    const QString kind = TekstJesliJest(h, QStringLiteral("TYP_NALICZENIA"));
+    if (kind == u"-" && nowy &&
+        LiczbaJesliJest(h, QStringLiteral("ZAKLAD")) == LiczbaJesliJest(h, QStringLiteral("ZAKLAD_POCH")) &&
         !Question(QStringLiteral("Czy przeniesienie w ramach jednostki ?")))
         throw EKvnAbort();
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
     TKvnSqlQuery& q = Zapytanie(m_qDokumenty);
-    const bool korekta = Tx(h, QStringLiteral("KOREKTA")) == u"T";
+    const bool korekta = TekstJesliJest(h, QStringLiteral("KOREKTA")) == u"T";
     if (baza.IsRecord(
             q,
             {QStringLiteral("SELECT FIRST 1 1 FROM DokumentySrodkow WHERE Rok = :r AND Miesiac = :m AND"),
              QStringLiteral(
                  "  Typ_naliczenia = :t AND Typ_dokum = :p AND TRIM(Nr_dokum) = :n AND Klucz <> :k AND"),
              korekta ? QStringLiteral("  Korekta = 'T'") : QStringLiteral("  COALESCE(Korekta, '') <> 'T'")},
-            {In(h, QStringLiteral("ROK")), In(h, QStringLiteral("MIESIAC")), kind,
-             Tx(h, QStringLiteral("TYP_DOKUM")), Tx(h, QStringLiteral("NR_DOKUM")),
-             In(h, QStringLiteral("KLUCZ"))}))
+            {LiczbaJesliJest(h, QStringLiteral("ROK")), LiczbaJesliJest(h, QStringLiteral("MIESIAC")), kind,
+             TekstJesliJest(h, QStringLiteral("TYP_DOKUM")), TekstJesliJest(h, QStringLiteral("NR_DOKUM")),
+             LiczbaJesliJest(h, QStringLiteral("KLUCZ"))}))
         throw EKvnError(QStringLiteral("Powtórzony numer dokumentu"));
     if (kind == u"A" &&
         baza.IsRecord(
             q,
             {QStringLiteral("SELECT FIRST 1 1 FROM DokumentySrodkow WHERE Typ_naliczenia = 'A' AND"),
              QStringLiteral("  Zaklad = :z AND Rok = :r AND Miesiac = :m AND Klucz <> :k")},
-            {In(h, QStringLiteral("ZAKLAD")), In(h, QStringLiteral("ROK")), In(h, QStringLiteral("MIESIAC")),
-             In(h, QStringLiteral("KLUCZ"))}))
+            {LiczbaJesliJest(h, QStringLiteral("ZAKLAD")), LiczbaJesliJest(h, QStringLiteral("ROK")),
+             LiczbaJesliJest(h, QStringLiteral("MIESIAC")), LiczbaJesliJest(h, QStringLiteral("KLUCZ"))}))
         throw EKvnError(QStringLiteral("Istnieje już dokument amortyzacyjny dla jednostki w danym miesiącu"));
 }
 
@@ -249,22 +257,23 @@ void TdmSrodki::DokumentySrodkowZapisz() {
         // ends, so two workstations never store one number; a depreciation document of the unit
         // and month is looked for again under that lock.
         if (h.State() == KvnDataSetState::Insert) {
-            const bool korekta = Tx(h, QStringLiteral("KOREKTA")) == u"T";
-            const QString seria =
-                QStringLiteral("DOKUMENTYSRODKOW.%1.%2.%3.%4.%5")
-                    .arg(In(h, QStringLiteral("ROK")))
-                    .arg(In(h, QStringLiteral("MIESIAC")))
-                    .arg(Tx(h, QStringLiteral("TYP_NALICZENIA")), Tx(h, QStringLiteral("TYP_DOKUM")),
-                         korekta ? QStringLiteral("K") : QStringLiteral("Z"));
-            const QString tekst = Tx(h, QStringLiteral("NR_DOKUM"));
+            const bool korekta = TekstJesliJest(h, QStringLiteral("KOREKTA")) == u"T";
+            const QString seria = QStringLiteral("DOKUMENTYSRODKOW.%1.%2.%3.%4.%5")
+                                      .arg(LiczbaJesliJest(h, QStringLiteral("ROK")))
+                                      .arg(LiczbaJesliJest(h, QStringLiteral("MIESIAC")))
+                                      .arg(TekstJesliJest(h, QStringLiteral("TYP_NALICZENIA")),
+                                           TekstJesliJest(h, QStringLiteral("TYP_DOKUM")),
+                                           korekta ? QStringLiteral("K") : QStringLiteral("Z"));
+            const QString tekst = TekstJesliJest(h, QStringLiteral("NR_DOKUM"));
             const qint64 wpisany = NumerCalkowity(tekst);
             // A number that is no plain number is the person's own: it stays, checked by the test.
             if (tekst.isEmpty() || wpisany > 0) {
                 TKvnNumerator numerator(TdmDataBase::GlobalRequired());
                 const qint64 numer = numerator.Next(seria, [this] {
-                    const QString zapamietany = Tx(*m_dokumenty, QStringLiteral("NR_DOKUM"));
+                    const QString zapamietany = TekstJesliJest(*m_dokumenty, QStringLiteral("NR_DOKUM"));
                     PobierzNumerDokumentu();
-                    const qint64 n = NumerCalkowity(Tx(*m_dokumenty, QStringLiteral("NR_DOKUM"))) - 1;
+                    const qint64 n =
+                        NumerCalkowity(TekstJesliJest(*m_dokumenty, QStringLiteral("NR_DOKUM"))) - 1;
                     P(*m_dokumenty, QStringLiteral("NR_DOKUM")).SetAsString(zapamietany);
                     return n;
                 });
@@ -272,7 +281,7 @@ void TdmSrodki::DokumentySrodkowZapisz() {
                 if (wpisany < numer)
                     P(h, QStringLiteral("NR_DOKUM")).SetAsString(QString::number(numer));
             }
-            if (Tx(h, QStringLiteral("TYP_NALICZENIA")) == u"A")
+            if (TekstJesliJest(h, QStringLiteral("TYP_NALICZENIA")) == u"A")
                 DokumentySrodkowTestuj();
         } else {
             // The lines read with their document's period and date are read anew when these move.
@@ -288,8 +297,7 @@ void TdmSrodki::DokumentySrodkowZapisz() {
 }
 
 void TdmSrodki::DokumentySrodkowAnuluj() {
-    if (Edytowany(*m_dokumenty))
-        m_dokumenty->Cancel();
+    KvnRegisterDataSet(this, *m_dokumenty).Cancel();
 }
 
 void TdmSrodki::DokumentySrodkowUsun() {
@@ -306,7 +314,7 @@ void TdmSrodki::DokumentySrodkowWyczysc() {
 
 void TdmSrodki::SynchronizujDokument() {
     m_pozycje->Close();
-    const int klucz = MaWiersz(*m_dokumenty) ? In(*m_dokumenty, QStringLiteral("KLUCZ")) : 0;
+    const int klucz = MaWiersz(*m_dokumenty) ? LiczbaJesliJest(*m_dokumenty, QStringLiteral("KLUCZ")) : 0;
     if (klucz < 1)
         return;
     PozycjeDokSrodkowOtwarcie(klucz);
@@ -316,11 +324,11 @@ void TdmSrodki::SynchronizujDokument() {
 
 void TdmSrodki::SynchronizujPozycje() {
     SrodkiWyczysc();
-    if (const int s = In(*m_pozycje, QStringLiteral("SRODEKWEWIDENCJI")); s > 0)
+    if (const int s = LiczbaJesliJest(*m_pozycje, QStringLiteral("SRODEKWEWIDENCJI")); s > 0)
         SrodkiOtworz(s);
     if (m_przeniesienie) {
         m_przeniesienie->SrodkiWyczysc();
-        if (const int p = In(*m_pozycje, QStringLiteral("SRODEKPRZENIESIONY")); p > 0)
+        if (const int p = LiczbaJesliJest(*m_pozycje, QStringLiteral("SRODEKPRZENIESIONY")); p > 0)
             m_przeniesienie->SrodkiOtworz(p);
     }
 }
@@ -330,9 +338,9 @@ void TdmSrodki::SynchronizujPozycje() {
 void TdmSrodki::PozycjeDoPamieci(bool zero) {
     // The same names every time: their entries are written over rather than made again.
     for (const QString& pole : KwotyPozycji())
-        m_pamiec[pole] = zero ? 0.0 : Cztery(Fl(*m_pozycje, pole));
-    FIlosc = zero ? 0 : In(*m_pozycje, QStringLiteral("ILOSC"));
-    FTypVat = zero ? QString() : Tx(*m_pozycje, QStringLiteral("TYPVAT"));
+        m_pamiec[pole] = zero ? 0.0 : Cztery(LiczbaRzeczywistaJesliJest(*m_pozycje, pole));
+    FIlosc = zero ? 0 : LiczbaJesliJest(*m_pozycje, QStringLiteral("ILOSC"));
+    FTypVat = zero ? QString() : TekstJesliJest(*m_pozycje, QStringLiteral("TYPVAT"));
 }
 
 void TdmSrodki::UstawZdarzeniaPozycji() {
@@ -358,22 +366,25 @@ void TdmSrodki::UstawZdarzeniaPozycji() {
         P(l, QStringLiteral("ILOSC")).OnChange = [this](KvnField&) { ZmianaIlosci(); };
         P(l, QStringLiteral("WPRZYCHOD")).OnChange = [this, &l](KvnField&) {
             ZmianaVatu("WPRZYCHOD");
-            if (Tx(l, QStringLiteral("Ksiegowosc")) == u"2" ||
-                Tx(*m_srodki, QStringLiteral("KSIEGOWOSC")) == u"2")
-                P(l, QStringLiteral("APRZYCHOD")).SetAsFloat(Fl(l, QStringLiteral("WPRZYCHOD")));
+            if (TekstJesliJest(l, QStringLiteral("Ksiegowosc")) == u"2" ||
+                TekstJesliJest(*m_srodki, QStringLiteral("KSIEGOWOSC")) == u"2")
+                P(l, QStringLiteral("APRZYCHOD"))
+                    .SetAsFloat(LiczbaRzeczywistaJesliJest(l, QStringLiteral("WPRZYCHOD")));
         };
         for (const QString& s : {QString(), QStringLiteral("1")}) {
             P(l, QStringLiteral("WROZCHOD") + s).OnChange = [this, &l, s](KvnField&) {
-                const double wr = Cztery(Fl(l, QStringLiteral("WROZCHOD") + s));
-                if (l.State() == KvnDataSetState::Insert && Tx(l, QStringLiteral("TYP_NALICZENIA")) == u"K" &&
-                    wr != 0) {
-                    const double w = Fl(*m_srodki, QStringLiteral("Wart_ogolem") + s);
+                const double wr = Cztery(LiczbaRzeczywistaJesliJest(l, QStringLiteral("WROZCHOD") + s));
+                if (l.State() == KvnDataSetState::Insert &&
+                    TekstJesliJest(l, QStringLiteral("TYP_NALICZENIA")) == u"K" && wr != 0) {
+                    const double w = LiczbaRzeczywistaJesliJest(*m_srodki, QStringLiteral("Wart_ogolem") + s);
                     const double udzial = w > 0 ? wr / w : 0;
                     P(l, QStringLiteral("AROZCHOD") + s)
-                        .SetAsFloat(R2(Fl(*m_srodki, QStringLiteral("Amort_ogolem") + s) * udzial));
+                        .SetAsFloat(
+                            R2(LiczbaRzeczywistaJesliJest(*m_srodki, QStringLiteral("Amort_ogolem") + s) *
+                               udzial));
                 }
                 if (s.isEmpty() && !FZmianyIlosci && (Typ_naliczenia == u"-" || Typ_naliczenia == u"U") &&
-                    Tx(*m_srodki, QStringLiteral("KSIEGOWOSC")) == u"2")
+                    TekstJesliJest(*m_srodki, QStringLiteral("KSIEGOWOSC")) == u"2")
                     P(l, QStringLiteral("AROZCHOD")).SetAsFloat(wr);
             };
         }
@@ -381,15 +392,18 @@ void TdmSrodki::UstawZdarzeniaPozycji() {
         P(l, QStringLiteral("VAT")).OnChange = [this](KvnField&) { ZmianaVatu("VAT"); };
         P(l, QStringLiteral("BRUTTO")).OnChange = [this](KvnField&) { ZmianaVatu("BRUTTO"); };
         P(l, QStringLiteral("WBO")).OnChange = [&l](KvnField&) {
-            P(l, QStringLiteral("ABO")).SetAsFloat(Fl(l, QStringLiteral("WBO")));
+            P(l, QStringLiteral("ABO")).SetAsFloat(LiczbaRzeczywistaJesliJest(l, QStringLiteral("WBO")));
         };
         P(l, QStringLiteral("WPRZYCHOD1")).OnChange = [this, &l](KvnField&) {
-            if (l.State() == KvnDataSetState::Insert && Tx(*m_srodki, QStringLiteral("KSIEGOWOSC")) == u"2")
-                P(l, QStringLiteral("APRZYCHOD1")).SetAsFloat(Fl(l, QStringLiteral("WPRZYCHOD1")));
+            if (l.State() == KvnDataSetState::Insert &&
+                TekstJesliJest(*m_srodki, QStringLiteral("KSIEGOWOSC")) == u"2")
+                P(l, QStringLiteral("APRZYCHOD1"))
+                    .SetAsFloat(LiczbaRzeczywistaJesliJest(l, QStringLiteral("WPRZYCHOD1")));
         };
         P(l, QStringLiteral("WBO1")).OnChange = [this, &l](KvnField&) {
             if (!WCzasieImportu)
-                P(l, QStringLiteral("ABO1")).SetAsFloat(Fl(l, QStringLiteral("WBO1")));
+                P(l, QStringLiteral("ABO1"))
+                    .SetAsFloat(LiczbaRzeczywistaJesliJest(l, QStringLiteral("WBO1")));
         };
     };
 }
@@ -399,10 +413,11 @@ void TdmSrodki::PozycjeDokSrodkowOblicz(KvnDataSet& l) {
         return;
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
     // The asset of a depreciation document's line was read with the document's others.
-    const int s = In(l, QStringLiteral("SRODEKWEWIDENCJI"));
+    const int s = LiczbaJesliJest(l, QStringLiteral("SRODEKWEWIDENCJI"));
     const TSrodekDokumentu* dokumentu = SrodekDokumentu(s, 0);
     QString opis;
-    if (const int srodek = In(l, QStringLiteral("SRODEK")); dokumentu && dokumentu->srodek == srodek) {
+    if (const int srodek = LiczbaJesliJest(l, QStringLiteral("SRODEK"));
+        dokumentu && dokumentu->srodek == srodek) {
         opis = dokumentu->nazwa;
     } else if (TKvnSqlQuery& q = Zapytanie("nazwaIndeksu");
                srodek > 0 &&
@@ -428,7 +443,7 @@ void TdmSrodki::PozycjeDokSrodkowOblicz(KvnDataSet& l) {
     }
     UstawJesliJest(l, QStringLiteral("OpisSrodka"), opis);
     TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
-    if (const int p = In(l, QStringLiteral("SRODEKPRZENIESIONY"));
+    if (const int p = LiczbaJesliJest(l, QStringLiteral("SRODEKPRZENIESIONY"));
         p > 0 && baza.IsRecord(q,
                                {QStringLiteral("SELECT I.Nazwa, S.Nr_inwent FROM SrodkiTrwale S LEFT JOIN "
                                                "Indeks I ON I.Klucz = S.Srodek WHERE S.Klucz = :k")},
@@ -437,9 +452,11 @@ void TdmSrodki::PozycjeDokSrodkowOblicz(KvnDataSet& l) {
                        Tekst(q, "NAZWA") + QStringLiteral(", nr_inwent. ") + Tekst(q, "NR_INWENT"));
     for (const QString& s : {QString(), QStringLiteral("1")}) {
         UstawJesliJest(l, QStringLiteral("Wartosc") + s,
-                       Fl(l, QStringLiteral("WPRZYCHOD") + s) - Fl(l, QStringLiteral("WROZCHOD") + s));
+                       LiczbaRzeczywistaJesliJest(l, QStringLiteral("WPRZYCHOD") + s) -
+                           LiczbaRzeczywistaJesliJest(l, QStringLiteral("WROZCHOD") + s));
         UstawJesliJest(l, QStringLiteral("Amortyzacja") + s,
-                       Fl(l, QStringLiteral("APRZYCHOD") + s) - Fl(l, QStringLiteral("AROZCHOD") + s));
+                       LiczbaRzeczywistaJesliJest(l, QStringLiteral("APRZYCHOD") + s) -
+                           LiczbaRzeczywistaJesliJest(l, QStringLiteral("AROZCHOD") + s));
     }
 }
 
@@ -454,13 +471,13 @@ void TdmSrodki::ZmianaIlosci() {
             ? UstawienieDefinicji(QStringLiteral("Likwidacja"), QStringLiteral("Wyksiegowanie"))
             : UstawienieDefinicji(QStringLiteral("Przeniesienie"), QStringLiteral("Wartosc"));
     const bool ogolem = ustawienie == u"B";
-    const int Q = In(s, QStringLiteral("ILOSC")) + FIlosc;
-    const double udzial = Q > 0 ? double(In(l, QStringLiteral("ILOSC"))) / Q : 1.0;
+    const int Q = LiczbaJesliJest(s, QStringLiteral("ILOSC")) + FIlosc;
+    const double udzial = Q > 0 ? double(LiczbaJesliJest(l, QStringLiteral("ILOSC"))) / Q : 1.0;
     for (const QString& p : {QString(), QStringLiteral("1")}) {
-        const double w =
-            ogolem ? Fl(s, QStringLiteral("Wart_ogolem") + p) : Fl(s, QStringLiteral("WART_BIEZACA") + p);
-        const double a =
-            ogolem ? Fl(s, QStringLiteral("Amort_ogolem") + p) : Fl(s, QStringLiteral("AMORT_BIEZACA") + p);
+        const double w = ogolem ? LiczbaRzeczywistaJesliJest(s, QStringLiteral("Wart_ogolem") + p)
+                                : LiczbaRzeczywistaJesliJest(s, QStringLiteral("WART_BIEZACA") + p);
+        const double a = ogolem ? LiczbaRzeczywistaJesliJest(s, QStringLiteral("Amort_ogolem") + p)
+                                : LiczbaRzeczywistaJesliJest(s, QStringLiteral("AMORT_BIEZACA") + p);
         P(l, QStringLiteral("WROZCHOD") + p)
             .SetAsFloat(R2((w + m_pamiec[QStringLiteral("WROZCHOD") + p]) * udzial));
         P(l, QStringLiteral("AROZCHOD") + p)
@@ -469,25 +486,26 @@ void TdmSrodki::ZmianaIlosci() {
 }
 
 double TdmSrodki::StawkaVat() const {
-    return ProcentVat(m_rok, Tx(*m_pozycje, QStringLiteral("TYPVAT")));
+    return ProcentVat(m_rok, TekstJesliJest(*m_pozycje, QStringLiteral("TYPVAT")));
 }
 
 void TdmSrodki::ZmianaVatu(const char* pole) {
     KvnDataSet& l = *m_pozycje;
-    if (FZmianyVat || Tx(l, QStringLiteral("TYPVAT")).isEmpty())
+    if (FZmianyVat || TekstJesliJest(l, QStringLiteral("TYPVAT")).isEmpty())
         return;
     Straz straz(FZmianyVat);
     const QString p = QString::fromLatin1(pole);
     const double stawka = StawkaVat();
-    const double netto = Cztery(Fl(l, QStringLiteral("WPRZYCHOD")));
+    const double netto = Cztery(LiczbaRzeczywistaJesliJest(l, QStringLiteral("WPRZYCHOD")));
     if (p == u"WPRZYCHOD" || p == u"TYPVAT") {
         const double vat = R2(netto * stawka / 100);
         P(l, QStringLiteral("VAT")).SetAsFloat(vat);
         P(l, QStringLiteral("BRUTTO")).SetAsFloat(R2(vat + netto));
     } else if (p == u"VAT") {
-        P(l, QStringLiteral("BRUTTO")).SetAsFloat(R2(netto + Cztery(Fl(l, QStringLiteral("VAT")))));
+        P(l, QStringLiteral("BRUTTO"))
+            .SetAsFloat(R2(netto + Cztery(LiczbaRzeczywistaJesliJest(l, QStringLiteral("VAT")))));
     } else if (p == u"BRUTTO") {
-        const double brutto = Cztery(Fl(l, QStringLiteral("BRUTTO")));
+        const double brutto = Cztery(LiczbaRzeczywistaJesliJest(l, QStringLiteral("BRUTTO")));
         const double wp = R2(brutto * 100 / (stawka + 100));
         P(l, QStringLiteral("WPRZYCHOD")).SetAsFloat(wp);
         P(l, QStringLiteral("VAT")).SetAsFloat(R2(brutto - wp));
@@ -521,7 +539,7 @@ void TdmSrodki::PozycjeDokSrodkowAppend(int ADok, bool AKorekta, int APozycja) {
         pozycja = (q.Eof() ? 0 : LiczbaKolumny(q, QStringLiteral("NAJWYZSZA"))) + 1;
         // Lines appended and not yet stored count too.
         for (m_pozycje->First(); !m_pozycje->Eof(); m_pozycje->Next())
-            pozycja = std::max(pozycja, In(*m_pozycje, QStringLiteral("POZYCJA")) + 1);
+            pozycja = std::max(pozycja, LiczbaJesliJest(*m_pozycje, QStringLiteral("POZYCJA")) + 1);
     }
     KvnDataSet& l = *m_pozycje;
     l.Append();
@@ -538,7 +556,7 @@ void TdmSrodki::PozycjeDokSrodkowAppend(int ADok, bool AKorekta, int APozycja) {
 double TdmSrodki::ZmianaPola(const char* pole) const {
     const QString nazwa = QString::fromLatin1(pole);
     const auto it = m_pamiec.find(nazwa);
-    return Cztery(Fl(*m_pozycje, nazwa)) - (it == m_pamiec.end() ? 0.0 : it->second);
+    return Cztery(LiczbaRzeczywistaJesliJest(*m_pozycje, nazwa)) - (it == m_pamiec.end() ? 0.0 : it->second);
 }
 
 double TdmSrodki::ZmianaWPrzychodu() const {
@@ -590,22 +608,23 @@ void TdmSrodki::PozycjeDokSrodkowTestujIPrzelicz(TKvnClientDataSet& ADokument) {
     const KvnDataSet& s = *m_srodki;
     const QString& k = Typ_naliczenia;
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
-    if (((k == u"P" && Tx(ADokument, QStringLiteral("KOREKTA")) != u"T") || k == u"-" || k == u"U") &&
-        In(l, QStringLiteral("ILOSC")) == 0)
+    if (((k == u"P" && TekstJesliJest(ADokument, QStringLiteral("KOREKTA")) != u"T") || k == u"-" ||
+         k == u"U") &&
+        LiczbaJesliJest(l, QStringLiteral("ILOSC")) == 0)
         throw EKvnError(QStringLiteral("Brak ilości"));
     if (k == u"P") {
         bool wartosci = false;
         for (const char* pole : {"WPRZYCHOD", "WROZCHOD", "APRZYCHOD", "AROZCHOD", "WPRZYCHOD1", "WROZCHOD1",
                                  "APRZYCHOD1", "AROZCHOD1"})
-            wartosci = wartosci || Fl(l, QString::fromLatin1(pole)) != 0;
+            wartosci = wartosci || LiczbaRzeczywistaJesliJest(l, QString::fromLatin1(pole)) != 0;
         if (wartosci &&
             baza.IsRecord(Zapytanie("czlonkowie"),
                           {QStringLiteral("SELECT FIRST 1 1 FROM SrodkiTrwale WHERE Zestaw = :z")},
-                          {In(l, QStringLiteral("SRODEKWEWIDENCJI"))}))
+                          {LiczbaJesliJest(l, QStringLiteral("SRODEKWEWIDENCJI"))}))
             throw EKvnError(QStringLiteral("W zestawie środków wartości występują tylko dla składników"));
     }
     if (k == u"A" && l.State() == KvnDataSetState::Insert) {
-        const int srodek = In(l, QStringLiteral("SRODEKWEWIDENCJI"));
+        const int srodek = LiczbaJesliJest(l, QStringLiteral("SRODEKWEWIDENCJI"));
         // The lines of a depreciation document's asset were read with the document's others.
         bool jest = false;
         if (const TSrodekDokumentu* dokumentu = SrodekDokumentu(srodek, 0)) {
@@ -626,21 +645,24 @@ void TdmSrodki::PozycjeDokSrodkowTestujIPrzelicz(TKvnClientDataSet& ADokument) {
             throw EKvnError(
                 QStringLiteral("Istnieje już dokument amortyzacyjny dla środka w danym miesiącu"));
     }
-    if ((k == u"U" || k == u"-") && Tx(s, QStringLiteral("KSIEGOWOSC")) == u"2") {
-        const double T = R2(Fl(s, QStringLiteral("Wart_ogolem")) + m_pamiec[QStringLiteral("WROZCHOD")]);
-        const double wr = R2(Fl(l, QStringLiteral("WROZCHOD")));
-        const int stan = In(s, QStringLiteral("ILOSC")) + FIlosc;
+    if ((k == u"U" || k == u"-") && TekstJesliJest(s, QStringLiteral("KSIEGOWOSC")) == u"2") {
+        const double T = R2(LiczbaRzeczywistaJesliJest(s, QStringLiteral("Wart_ogolem")) +
+                            m_pamiec[QStringLiteral("WROZCHOD")]);
+        const double wr = R2(LiczbaRzeczywistaJesliJest(l, QStringLiteral("WROZCHOD")));
+        const int stan = LiczbaJesliJest(s, QStringLiteral("ILOSC")) + FIlosc;
         if (wr > T)
             throw EKvnError(QStringLiteral("Podana wartość przekracza wartość całkowitą"));
-        if (In(l, QStringLiteral("ILOSC")) > stan)
+        if (LiczbaJesliJest(l, QStringLiteral("ILOSC")) > stan)
             throw EKvnError(QStringLiteral("Podana ilość przekracza aktualny stan"));
-        if (In(l, QStringLiteral("ILOSC")) == stan && wr < T)
+        if (LiczbaJesliJest(l, QStringLiteral("ILOSC")) == stan && wr < T)
             throw EKvnError(QStringLiteral("Podana wartość jest za mała"));
     }
     if (k == u"-") {
         for (const QString& p : {QString(), QStringLiteral("1")}) {
-            P(l, QStringLiteral("WPRZYCHOD") + p).SetAsFloat(Fl(l, QStringLiteral("WROZCHOD") + p));
-            P(l, QStringLiteral("APRZYCHOD") + p).SetAsFloat(Fl(l, QStringLiteral("AROZCHOD") + p));
+            P(l, QStringLiteral("WPRZYCHOD") + p)
+                .SetAsFloat(LiczbaRzeczywistaJesliJest(l, QStringLiteral("WROZCHOD") + p));
+            P(l, QStringLiteral("APRZYCHOD") + p)
+                .SetAsFloat(LiczbaRzeczywistaJesliJest(l, QStringLiteral("AROZCHOD") + p));
         }
     }
     {
@@ -654,14 +676,14 @@ void TdmSrodki::PozycjeDokSrodkowTestujIPrzelicz(TKvnClientDataSet& ADokument) {
                 f.SetAsFloat(R2(f.AsFloat()));
         }
     }
-    const QString kl = Tx(l, QStringLiteral("TYP_NALICZENIA"));
+    const QString kl = TekstJesliJest(l, QStringLiteral("TYP_NALICZENIA"));
     if (kl == u"R" || kl == u"W")
         return;
     const auto D = [this, &l](const char* pole) {
         const QString nazwa = QString::fromLatin1(pole);
-        return R2(Cztery(Fl(l, nazwa)) - m_pamiec[nazwa]);
+        return R2(Cztery(LiczbaRzeczywistaJesliJest(l, nazwa)) - m_pamiec[nazwa]);
     };
-    const int ilosc = In(l, QStringLiteral("ILOSC")) - FIlosc;
+    const int ilosc = LiczbaJesliJest(l, QStringLiteral("ILOSC")) - FIlosc;
     DoEdycji(*m_srodki);
     TZmianaSrodka z{D("WPRZYCHOD"), D("WROZCHOD"), D("APRZYCHOD"), D("AROZCHOD"), D("VAT"), D("BRUTTO"),
                     D("WBO"),       D("ABO"),      D("WKOREKTA"),  D("AKOREKTA"), D("KUP"), D("NKUP"),
@@ -696,12 +718,13 @@ void TdmSrodki::PozycjeDokSrodkowTestujIPrzelicz(TKvnClientDataSet& ADokument) {
 void TdmSrodki::PozycjeDokSrodkowPrzeliczVat(TKvnClientDataSet& ADokument) {
     TKvnClientDataSet& h = *m_dk->DokumentyKsiegowe();
     const KvnDataSet& l = *m_pozycje;
-    const int rok = In(h, QStringLiteral("VATROK"));
+    const int rok = LiczbaJesliJest(h, QStringLiteral("VATROK"));
     const bool wstawiany = h.State() == KvnDataSetState::Insert;
     DoEdycji(h);
     const auto kw = [](double v) { return KvnCurrency::FromDouble(R2(v)); };
-    const double wp = Fl(l, QStringLiteral("WPRZYCHOD")), vat = Fl(l, QStringLiteral("VAT")),
-                 br = Fl(l, QStringLiteral("BRUTTO"));
+    const double wp = LiczbaRzeczywistaJesliJest(l, QStringLiteral("WPRZYCHOD")),
+                 vat = LiczbaRzeczywistaJesliJest(l, QStringLiteral("VAT")),
+                 br = LiczbaRzeczywistaJesliJest(l, QStringLiteral("BRUTTO"));
     const double fwp = m_pamiec[QStringLiteral("WPRZYCHOD")], fvat = m_pamiec[QStringLiteral("VAT")],
                  fbr = m_pamiec[QStringLiteral("BRUTTO")];
     m_dk->DoNaglowkaVAT(kw(wp - fwp), kw(vat - fvat), kw(br - fbr), KvnCurrency(), KvnCurrency());
@@ -712,9 +735,10 @@ void TdmSrodki::PozycjeDokSrodkowPrzeliczVat(TKvnClientDataSet& ADokument) {
                                stan.ReadAsString(QStringLiteral("VAT"), QStringLiteral("DLAURZEDU")),
                                stan.ReadAsString(QStringLiteral("VAT"), QStringLiteral("WIERSZVAT7")),
                                kw(-fwp), kw(-fvat), kw(-fbr), KvnCurrency());
-    m_dk->DoRozliczeniaVAT(rok, Tx(l, QStringLiteral("TYPVAT")), Tx(ADokument, QStringLiteral("VATTYP")),
-                           Tx(ADokument, QStringLiteral("DLAURZEDU")), QString(), kw(wp), kw(vat), kw(br),
-                           KvnCurrency());
+    m_dk->DoRozliczeniaVAT(rok, TekstJesliJest(l, QStringLiteral("TYPVAT")),
+                           TekstJesliJest(ADokument, QStringLiteral("VATTYP")),
+                           TekstJesliJest(ADokument, QStringLiteral("DLAURZEDU")), QString(), kw(wp), kw(vat),
+                           kw(br), KvnCurrency());
 }
 
 void TdmSrodki::PozycjeDokSrodkowUsunVat(TKvnClientDataSet& ADokument) {
@@ -722,11 +746,13 @@ void TdmSrodki::PozycjeDokSrodkowUsunVat(TKvnClientDataSet& ADokument) {
     const KvnDataSet& l = *m_pozycje;
     DoEdycji(h);
     const auto kw = [](double v) { return KvnCurrency::FromDouble(R2(v)); };
-    const double wp = Fl(l, QStringLiteral("WPRZYCHOD")), vat = Fl(l, QStringLiteral("VAT")),
-                 br = Fl(l, QStringLiteral("BRUTTO"));
+    const double wp = LiczbaRzeczywistaJesliJest(l, QStringLiteral("WPRZYCHOD")),
+                 vat = LiczbaRzeczywistaJesliJest(l, QStringLiteral("VAT")),
+                 br = LiczbaRzeczywistaJesliJest(l, QStringLiteral("BRUTTO"));
     m_dk->DoNaglowkaVAT(kw(-wp), kw(-vat), kw(-br), KvnCurrency(), KvnCurrency());
     const TKvnParamList& stan = ADokument.KvnDataSetCustomState();
-    m_dk->DoRozliczeniaVAT(In(h, QStringLiteral("VATROK")), Tx(l, QStringLiteral("TYPVAT")),
+    m_dk->DoRozliczeniaVAT(LiczbaJesliJest(h, QStringLiteral("VATROK")),
+                           TekstJesliJest(l, QStringLiteral("TYPVAT")),
                            stan.ReadAsString(QStringLiteral("VAT"), QStringLiteral("VATTYP")),
                            stan.ReadAsString(QStringLiteral("VAT"), QStringLiteral("DLAURZEDU")), QString(),
                            kw(-wp), kw(-vat), kw(-br), KvnCurrency());
@@ -735,13 +761,15 @@ void TdmSrodki::PozycjeDokSrodkowUsunVat(TKvnClientDataSet& ADokument) {
 void TdmSrodki::PozycjeDokSrodkowPrzeliczUsuniecie(TKvnClientDataSet& ADokument, bool ABezDokumentu,
                                                    bool AZawszeDoSrodka) {
     const KvnDataSet& l = *m_pozycje;
-    const QString k = Tx(l, QStringLiteral("TYP_NALICZENIA"));
+    const QString k = TekstJesliJest(l, QStringLiteral("TYP_NALICZENIA"));
     if (k == u"R" || k == u"W")
         return;
-    const auto m = [&l](const char* pole) { return -Fl(l, QString::fromLatin1(pole)); };
-    if (AZawszeDoSrodka || Tx(ADokument, QStringLiteral("KOREKTA")) == u"T") {
+    const auto m = [&l](const char* pole) {
+        return -LiczbaRzeczywistaJesliJest(l, QString::fromLatin1(pole));
+    };
+    if (AZawszeDoSrodka || TekstJesliJest(ADokument, QStringLiteral("KOREKTA")) == u"T") {
         DoEdycji(*m_srodki);
-        const int ilosc = -In(l, QStringLiteral("ILOSC"));
+        const int ilosc = -LiczbaJesliJest(l, QStringLiteral("ILOSC"));
         DoSrodka({m("WPRZYCHOD1"), m("WROZCHOD1"), m("APRZYCHOD1"), m("AROZCHOD1"), m("VAT"), m("BRUTTO"),
                   m("WBO1"), m("ABO1"), m("WKOREKTA1"), m("AKOREKTA1"), 0, 0, 0, 0, 0, 0, ilosc, true},
                  QStringLiteral("1"));
@@ -771,8 +799,8 @@ void TdmSrodki::PozycjeDokSrodkowZapisz() {
     // calculation on posting still reads them as they were); lines kept unsaved earlier may concern
     // any asset.
     const auto przed = [&l](const char* pole) { return P(l, QString::fromLatin1(pole)).OldValue().toInt(); };
-    const int srodki[] = {In(l, QStringLiteral("SRODEKWEWIDENCJI")),
-                          In(l, QStringLiteral("SRODEKPRZENIESIONY")), przed("SRODEKWEWIDENCJI"),
+    const int srodki[] = {LiczbaJesliJest(l, QStringLiteral("SRODEKWEWIDENCJI")),
+                          LiczbaJesliJest(l, QStringLiteral("SRODEKPRZENIESIONY")), przed("SRODEKWEWIDENCJI"),
                           przed("SRODEKPRZENIESIONY")};
     const bool wszystkie = l.ChangeCount() > 0;
     const auto zapomnij = qScopeGuard([&] {
@@ -785,8 +813,7 @@ void TdmSrodki::PozycjeDokSrodkowZapisz() {
 }
 
 void TdmSrodki::PozycjeDokSrodkowAnuluj() {
-    if (Edytowany(*m_pozycje))
-        m_pozycje->Cancel();
+    KvnRegisterDataSet(this, *m_pozycje).Cancel();
 }
 
 void TdmSrodki::PozycjeDokSrodkowUsun() {

@@ -37,15 +37,15 @@ qint64 Numer(const QString& tekst) {
 }
 
 QString TypInwentaryzacji(const KvnDataSet& d) {
-    return Tx(d, QStringLiteral("TYPSRODKOW"));
+    return TekstJesliJest(d, QStringLiteral("TYPSRODKOW"));
 }
 
 QString OpisInwentaryzacji(const KvnDataSet& d, const char* nr, const char* typ) {
-    QString opis = Tx(d, QString::fromLatin1(nr)) + u'/';
-    if (const QString t = Tx(d, QString::fromLatin1(typ)); !t.isEmpty())
+    QString opis = TekstJesliJest(d, QString::fromLatin1(nr)) + u'/';
+    if (const QString t = TekstJesliJest(d, QString::fromLatin1(typ)); !t.isEmpty())
         opis += t + u'/';
-    return opis + QString::number(In(d, QStringLiteral("MIESIAC"))) + u'/' +
-           QString::number(In(d, QStringLiteral("ROK")));
+    return opis + QString::number(LiczbaJesliJest(d, QStringLiteral("MIESIAC"))) + u'/' +
+           QString::number(LiczbaJesliJest(d, QStringLiteral("ROK")));
 }
 
 // The money of a count: the gross of the register's value, the unit value, and the surplus or
@@ -69,7 +69,7 @@ void TdmSrodki::UstawZdarzeniaInwentaryzacji() {
     AddFields(h, {{"OpisZakladu", S, 40}, {"OpisDokumentu", S, 40}}, KvnFieldKind::Calculated,
               KvnAddFields::Missing);
     h.OnCalcFields = [this](KvnDataSet& d) {
-        const int zaklad = In(d, QStringLiteral("ZAKLAD"));
+        const int zaklad = LiczbaJesliJest(d, QStringLiteral("ZAKLAD"));
         auto it = m_opisy.find({QStringLiteral("M"), zaklad});
         if (it == m_opisy.end())
             it = m_opisy
@@ -81,21 +81,22 @@ void TdmSrodki::UstawZdarzeniaInwentaryzacji() {
     };
     h.BeforePost = [this](KvnDataSet& d) {
         P(d, QStringLiteral("NR_DOKUM"))
-            .SetAsString(PadLeft(Tx(d, QStringLiteral("NR_DOKUM")), kDlugoscNumeru, u' '));
+            .SetAsString(PadLeft(TekstJesliJest(d, QStringLiteral("NR_DOKUM")), kDlugoscNumeru, u' '));
         if (TdmDataBase::GlobalRequired().IsRecord(
                 Zapytanie("inwentaryzacjaNumer"),
                 {QStringLiteral(
                      "SELECT FIRST 1 1 FROM InwentaryzacjaSrodkow WHERE Rok = :r AND Miesiac = :m AND"),
                  QStringLiteral("  COALESCE(TypSrodkow, '') = :t AND TRIM(Nr_dokum) = :n AND Klucz <> :k")},
-                {In(d, QStringLiteral("ROK")), In(d, QStringLiteral("MIESIAC")), TypInwentaryzacji(d),
-                 Tx(d, QStringLiteral("NR_DOKUM")), In(d, QStringLiteral("KLUCZ"))}))
+                {LiczbaJesliJest(d, QStringLiteral("ROK")), LiczbaJesliJest(d, QStringLiteral("MIESIAC")),
+                 TypInwentaryzacji(d), TekstJesliJest(d, QStringLiteral("NR_DOKUM")),
+                 LiczbaJesliJest(d, QStringLiteral("KLUCZ"))}))
             throw EKvnError(QStringLiteral("Powtórzenie numeru dokumentu"));
     };
     h.BeforeDelete = [this](KvnDataSet& d) {
         TdmDataBase::GlobalRequired().QuickExecSQL(
             Zapytanie("inwentaryzacjaUsun"),
             {QStringLiteral("DELETE FROM PozycjeInwSrodkow WHERE Dokument = :k")},
-            {In(d, QStringLiteral("KLUCZ"))});
+            {LiczbaJesliJest(d, QStringLiteral("KLUCZ"))});
     };
 
     TKvnClientDataSet& l = *m_pozycjeInwent;
@@ -103,22 +104,24 @@ void TdmSrodki::UstawZdarzeniaInwentaryzacji() {
     AddFields(l, {{"Brutto", F, 0}, {"Nadwyzki", F, 0}, {"Niedobory", F, 0}, {"Wartosc_ewid", F, 0}},
               KvnFieldKind::Calculated, KvnAddFields::Missing);
     l.OnCalcFields = [](KvnDataSet& d) {
-        const double brutto = Fl(d, QStringLiteral("WARTOSC")) + Fl(d, QStringLiteral("AMORTYZACJA"));
-        const int ewidencja = In(d, QStringLiteral("EWIDENCJA"));
-        PieniadzeSpisu(d, brutto, In(d, QStringLiteral("ILOSC")), ewidencja);
+        const double brutto = LiczbaRzeczywistaJesliJest(d, QStringLiteral("WARTOSC")) +
+                              LiczbaRzeczywistaJesliJest(d, QStringLiteral("AMORTYZACJA"));
+        const int ewidencja = LiczbaJesliJest(d, QStringLiteral("EWIDENCJA"));
+        PieniadzeSpisu(d, brutto, LiczbaJesliJest(d, QStringLiteral("ILOSC")), ewidencja);
         if (ewidencja >= 1)
             UstawJesliJest(d, QStringLiteral("Wartosc_ewid"), R2(brutto));
     };
     l.OnFilterRecord = [this](KvnDataSet& d, bool& accept) {
-        const bool rowne = In(d, QStringLiteral("ILOSC")) == In(d, QStringLiteral("EWIDENCJA"));
+        const bool rowne =
+            LiczbaJesliJest(d, QStringLiteral("ILOSC")) == LiczbaJesliJest(d, QStringLiteral("EWIDENCJA"));
         accept = (FZakresRoznicInwent == 1 && !rowne) || (FZakresRoznicInwent == 2 && rowne);
     };
     l.BeforePost = [this](KvnDataSet& d) {
-        if (In(d, QStringLiteral("ILOSC")) <= 0)
+        if (LiczbaJesliJest(d, QStringLiteral("ILOSC")) <= 0)
             throw EKvnError(QStringLiteral("Brak ilości"));
-        const int srodek = In(d, QStringLiteral("SRODEKWEWIDENCJI"));
+        const int srodek = LiczbaJesliJest(d, QStringLiteral("SRODEKWEWIDENCJI"));
         if (srodek <= 0) {
-            if (Tx(d, QStringLiteral("INNYSRODEK")).isEmpty())
+            if (TekstJesliJest(d, QStringLiteral("INNYSRODEK")).isEmpty())
                 throw EKvnError(QStringLiteral("Brak opisu środka"));
             return;
         }
@@ -128,9 +131,10 @@ void TdmSrodki::UstawZdarzeniaInwentaryzacji() {
                                 "N.Klucz = P.Dokument"),
                  QStringLiteral("WHERE P.SrodekWEwidencji = :s AND N.Rok = :r AND N.Miesiac = :m AND"),
                  QStringLiteral("  NOT (P.Dokument = :d AND P.Pozycja = :p)")},
-                {srodek, In(*m_inwentaryzacja, QStringLiteral("ROK")),
-                 In(*m_inwentaryzacja, QStringLiteral("MIESIAC")), In(d, QStringLiteral("DOKUMENT")),
-                 In(d, QStringLiteral("POZYCJA"))}))
+                {srodek, LiczbaJesliJest(*m_inwentaryzacja, QStringLiteral("ROK")),
+                 LiczbaJesliJest(*m_inwentaryzacja, QStringLiteral("MIESIAC")),
+                 LiczbaJesliJest(d, QStringLiteral("DOKUMENT")),
+                 LiczbaJesliJest(d, QStringLiteral("POZYCJA"))}))
             throw EKvnError(QStringLiteral("Środek jest już wpisany do inwentaryzacji za bieżący miesiąc"));
     };
 
@@ -199,7 +203,8 @@ void TdmSrodki::PobierzNumerInwentaryzacji() {
         q,
         {QStringLiteral("SELECT Nr_dokum FROM InwentaryzacjaSrodkow WHERE Rok = :r AND Miesiac = :m AND"),
          QStringLiteral("  COALESCE(TypSrodkow, '') = :t ORDER BY Nr_dokum DESC")},
-        {In(h, QStringLiteral("ROK")), In(h, QStringLiteral("MIESIAC")), TypInwentaryzacji(h)});
+        {LiczbaJesliJest(h, QStringLiteral("ROK")), LiczbaJesliJest(h, QStringLiteral("MIESIAC")),
+         TypInwentaryzacji(h)});
     qint64 numer = 0;
     for (; !q.Eof() && numer <= 0; q.Next())
         numer = Numer(TekstKolumny(q, QStringLiteral("NR_DOKUM")));
@@ -214,18 +219,18 @@ void TdmSrodki::InwentaryzacjaZapisz() {
         // A new inventory takes its number from the series' counter, locked until the transaction
         // ends, so two workstations never store one number.
         if (h.State() == KvnDataSetState::Insert) {
-            const QString tekst = Tx(h, QStringLiteral("NR_DOKUM"));
+            const QString tekst = TekstJesliJest(h, QStringLiteral("NR_DOKUM"));
             const qint64 wpisany = Numer(tekst);
             if (tekst.isEmpty() || wpisany > 0) {
                 const QString seria = QStringLiteral("INWENTARYZACJASRODKOW.%1.%2.%3")
-                                          .arg(In(h, QStringLiteral("ROK")))
-                                          .arg(In(h, QStringLiteral("MIESIAC")))
+                                          .arg(LiczbaJesliJest(h, QStringLiteral("ROK")))
+                                          .arg(LiczbaJesliJest(h, QStringLiteral("MIESIAC")))
                                           .arg(TypInwentaryzacji(h));
                 TKvnNumerator numerator(TdmDataBase::GlobalRequired());
                 const qint64 numer = numerator.Next(seria, [this] {
-                    const QString zapamietany = Tx(*m_inwentaryzacja, QStringLiteral("NR_DOKUM"));
+                    const QString zapamietany = TekstJesliJest(*m_inwentaryzacja, QStringLiteral("NR_DOKUM"));
                     PobierzNumerInwentaryzacji();
-                    const qint64 n = Numer(Tx(*m_inwentaryzacja, QStringLiteral("NR_DOKUM"))) - 1;
+                    const qint64 n = Numer(TekstJesliJest(*m_inwentaryzacja, QStringLiteral("NR_DOKUM"))) - 1;
                     P(*m_inwentaryzacja, QStringLiteral("NR_DOKUM")).SetAsString(zapamietany);
                     return n;
                 });
@@ -260,7 +265,7 @@ void TdmSrodki::InwentaryzacjaWyczysc() {
 }
 
 void TdmSrodki::PozycjeInwentAppend() {
-    const int dokument = In(*m_inwentaryzacja, QStringLiteral("KLUCZ"));
+    const int dokument = LiczbaJesliJest(*m_inwentaryzacja, QStringLiteral("KLUCZ"));
     TKvnSqlQuery& q = Zapytanie("inwentaryzacjaPozycja");
     TdmDataBase::GlobalRequired().QuickExecSQL(
         q, {QStringLiteral("SELECT MAX(Pozycja) AS POZYCJA FROM PozycjeInwSrodkow WHERE Dokument = :d")},
@@ -280,20 +285,20 @@ void TdmSrodki::PozycjeInwentZapisz() {
     WTransakcji(this, [this] {
         // The month's inventories are locked first, so that two workstations counting one asset
         // are put in line and the second finds the first one's line.
-        if (In(*m_pozycjeInwent, QStringLiteral("SRODEKWEWIDENCJI")) > 0 && Edytowany(*m_pozycjeInwent))
+        if (LiczbaJesliJest(*m_pozycjeInwent, QStringLiteral("SRODEKWEWIDENCJI")) > 0 &&
+            Edytowany(*m_pozycjeInwent))
             TdmDataBase::GlobalRequired().QuickExecSQL(
                 Zapytanie("inwentaryzacjaBlokada"),
                 {QStringLiteral(
                     "UPDATE InwentaryzacjaSrodkow SET Klucz = Klucz WHERE Rok = :r AND Miesiac = :m")},
-                {In(*m_inwentaryzacja, QStringLiteral("ROK")),
-                 In(*m_inwentaryzacja, QStringLiteral("MIESIAC"))});
+                {LiczbaJesliJest(*m_inwentaryzacja, QStringLiteral("ROK")),
+                 LiczbaJesliJest(*m_inwentaryzacja, QStringLiteral("MIESIAC"))});
         KvnRegisterDataSet(this, *m_pozycjeInwent).Save();
     });
 }
 
 void TdmSrodki::PozycjeInwentAnuluj() {
-    if (Edytowany(*m_pozycjeInwent))
-        m_pozycjeInwent->Cancel();
+    KvnRegisterDataSet(this, *m_pozycjeInwent).Cancel();
 }
 
 void TdmSrodki::PozycjeInwentUsun() {
@@ -465,9 +470,9 @@ void TdmSrodki::RozliczenieInwentOtwarcie(const TKvnOpenDataObject& o) {
 }
 
 void TdmSrodki::RozliczenieInwentOblicz(KvnDataSet& d) {
-    if (In(d, QStringLiteral("DOKUMENT")) > 0)
+    if (LiczbaJesliJest(d, QStringLiteral("DOKUMENT")) > 0)
         UstawJesliJest(d, QStringLiteral("OpisDokumentu"), OpisInwentaryzacji(d, "NR_DOKUM", "TYPSRODKOW"));
-    const bool jestSrodek = In(d, QStringLiteral("KLUCZ")) > 0;
+    const bool jestSrodek = LiczbaJesliJest(d, QStringLiteral("KLUCZ")) > 0;
     TSumySrodka sumy;
     if (jestSrodek) {
         m_biezacyOdczyt = m_odczytRozliczenia.get();
@@ -480,25 +485,26 @@ void TdmSrodki::RozliczenieInwentOblicz(KvnDataSet& d) {
         UstawJesliJest(d, QStringLiteral("DataLikwidacji"),
                        sumy.DataLikwidacji.isValid() ? QVariant(sumy.DataLikwidacji) : QVariant());
         UstawKwote(d, QStringLiteral("Brutto1"),
-                   Fl(d, QStringLiteral("WART_BO1")) + Fl(d, QStringLiteral("WART_BIEZACA1")));
+                   LiczbaRzeczywistaJesliJest(d, QStringLiteral("WART_BO1")) +
+                       LiczbaRzeczywistaJesliJest(d, QStringLiteral("WART_BIEZACA1")));
     }
     double wartosc = 0, amortyzacja = 0;
     int ewidencja = 0;
-    if (In(d, QStringLiteral("DOKUMENT")) < 1) {
+    if (LiczbaJesliJest(d, QStringLiteral("DOKUMENT")) < 1) {
         wartosc = sumy[QStringLiteral("Wart_netto")];
         amortyzacja = sumy[QStringLiteral("Amort_ogolem")];
         ewidencja = int(sumy[QStringLiteral("IStan")]);
     } else {
-        wartosc = Fl(d, QStringLiteral("WARTOSC"));
-        amortyzacja = Fl(d, QStringLiteral("AMORTYZACJA_1"));
-        ewidencja = In(d, QStringLiteral("EWIDENCJA"));
+        wartosc = LiczbaRzeczywistaJesliJest(d, QStringLiteral("WARTOSC"));
+        amortyzacja = LiczbaRzeczywistaJesliJest(d, QStringLiteral("AMORTYZACJA_1"));
+        ewidencja = LiczbaJesliJest(d, QStringLiteral("EWIDENCJA"));
     }
     UstawJesliJest(d, QStringLiteral("Wart_srodka"), wartosc);
     UstawJesliJest(d, QStringLiteral("Amort_srodka"), amortyzacja);
     UstawJesliJest(d, QStringLiteral("Ewid_srodka"), ewidencja);
     const double brutto = wartosc + amortyzacja;
-    PieniadzeSpisu(d, brutto, In(d, QStringLiteral("ILOSC_1")), ewidencja);
-    if (In(d, QStringLiteral("EWIDENCJA")) > 0)
+    PieniadzeSpisu(d, brutto, LiczbaJesliJest(d, QStringLiteral("ILOSC_1")), ewidencja);
+    if (LiczbaJesliJest(d, QStringLiteral("EWIDENCJA")) > 0)
         UstawJesliJest(d, QStringLiteral("Wartosc_ewid"), R2(brutto));
     if (!jestSrodek)
         return;
@@ -508,22 +514,23 @@ void TdmSrodki::RozliczenieInwentOblicz(KvnDataSet& d) {
     UstawJesliJest(d, QStringLiteral("OpisKlasyfikacji"), klasyfikacja);
     const int poziom = m_rozliczenieInwent->KvnDataSetCustomState().ReadAsInteger(
         kCalculate, QStringLiteral("GRUPOWANIE"), 0);
-    const QString grupa = Tx(d, QStringLiteral("GRUPA")) + u' ' + opisRodzaju;
+    const QString grupa = TekstJesliJest(d, QStringLiteral("GRUPA")) + u' ' + opisRodzaju;
     const auto poziomy = [&d](const QString& p1, const QString& p2) {
         UstawJesliJest(d, QStringLiteral("Poziom1"), p1);
         UstawJesliJest(d, QStringLiteral("Poziom2"), p2);
     };
     if (poziom == 1)
-        poziomy(Tx(d, QStringLiteral("Z_NAZWA")), grupa);
+        poziomy(TekstJesliJest(d, QStringLiteral("Z_NAZWA")), grupa);
     else if (poziom == 2)
-        poziomy(grupa, Tx(d, QStringLiteral("Z_NAZWA")));
+        poziomy(grupa, TekstJesliJest(d, QStringLiteral("Z_NAZWA")));
     else if (poziom == 3)
-        poziomy(grupa, Tx(d, QStringLiteral("SWW")) + u' ' + klasyfikacja);
+        poziomy(grupa, TekstJesliJest(d, QStringLiteral("SWW")) + u' ' + klasyfikacja);
 }
 
 bool TdmSrodki::RozliczenieInwentFiltr(KvnDataSet& d) {
-    const bool linia = In(d, QStringLiteral("DOKUMENT")) > 0;
-    const bool rowne = In(d, QStringLiteral("ILOSC_1")) == In(d, QStringLiteral("EWIDENCJA"));
+    const bool linia = LiczbaJesliJest(d, QStringLiteral("DOKUMENT")) > 0;
+    const bool rowne =
+        LiczbaJesliJest(d, QStringLiteral("ILOSC_1")) == LiczbaJesliJest(d, QStringLiteral("EWIDENCJA"));
     switch (FZakresRoznicRozliczInwent) {
     case 1:
         if (linia && rowne)
@@ -544,12 +551,13 @@ bool TdmSrodki::RozliczenieInwentFiltr(KvnDataSet& d) {
     default:
         break;
     }
-    const bool zgodne = In(d, QStringLiteral("ZAKLAD")) == In(d, QStringLiteral("IN_ZAKLAD"));
+    const bool zgodne =
+        LiczbaJesliJest(d, QStringLiteral("ZAKLAD")) == LiczbaJesliJest(d, QStringLiteral("IN_ZAKLAD"));
     if (FZgodnoscZakladowRozliczInwent == 1 && !(linia && zgodne))
         return false;
     if (FZgodnoscZakladowRozliczInwent == 2 && !(linia && !zgodne))
         return false;
-    if (In(d, QStringLiteral("KLUCZ")) <= 0)
+    if (LiczbaJesliJest(d, QStringLiteral("KLUCZ")) <= 0)
         return true;
     return StanPrzyjety(d, FStanRozlInwent, m_odczytRozliczenia.get());
 }

@@ -59,8 +59,7 @@ void TdmSrodki::KlasyfikacjaZapisz() {
 }
 
 void TdmSrodki::KlasyfikacjaAnuluj() {
-    if (Edytowany(*m_klasyfikacja))
-        m_klasyfikacja->Cancel();
+    KvnRegisterDataSet(this, *m_klasyfikacja).Cancel();
 }
 
 void TdmSrodki::KlasyfikacjaUsun() {
@@ -73,8 +72,9 @@ QString TdmSrodki::SlownikKlasyfikacji() {
     TKvnParamList slownik;
     TKvnClientDataSet& d = *m_klasyfikacja;
     for (d.First(); !d.Eof(); d.Next())
-        slownik.WriteAsString(Tx(d, QStringLiteral("GRUPA")), Tx(d, QStringLiteral("KST")),
-                              Tx(d, QStringLiteral("NAZWA")));
+        slownik.WriteAsString(TekstJesliJest(d, QStringLiteral("GRUPA")),
+                              TekstJesliJest(d, QStringLiteral("KST")),
+                              TekstJesliJest(d, QStringLiteral("NAZWA")));
     d.First();
     return slownik.ParamText();
 }
@@ -118,8 +118,7 @@ void TdmSrodki::KontaSrodkowZapisz() {
 }
 
 void TdmSrodki::KontaSrodkowAnuluj() {
-    if (Edytowany(*m_kontaSrodkow))
-        m_kontaSrodkow->Cancel();
+    KvnRegisterDataSet(this, *m_kontaSrodkow).Cancel();
 }
 
 void TdmSrodki::KontaSrodkowUsun() {
@@ -199,14 +198,14 @@ void TdmSrodki::UstawZdarzeniaKlasyfikacji() {
     m_klasyfikacja->KvnCalcMode = kvncmOnDataSet;
     AddFields(*m_klasyfikacja, {{"OpisGrupy", S, 50}}, KvnFieldKind::Calculated, KvnAddFields::Missing);
     m_klasyfikacja->OnCalcFields = [this](KvnDataSet& d) {
-        UstawJesliJest(
-            d, QStringLiteral("OpisGrupy"),
-            ParametryPodmiotu().ReadAsString(QStringLiteral("GrupySrodkow"), Tx(d, QStringLiteral("GRUPA"))));
+        UstawJesliJest(d, QStringLiteral("OpisGrupy"),
+                       ParametryPodmiotu().ReadAsString(QStringLiteral("GrupySrodkow"),
+                                                        TekstJesliJest(d, QStringLiteral("GRUPA"))));
     };
     m_klasyfikacja->BeforePost = [this](KvnDataSet& d) {
-        const QString grupa = Tx(d, QStringLiteral("GRUPA"));
-        const QString kst = Tx(d, QStringLiteral("KST"));
-        if (grupa.isEmpty() || kst.isEmpty() || Tx(d, QStringLiteral("NAZWA")).isEmpty())
+        const QString grupa = TekstJesliJest(d, QStringLiteral("GRUPA"));
+        const QString kst = TekstJesliJest(d, QStringLiteral("KST"));
+        if (grupa.isEmpty() || kst.isEmpty() || TekstJesliJest(d, QStringLiteral("NAZWA")).isEmpty())
             throw EKvnError(QStringLiteral("Niekompletny opis klasyfikacji"));
         if (!kst.startsWith(grupa))
             throw EKvnError(QStringLiteral("Pierwszy znak klasyfikacji musi odpowiadać grupie"));
@@ -230,7 +229,7 @@ void TdmSrodki::UstawZdarzeniaKlasyfikacji() {
                 Zapytanie("klasyfikacjaUzywana"),
                 {QStringLiteral("SELECT FIRST 1 1 FROM SrodkiTrwale S JOIN Indeks I ON I.Klucz = S.Srodek"),
                  QStringLiteral("WHERE I.Grupa = :g AND I.Sww = :k")},
-                {Tx(d, QStringLiteral("GRUPA")), Tx(d, QStringLiteral("KST"))}))
+                {TekstJesliJest(d, QStringLiteral("GRUPA")), TekstJesliJest(d, QStringLiteral("KST"))}))
             throw EKvnError(QStringLiteral("Występują środki trwałe dla klasyfikacji"));
     };
 
@@ -238,10 +237,10 @@ void TdmSrodki::UstawZdarzeniaKlasyfikacji() {
     AddFields(*m_kontaSrodkow, {{"NazwaKonta", S, 150}, {"SymbolKonta", S, 40}}, KvnFieldKind::Calculated,
               KvnAddFields::Missing);
     m_kontaSrodkow->BeforePost = [](KvnDataSet& d) {
-        if (Tx(d, QStringLiteral("KLUCZE")).isEmpty())
+        if (TekstJesliJest(d, QStringLiteral("KLUCZE")).isEmpty())
             throw EKvnError(QStringLiteral("Brak konta księgowego"));
-        if (Tx(d, QStringLiteral("EWIDENCJA")).isEmpty()) {
-            const double procent = Fl(d, QStringLiteral("PROCENT"));
+        if (TekstJesliJest(d, QStringLiteral("EWIDENCJA")).isEmpty()) {
+            const double procent = LiczbaRzeczywistaJesliJest(d, QStringLiteral("PROCENT"));
             if (P(d, QStringLiteral("PROCENT")).IsNull() || procent <= 0 || procent > 100)
                 throw EKvnError(QStringLiteral("Brak lub błędny procent"));
         } else {
@@ -253,9 +252,10 @@ void TdmSrodki::UstawZdarzeniaKlasyfikacji() {
             return;
         QString symbol, nazwa, anazwa, bilans;
         bool ewidencja = false;
-        m_roczne->PlanKont().SymbolNazwaKonta(
-            Tx(d, QStringLiteral("KLUCZE")), Tx(d, QStringLiteral("TYPDOTYCZY")),
-            In(d, QStringLiteral("DOTYCZY")), symbol, nazwa, anazwa, bilans, ewidencja, true, true);
+        m_roczne->PlanKont().SymbolNazwaKonta(TekstJesliJest(d, QStringLiteral("KLUCZE")),
+                                              TekstJesliJest(d, QStringLiteral("TYPDOTYCZY")),
+                                              LiczbaJesliJest(d, QStringLiteral("DOTYCZY")), symbol, nazwa,
+                                              anazwa, bilans, ewidencja, true, true);
         UstawJesliJest(d, QStringLiteral("SymbolKonta"), symbol);
         UstawJesliJest(d, QStringLiteral("NazwaKonta"), nazwa);
     };

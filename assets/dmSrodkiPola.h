@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnFieldTable.h"
 
 #include <QString>
@@ -8,13 +9,11 @@ class KvnDataSet;
 class KvnField;
 struct TSumySrodka;
 
-// Field access of the asset module's datasets by name; a field the row lacks reads as empty or 0.
+// Field access of the asset module's datasets by name; the module reads a field the row may lack
+// through the data-module kit's readers (TekstJesliJest and the others).
 namespace srodki {
 
 KvnField& P(KvnDataSet& d, const QString& name);
-double Fl(const KvnDataSet& d, const QString& name);
-int In(const KvnDataSet& d, const QString& name);
-QString Tx(const KvnDataSet& d, const QString& name);
 // An amount set as the fixed-point value it is kept in, rounded to 2 places first.
 void UstawKwote(KvnDataSet& d, const QString& name, double value);
 // A calculated or stored field set when the row has it.

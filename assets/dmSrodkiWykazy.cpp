@@ -5,6 +5,7 @@
 #include "assets/dmSrodkiPola.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnParamList.h"
@@ -237,7 +238,7 @@ TdmSrodki::CzytajLinieWykazu(const QString& AZrodlo, const QVariantList& AParams
 // ----------------------------------------------------------------------------------------
 
 bool TdmSrodki::StanPrzyjety(const KvnDataSet& d, const QString& filtr, const TOdczytWykazu* odczyt) const {
-    const int klucz = In(d, QStringLiteral("KLUCZ"));
+    const int klucz = LiczbaJesliJest(d, QStringLiteral("KLUCZ"));
     const QDate E = PeriodLastDay(m_rok, std::min(m_miesiac, 12));
     const QDate J(m_rok, 1, 1);
     QDate przyjecie, likwidacja;
@@ -249,7 +250,7 @@ bool TdmSrodki::StanPrzyjety(const KvnDataSet& d, const QString& filtr, const TO
     }
     if (przyjecie.isValid() && przyjecie > E)
         return false;
-    const QString stan = Tx(d, QStringLiteral("STAN"));
+    const QString stan = TekstJesliJest(d, QStringLiteral("STAN"));
     const QDate L = stan == u"L" ? likwidacja : QDate();
     const bool lWRoku = stan == u"L" && L.isValid() && L >= J;
     if (filtr.isEmpty())
@@ -271,13 +272,13 @@ bool TdmSrodki::WykazSrodkowFiltr(KvnDataSet& d) {
 // ------------------------------------------------------------------------------------------
 
 QString TdmSrodki::OpisRodzajuIKlasyfikacji(const KvnDataSet& d, QString& klasyfikacja) {
-    const QString rodzaj = Tx(d, QStringLiteral("KSIEGOWOSC"));
+    const QString rodzaj = TekstJesliJest(d, QStringLiteral("KSIEGOWOSC"));
     TKvnParamList& parametry = ParametryPodmiotu();
     klasyfikacja.clear();
     if (rodzaj != u"0")
         return parametry.ReadAsString(QStringLiteral("PodzialSrodkowKsiegowy"), rodzaj);
-    const QString grupa = Tx(d, QStringLiteral("GRUPA"));
-    const QString sww = Tx(d, QStringLiteral("SWW"));
+    const QString grupa = TekstJesliJest(d, QStringLiteral("GRUPA"));
+    const QString sww = TekstJesliJest(d, QStringLiteral("SWW"));
     if (!m_klasyfikacjeWczytane) {
         // The whole classification is small: read once for the opening, not once a row.
         m_klasyfikacje.clear();
@@ -301,15 +302,18 @@ QString TdmSrodki::OpisRodzajuIKlasyfikacji(const KvnDataSet& d, QString& klasyf
 void TdmSrodki::WykazSrodkowOblicz(KvnDataSet& d) {
     TKvnParamList& parametry = ParametryPodmiotu();
     const TKvnParamList& stan = m_wykazSrodkow->KvnDataSetCustomState();
-    UstawJesliJest(d, QStringLiteral("OpisStanu"),
-                   parametry.ReadAsString(QStringLiteral("StanSrodka"), Tx(d, QStringLiteral("STAN"))));
+    UstawJesliJest(
+        d, QStringLiteral("OpisStanu"),
+        parametry.ReadAsString(QStringLiteral("StanSrodka"), TekstJesliJest(d, QStringLiteral("STAN"))));
     UstawKwote(d, QStringLiteral("Brutto"),
-               Fl(d, QStringLiteral("WART_BO")) + Fl(d, QStringLiteral("WART_BIEZACA")));
+               LiczbaRzeczywistaJesliJest(d, QStringLiteral("WART_BO")) +
+                   LiczbaRzeczywistaJesliJest(d, QStringLiteral("WART_BIEZACA")));
     UstawKwote(d, QStringLiteral("Brutto1"),
-               Fl(d, QStringLiteral("WART_BO1")) + Fl(d, QStringLiteral("WART_BIEZACA1")));
+               LiczbaRzeczywistaJesliJest(d, QStringLiteral("WART_BO1")) +
+                   LiczbaRzeczywistaJesliJest(d, QStringLiteral("WART_BIEZACA1")));
     UstawJesliJest(d, QStringLiteral("OpisSrodka"),
-                   Tx(d, QStringLiteral("NAZWA")) + QStringLiteral(", nr_inwent. ") +
-                       Tx(d, QStringLiteral("NR_INWENT")));
+                   TekstJesliJest(d, QStringLiteral("NAZWA")) + QStringLiteral(", nr_inwent. ") +
+                       TekstJesliJest(d, QStringLiteral("NR_INWENT")));
     if (LiczenieTabeli)
         TabelaDlaSrodkaOtwarcie();
     QString klasyfikacja;
@@ -317,9 +321,9 @@ void TdmSrodki::WykazSrodkowOblicz(KvnDataSet& d) {
     UstawJesliJest(d, QStringLiteral("OpisRodzaju"), opisRodzaju);
     UstawJesliJest(d, QStringLiteral("OpisKlasyfikacji"), klasyfikacja);
     const int poziom = stan.ReadAsInteger(kCalculate, QStringLiteral("GRUPOWANIE"), 0);
-    const QString grupa = Tx(d, QStringLiteral("GRUPA")) + u' ' + opisRodzaju;
-    const QString jednostka = Tx(d, QStringLiteral("Z_NAZWA"));
-    const QString klasa = Tx(d, QStringLiteral("SWW")) + u' ' + klasyfikacja;
+    const QString grupa = TekstJesliJest(d, QStringLiteral("GRUPA")) + u' ' + opisRodzaju;
+    const QString jednostka = TekstJesliJest(d, QStringLiteral("Z_NAZWA"));
+    const QString klasa = TekstJesliJest(d, QStringLiteral("SWW")) + u' ' + klasyfikacja;
     const auto poziomy = [&d](const QString& p1, const QString& p2) {
         UstawJesliJest(d, QStringLiteral("Poziom1"), p1);
         UstawJesliJest(d, QStringLiteral("Poziom2"), p2);
@@ -359,7 +363,8 @@ void TdmSrodki::WykazSrodkowOblicz(KvnDataSet& d) {
         m_koniecRokuWczytany = true;
     }
     TKvnParamList koniecRoku;
-    if (const auto it = m_koniecRoku.find(In(d, QStringLiteral("KLUCZ"))); it != m_koniecRoku.end())
+    if (const auto it = m_koniecRoku.find(LiczbaJesliJest(d, QStringLiteral("KLUCZ")));
+        it != m_koniecRoku.end())
         koniecRoku.SetParamText(it->second);
     for (const char* klucz : {"KUP", "NKUP", "NKUP8"}) {
         const QString k = QString::fromLatin1(klucz);
@@ -375,15 +380,15 @@ void TdmSrodki::WykazSrodkowOblicz(KvnDataSet& d) {
             // The simulation opens each asset's record for its plan only: the record's own
             // descriptions and sums are not wanted there, and its lines are the list's.
             const BezPrzeliczania bezSrodka(*m_srodki);
-            const int klucz = In(d, QStringLiteral("KLUCZ"));
+            const int klucz = LiczbaJesliJest(d, QStringLiteral("KLUCZ"));
             if (const auto it = m_pozycjeSrodkow.find(klucz);
                 it != m_pozycjeSrodkow.end() && m_srodki->Active() && it->second <= m_srodki->RecordCount()) {
                 m_srodki->SetRecNo(it->second);
                 // Opened anew meanwhile (an asset of its set): each is opened by itself from now on.
-                if (In(*m_srodki, QStringLiteral("KLUCZ")) != klucz)
+                if (LiczbaJesliJest(*m_srodki, QStringLiteral("KLUCZ")) != klucz)
                     m_pozycjeSrodkow.clear();
             }
-            TabelaDlaSrodkaSymulacja(In(d, QStringLiteral("KLUCZ")), przychod, przychod1,
+            TabelaDlaSrodkaSymulacja(LiczbaJesliJest(d, QStringLiteral("KLUCZ")), przychod, przychod1,
                                      int(sumy[QStringLiteral("mc_ost_naliczenia")]),
                                      int(sumy[QStringLiteral("mc_ost_naliczenia1")]));
         }
@@ -420,8 +425,7 @@ void TdmSrodki::WykazSrodkowOtworz(const TKvnOpenDataObject& o) {
         zrodlo << QStringLiteral("LEFT JOIN Zaklady Z ON Z.Klucz = S.Zaklad");
     zrodlo << QStringLiteral("LEFT JOIN Firmy F ON F.Klucz = S.Dostawca")
            << QStringLiteral("LEFT JOIN Osoby O ON O.Klucz = S.Odpowiedzialny");
-    if (!warunki.isEmpty())
-        zrodlo << QStringLiteral("WHERE ") + warunki.join(QStringLiteral("\n  AND "));
+    zrodlo << KlauzulaWhere(warunki, QStringLiteral("\n  AND "));
     OtworzWykazSrodkow(zrodlo, par, porzadek, uzytkownika);
     if (const QString indeks = Tekst(o, "IndexFieldNames"); !indeks.isEmpty())
         m_wykazSrodkow->SetIndexFieldNames(indeks);
@@ -443,7 +447,7 @@ void TdmSrodki::OtworzWykazSrodkow(const QStringList& zrodlo, const QVariantList
         sqlSrodkow << zrodlo;
         OtworzWykaz(*m_srodki, sqlSrodkow, par, uzytkownika);
         for (m_srodki->First(); !m_srodki->Eof(); m_srodki->Next())
-            m_pozycjeSrodkow[In(*m_srodki, QStringLiteral("KLUCZ"))] = m_srodki->RecNo();
+            m_pozycjeSrodkow[LiczbaJesliJest(*m_srodki, QStringLiteral("KLUCZ"))] = m_srodki->RecNo();
     }
     QStringList sql = {
         QStringLiteral("SELECT I.Klucz AS I_Klucz, I.Typ, I.Grupa, I.Symbol, I.Nazwa, I.Producent, "
@@ -529,8 +533,7 @@ void TdmSrodki::WykazDokSrodkowOtworz(const TKvnOpenDataObject& o) {
         QStringLiteral("JOIN Zaklady ZK ON ZK.Klucz = D.Zaklad"),
         QStringLiteral("LEFT JOIN Zaklady ZP ON ZP.Klucz = D.Zaklad_poch"),
         QStringLiteral("LEFT JOIN Firmy F ON F.Klucz = D.Firma")};
-    if (!warunki.isEmpty())
-        sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral("\n  AND "));
+    sql << KlauzulaWhere(warunki, QStringLiteral("\n  AND "));
     sql << QStringLiteral("ORDER BY ") + porzadek;
     OtworzWykaz(*m_wykazDok, sql, par, !Tekst(o, "Sql").isEmpty());
 }
@@ -544,7 +547,7 @@ void TdmSrodki::WykazDokSrodkowOblicz(KvnDataSet& d) {
          QStringLiteral("LEFT JOIN SrodkiTrwale S ON S.Klucz = P.SrodekWEwidencji"),
          QStringLiteral("LEFT JOIN Indeks I ON I.Klucz = S.Srodek"),
          QStringLiteral("WHERE P.Dokument = :d ORDER BY P.Pozycja")},
-        {In(d, QStringLiteral("KLUCZ"))});
+        {LiczbaJesliJest(d, QStringLiteral("KLUCZ"))});
     if (q.Eof())
         return;
     QString nr = Tekst(q, "NR_INWENT");
@@ -603,8 +606,7 @@ void TdmSrodki::WykazPozDokSrodkowOtworz(const TKvnOpenDataObject& o) {
     sql << QStringLiteral("JOIN Zaklady ZK ON ZK.Klucz = D.Zaklad")
         << QStringLiteral("LEFT JOIN Zaklady ZP ON ZP.Klucz = D.Zaklad_poch")
         << QStringLiteral("LEFT JOIN Firmy F ON F.Klucz = D.Firma");
-    if (!warunki.isEmpty())
-        sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral("\n  AND "));
+    sql << KlauzulaWhere(warunki, QStringLiteral("\n  AND "));
     sql << QStringLiteral("ORDER BY ") + porzadek;
     OtworzWykaz(*m_wykazPozDok, sql, par, !Tekst(o, "Sql").isEmpty());
 }
@@ -612,12 +614,12 @@ void TdmSrodki::WykazPozDokSrodkowOtworz(const TKvnOpenDataObject& o) {
 void TdmSrodki::WykazPozDokSrodkowOblicz(KvnDataSet& d) {
     TKvnParamList& parametry = ParametryPodmiotu();
     UstawJesliJest(d, QStringLiteral("OpisDokumentu"), NumerDokumentuSrodkow(*m_wykazPozDok));
-    const QString rodzaj = Tx(d, QStringLiteral("TYP_NALICZENIA"));
+    const QString rodzaj = TekstJesliJest(d, QStringLiteral("TYP_NALICZENIA"));
     UstawJesliJest(d, QStringLiteral("OpisTypu"),
                    parametry.ReadAsString(QStringLiteral("NaliczeniaSrodkow"), rodzaj));
     // A list walks few kinds of documents: each definition's name is read once.
-    const auto klucz =
-        std::make_pair(QStringLiteral("T") + rodzaj + u'|' + Tx(d, QStringLiteral("TYP_DOKUM")), m_rok);
+    const auto klucz = std::make_pair(
+        QStringLiteral("T") + rodzaj + u'|' + TekstJesliJest(d, QStringLiteral("TYP_DOKUM")), m_rok);
     auto opis = m_opisy.find(klucz);
     if (opis == m_opisy.end()) {
         TKvnSqlQuery& q = Zapytanie("podtypWykazu");
@@ -626,7 +628,7 @@ void TdmSrodki::WykazPozDokSrodkowOblicz(KvnDataSet& d) {
             {QStringLiteral(
                 "SELECT Nazwa FROM DefinicjeDokKsiegowych WHERE Typ = 'T' AND Rok = :r AND Rodzaj = :k "
                 "AND PodRodzaj = :p")},
-            {m_rok, rodzaj, Tx(d, QStringLiteral("TYP_DOKUM"))});
+            {m_rok, rodzaj, TekstJesliJest(d, QStringLiteral("TYP_DOKUM"))});
         opis = m_opisy.emplace(klucz, jest ? Tekst(q, "NAZWA") : QString()).first;
     }
     UstawJesliJest(d, QStringLiteral("OpisPodTypu"), opis->second);
@@ -637,12 +639,12 @@ void TdmSrodki::WykazPozDokSrodkowOblicz(KvnDataSet& d) {
     dane.SetParamText(P(d, QStringLiteral("DANE")).AsString());
     UstawJesliJest(d, QStringLiteral("Uwagi"),
                    dane.ReadAsString(QStringLiteral("Uwagi"), QStringLiteral("Uwagi")));
-    const int srodek = In(d, QStringLiteral("KLUCZ_1"));
+    const int srodek = LiczbaJesliJest(d, QStringLiteral("KLUCZ_1"));
     const TKvnClientDataSet& r = *m_wykazPozDok;
     for (const QString& s : {QString(), QStringLiteral("1")}) {
         const TWartosciPozycji w = WartosciPozycji(r, srodek, s);
-        const double wbo = Fl(d, QStringLiteral("WBO") + s);
-        const double abo = Fl(d, QStringLiteral("ABO") + s);
+        const double wbo = LiczbaRzeczywistaJesliJest(d, QStringLiteral("WBO") + s);
+        const double abo = LiczbaRzeczywistaJesliJest(d, QStringLiteral("ABO") + s);
         if (s.isEmpty())
             UstawJesliJest(d, QStringLiteral("ZmianyIlosci"), w.iprzych - w.irozch);
         UstawJesliJest(d, QStringLiteral("WartoscPozycji") + s, R2(wbo + w.wprzych - w.wrozch));

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnFields.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -116,8 +117,7 @@ void TdmAparaturaMedyczna::Oblicz(TKvnFields& f) {
 
 void TdmAparaturaMedyczna::OtworzAparature(const QStringList& warunki, const QVariantList& params) {
     QStringList sql{QStringLiteral("SELECT * FROM Aparatura_medyczna AM")};
-    if (!warunki.isEmpty())
-        sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
+    sql << KlauzulaWhere(warunki);
     sql << QStringLiteral("ORDER BY AM.Nazwa");
     m_aparatura->Close();
     m_aparatura->QuickExecSQL(sql, params);

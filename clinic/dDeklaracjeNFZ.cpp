@@ -3,6 +3,7 @@
 #include "clinic/dDeklaracjeNFZUnit.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
@@ -272,8 +273,7 @@ void TdmDeklaracjeNFZ::DeklaracjeNFZOtworz(TKvnOpenDataObject& o, const QString&
     }
     m_pacjentDeklaracji = Liczba(o, "Pacjent");
     QStringList sql{QStringLiteral("SELECT * FROM DeklaracjeNFZ DK")};
-    if (!w.isEmpty())
-        sql << QStringLiteral("WHERE ") + w.join(QStringLiteral(" AND "));
+    sql << KlauzulaWhere(w);
     // The order is the caller's code, never a user's text.
     if (!kolejnosc.trimmed().isEmpty())
         sql << QStringLiteral("ORDER BY ") + kolejnosc;
@@ -399,8 +399,7 @@ void TdmDeklaracjeNFZ::WykazDeklaracjiNFZOtworz(TKvnOpenDataObject& o) {
         QStringLiteral("  LEFT JOIN Zaklady Z ON Z.Klucz = DK.Placowka"),
         QStringLiteral("  LEFT JOIN Szkoly_poz S ON S.Regon = DK.Szkola_regon"),
         QStringLiteral("  LEFT JOIN Pacjenci U ON U.klucz = P.Ubezpieczyciel")};
-    if (!w.isEmpty())
-        sql << QStringLiteral("WHERE ") + w.join(QStringLiteral(" AND "));
+    sql << KlauzulaWhere(w);
     sql << QStringLiteral("ORDER BY ") + kolejnosc;
     const auto otworz = [&] {
         m_wykaz->QuickExecSQL(sql, p);

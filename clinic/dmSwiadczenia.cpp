@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnFields.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -111,8 +112,7 @@ TdmSwiadczenia::~TdmSwiadczenia() = default;
 void TdmSwiadczenia::OtworzSwiadczenia(const QStringList& warunki, const QVariantList& params,
                                        const QString& order) {
     QStringList sql = {QStringLiteral("SELECT SW.* FROM Swiadczenia SW")};
-    if (!warunki.isEmpty())
-        sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
+    sql << KlauzulaWhere(warunki);
     sql << QStringLiteral("ORDER BY ") + Porzadek(order);
     m_swiadczenia->Close();
     m_swiadczenia->QuickExecSQL(sql, params);

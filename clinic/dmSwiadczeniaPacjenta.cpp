@@ -6,12 +6,14 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnExecWithParams.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
@@ -510,10 +512,8 @@ void TdmSwiadczeniaPacjenta::SwiadczeniaUsun() {
     PrzedUsunieciemSwiadczenia();
     if (TKvnProgram* program = TKvnProgram::Current())
         program->OnDeleteRecord(*m_swiadczenia);
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    db.QuickExecSQL(*query, {QStringLiteral("DELETE FROM Swiadczenia_pacjenta WHERE klucz = :klucz")},
-                    {m_ostatnie.klucz});
+    ExecWithParams({QStringLiteral("DELETE FROM Swiadczenia_pacjenta WHERE klucz = :klucz")},
+                   {m_ostatnie.klucz});
     OtworzSwiadczenia(m_warunekSwiadczen, m_parametrySwiadczen);
 }
 
@@ -707,8 +707,7 @@ void TdmSwiadczeniaPacjenta::FakturyZakupuOtworz(int ASwiadczenie, int APozycja)
         params << APozycja;
     }
     QStringList sql = {QStringLiteral("SELECT * FROM Faktury_swiadczenia_pacjenta")};
-    if (!warunki.isEmpty())
-        sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
+    sql << KlauzulaWhere(warunki);
     m_faktury->Close();
     m_faktury->QuickExecSQL(sql, params);
 }

@@ -211,8 +211,7 @@ int TobjPrzychodni::PobierzPobyt(int Pac, int Pob, const QDateTime& teraz, int A
 
 void TobjPrzychodni::InicjowaniePodstawyPobytu(KvnDataSet& ADataSet, const KvnDataSet& APacjenci) {
     Pole(ADataSet, "PODSTAWA").SetAsString(QStringLiteral("B"));
-    const QString oddzial =
-        APacjenci.Active() && !APacjenci.IsEmpty() ? Tekst(APacjenci, "KASACHORYCH") : QString();
+    const QString oddzial = MaWiersz(APacjenci) ? Tekst(APacjenci, "KASACHORYCH") : QString();
     if (oddzial.isEmpty()) {
         Pole(ADataSet, "DOK_UBEZP_TYP_INSTYTUCJI").SetAsString(QStringLiteral("P"));
         return;
@@ -246,7 +245,7 @@ void TobjPrzychodni::PobierzZlecenia(int Pac, int Pob, const QString& ASkr_root,
     SetPobyt(Pob);
     TdmZlecenia& zlecenia = *dmZlecenia();
     zlecenia.ZleceniaOtworz(*this, false, ASkr_root, ASkr_extension);
-    if (zlecenia.Zlecenia()->Active() && !zlecenia.Zlecenia()->IsEmpty())
+    if (MaWiersz(*zlecenia.Zlecenia()))
         zlecenia.Zlecenia()->Last();
 }
 

@@ -5,6 +5,7 @@
 #include "clinic/dmRuchPrzychodni.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "helpers/xml/KvnXMLNode.h"
@@ -50,8 +51,8 @@ QString TobjPrzychodni::UtworzXMLWizytyWGabinecie(XmlDocument& XMLDoc, bool APel
     if (const KvnField* numer = Pole(ruch, "NUMER"); numer && !numer->IsNull())
         I(root, "nr-w-ksiedze-glownej", numer->AsInteger());
     T(root, "tryb-zgloszenia", Slownik("TrybZgloszenia", Tekst(ruch, QStringLiteral("PODSTAWA"))));
-    DT(root, "data-zgloszenia", Czas(dmPobyty()->Pobyty(), "ZGL_DATA"));
-    DT(root, "data-przyjecia", Czas(ruch, "PRZ_DATA"));
+    DT(root, "data-zgloszenia", Data(dmPobyty()->Pobyty(), "ZGL_DATA"));
+    DT(root, "data-przyjecia", Data(ruch, "PRZ_DATA"));
     T(root, "przyjmuje", Tekst(ruch, QStringLiteral("Prz_osoba_opis")));
     if (MaWiersz(ruch))
         root.AddUserData(*ruch);
@@ -62,7 +63,7 @@ QString TobjPrzychodni::UtworzXMLWizytyWGabinecie(XmlDocument& XMLDoc, bool APel
     TKvnXMLNode& skierowanie = root.NodeByName(QStringLiteral("skierowanie"));
     T(skierowanie, "podstawa-przyjecia",
       Slownik("PodstawaSwiadczeniaGabinetu", Tekst(ruch, QStringLiteral("PODSTAWA"))));
-    D(skierowanie, "skierowanie-z-dnia", Czas(ruch, "SKR_DATA"));
+    D(skierowanie, "skierowanie-z-dnia", Data(ruch, "SKR_DATA"));
     T(skierowanie, "lekarz_kierujacy", Tekst(ruch, QStringLiteral("SKR_LEK_NI")));
     T(skierowanie, "nr-prawa-wyk-zawodu", Tekst(ruch, QStringLiteral("SKR_LEK_NR")));
     T(skierowanie, "informacja", Tekst(ruch, QStringLiteral("OpisInformacjiDlaKierujacego")));

@@ -5,6 +5,7 @@
 #include "clinic/oPrzychodnia.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
@@ -45,13 +46,6 @@ constexpr Opis kRaporty[] = {{"OSB", "Pacjent"},          {"DKL", "Deklaracja"},
 const QStringList kWarunkiZlecen = {QStringLiteral("Bieżące"),          QStringLiteral("Do realizacji"),
                                     QStringLiteral("Nie zrealizowane"), QStringLiteral("Rezerwa"),
                                     QStringLiteral("Od dnia"),          QStringLiteral("Za okres")};
-
-QString TekstPola(const KvnDataSet* d, const QString& pole) {
-    if (!d || !d->Active() || d->IsEmpty())
-        return {};
-    const KvnField* f = d->FindField(pole);
-    return f ? f->AsString() : QString();
-}
 
 void Ustaw(TKvnOpenDataObject& o, const char* nazwa, const QVariant& wartosc) {
     o.FieldByName(QString::fromLatin1(nazwa))->SetAsVariant(wartosc);
@@ -183,7 +177,7 @@ void TprnRejestracja::Install() {
         m_pacjentMemo.zaklad = FobjDaneWizyty ? FobjDaneWizyty->Zaklad() : 0;
         WlaczDokumenty(m_dokumenty.get(), QStringLiteral("M"));
         SetRaportDoDokumentow(true);
-        SetOpisTeczki(TekstPola(p.Pacjenci(), QStringLiteral("NazwImie")).trimmed());
+        SetOpisTeczki(Tekst(p.Pacjenci(), QStringLiteral("NazwImie")));
         SetWysylkaMaila(FMailDostepny);
         const auto doDokumentow = actDoDokumentow->OnExecute;
         actDoDokumentow->OnExecute = [this, doDokumentow](QObject* sender) {
@@ -200,7 +194,7 @@ void TprnRejestracja::Install() {
     }
     TkvnPrintoutForm::Install();
     Pacjenci().KopiujDanePacjenta();
-    NazwImieAdres->setText(TekstPola(Pacjenci().Pacjenci(), QStringLiteral("NazwImieAdres")).trimmed());
+    NazwImieAdres->setText(Tekst(Pacjenci().Pacjenci(), QStringLiteral("NazwImieAdres")));
 }
 
 void TprnRejestracja::PokazDatyZlecen() {
@@ -254,9 +248,8 @@ void TprnRejestracja::BrakPacjenta() const {
 void TprnRejestracja::DaneOsobowe() {
     BrakPacjenta();
     const KvnDataSet* odpowiedzi = Pacjenci().Odpowiedzi_EWUS();
-    FDataCwu = odpowiedzi && odpowiedzi->Active() && !odpowiedzi->IsEmpty()
-                   ? odpowiedzi->FieldByName(QStringLiteral("DATA_CWU")).AsDateTime()
-                   : QDateTime();
+    FDataCwu =
+        MaWiersz(odpowiedzi) ? odpowiedzi->FieldByName(QStringLiteral("DATA_CWU")).AsDateTime() : QDateTime();
     Pacjenci().KopiujDanePacjenta();
 }
 
@@ -293,16 +286,16 @@ void TprnRejestracja::Deklaracje(const QString& kod) {
                     {"DK2", "DeklaracjaPielegniarkiOpis", "Brak deklaracji pielęgniarki"},
                     {"DK3", "DeklaracjaPoloznejOpis", "Brak deklaracji położnej"}};
     for (const auto& w : wymagane)
-        if (kod == QLatin1String(w.kod) && TekstPola(&z, QString::fromLatin1(w.pole)).trimmed().isEmpty())
+        if (kod == QLatin1String(w.kod) && Tekst(&z, QString::fromLatin1(w.pole)).isEmpty())
             throw EKvnError(QString::fromUtf8(w.blad));
 }
 
 QString TprnRejestracja::MiejsceNauki() const {
-    const QString nauka = TekstPola(Pacjenci().Pacjenci(), QStringLiteral("NAUKA")).trimmed();
+    const QString nauka = Tekst(Pacjenci().Pacjenci(), QStringLiteral("NAUKA"));
     if (nauka != u"1" && nauka != u"2")
         return {};
     const auto memo = [this](const char* pole) {
-        return TekstPola(m_pacjentMemo.dane, QString::fromLatin1(pole)).trimmed();
+        return Tekst(m_pacjentMemo.dane, QString::fromLatin1(pole));
     };
     const auto polacz = [](const QStringList& czesci, const QString& sep) {
         QStringList dane;
@@ -348,7 +341,7 @@ void TprnRejestracja::AfterSaveToDocuments() {
 }
 
 void TprnRejestracja::BeforeMail() {
-    if (!ZwyklyAdresMailowy(TekstPola(Pacjenci().Pacjenci(), QStringLiteral("ADRMAIL")).trimmed()))
+    if (!ZwyklyAdresMailowy(Tekst(Pacjenci().Pacjenci(), QStringLiteral("ADRMAIL"))))
         throw EKvnError(QStringLiteral("Brak adresu mailowego pacjenta"));
     QString temat = KvnReport() ? KvnReport()->ReportName() : QString();
     QString tresc = QStringLiteral("Mail z systemu S.VORN");

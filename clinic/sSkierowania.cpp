@@ -1,6 +1,7 @@
 #include "clinic/sSkierowania.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "platform/data/KvnDataSource.h"
 #include "ui/grid/KvnDBGrid.h"
 
@@ -31,7 +32,7 @@ bool TskSkierowania::Wybierz(QWidget* parent, TKvnClientDataSet& ASkierowania) {
     return OpenForm(okno, {.ParamObject = &ASkierowania,
                            .Modal = true,
                            .MasterForm = qobject_cast<TkvnForm*>(wlasciciel)}) &&
-           ASkierowania.Active() && !ASkierowania.IsEmpty();
+           MaWiersz(ASkierowania);
 }
 
 void TskSkierowania::Install() {

@@ -2,6 +2,7 @@
 
 #include "clinic/dmSwiadczenia.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -79,7 +80,7 @@ bool TskSwiadczenia::Wybierz(QWidget* parent, const TVarRecsArray& args, TWybran
                                     .DeleteAfterClose = true,
                                     .MasterForm = qobject_cast<TkvnForm*>(wlasciciel),
                                     .OnSetResult = [&wybor](QObject*, KvnDataSet* wynik) {
-                                        if (wynik && wynik->Active() && !wynik->IsEmpty())
+                                        if (MaWiersz(wynik))
                                             wybor = Wybrane(*wynik);
                                     }});
     ReleaseForm(okno);

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "platform/data/KvnDataSource.h"
 #include "registers/lookups/dKodyTerytorialne.h"
 #include "ui/controls/KvnComboBox.h"
@@ -70,8 +71,7 @@ void TskUbezp_UE::OpenData(bool) {
         wartosci << kod;
     }
     QStringList sql{QStringLiteral("SELECT * FROM UBEZPIECZYCIELE_UE")};
-    if (!warunki.isEmpty())
-        sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
+    sql << KlauzulaWhere(warunki);
     sql << QStringLiteral("ORDER BY Kraj, Nazwa, Miasto");
     TKvnClientDataSet& d = *m_dm->Ubezp_UE();
     d.Close();

@@ -7,6 +7,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnMoneyRead.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -29,22 +30,9 @@ namespace {
 
 const QString kNowaLinia = QStringLiteral("\n\r");
 
-KvnField& P(KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
-const KvnField& P(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
-double Fl(const KvnDataSet& d, const char* name) {
-    return P(d, name).AsFloat();
-}
-
-KvnCurrency Kw(const KvnDataSet& d, const char* name) {
-    return P(d, name).AsCurrency();
-}
 // An amount written as the fixed-point value it is stored in: rounded to 2 places first.
 void UstawKwote(KvnDataSet& d, const char* name, double value) {
-    P(d, name).SetAsCurrency(KvnCurrency::FromDouble(RoundValue(value, 2)));
+    PoleZbioru(d, name).SetAsCurrency(KvnCurrency::FromDouble(RoundValue(value, 2)));
 }
 
 // A guard switched on for the scope and off afterwards, also when an error passes.
@@ -189,23 +177,23 @@ void TdmSprzedazZakupy::NowaPozSpecyfikacji(int lp, bool DisableCalc) {
     s.Append();
     if (DisableCalc)
         s.SetAutoCalcFields(false);
-    P(s, "DOKUMENT").SetAsInteger(dokument);
-    P(s, "PODMIOT_FINANSOWY").SetAsInteger(m_dk->Podmiot());
-    P(s, "LP").SetAsInteger(lp);
-    P(s, "ROK").SetAsInteger(Liczba(h, "ROK"));
-    P(s, "MIESIAC").SetAsInteger(Liczba(h, "MIESIAC"));
+    PoleZbioru(s, "DOKUMENT").SetAsInteger(dokument);
+    PoleZbioru(s, "PODMIOT_FINANSOWY").SetAsInteger(m_dk->Podmiot());
+    PoleZbioru(s, "LP").SetAsInteger(lp);
+    PoleZbioru(s, "ROK").SetAsInteger(Liczba(h, "ROK"));
+    PoleZbioru(s, "MIESIAC").SetAsInteger(Liczba(h, "MIESIAC"));
     if (const int r = Liczba(h, "ROKVAT"); r > 0)
-        P(s, "ROKVAT").SetAsInteger(r);
+        PoleZbioru(s, "ROKVAT").SetAsInteger(r);
     if (const int z = Liczba(h, "ZAKLAD"); z > 0)
-        P(s, "ZAKLAD").SetAsInteger(z);
-    P(s, "TYPCENY").SetAsString(QStringLiteral("N"));
+        PoleZbioru(s, "ZAKLAD").SetAsInteger(z);
+    PoleZbioru(s, "TYPCENY").SetAsString(QStringLiteral("N"));
     for (const char* k : {"KLASYFIKACJA1", "KLASYFIKACJA2", "KLASYFIKACJA3"})
         if (const int v = Liczba(h, k); v != 0)
-            P(s, k).SetAsInteger(v);
-    P(s, "DO_FRY").SetAsString(QStringLiteral("T"));
-    P(s, "VATTYP").SetAsString(Tekst(h, "VATTYP"));
+            PoleZbioru(s, k).SetAsInteger(v);
+    PoleZbioru(s, "DO_FRY").SetAsString(QStringLiteral("T"));
+    PoleZbioru(s, "VATTYP").SetAsString(Tekst(h, "VATTYP"));
     const bool sprzedaz = m_dk->OpisDefDokksiegowego() && m_dk->OpisDefDokksiegowego()->DotyczySprzedazy();
-    P(s, "DLAURZEDU").SetAsString(sprzedaz ? QStringLiteral("FP") : QStringLiteral("ZP"));
+    PoleZbioru(s, "DLAURZEDU").SetAsString(sprzedaz ? QStringLiteral("FP") : QStringLiteral("ZP"));
     SpecyfikacjaDoRekordu(m_rekord);
 }
 
@@ -217,8 +205,7 @@ void TdmSprzedazZakupy::SpecyfikacjaFakturyZapisz() {
 }
 
 void TdmSprzedazZakupy::SpecyfikacjaFakturyAnuluj() {
-    if (Edytowany(*m_spec))
-        m_spec->Cancel();
+    KvnRegisterDataSet(this, *m_spec).Cancel();
 }
 
 void TdmSprzedazZakupy::SpecyfikacjaFakturyUsun() {
@@ -252,57 +239,60 @@ bool TdmSprzedazZakupy::WalutaLiczona(const KvnDataSet& d) const {
 
 void TdmSprzedazZakupy::UstawZdarzeniaPol(KvnDataSet& d) {
     const auto waga = [&d] {
-        const double w = Fl(d, "WAGA_NFZ");
+        const double w = LiczbaRzeczywista(d, "WAGA_NFZ");
         return w != 0 ? w : 1.0;
     };
     const auto wartoscZCeny = [this, &d] {
         if (ZmianyIlosciCeny || ImportSpecyfikacji)
             return;
         Straz s(ZmianyIlosciCeny);
-        const double cena = Fl(d, "CENA");
-        const double ilosc = Fl(d, "ILOSC");
-        const double w = Fl(d, "WAGA_NFZ");
+        const double cena = LiczbaRzeczywista(d, "CENA");
+        const double ilosc = LiczbaRzeczywista(d, "ILOSC");
+        const double w = LiczbaRzeczywista(d, "WAGA_NFZ");
         const double wartosc =
             w != 0 ? RoundValue(ilosc * RoundValue(cena * w, 2), 2) : RoundValue(ilosc * cena, 2);
         UstawKwote(d, Tekst(d, "TYPCENY") == u"N" ? "NETTO" : "BRUTTO", wartosc);
     };
-    P(d, "CENA").OnChange = [wartoscZCeny](KvnField&) { wartoscZCeny(); };
-    P(d, "ILOSC").OnChange = [this, &d, wartoscZCeny](KvnField&) {
+    PoleZbioru(d, "CENA").OnChange = [wartoscZCeny](KvnField&) { wartoscZCeny(); };
+    PoleZbioru(d, "ILOSC").OnChange = [this, &d, wartoscZCeny](KvnField&) {
         wartoscZCeny();
-        if (ZmianyOpak || ImportSpecyfikacji || Fl(d, "ILOSC_W_OPAK") <= 0)
+        if (ZmianyOpak || ImportSpecyfikacji || LiczbaRzeczywista(d, "ILOSC_W_OPAK") <= 0)
             return;
         Straz s(ZmianyOpak);
-        P(d, "ILOSC_EWID").SetAsFloat(Fl(d, "ILOSC") * Fl(d, "ILOSC_W_OPAK"));
+        PoleZbioru(d, "ILOSC_EWID")
+            .SetAsFloat(LiczbaRzeczywista(d, "ILOSC") * LiczbaRzeczywista(d, "ILOSC_W_OPAK"));
     };
-    P(d, "ILOSC_EWID").OnChange = [this, &d](KvnField&) {
-        if (ZmianyOpak || ImportSpecyfikacji || Fl(d, "ILOSC_W_OPAK") <= 0)
+    PoleZbioru(d, "ILOSC_EWID").OnChange = [this, &d](KvnField&) {
+        if (ZmianyOpak || ImportSpecyfikacji || LiczbaRzeczywista(d, "ILOSC_W_OPAK") <= 0)
             return;
         Straz s(ZmianyOpak);
-        P(d, "ILOSC").SetAsFloat(Fl(d, "ILOSC_EWID") / Fl(d, "ILOSC_W_OPAK"));
+        PoleZbioru(d, "ILOSC")
+            .SetAsFloat(LiczbaRzeczywista(d, "ILOSC_EWID") / LiczbaRzeczywista(d, "ILOSC_W_OPAK"));
     };
-    P(d, "TYPVAT").OnChange = [this, &d](KvnField&) {
+    PoleZbioru(d, "TYPVAT").OnChange = [this, &d](KvnField&) {
         if (ZmianyVat || ImportSpecyfikacji)
             return;
         Straz s(ZmianyVat);
-        UstawKwote(d, "VAT", Kw(d, "NETTO").ToDouble() * ProcentStawki() / 100);
+        UstawKwote(d, "VAT", KwotaPola(d, "NETTO").ToDouble() * ProcentStawki() / 100);
     };
     const auto walutaZKwoty = [this, &d](const char* typ, const char* pole) {
         if (!WalutaLiczona(d) || ZmianyWltNetto || TypNaglowka() != QLatin1String(typ))
             return;
-        const double kurs = Fl(*m_dk->DokumentyKsiegowe(), "WLT_KURS");
+        const double kurs = LiczbaRzeczywista(*m_dk->DokumentyKsiegowe(), "WLT_KURS");
         if (kurs <= 0)
             return;
         Straz s(ZmianyWltNetto);
-        UstawKwote(d, "WLT_NETTO", Kw(d, pole).ToDouble() / kurs);
+        UstawKwote(d, "WLT_NETTO", KwotaPola(d, pole).ToDouble() / kurs);
     };
-    P(d, "NETTO").OnChange = [this, &d, waga, walutaZKwoty](KvnField&) {
+    PoleZbioru(d, "NETTO").OnChange = [this, &d, waga, walutaZKwoty](KvnField&) {
         if (m_zaokraglanie)
             return;
-        const double netto = Kw(d, "NETTO").ToDouble();
+        const double netto = KwotaPola(d, "NETTO").ToDouble();
         if (!ImportSpecyfikacji) {
-            if (Tekst(d, "TYPCENY") == u"N" && !ZmianyIlosciCeny && Fl(d, "ILOSC") > 0) {
+            if (Tekst(d, "TYPCENY") == u"N" && !ZmianyIlosciCeny && LiczbaRzeczywista(d, "ILOSC") > 0) {
                 Straz s(ZmianyIlosciCeny);
-                P(d, "CENA").SetAsFloat(RoundValue(netto / (Fl(d, "ILOSC") * waga()), 2));
+                PoleZbioru(d, "CENA").SetAsFloat(
+                    RoundValue(netto / (LiczbaRzeczywista(d, "ILOSC") * waga()), 2));
             }
             if (!ZmianyWartosci) {
                 Straz s(ZmianyWartosci);
@@ -313,20 +303,21 @@ void TdmSprzedazZakupy::UstawZdarzeniaPol(KvnDataSet& d) {
         }
         walutaZKwoty("Z", "NETTO");
     };
-    P(d, "VAT").OnChange = [this, &d](KvnField&) {
+    PoleZbioru(d, "VAT").OnChange = [this, &d](KvnField&) {
         if (ZmianyWartosci || ImportSpecyfikacji || m_zaokraglanie)
             return;
         Straz s(ZmianyWartosci);
-        UstawKwote(d, "BRUTTO", (Kw(d, "NETTO") + Kw(d, "VAT")).ToDouble());
+        UstawKwote(d, "BRUTTO", (KwotaPola(d, "NETTO") + KwotaPola(d, "VAT")).ToDouble());
     };
-    P(d, "BRUTTO").OnChange = [this, &d, waga, walutaZKwoty](KvnField&) {
+    PoleZbioru(d, "BRUTTO").OnChange = [this, &d, waga, walutaZKwoty](KvnField&) {
         if (m_zaokraglanie)
             return;
-        const double brutto = Kw(d, "BRUTTO").ToDouble();
+        const double brutto = KwotaPola(d, "BRUTTO").ToDouble();
         if (!ImportSpecyfikacji) {
-            if (Tekst(d, "TYPCENY") == u"B" && !ZmianyIlosciCeny && Fl(d, "ILOSC") > 0) {
+            if (Tekst(d, "TYPCENY") == u"B" && !ZmianyIlosciCeny && LiczbaRzeczywista(d, "ILOSC") > 0) {
                 Straz s(ZmianyIlosciCeny);
-                P(d, "CENA").SetAsFloat(RoundValue(brutto / (Fl(d, "ILOSC") * waga()), 2));
+                PoleZbioru(d, "CENA").SetAsFloat(
+                    RoundValue(brutto / (LiczbaRzeczywista(d, "ILOSC") * waga()), 2));
             }
             if (!ZmianyWartosci && !ZmianyVat) {
                 Straz s(ZmianyWartosci);
@@ -337,28 +328,28 @@ void TdmSprzedazZakupy::UstawZdarzeniaPol(KvnDataSet& d) {
         }
         walutaZKwoty("F", "BRUTTO");
     };
-    P(d, "BONIFIKATA").OnChange = [this](KvnField& f) { ZmianaBonifikaty(f); };
-    P(d, "WLT_CENA").OnChange = [this, &d](KvnField&) {
+    PoleZbioru(d, "BONIFIKATA").OnChange = [this](KvnField& f) { ZmianaBonifikaty(f); };
+    PoleZbioru(d, "WLT_CENA").OnChange = [this, &d](KvnField&) {
         if (ZmianyWltCeny || !WalutaLiczona(d))
             return;
         Straz s(ZmianyWltCeny);
-        UstawKwote(d, "WLT_NETTO", Fl(d, "ILOSC") * Fl(d, "WLT_CENA"));
+        UstawKwote(d, "WLT_NETTO", LiczbaRzeczywista(d, "ILOSC") * LiczbaRzeczywista(d, "WLT_CENA"));
     };
-    P(d, "WLT_NETTO").OnChange = [this, &d](KvnField&) {
+    PoleZbioru(d, "WLT_NETTO").OnChange = [this, &d](KvnField&) {
         if (!WalutaLiczona(d))
             return;
-        const double wlt = Kw(d, "WLT_NETTO").ToDouble();
-        if (!ZmianyWltCeny && Fl(d, "ILOSC") > 0) {
+        const double wlt = KwotaPola(d, "WLT_NETTO").ToDouble();
+        if (!ZmianyWltCeny && LiczbaRzeczywista(d, "ILOSC") > 0) {
             Straz s(ZmianyWltCeny);
-            P(d, "WLT_CENA").SetAsFloat(wlt / Fl(d, "ILOSC"));
+            PoleZbioru(d, "WLT_CENA").SetAsFloat(wlt / LiczbaRzeczywista(d, "ILOSC"));
         }
         if (!ZmianyWltNetto) {
             Straz s(ZmianyWltNetto);
-            const double kurs = Fl(*m_dk->DokumentyKsiegowe(), "WLT_KURS");
+            const double kurs = LiczbaRzeczywista(*m_dk->DokumentyKsiegowe(), "WLT_KURS");
             UstawKwote(d, TypNaglowka() == u"F" ? "BRUTTO" : "NETTO", kurs * wlt);
         }
     };
-    P(d, "CENNIK").OnChange = [this, &d](KvnField&) {
+    PoleZbioru(d, "CENNIK").OnChange = [this, &d](KvnField&) {
         if (ZmianyWartosci || ImportSpecyfikacji)
             return;
         ZmianaCennika(d);
@@ -377,10 +368,10 @@ void TdmSprzedazZakupy::ZmianaBonifikaty(KvnField& f) {
         f.SetAsFloat(stara);
         throw EKvnAbort();
     }
-    const double cena = KvnCurrency::FromDouble(Fl(d, "CENA")).ToDouble();
+    const double cena = KvnCurrency::FromDouble(LiczbaRzeczywista(d, "CENA")).ToDouble();
     const double wynik = RoundValue(cena * (100 - nowa) / (100 - stara), 5);
     m_rekord.Bonifikata = nowa;
-    P(d, "CENA").SetAsFloat(KvnCurrency::FromDouble(wynik).ToDouble());
+    PoleZbioru(d, "CENA").SetAsFloat(KvnCurrency::FromDouble(wynik).ToDouble());
 }
 
 void TdmSprzedazZakupy::ZmianaCennika(KvnDataSet& d) {
@@ -389,23 +380,23 @@ void TdmSprzedazZakupy::ZmianaCennika(KvnDataSet& d) {
     d.SetAutoCalcFields(false);
     const auto przywroc = qScopeGuard([&d, obliczane] { d.SetAutoCalcFields(obliczane); });
     for (const char* k : {"PROCEDURA", "WMAGAZYNIE", "OBROTYMAGAZYNU", "POZYCJAOBROTU", "ZDJETOZESTANU"})
-        P(d, k).Clear();
+        PoleZbioru(d, k).Clear();
     if (Liczba(d, "EROZLICZENIE") <= 0)
-        P(d, "OPIS").SetAsString({});
+        PoleZbioru(d, "OPIS").SetAsString({});
     {
         Straz ilosc(ZmianyIlosciCeny);
-        P(d, "ILOSC").SetAsFloat(0);
-        P(d, "CENA").SetAsFloat(0);
+        PoleZbioru(d, "ILOSC").SetAsFloat(0);
+        PoleZbioru(d, "CENA").SetAsFloat(0);
     }
     for (const char* k : {"NETTO", "VAT", "BRUTTO"})
-        P(d, k).SetAsCurrency({});
+        PoleZbioru(d, k).SetAsCurrency({});
     m_zakladCennika = 0;
     const int cennik = Liczba(d, "CENNIK");
     if (cennik > 0) {
         auto q = TdmDataBase::GlobalRequired().NewQuery();
         if (Czytaj(*q, QStringLiteral("SELECT TypCeny, Zaklad FROM CennikiSprzedazy WHERE Klucz = :k"),
                    cennik)) {
-            P(d, "TYPCENY").SetAsString(Tekst(*q, "TYPCENY"));
+            PoleZbioru(d, "TYPCENY").SetAsString(Tekst(*q, "TYPCENY"));
             m_zakladCennika = q->FieldByName(QStringLiteral("ZAKLAD")).AsInteger();
         }
     }
@@ -414,21 +405,21 @@ void TdmSprzedazZakupy::ZmianaCennika(KvnDataSet& d) {
                                           {-12, QStringLiteral("Inne koszty transportu")},
                                           {-11, QStringLiteral("Cło")}};
     if (const auto o = opisy.find(cennik); o != opisy.end())
-        P(d, "OPIS").SetAsString(o->second);
+        PoleZbioru(d, "OPIS").SetAsString(o->second);
     if (cennik == -11) {
         Straz wlt(ZmianyWltNetto);
         Straz cena(ZmianyWltCeny);
-        P(d, "WLT_CENA").SetAsFloat(0);
-        P(d, "WLT_NETTO").SetAsCurrency({});
+        PoleZbioru(d, "WLT_CENA").SetAsFloat(0);
+        PoleZbioru(d, "WLT_NETTO").SetAsCurrency({});
     }
     d.SetAutoCalcFields(obliczane);
-    P(d, "POZYCJACENNIKA").Clear();
+    PoleZbioru(d, "POZYCJACENNIKA").Clear();
 }
 
 // --- Before a line is posted ---------------------------------------------------------------------
 
 KvnCurrency TdmSprzedazZakupy::WltNettoPozycji() const {
-    return Walutowa() && Liczba(*m_spec, "CENNIK") >= 0 ? Kw(*m_spec, "WLT_NETTO") : KvnCurrency();
+    return Walutowa() && Liczba(*m_spec, "CENNIK") >= 0 ? KwotaPola(*m_spec, "WLT_NETTO") : KvnCurrency();
 }
 
 KvnCurrency TdmSprzedazZakupy::WltPLNPozycji() const {
@@ -436,9 +427,9 @@ KvnCurrency TdmSprzedazZakupy::WltPLNPozycji() const {
         return {};
     const QString typ = TypNaglowka();
     if (typ == u"Z")
-        return Kw(*m_spec, "NETTO");
+        return KwotaPola(*m_spec, "NETTO");
     if (typ == u"F")
-        return Kw(*m_spec, "BRUTTO");
+        return KwotaPola(*m_spec, "BRUTTO");
     return {};
 }
 
@@ -447,13 +438,13 @@ void TdmSprzedazZakupy::PrzedZapisem(KvnDataSet& d) {
     if (TypNaglowka() == u"Z") {
         const QString vt = Tekst(d, "VATTYP");
         if (vt == u"B" || vt == u"N" || vt == u"Z")
-            P(d, "VAT_KOSZTY").SetAsCurrency(Kw(d, "VAT"));
+            PoleZbioru(d, "VAT_KOSZTY").SetAsCurrency(KwotaPola(d, "VAT"));
         else if (vt == u"P")
             UstawKwote(d, "VAT_KOSZTY",
                        m_dk->ProcentKosztowVat(m_dk->RokStawkiVatDokumentu()).ToDouble() *
-                           Kw(d, "VAT").ToDouble() / 100);
+                           KwotaPola(d, "VAT").ToDouble() / 100);
         else
-            P(d, "VAT_KOSZTY").SetAsCurrency({});
+            PoleZbioru(d, "VAT_KOSZTY").SetAsCurrency({});
     }
     {
         const bool obliczane = d.AutoCalcFields();
@@ -463,8 +454,8 @@ void TdmSprzedazZakupy::PrzedZapisem(KvnDataSet& d) {
         if (!ImportSpecyfikacji) {
             if (Liczba(d, "LPORYGINALU") < 0)
                 throw EKvnError(QStringLiteral("Pozycja oryginału nie może być ujemna"));
-            if (!P(d, "CENNIK").IsNull() && Liczba(d, "CENNIK") == 0)
-                P(d, "CENNIK").Clear();
+            if (!PoleZbioru(d, "CENNIK").IsNull() && Liczba(d, "CENNIK") == 0)
+                PoleZbioru(d, "CENNIK").Clear();
         }
         const bool towar =
             Liczba(d, "WMAGAZYNIE") >= 1 || (TypNaglowka() != u"F" && Liczba(d, "PRODUKT") >= 1);
@@ -472,12 +463,12 @@ void TdmSprzedazZakupy::PrzedZapisem(KvnDataSet& d) {
             PowiazanieMagazynowe(d);
         Straz zaokraglanie(m_zaokraglanie);
         for (const char* k : {"NETTO", "VAT", "BRUTTO", "VAT_KOSZTY"})
-            P(d, k).SetAsCurrency(Kw(d, k).Rounded());
+            PoleZbioru(d, k).SetAsCurrency(KwotaPola(d, k).Rounded());
     }
     if (liczona)
-        AktualizacjaVatNaglowka(1, Kw(d, "NETTO") - m_rekord.Netto, Kw(d, "VAT") - m_rekord.Vat,
-                                Kw(d, "BRUTTO") - m_rekord.Brutto, WltNettoPozycji() - m_rekord.WltNetto,
-                                WltPLNPozycji() - m_rekord.WltPLN);
+        AktualizacjaVatNaglowka(1, KwotaPola(d, "NETTO") - m_rekord.Netto, KwotaPola(d, "VAT") - m_rekord.Vat,
+                                KwotaPola(d, "BRUTTO") - m_rekord.Brutto,
+                                WltNettoPozycji() - m_rekord.WltNetto, WltPLNPozycji() - m_rekord.WltPLN);
 }
 
 int TdmSprzedazZakupy::MagazynPozycji(const KvnDataSet& d) const {
@@ -503,7 +494,7 @@ void TdmSprzedazZakupy::ZamknijMiesiacMagazynu(int AMagazyn) {
 }
 
 void TdmSprzedazZakupy::PowiazanieMagazynowe(KvnDataSet& d) {
-    const double ilosc = Fl(d, "ILOSC");
+    const double ilosc = LiczbaRzeczywista(d, "ILOSC");
     if (ilosc < 0)
         throw EKvnError(QStringLiteral("Ujemna ilość"));
     if (ilosc == 0 && !Question(QStringLiteral("Zerowa ilość, czy tak ma pozostać ?")))
@@ -521,26 +512,27 @@ void TdmSprzedazZakupy::PowiazanieMagazynowe(KvnDataSet& d) {
     dokument.Opis = Tekst(h, "OPIS");
     dokument.Firma = Liczba(h, "FIRMA");
     const int obrot = dm.ObrotyMagazynuAppend(Liczba(d, "OBROTYMAGAZYNU"), dokument);
-    P(d, "OBROTYMAGAZYNU").SetAsInteger(obrot);
+    PoleZbioru(d, "OBROTYMAGAZYNU").SetAsInteger(obrot);
     TPozycjaFaktury pozycja;
     pozycja.Klucz = Liczba(d, "POZYCJAOBROTU");
     pozycja.WMagazynie = Liczba(d, "WMAGAZYNIE");
     pozycja.Produkt = Liczba(d, "PRODUKT");
     pozycja.Material = LiczbaJesliJest(d, QStringLiteral("Material"));
-    pozycja.Ilosc = Fl(d, "ILOSC_EWID");
+    pozycja.Ilosc = LiczbaRzeczywista(d, "ILOSC_EWID");
     if (!sprzedaz) {
         const QString wartoscPZ =
             m_dk->OpisDefDokksiegowego() ? m_dk->OpisDefDokksiegowego()->WartoscPZ : QString();
-        const double narzuty = Kw(d, "NARZUTY").ToDouble();
-        const double podstawa = wartoscPZ == u"B"   ? Kw(d, "BRUTTO").ToDouble()
-                                : wartoscPZ == u"K" ? (Kw(d, "NETTO") + Kw(d, "VAT_KOSZTY")).ToDouble()
-                                                    : Kw(d, "NETTO").ToDouble();
+        const double narzuty = KwotaPola(d, "NARZUTY").ToDouble();
+        const double podstawa = wartoscPZ == u"B" ? KwotaPola(d, "BRUTTO").ToDouble()
+                                : wartoscPZ == u"K"
+                                    ? (KwotaPola(d, "NETTO") + KwotaPola(d, "VAT_KOSZTY")).ToDouble()
+                                    : KwotaPola(d, "NETTO").ToDouble();
         pozycja.Wartosc = RoundValue(podstawa + narzuty, 2);
     }
     dm.PozycjaObrotuZapisz(obrot, pozycja);
-    P(d, "POZYCJAOBROTU").SetAsInteger(pozycja.Klucz);
+    PoleZbioru(d, "POZYCJAOBROTU").SetAsInteger(pozycja.Klucz);
     if (pozycja.WMagazynie > 0)
-        P(d, "WMAGAZYNIE").SetAsInteger(pozycja.WMagazynie);
+        PoleZbioru(d, "WMAGAZYNIE").SetAsInteger(pozycja.WMagazynie);
 }
 
 // --- Deleting --------------------------------------------------------------------------------------
@@ -563,8 +555,8 @@ void TdmSprzedazZakupy::PrzedUsunieciem(KvnDataSet& d) {
     if (liczona) {
         m_rekord.Wyczysc();
         SpecyfikacjaDoRekordu(m_rekord);
-        AktualizacjaVatNaglowka(-1, -Kw(d, "NETTO"), -Kw(d, "VAT"), -Kw(d, "BRUTTO"), -WltNettoPozycji(),
-                                -WltPLNPozycji());
+        AktualizacjaVatNaglowka(-1, -KwotaPola(d, "NETTO"), -KwotaPola(d, "VAT"), -KwotaPola(d, "BRUTTO"),
+                                -WltNettoPozycji(), -WltPLNPozycji());
     }
 }
 
@@ -618,13 +610,15 @@ void TdmSprzedazZakupy::AktualizacjaVatNaglowka(int ATryb, KvnCurrency pNetto, K
             m_dk->DoRozliczeniaVAT(rokStawki, m_rekord.TypVat, m_rekord.RozliczenieVat, m_rekord.DlaUrzedu,
                                    m_rekord.WierszVat7, m_rekord.Netto * -s, m_rekord.Vat * -s,
                                    m_rekord.Brutto * -s, m_rekord.VatKoszty * -s);
-        m_dk->DoRozliczeniaVAT(rokStawki, typVat, vatTyp, dlaUrzedu, wiersz, Kw(d, "NETTO") * s,
-                               Kw(d, "VAT") * s, Kw(d, "BRUTTO") * s, Kw(d, "VAT_KOSZTY") * s);
+        m_dk->DoRozliczeniaVAT(rokStawki, typVat, vatTyp, dlaUrzedu, wiersz, KwotaPola(d, "NETTO") * s,
+                               KwotaPola(d, "VAT") * s, KwotaPola(d, "BRUTTO") * s,
+                               KwotaPola(d, "VAT_KOSZTY") * s);
         if (Tekst(d, "FRASPLITPAYMENT") == u"T")
-            P(h, "FRASPLITPAYMENT").SetAsString(QStringLiteral("T"));
+            PoleZbioru(h, "FRASPLITPAYMENT").SetAsString(QStringLiteral("T"));
     } else {
-        m_dk->DoRozliczeniaVAT(rokStawki, typVat, vatTyp, dlaUrzedu, wiersz, Kw(d, "NETTO") * -s,
-                               Kw(d, "VAT") * -s, Kw(d, "BRUTTO") * -s, Kw(d, "VAT_KOSZTY") * -s);
+        m_dk->DoRozliczeniaVAT(rokStawki, typVat, vatTyp, dlaUrzedu, wiersz, KwotaPola(d, "NETTO") * -s,
+                               KwotaPola(d, "VAT") * -s, KwotaPola(d, "BRUTTO") * -s,
+                               KwotaPola(d, "VAT_KOSZTY") * -s);
     }
     if (!edytowany)
         m_dk->DokumentyZapisz();
@@ -642,15 +636,15 @@ void TdmSprzedazZakupy::UzgodnienieKwotDokumentu() {
         if (Tekst(s, "DO_FRY") == u"N" || (zaliczkowa && Liczba(s, "CENNIK") != -1))
             continue;
         const qint64 z = Liczba(s, "LPORYGINALU") >= 1 ? -1 : 1;
-        netto = (netto + Kw(s, "NETTO") * z).Rounded();
-        vat = (vat + Kw(s, "VAT") * z).Rounded();
-        brutto = (brutto + Kw(s, "BRUTTO") * z).Rounded();
+        netto = (netto + KwotaPola(s, "NETTO") * z).Rounded();
+        vat = (vat + KwotaPola(s, "VAT") * z).Rounded();
+        brutto = (brutto + KwotaPola(s, "BRUTTO") * z).Rounded();
     }
     TKvnClientDataSet& h = *m_dk->DokumentyKsiegowe();
     DoEdycji(h);
-    P(h, "NETTO").SetAsCurrency(netto);
-    P(h, "VAT").SetAsCurrency(vat);
-    P(h, "RAZEM").SetAsCurrency(brutto);
+    PoleZbioru(h, "NETTO").SetAsCurrency(netto);
+    PoleZbioru(h, "VAT").SetAsCurrency(vat);
+    PoleZbioru(h, "RAZEM").SetAsCurrency(brutto);
     m_dk->DokumentyZapisz();
 }
 
@@ -670,7 +664,7 @@ void TdmSprzedazZakupy::PrzenumerowanieSpecyfikacji() {
         ++i;
         if (Liczba(s, "LP") != i) {
             s.Edit();
-            P(s, "LP").SetAsInteger(i);
+            PoleZbioru(s, "LP").SetAsInteger(i);
             s.Post();
         }
     }
@@ -682,24 +676,24 @@ void TdmSprzedazZakupy::PrzenumerowanieSpecyfikacji() {
 
 void TdmSprzedazZakupy::NaglowekDoRekordu(TRekordSpecyfikacji& ARekord) const {
     const TKvnClientDataSet& h = *m_dk->DokumentyKsiegowe();
-    ARekord.UC_PVAT = Kw(h, "UC_PODSTAWA_VAT");
-    ARekord.UC_VAT = Kw(h, "UC_VAT");
-    ARekord.Zaplata = Kw(h, "ZAPLATA");
+    ARekord.UC_PVAT = KwotaPola(h, "UC_PODSTAWA_VAT");
+    ARekord.UC_VAT = KwotaPola(h, "UC_VAT");
+    ARekord.Zaplata = KwotaPola(h, "ZAPLATA");
 }
 
 void TdmSprzedazZakupy::SpecyfikacjaDoRekordu(TRekordSpecyfikacji& r) const {
     const KvnDataSet& d = *m_spec;
-    r.Netto = Kw(d, "NETTO");
-    r.Vat = Kw(d, "VAT");
-    r.VatKoszty = Kw(d, "VAT_KOSZTY");
-    r.Brutto = Kw(d, "BRUTTO");
-    r.Bonifikata = Fl(d, "BONIFIKATA");
-    r.Ilosc_ewid = Fl(d, "ILOSC_EWID");
+    r.Netto = KwotaPola(d, "NETTO");
+    r.Vat = KwotaPola(d, "VAT");
+    r.VatKoszty = KwotaPola(d, "VAT_KOSZTY");
+    r.Brutto = KwotaPola(d, "BRUTTO");
+    r.Bonifikata = LiczbaRzeczywista(d, "BONIFIKATA");
+    r.Ilosc_ewid = LiczbaRzeczywista(d, "ILOSC_EWID");
     r.WartoscWZ =
         KvnCurrency::FromDouble(RoundValue(LiczbaRzeczywistaJesliJest(d, QStringLiteral("WartoscWZ")), 2));
     r.WltNetto = WltNettoPozycji();
     r.WltPLN = WltPLNPozycji();
-    r.EZaplata = Kw(d, "EZAPLATA");
+    r.EZaplata = KwotaPola(d, "EZAPLATA");
     r.TypVat = Tekst(d, "TYPVAT");
     r.RozliczenieVat = Tekst(d, "VATTYP");
     r.DlaUrzedu = Tekst(d, "DLAURZEDU");

@@ -3,6 +3,7 @@
 #include "accounting/dDokumentyKsiegowe.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
@@ -20,13 +21,6 @@
 // line the user changes) and of a copy of another invoice.
 
 namespace {
-
-KvnField& P(KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
-const KvnField& P(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
 
 // The stock documents of the source in the order its lines first name them, each with its key.
 using TMapa = std::vector<std::pair<int, int>>;
@@ -62,7 +56,7 @@ void TdmSprzedazZakupy::KopiujSpecyfikacjeFaktury(bool ZerujKorekte, bool kopiow
         DoEdycji(h);
         for (const char* k :
              {"UMOWA_NFZ", "KAPITACJA", "ROK_ROZL_NFZ", "MIESIAC_ROZL_NFZ", "TYP_RACH_NFZ", "ODDZIAL_NFZ"})
-            P(h, k).SetAsVariant(q->FieldByName(QString::fromLatin1(k)).Value());
+            PoleZbioru(h, k).SetAsVariant(q->FieldByName(QString::fromLatin1(k)).Value());
         m_dk->DokumentyZapisz();
     }
     q->Close();
@@ -164,17 +158,17 @@ void TdmSprzedazZakupy::KopiujPozycjeSpecyfikacji(TKopia& k, const KvnDataSet& z
     TKvnClientDataSet& s = *m_spec;
     NowaPozSpecyfikacji(0, false);
     if (AByl)
-        P(s, "LPORYGINALU").SetAsInteger(Liczba(zr, "LP"));
+        PoleZbioru(s, "LPORYGINALU").SetAsInteger(Liczba(zr, "LP"));
     for (const char* n :
          {"CENNIK", "POZYCJACENNIKA", "OPIS", "DANE", "FRA_ZAL", "LP_ZAL", "JM", "SWW", "TYPVAT", "VATTYP",
           "DLAURZEDU", "WIERSZVAT7", "TYPCENY", "NARZUTY", "KAPITACJA_NFZ", "DOPLATA_PACJ", "WAGA_NFZ"})
-        P(s, n).SetAsVariant(P(zr, n).AsVariant());
+        PoleZbioru(s, n).SetAsVariant(PoleZbioru(zr, n).AsVariant());
     for (const char* n : {"KLASYFIKACJA1", "KLASYFIKACJA2", "KLASYFIKACJA3"})
         if (Liczba(zr, n) > 0)
-            P(s, n).SetAsInteger(Liczba(zr, n));
+            PoleZbioru(s, n).SetAsInteger(Liczba(zr, n));
     for (const char* n : {"ZAKLAD", "PRODUKT_UMOWY", "WYROZNIK_NFZ", "SWIADCZENIE", "AUTOMAT"})
-        if (!P(zr, n).IsNull())
-            P(s, n).SetAsVariant(P(zr, n).AsVariant());
+        if (!PoleZbioru(zr, n).IsNull())
+            PoleZbioru(s, n).SetAsVariant(PoleZbioru(zr, n).AsVariant());
     // A write with the recalculation of its field, the other guards staying as they were.
     const auto zPrzeliczeniem = [this](const std::function<void()>& zapis) {
         const bool i = ImportSpecyfikacji, c = ZmianyIlosciCeny, w = ZmianyWartosci, v = ZmianyVat,
@@ -194,7 +188,7 @@ void TdmSprzedazZakupy::KopiujPozycjeSpecyfikacji(TKopia& k, const KvnDataSet& z
     bool kwoty = true;
     if (Liczba(zr, "WMAGAZYNIE") > 0) {
         for (const char* n : {"WMAGAZYNIE", "ILOSC_W_OPAK", "JM_EWID"})
-            P(s, n).SetAsVariant(P(zr, n).AsVariant());
+            PoleZbioru(s, n).SetAsVariant(PoleZbioru(zr, n).AsVariant());
         const auto pierwszaKorekty = [&db](int AOrygKlucz, int AObrot, double* AIlosc) {
             auto q = db.NewQuery();
             q->SQL = {QStringLiteral("SELECT FIRST 1 Klucz, Ilosc FROM PozycjaObrotu WHERE OrygKlucz = :o"),
@@ -209,56 +203,59 @@ void TdmSprzedazZakupy::KopiujPozycjeSpecyfikacji(TKopia& k, const KvnDataSet& z
         };
         if (!AByl && !zeStanu && r > 0) {
             const int korekta = Wpis(k.Korekty, r) ? *Wpis(k.Korekty, r) : 0;
-            P(s, "OBROTYMAGAZYNU").SetAsInteger(korekta);
-            if (P(zr, "WLT_CENA").AsFloat() > 0)
-                zPrzeliczeniem([&] { P(s, "WLT_CENA").SetAsFloat(P(zr, "WLT_CENA").AsFloat()); });
+            PoleZbioru(s, "OBROTYMAGAZYNU").SetAsInteger(korekta);
+            if (PoleZbioru(zr, "WLT_CENA").AsFloat() > 0)
+                zPrzeliczeniem(
+                    [&] { PoleZbioru(s, "WLT_CENA").SetAsFloat(PoleZbioru(zr, "WLT_CENA").AsFloat()); });
             else
-                P(s, "CENA").SetAsFloat(P(zr, "CENA").AsFloat());
-            P(s, "BONIFIKATA").SetAsFloat(P(zr, "BONIFIKATA").AsFloat());
+                PoleZbioru(s, "CENA").SetAsFloat(PoleZbioru(zr, "CENA").AsFloat());
+            PoleZbioru(s, "BONIFIKATA").SetAsFloat(PoleZbioru(zr, "BONIFIKATA").AsFloat());
             double ilosc = 0;
             const int pozycja = pierwszaKorekty(Liczba(zr, "POZYCJAOBROTU"), korekta, &ilosc);
             zPrzeliczeniem([&] {
                 if (pozycja > 0)
-                    P(s, "POZYCJAOBROTU").SetAsInteger(pozycja);
-                P(s, "ILOSC_EWID").SetAsFloat(ilosc);
+                    PoleZbioru(s, "POZYCJAOBROTU").SetAsInteger(pozycja);
+                PoleZbioru(s, "ILOSC_EWID").SetAsFloat(ilosc);
             });
-            P(s, "ZDJETOZESTANU").SetAsString(QStringLiteral("N"));
+            PoleZbioru(s, "ZDJETOZESTANU").SetAsString(QStringLiteral("N"));
             kwoty = false;
         } else if (!AByl && zeStanu) {
             const int obrot = Wpis(k.Stany, r) ? *Wpis(k.Stany, r) : 0;
-            P(s, "OBROTYMAGAZYNU").SetAsInteger(obrot);
+            PoleZbioru(s, "OBROTYMAGAZYNU").SetAsInteger(obrot);
             if (const int pozycja = pierwszaKorekty(Liczba(zr, "POZYCJAOBROTU"), obrot, nullptr); pozycja > 0)
-                P(s, "POZYCJAOBROTU").SetAsInteger(pozycja);
-            P(s, "ZDJETOZESTANU").SetAsString(QStringLiteral("T"));
-            P(s, "ILOSC_EWID").SetAsVariant(P(zr, "ILOSC_EWID").AsVariant());
+                PoleZbioru(s, "POZYCJAOBROTU").SetAsInteger(pozycja);
+            PoleZbioru(s, "ZDJETOZESTANU").SetAsString(QStringLiteral("T"));
+            PoleZbioru(s, "ILOSC_EWID").SetAsVariant(PoleZbioru(zr, "ILOSC_EWID").AsVariant());
         } else {
             if (r > 0)
-                P(s, "OBROTYMAGAZYNU").SetAsInteger(r);
-            P(s, "POZYCJAOBROTU").SetAsVariant(P(zr, "POZYCJAOBROTU").AsVariant());
-            P(s, "ZDJETOZESTANU").SetAsString(QStringLiteral("N"));
-            P(s, "ILOSC_EWID").SetAsVariant(P(zr, "ILOSC_EWID").AsVariant());
+                PoleZbioru(s, "OBROTYMAGAZYNU").SetAsInteger(r);
+            PoleZbioru(s, "POZYCJAOBROTU").SetAsVariant(PoleZbioru(zr, "POZYCJAOBROTU").AsVariant());
+            PoleZbioru(s, "ZDJETOZESTANU").SetAsString(QStringLiteral("N"));
+            PoleZbioru(s, "ILOSC_EWID").SetAsVariant(PoleZbioru(zr, "ILOSC_EWID").AsVariant());
         }
     }
     if (kwoty) {
         const bool zerowa = !AByl && k.ZerujKorekte;
-        P(s, "ILOSC").SetAsFloat(zerowa ? 0.0 : P(zr, "ILOSC").AsFloat());
-        if (!AByl && P(zr, "WLT_CENA").AsFloat() > 0)
-            zPrzeliczeniem([&] { P(s, "WLT_CENA").SetAsFloat(P(zr, "WLT_CENA").AsFloat()); });
+        PoleZbioru(s, "ILOSC").SetAsFloat(zerowa ? 0.0 : PoleZbioru(zr, "ILOSC").AsFloat());
+        if (!AByl && PoleZbioru(zr, "WLT_CENA").AsFloat() > 0)
+            zPrzeliczeniem(
+                [&] { PoleZbioru(s, "WLT_CENA").SetAsFloat(PoleZbioru(zr, "WLT_CENA").AsFloat()); });
         else
-            P(s, "CENA").SetAsFloat(P(zr, "CENA").AsFloat());
-        P(s, "BONIFIKATA").SetAsFloat(P(zr, "BONIFIKATA").AsFloat());
+            PoleZbioru(s, "CENA").SetAsFloat(PoleZbioru(zr, "CENA").AsFloat());
+        PoleZbioru(s, "BONIFIKATA").SetAsFloat(PoleZbioru(zr, "BONIFIKATA").AsFloat());
         if (zerowa) {
             for (const char* n : {"NETTO", "VAT", "BRUTTO"})
-                P(s, n).SetAsCurrency({});
-        } else if (!AByl && P(zr, "WLT_NETTO").AsCurrency() > KvnCurrency()) {
-            zPrzeliczeniem([&] { P(s, "WLT_NETTO").SetAsCurrency(P(zr, "WLT_NETTO").AsCurrency()); });
+                PoleZbioru(s, n).SetAsCurrency({});
+        } else if (!AByl && PoleZbioru(zr, "WLT_NETTO").AsCurrency() > KvnCurrency()) {
+            zPrzeliczeniem(
+                [&] { PoleZbioru(s, "WLT_NETTO").SetAsCurrency(PoleZbioru(zr, "WLT_NETTO").AsCurrency()); });
         } else {
             for (const char* n : {"NETTO", "VAT", "BRUTTO"})
-                P(s, n).SetAsCurrency(P(zr, n).AsCurrency());
+                PoleZbioru(s, n).SetAsCurrency(PoleZbioru(zr, n).AsCurrency());
         }
         if (AByl) {
-            P(s, "WLT_CENA").SetAsVariant(P(zr, "WLT_CENA").AsVariant());
-            P(s, "WLT_NETTO").SetAsVariant(P(zr, "WLT_NETTO").AsVariant());
+            PoleZbioru(s, "WLT_CENA").SetAsVariant(PoleZbioru(zr, "WLT_CENA").AsVariant());
+            PoleZbioru(s, "WLT_NETTO").SetAsVariant(PoleZbioru(zr, "WLT_NETTO").AsVariant());
         }
     }
     SpecyfikacjaFakturyZapisz();

@@ -40,13 +40,12 @@ QLineEdit* Pole(QFormLayout* f, QWidget* parent, const QString& etykieta) {
     return e;
 }
 
-QString Dzien(const KvnDataSet& d, const char* nazwa) {
-    const KvnField* f = d.FindField(QString::fromLatin1(nazwa));
-    return f && !f->IsNull() ? f->AsDateTime().date().toString(QStringLiteral("dd.MM.yyyy")) : QString();
+QString Dzien(const QDateTime& chwila) {
+    return chwila.isValid() ? chwila.date().toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
-QString Kwota(const KvnDataSet& d, const char* nazwa) {
-    const KvnField* f = d.FindField(QString::fromLatin1(nazwa));
+// The amount with its two places; empty only when the row lacks the field.
+QString Kwota(const KvnField* f) {
     return f ? QString::number(f->AsFloat(), 'f', 2) : QString();
 }
 
@@ -124,7 +123,8 @@ void TdlgUmowaZFirma::Install() {
     FdmUmowyStale->UmowyFirmyNaDzienOtworz(firma, dzien.startOfDay());
     FUmowy->setRowCount(0);
     for (u.First(); !u.Eof(); u.Next()) {
-        Wiersz(FUmowy, {TekstJesliJest(u, "OpisDokumentu"), Dzien(u, "DATA_POCZ"), Dzien(u, "DATA_KON")});
+        Wiersz(FUmowy, {TekstJesliJest(u, "OpisDokumentu"), Dzien(DataJesliJest(u, "DATA_POCZ")),
+                        Dzien(DataJesliJest(u, "DATA_KON"))});
         FUmowy->item(FUmowy->rowCount() - 1, 0)->setData(Qt::UserRole, Liczba(u, "KLUCZ"));
         FUmowy->item(FUmowy->rowCount() - 1, 0)->setData(Qt::UserRole + 1, Liczba(u, "WERSJA"));
     }
@@ -142,7 +142,7 @@ void TdlgUmowaZFirma::PokazUmowe(int wiersz) {
     TKvnClientDataSet& u = *FdmUmowyStale->UmowyStale();
     const bool jest =
         FUmowa > 0 && u.Locate(QStringLiteral("KLUCZ;WERSJA"), QVariant(QVariantList{FUmowa, FWersja}));
-    FZDnia->setText(jest ? Dzien(u, "ZDNIA") : QString());
+    FZDnia->setText(jest ? Dzien(DataJesliJest(u, "ZDNIA")) : QString());
     FSymbol->setText(jest ? TekstJesliJest(u, "NUMER") : QString());
     FPlatnosc->setText(jest ? TekstJesliJest(u, "TYPPLATNOSCI") : QString());
     FZaDni->setText(jest ? TekstJesliJest(u, "TERMIN_PLAT") : QString());
@@ -154,8 +154,10 @@ void TdlgUmowaZFirma::PokazUmowe(int wiersz) {
     FSkladniki->setRowCount(0);
     TKvnClientDataSet& s = *FdmUmowyStale->SpecyfikacjaUmowy();
     for (s.First(); !s.Eof(); s.Next())
-        Wiersz(FSkladniki, {TekstJesliJest(s, "LP"), TekstJesliJest(s, "OPIS"), TekstJesliJest(s, "ILOSC"),
-                            TekstJesliJest(s, "JM"), Kwota(s, "NETTO"), Kwota(s, "VAT"), Kwota(s, "BRUTTO")});
+        Wiersz(FSkladniki,
+               {TekstJesliJest(s, "LP"), TekstJesliJest(s, "OPIS"), TekstJesliJest(s, "ILOSC"),
+                TekstJesliJest(s, "JM"), Kwota(s.FindField(QStringLiteral("NETTO"))),
+                Kwota(s.FindField(QStringLiteral("VAT"))), Kwota(s.FindField(QStringLiteral("BRUTTO")))});
     const QSignalBlocker blokada(FPakiety);
     FPakiety->clear();
     TKvnClientDataSet& p = *FdmUmowyStale->PakietyUmowy();
@@ -180,6 +182,6 @@ void TdlgUmowaZFirma::PokazCeny() {
         return;
     for (c.First(); !c.Eof(); c.Next())
         Wiersz(FCeny, {TekstJesliJest(c, "OpisAktualne"), TekstJesliJest(c, "CS_IDENT"),
-                       TekstJesliJest(c, "CS_NAZWA"), TekstJesliJest(c, "OpisJM"), Kwota(c, "CENA"),
-                       TekstJesliJest(c, "OpisPakietow")});
+                       TekstJesliJest(c, "CS_NAZWA"), TekstJesliJest(c, "OpisJM"),
+                       Kwota(c.FindField(QStringLiteral("CENA"))), TekstJesliJest(c, "OpisPakietow")});
 }

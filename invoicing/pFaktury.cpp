@@ -352,7 +352,7 @@ void TprnFaktury::PodpisujeLeftButtonClick() {
     TOpenFormParams p;
     p.Modal = true;
     p.OnSetResult = [this](QObject*, KvnDataSet* d) {
-        if (d && d->Active() && !d->IsEmpty())
+        if (MaWiersz(d))
             UstawPodpisujacego(Liczba(*d, "KLUCZ"),
                                (Tekst(*d, "NAZWISKO") + u' ' + Tekst(*d, "IMIE")).trimmed());
     };

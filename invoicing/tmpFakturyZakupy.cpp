@@ -742,7 +742,7 @@ void TfrmFakturyZakupyTemplate::PodlaczDaneKontrahenta() {
     if (BezCzyszczeniaPacjentaFirmy() || !objFinanse())
         return;
     const KvnDataSet& h = Naglowek();
-    const bool jest = h.Active() && !h.IsEmpty();
+    const bool jest = MaWiersz(h);
     objFinanse()->SetFirma(jest ? LiczbaJesliJest(h, QStringLiteral("FIRMA")) : 0);
     objFinanse()->SetPacjent(jest ? LiczbaJesliJest(h, QStringLiteral("PACJENT")) : 0);
     if (h.State() == KvnDataSetState::Edit || h.State() == KvnDataSetState::Insert)

@@ -7,6 +7,7 @@
 #include "accounting/oFinanse.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/extensions/KvnAPIImplementation.h"
 #include "framework/text/KvnFuncNumbers.h"
 #include "invoicing/dSprzedazZakupy.h"
@@ -59,25 +60,6 @@ QString Linie(std::initializer_list<const char*> stany) {
     for (const char* s : stany)
         wynik += QString::fromLatin1(s) + u'\n';
     return wynik;
-}
-
-bool MaBiezacy(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
-QString TekstBiezacy(const KvnDataSet* d, const char* pole) {
-    return MaBiezacy(d) ? TekstJesliJest(*d, QString::fromLatin1(pole)).trimmed() : QString();
-}
-
-int LiczbaBiezaca(const KvnDataSet* d, const char* pole) {
-    return MaBiezacy(d) ? LiczbaJesliJest(*d, QString::fromLatin1(pole)) : 0;
-}
-
-double KwotaBiezaca(const KvnDataSet* d, const char* pole) {
-    if (!MaBiezacy(d))
-        return 0;
-    const KvnField* f = d->FindField(QString::fromLatin1(pole));
-    return f && !f->IsNull() ? f->AsFloat() : 0;
 }
 
 } // namespace
@@ -603,38 +585,38 @@ void TfrmFakturyZakupyTemplate::KvnTestForm() {
     const KvnDataSet* h = dmDokumentyKsiegowe()->DokumentyKsiegowe();
     const KvnDataSet* s = m_dmSprzedazZakupy->SpecyfikacjaFaktury();
     const KvnDataSet* r = dmDokumentyKsiegowe()->dmRejestryVAT()->PozycjeRejestruVAT();
-    const bool jestLinia = MaBiezacy(s);
+    const bool jestLinia = MaWiersz(s);
     const bool wstawiana = s->Active() && s->State() == KvnDataSetState::Insert;
     int pacjentModulu = 0;
     if (objFinanse() && objFinanse()->dmPacjenci())
         pacjentModulu = objFinanse()->dmPacjenci()->KluczPacjenta();
     const int pacjent = dmDokumentyKsiegowe()->Pacjent;
-    stan("JESTFIRMA", LiczbaBiezaca(h, "FIRMA") > 0);
-    stan("JESTPACJENT", LiczbaBiezaca(h, "PACJENT") > 0);
+    stan("JESTFIRMA", Liczba(h, "FIRMA") > 0);
+    stan("JESTPACJENT", Liczba(h, "PACJENT") > 0);
     stan("SADANEPACJENTA", pacjent >= 1 && pacjent == pacjentModulu);
     stan("JESTSPECYFIKACJA", jestLinia);
     stan("NOWASPECYFIKACJA", wstawiana);
-    stan("AUTOMATSPECYFIKACJI", TekstBiezacy(s, "AUTOMAT") == u"T");
-    const bool oryginal = LiczbaBiezaca(s, "LPORYGINALU") > 0;
+    stan("AUTOMATSPECYFIKACJI", Tekst(s, "AUTOMAT") == u"T");
+    const bool oryginal = Liczba(s, "LPORYGINALU") > 0;
     stan("POZYCJAORYGINALU", oryginal);
     stan("DRUKOWANIEPARAGONU", DrukowanieParagonu);
     stan("KOPIOWANIE", FKopiowanie);
-    stan("SAWARTOSCI",
-         KwotaBiezaca(s, "NETTO") != 0 || KwotaBiezaca(s, "VAT") != 0 || KwotaBiezaca(s, "BRUTTO") != 0);
-    const int erozliczenie = LiczbaBiezaca(s, "EROZLICZENIE");
+    stan("SAWARTOSCI", LiczbaRzeczywista(s, "NETTO") != 0 || LiczbaRzeczywista(s, "VAT") != 0 ||
+                           LiczbaRzeczywista(s, "BRUTTO") != 0);
+    const int erozliczenie = Liczba(s, "EROZLICZENIE");
     stan("JESTEROZLICZENIE", erozliczenie > 0);
     // The settlement kind is one whole element of the list, never a part of one.
-    const QString rodzaj = TekstBiezacy(s, "RodzajRozliczenia");
+    const QString rodzaj = Tekst(s, "RodzajRozliczenia");
     stan("JESTECENNIK", erozliczenie >= 1 && !rodzaj.isEmpty() &&
                             QStringList{QStringLiteral("CF_CNN"), QStringLiteral("CF_IND")}.contains(rodzaj));
-    stan("JESTPOZYCJAREJESTRUVAT", MaBiezacy(r));
-    stan("DODATNIAPOZYCJAREJESTRUVAT", KwotaBiezaca(r, "VAT") > 0);
-    stan("JESTCENNIK", LiczbaBiezaca(s, "CENNIK") != 0);
-    stan("JESTCENA", LiczbaBiezaca(s, "POZYCJACENNIKA") != 0);
-    stan("BLOKADASTAWKI", Typ == u"F" && LiczbaBiezaca(s, "POZYCJACENNIKA") > 0);
+    stan("JESTPOZYCJAREJESTRUVAT", MaWiersz(r));
+    stan("DODATNIAPOZYCJAREJESTRUVAT", LiczbaRzeczywista(r, "VAT") > 0);
+    stan("JESTCENNIK", Liczba(s, "CENNIK") != 0);
+    stan("JESTCENA", Liczba(s, "POZYCJACENNIKA") != 0);
+    stan("BLOKADASTAWKI", Typ == u"F" && Liczba(s, "POZYCJACENNIKA") > 0);
     stan("JESTOSTATNICENNIK", FOstatniCennik >= 1 && FOstatniaPozycjaCennika >= 1);
-    stan("JESTTOWAR", LiczbaBiezaca(s, "WMAGAZYNIE") > 0);
-    stan("CENYDOSTEPNE", jestLinia && !oryginal && (wstawiana || LiczbaBiezaca(s, "Magazyn") <= 0));
+    stan("JESTTOWAR", Liczba(s, "WMAGAZYNIE") > 0);
+    stan("CENYDOSTEPNE", jestLinia && !oryginal && (wstawiana || Liczba(s, "Magazyn") <= 0));
     UstawKontrolki();
     DostosujEdytorSpecyfikacji();
 }
@@ -643,7 +625,7 @@ void TfrmFakturyZakupyTemplate::UstawKontrolki() {
     if (!lblWinien)
         return;
     const KvnDataSet* h = dmDokumentyKsiegowe()->DokumentyKsiegowe();
-    const bool niezgodne = RoundValue(KwotaBiezaca(h, "WINIEN") - KwotaBiezaca(h, "MA"), 2) != 0;
+    const bool niezgodne = RoundValue(LiczbaRzeczywista(h, "WINIEN") - LiczbaRzeczywista(h, "MA"), 2) != 0;
     for (QWidget* w : {eWinien, eMa}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Text, niezgodne ? QColor(Qt::red) : FOrygColorWnMa);
@@ -655,15 +637,15 @@ void TfrmFakturyZakupyTemplate::UstawKontrolki() {
         grdSpecyfikacja->ColumnsChanged();
     }
     lblLp->setText(korekta ? QStringLiteral("Lp/Oryginał") : QStringLiteral("Lp"));
-    if (const QString klucz = TekstBiezacy(h, "TYPDOTYCZY").trimmed() == u"C" ? QStringLiteral("PACJENT")
-                                                                              : QStringLiteral("FIRMA");
+    if (const QString klucz =
+            Tekst(h, "TYPDOTYCZY").trimmed() == u"C" ? QStringLiteral("PACJENT") : QStringLiteral("FIRMA");
         eOpisKontrahenta->DataField() != klucz)
         eOpisKontrahenta->SetDataField(klucz);
     eOpisKontrahenta->LeftButton()->setVisible(GetFormState(QStringLiteral("JESTDOKUMENT")) &&
                                                GetFormState(QStringLiteral("JESTTYPKONTRAHENTA")));
     const bool jednostka = actEdycjaDokumentuDostepna->KvnActionActive();
     eZaklad->LeftButton()->setVisible(jednostka);
-    eZaklad->RightButton()->setVisible(jednostka && LiczbaBiezaca(h, "ZAKLAD") > 0);
+    eZaklad->RightButton()->setVisible(jednostka && Liczba(h, "ZAKLAD") > 0);
     eVatOrygSymbol->LeftButton()->setVisible(actEdycjaDanychKorekty->KvnActionActive());
     m_rmkPolecenieKsiegowania->Testowanie(
         actEdycjaPozycjiDostepna->KvnActionActive(), actEdycjaPozycjiAutomatuDostepna->KvnActionActive(),

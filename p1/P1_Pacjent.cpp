@@ -1,5 +1,6 @@
 #include "p1/P1_Pacjent.h"
 
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/text/KvnFuncDates.h"
 #include "p1/P1_Firma.h"
@@ -88,10 +89,10 @@ QString TP1_Pacjent::RootIdentyfikatora(const QString& ATyp, const QString& AIde
 TP1_Pacjent::TP1_Pacjent(const KvnDataSet& APacjenci, const KvnDataSet* APacMemo, const KvnDataSet* ANaglowek,
                          const KvnDataSet* /*ARecepta*/) {
     const KvnDataSet* pacjent = &APacjenci;
-    auto pole = [pacjent](const char* nazwa) { return P1::Pole(pacjent, QLatin1String(nazwa)); };
+    auto pole = [pacjent](const char* nazwa) { return TekstSurowy(pacjent, QLatin1String(nazwa)); };
     const QString kraje = QStringLiteral("KodyPanstwISO");
     Klucz = pole("KLUCZ").toInt();
-    DataUr = P1::PoleDaty(pacjent, QStringLiteral("DATAURODZENIA"));
+    DataUr = Data(pacjent, QStringLiteral("DATAURODZENIA"));
     if (!DataUr.isValid() || DataUr.date() <= QDate(1899, 12, 30))
         DoBledu(QStringLiteral("Brak daty urodzenia"));
     const QString pesel = pole("PESEL");
@@ -110,14 +111,14 @@ TP1_Pacjent::TP1_Pacjent(const KvnDataSet& APacjenci, const KvnDataSet* APacMemo
     if (!Root.isEmpty())
         Extension = Ident;
 
-    const QString kasaRecepty = P1::Pole(ANaglowek, QStringLiteral("KASACHORYCH"));
+    const QString kasaRecepty = TekstSurowy(ANaglowek, QStringLiteral("KASACHORYCH"));
     Ubezp = !kasaRecepty.isEmpty() ? kasaRecepty : pole("KASACHORYCH");
     if (Ubezp.isEmpty())
         Ubezp = QStringLiteral("X");
-    UprDod = P1::Pole(ANaglowek, QStringLiteral("UPRAWNIENIA")).trimmed();
+    UprDod = TekstSurowy(ANaglowek, QStringLiteral("UPRAWNIENIA")).trimmed();
     if (UprDod == u"X")
         UprDod.clear();
-    NrLeg = P1::Pole(APacMemo, QStringLiteral("Legitymacja"));
+    NrLeg = TekstSurowy(APacMemo, QStringLiteral("Legitymacja"));
 
     Kraj = pole("ADRPANSTWO");
     const char* adres = pole("MSZMIEJSCOWOSC").isEmpty() || pole("MSZDOM").isEmpty() ? "ADR" : "MSZ";

@@ -1,5 +1,6 @@
 #include "p1/P1_Zlecenie.h"
 
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/text/KvnFuncDates.h"
 #include "framework/text/KvnFuncText.h"
@@ -43,10 +44,10 @@ QString TP1_Zlecenie::NumerAnulowaniaZKlucza(qint64 AKlucz) {
 
 TP1_Zlecenie::TP1_Zlecenie(const KvnDataSet& AZlecenie, const KvnDataSet* ARozpoznania, const TP1_Pacjent*) {
     const KvnDataSet* zlecenie = &AZlecenie;
-    auto pole = [zlecenie](const char* nazwa) { return P1::Pole(zlecenie, QLatin1String(nazwa)); };
-    auto rozpoznanie = [ARozpoznania](const QString& nazwa) { return P1::Pole(ARozpoznania, nazwa); };
+    auto pole = [zlecenie](const char* nazwa) { return TekstSurowy(zlecenie, QLatin1String(nazwa)); };
+    auto rozpoznanie = [ARozpoznania](const QString& nazwa) { return TekstSurowy(ARozpoznania, nazwa); };
     Klucz = pole("KLUCZ").toInt();
-    Data = P1::PoleDaty(zlecenie, QStringLiteral("DATA"));
+    Data = ::Data(zlecenie, QStringLiteral("DATA"));
     NrSkierowania = NumerSkierowaniaZKlucza(Klucz);
     NrAnulowaniaSkierowania = NumerAnulowaniaZKlucza(Klucz);
 

@@ -97,16 +97,6 @@ QString Kolumna(const TKvnSqlQuery& query, const QString& name) {
     return TranslatePolish(query.FieldValue(name).toString(), false);
 }
 
-QString Pole(const KvnDataSet* dataset, const QString& name) {
-    const KvnField* pole = dataset ? dataset->FindField(name) : nullptr;
-    return pole && !pole->IsNull() ? pole->AsString() : QString();
-}
-
-QDateTime PoleDaty(const KvnDataSet* dataset, const QString& name) {
-    const KvnField* pole = dataset ? dataset->FindField(name) : nullptr;
-    return pole && !pole->IsNull() ? pole->AsDateTime() : QDateTime();
-}
-
 } // namespace P1
 
 namespace {

@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-class KvnDataSet;
 class TKvnSqlQuery;
 class TP1_PodmiotObject;
 class XmlDocument;
@@ -55,10 +54,6 @@ void CzytajOrganizacje(const XmlNode& organizacja, QString& nazwa, QString& tele
 // column of it as text, passed through the stored-text translation.
 std::unique_ptr<TKvnSqlQuery> Wiersz(const QStringList& sql, const QVariantList& params);
 QString Kolumna(const TKvnSqlQuery& query, const QString& name);
-
-// A field of the current row as text; empty without the dataset or the field.
-QString Pole(const KvnDataSet* dataset, const QString& name);
-QDateTime PoleDaty(const KvnDataSet* dataset, const QString& name);
 
 } // namespace P1
 

@@ -75,10 +75,6 @@ const TPoleDokumentu kPolaDokumentu[] = {
 const char* const kPolaSzablonu[] = {"Tytul",  "PacRozpoznanie", "PacOpisZabiegu", "PacTrescZgody",
                                      "OswTyp", "OswTresc1",      "OswTresc2",      "OswTresc3"};
 
-QString Pole(const KvnDataSet& d, const char* nazwa) {
-    const KvnField& f = d.FieldByName(QString::fromLatin1(nazwa));
-    return f.IsNull() ? QString() : f.AsString().trimmed();
-}
 const QString kKlucze = QStringLiteral("GET_UNIQUE_KEY_GEN");
 
 TP1Usluga Usluga() {
@@ -153,7 +149,7 @@ TdmE_zgody::TdmE_zgody(QObject* owner) : TP1KlientPacjenta(Usluga(), owner) {
     for (const TPoleDokumentu& p : kPolaDokumentu)
         m_dokZgody->AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar, p.rodzaj);
     m_dokZgody->OnCalcFields = [](KvnDataSet& d) {
-        const QString kod = Pole(d, "PacICD10");
+        const QString kod = Tekst(d, "PacICD10");
         d.FieldByName(QStringLiteral("PacICD10_opis"))
             .SetAsString(kod.isEmpty() ? QString() : OpisICD10(kod));
         const int prac = d.FieldByName(QStringLiteral("PracKlucz")).AsInteger();
@@ -328,8 +324,8 @@ QByteArray TdmE_zgody::UtworzXMLZgody() {
     if (!MaWiersz(m_dokZgody))
         throw EKvnError(QStringLiteral("Brak dokumentu zgody"));
     KvnDataSet& d = *m_dokZgody;
-    if (Pole(d, "Tytul").isEmpty() || Pole(d, "PacOpisZabiegu").isEmpty() ||
-        Pole(d, "PacTrescZgody").isEmpty())
+    if (Tekst(d, "Tytul").isEmpty() || Tekst(d, "PacOpisZabiegu").isEmpty() ||
+        Tekst(d, "PacTrescZgody").isEmpty())
         throw EKvnError(QStringLiteral("Brak tytułu / opisu zabiegu / treści zgody"));
     PobierzNadawce();
     const TP1_Firma& firma = *m_nadawca.Firma;
@@ -343,24 +339,24 @@ QByteArray TdmE_zgody::UtworzXMLZgody() {
         const KvnField& f = z.FieldByName(QString::fromLatin1(nazwa));
         return f.IsNull() ? QDate() : f.AsDateTime().date();
     };
-    element(tresc, "tytulZgody", Pole(d, "Tytul"));
+    element(tresc, "tytulZgody", Tekst(d, "Tytul"));
     element(tresc, "dataWystawienia",
             DateTimeToISO(QStringLiteral("+"), QStringLiteral(":"),
                           d.FieldByName(QStringLiteral("DataWyst")).AsDateTime()));
-    element(tresc, "idSwiadczeniobiorcyOIDRoot", Pole(d, "PacRoot"));
-    element(tresc, "idSwiadczeniobiorcyOIDExt", Pole(d, "PacExt"));
-    element(tresc, "imieSwiadczeniobiorcy", Pole(d, "PacImie"));
-    element(tresc, "nazwiskoSwiadczeniobiorcy", Pole(d, "PacNazwisko"));
+    element(tresc, "idSwiadczeniobiorcyOIDRoot", Tekst(d, "PacRoot"));
+    element(tresc, "idSwiadczeniobiorcyOIDExt", Tekst(d, "PacExt"));
+    element(tresc, "imieSwiadczeniobiorcy", Tekst(d, "PacImie"));
+    element(tresc, "nazwiskoSwiadczeniobiorcy", Tekst(d, "PacNazwisko"));
     element(tresc, "dataUrodzeniaSwiadczeniobiorcy",
             dzien(d, "PacDatUr").toString(QStringLiteral("yyyy-MM-dd")));
     QString rozpoznanie;
-    if (const QString kod = Pole(d, "PacICD10"); !kod.isEmpty())
-        rozpoznanie += kod + QStringLiteral(" : ") + Pole(d, "PacICD10_opis") + QStringLiteral("\r\n");
-    if (const QString opis = Pole(d, "PacRozpoznanie"); !opis.isEmpty())
+    if (const QString kod = Tekst(d, "PacICD10"); !kod.isEmpty())
+        rozpoznanie += kod + QStringLiteral(" : ") + Tekst(d, "PacICD10_opis") + QStringLiteral("\r\n");
+    if (const QString opis = Tekst(d, "PacRozpoznanie"); !opis.isEmpty())
         rozpoznanie += opis + QStringLiteral("\r\n");
     if (!rozpoznanie.isEmpty())
         element(tresc, "opisRozpoznania", rozpoznanie);
-    element(tresc, "opisZabiegu", Pole(d, "PacOpisZabiegu"));
+    element(tresc, "opisZabiegu", Tekst(d, "PacOpisZabiegu"));
     // A procedure planned for a day gone by has no date in the consent.
     if (const QDate zabieg = dzien(d, "PacDataZabiegu");
         zabieg.isValid() && zabieg >= KvnClock::Instance().Now().date())
@@ -368,16 +364,16 @@ QByteArray TdmE_zgody::UtworzXMLZgody() {
     element(tresc, "idPodmiotuSwiadczeniodawcyOIDRoot", firma.Id_podmiotu_root);
     element(tresc, "idPodmiotuSwiadczeniodawcyOIDExt", firma.Id_podmiotu_ext);
     element(tresc, "nazwaPodmiotuSwiadczeniodawcy", firma.Nazwa);
-    element(tresc, "trescZgody", Pole(d, "PacTrescZgody"));
+    element(tresc, "trescZgody", Tekst(d, "PacTrescZgody"));
     const char* const oswiadczenia[] = {"OswTresc1", "OswTresc2", "OswTresc3"};
     XmlNode wybor;
     for (int i = 0; i < 3; ++i) {
-        const QString tekst = Pole(d, oswiadczenia[i]);
+        const QString tekst = Tekst(d, oswiadczenia[i]);
         if (tekst.isEmpty())
             continue;
         if (wybor.IsNull()) {
             wybor = tresc.AddElement(QStringLiteral("v20:oswiadczeniaDoWyboru"));
-            element(wybor, "typOswiadczeniaDoWyboru", Pole(d, "OswTyp"));
+            element(wybor, "typOswiadczeniaDoWyboru", Tekst(d, "OswTyp"));
         }
         // A statement keeps its own number, not its place among the filled ones.
         XmlNode o = wybor.AddElement(QStringLiteral("v20:oswiadczenie"));
@@ -385,12 +381,12 @@ QByteArray TdmE_zgody::UtworzXMLZgody() {
         element(o, "trescOswiadczenia", tekst);
         element(o, "czyWybrano", QStringLiteral("false"));
     }
-    if (const QString prac = Pole(d, "PracDane"); !prac.isEmpty()) {
+    if (const QString prac = Tekst(d, "PracDane"); !prac.isEmpty()) {
         XmlNode p = tresc.AddElement(QStringLiteral("v20:pracownikMedyczny"));
         element(p, "danePracownikaMedycznego", prac);
-        element(p, "idPracownikaMedycznegoOIDRoot", Pole(d, "PracRoot"));
-        element(p, "idPracownikaMedycznegoOIDExt", Pole(d, "PracExt"));
-        element(p, "typPracownikaMedycznego", Pole(d, "PracTyp"));
+        element(p, "idPracownikaMedycznegoOIDRoot", Tekst(d, "PracRoot"));
+        element(p, "idPracownikaMedycznegoOIDExt", Tekst(d, "PracExt"));
+        element(p, "typPracownikaMedycznego", Tekst(d, "PracTyp"));
     }
     return XMLBreakLines(QString::fromUtf8(dokument.ToUtf8())).toUtf8();
 }

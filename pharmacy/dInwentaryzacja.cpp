@@ -7,6 +7,7 @@
 #include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnFieldTable.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/session/KvnNumerator.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -353,8 +354,7 @@ void TdmInwentaryzacja::PozycjaInwentZapisz() {
 }
 
 void TdmInwentaryzacja::PozycjaInwentAnuluj() {
-    if (Edytowany(*m_pozycje))
-        m_pozycje->Cancel();
+    KvnRegisterDataSet(this, *m_pozycje).Cancel();
 }
 
 void TdmInwentaryzacja::PozycjaInwentUsun() {
@@ -480,7 +480,7 @@ void TdmInwentaryzacja::ZapiszDokument() {
 // --- States -----------------------------------------------------------------------------------
 
 bool TdmInwentaryzacja::JestDokument() const {
-    return m_inwentaryzacja->Active() && !m_inwentaryzacja->IsEmpty();
+    return MaWiersz(*m_inwentaryzacja);
 }
 
 bool TdmInwentaryzacja::EdycjaDokumentu() const {
@@ -492,7 +492,7 @@ bool TdmInwentaryzacja::EdycjaPozycji() const {
 }
 
 bool TdmInwentaryzacja::JestPozycja() const {
-    return m_pozycje->Active() && !m_pozycje->IsEmpty();
+    return MaWiersz(*m_pozycje);
 }
 
 bool TdmInwentaryzacja::Przeksiegowany() const {

@@ -9,6 +9,7 @@
 #include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -497,8 +498,7 @@ void TdmZamowienia::PozycjaZamowieniaZapisz() {
 }
 
 void TdmZamowienia::PozycjaZamowieniaAnuluj() {
-    if (Edytowany(*m_pozycje))
-        m_pozycje->Cancel();
+    KvnRegisterDataSet(this, *m_pozycje).Cancel();
 }
 
 void TdmZamowienia::PozycjaZamowieniaUsun() {

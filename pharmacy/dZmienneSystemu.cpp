@@ -3,6 +3,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -379,8 +380,7 @@ void TdmZmienneSystemu::PoswiadczeniaZapisz() {
 }
 
 void TdmZmienneSystemu::PoswiadczeniaAnuluj() {
-    if (Edytowany(*m_poswiadczenia))
-        m_poswiadczenia->Cancel();
+    KvnRegisterDataSet(this, *m_poswiadczenia).Cancel();
 }
 
 void TdmZmienneSystemu::Systemu_daneZapiszWykazy(const QStringList& ASekcje) {
@@ -406,23 +406,19 @@ void TdmZmienneSystemu::Systemu_daneZapiszWykazy(const QStringList& ASekcje) {
 }
 
 void TdmZmienneSystemu::SystemAnuluj() {
-    if (Edytowany(*m_system))
-        m_system->Cancel();
+    KvnRegisterDataSet(this, *m_system).Cancel();
 }
 
 void TdmZmienneSystemu::Systemu_daneAnuluj() {
-    if (Edytowany(*m_systemuDane))
-        m_systemuDane->Cancel();
+    KvnRegisterDataSet(this, *m_systemuDane).Cancel();
 }
 
 void TdmZmienneSystemu::RysunkiAnuluj() {
-    if (Edytowany(*m_rysunki))
-        m_rysunki->Cancel();
+    KvnRegisterDataSet(this, *m_rysunki).Cancel();
 }
 
 void TdmZmienneSystemu::Podmioty_finansoweAnuluj() {
-    if (Edytowany(*m_podmioty))
-        m_podmioty->Cancel();
+    KvnRegisterDataSet(this, *m_podmioty).Cancel();
 }
 
 void TdmZmienneSystemu::RysunkiAppend() {

@@ -567,7 +567,7 @@ void TdmDokumentyMagazynowe::PozycjaObrotuZapisz(bool AZapiszNaglowek,
         });
         m_pozycje->Cancel();
         OdswiezPozycje(linia.Klucz);
-        if (AZapiszNaglowek && m_obroty->Active() && !m_obroty->IsEmpty())
+        if (AZapiszNaglowek && MaWiersz(*m_obroty))
             ObrotyMagazynuOtworz(m_obroty->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
         if (PodanieLekowAfterPost)
             PodanieLekowAfterPost();
@@ -594,7 +594,7 @@ void TdmDokumentyMagazynowe::PozycjaObrotuZapisz(bool AZapiszNaglowek,
     }
     m_pozycje->Cancel();
     OdswiezPozycje(klucz);
-    if (AZapiszNaglowek && m_obroty->Active() && !m_obroty->IsEmpty())
+    if (AZapiszNaglowek && MaWiersz(*m_obroty))
         ObrotyMagazynuOtworz(m_obroty->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
     if (PodanieLekowAfterPost)
         PodanieLekowAfterPost();
@@ -614,7 +614,7 @@ void TdmDokumentyMagazynowe::PozycjaObrotuUsun(bool AZapiszNaglowek,
             ASrodku(zmiana);
     });
     OdswiezPozycje(0);
-    if (AZapiszNaglowek && m_obroty->Active() && !m_obroty->IsEmpty())
+    if (AZapiszNaglowek && MaWiersz(*m_obroty))
         ObrotyMagazynuOtworz(m_obroty->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
 }
 

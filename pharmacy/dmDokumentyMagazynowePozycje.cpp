@@ -276,7 +276,7 @@ TLiniaObrotu TdmDokumentyMagazynowe::LiniaZbioru() const {
     if (const KvnField* f = d.FindField(QStringLiteral("PODTYP_DOKUM")))
         l.PodTyp_dokum = f->AsString().trimmed();
     // The product line of a compounding document keeps its number 0.
-    l.LiniaProduktu = l.Pozycja <= 0 && m_obroty->Active() && !m_obroty->IsEmpty() &&
+    l.LiniaProduktu = l.Pozycja <= 0 && MaWiersz(*m_obroty) &&
                       m_obroty->FieldByName(QStringLiteral("PRZYCH_ROZCH")).AsString().trimmed() == u"*";
     return l;
 }

@@ -165,7 +165,7 @@ TfrmFirmy::TfrmFirmy(QWidget* parent) : TfrmFirmyTemplate(parent) {
     Centrala->installEventFilter(this);
     connect(Oddzialy, &QAbstractItemView::doubleClicked, this, [this] {
         const TKvnClientDataSet* o = dmFirmy() ? dmFirmy()->Oddzialy() : nullptr;
-        if (o && o->Active() && !o->IsEmpty())
+        if (MaWiersz(o))
             PokazPowiazana(o->FieldByName(QStringLiteral("ODDZIAL")).AsInteger());
     });
 
@@ -309,7 +309,7 @@ void TfrmFirmy::PokazPowiazana(int AKlucz) {
 
 bool TfrmFirmy::JestFirma() const {
     const TKvnClientDataSet* f = dmFirmy() ? dmFirmy()->Firmy() : nullptr;
-    return f && f->Active() && !f->IsEmpty();
+    return MaWiersz(f);
 }
 
 QString TfrmFirmy::Pole(const char* AKolumna) const {
@@ -356,7 +356,7 @@ void TfrmFirmy::PodlaczCentrale() {
     TOpenFormParams params;
     params.Modal = true;
     params.OnSetResult = [&wybrana](QObject*, KvnDataSet* d) {
-        if (d && d->Active() && !d->IsEmpty())
+        if (MaWiersz(d))
             wybrana = d->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     };
     OpenForm(FskCentrala, params);

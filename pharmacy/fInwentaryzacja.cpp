@@ -231,7 +231,7 @@ void TfrmInwentaryzacja::BudujAkcje() {
             p.ParamObject = FdmInwentaryzacja.get();
             p.Modal = true;
             p.OnSetResult = [this](QObject*, KvnDataSet* d) {
-                if (d && d->Active() && !d->IsEmpty())
+                if (MaWiersz(d))
                     OtworzDokument(Liczba(*d, "KLUCZ"), Liczba(*d, "ROK"), Liczba(*d, "MIESIAC"));
             };
             OpenForm(FskInwentaryzacja, p);

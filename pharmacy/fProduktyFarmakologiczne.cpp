@@ -316,8 +316,8 @@ void TfrmProduktyFarmakologiczne::KvnTestForm() {
     const bool edycja = GetFormState(QStringLiteral("EDIT"));
     SetFormState(QStringLiteral("JESTKOD"), MaWiersz(kody));
     // While an existing product is edited, or a new one has a code already, no code is taken.
-    SetFormState(QStringLiteral("POBRANIEKODU"), !edycja || (Wstawiany(dmProdukty()->Produkty()) &&
-                                                             !(kody && kody->Active() && !kody->IsEmpty())));
+    SetFormState(QStringLiteral("POBRANIEKODU"),
+                 !edycja || (Wstawiany(dmProdukty()->Produkty()) && !(MaWiersz(kody))));
     SetFormState(QStringLiteral("PHARMINDEX"), MaWiersz(kody) && Tekst(*kody, "TYP") == u"PHI");
     UstawReceptariusz();
     if (cbReceptariusz)

@@ -150,7 +150,7 @@ void TfrmZamowieniaApteczki::BudujAkcje() {
                           TdmZaklady::NazwaZakladu(Magazyn()), false};
                 p.Modal = true;
                 p.OnSetResult = [this](QObject*, KvnDataSet* d) {
-                    if (d && d->Active() && !d->IsEmpty())
+                    if (MaWiersz(d))
                         WybranoProdukt(Liczba(*d, "KLUCZ"), Liczba(*d, "MATERIAL"),
                                        Tekst(*d, "NAZWA_HANDLOWA"), Tekst(*d, "OPIS"),
                                        Tekst(*d, "PRODUCENT"));
@@ -232,7 +232,7 @@ void TfrmZamowieniaApteczki::BudujAkcje() {
                   p.Args = {false, true};
                   p.Modal = true;
                   p.OnSetResult = [this](QObject*, KvnDataSet* d) {
-                      if (d && d->Active() && !d->IsEmpty())
+                      if (MaWiersz(d))
                           WybranoOsobe(Liczba(*d, "KLUCZ"));
                   };
                   OpenForm(FskOsoby, p);
@@ -245,7 +245,7 @@ void TfrmZamowieniaApteczki::BudujAkcje() {
                   TOpenFormParams p;
                   p.Modal = true;
                   p.OnSetResult = [this](QObject*, KvnDataSet* d) {
-                      if (d && d->Active() && !d->IsEmpty())
+                      if (MaWiersz(d))
                           WybranoPacjenta(Liczba(*d, "KLUCZ"));
                   };
                   OpenForm(FskPacjenci, p);

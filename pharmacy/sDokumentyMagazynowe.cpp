@@ -1,6 +1,7 @@
 #include "pharmacy/sDokumentyMagazynowe.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "platform/data/KvnDataSource.h"
@@ -40,7 +41,7 @@ TskDokumentyMagazynowe::TskDokumentyMagazynowe(QWidget* parent) : TkvnSeekForm(p
     connect(Numer, &QLineEdit::textEdited, this, [this] { SzukajNumeru(Numer->text()); });
     Numer->OnKeyDown = [this](QWidget*, int& key, Qt::KeyboardModifiers shift) {
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && shift == Qt::NoModifier && DataSet() &&
-            DataSet()->Active() && !DataSet()->IsEmpty()) {
+            MaWiersz(*DataSet())) {
             DataList->setFocus();
             key = 0;
         }

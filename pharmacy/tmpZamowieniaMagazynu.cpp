@@ -207,7 +207,7 @@ void TfrmZamowieniaMagazynuTemplate::BudujAkcje() {
         p.ParamObject = FdmZamowienia.get();
         p.Modal = true;
         p.OnSetResult = [this](QObject*, KvnDataSet* d) {
-            if (d && d->Active() && !d->IsEmpty())
+            if (MaWiersz(d))
                 ZamowienieWybrane(*d);
         };
         OpenForm(FskZamowienia, p);

@@ -33,8 +33,7 @@ bool PustaData(const KvnField& f) {
     return f.IsNull() || f.AsDateTime() <= KvnDays::ToDateTime(0);
 }
 
-QDateTime DataPola(const KvnDataSet& d, const char* nazwa) {
-    const KvnField& f = d.FieldByName(QLatin1String(nazwa));
+QDateTime DataPola(const KvnField& f) {
     return PustaData(f) ? QDateTime() : f.AsDateTime();
 }
 
@@ -44,7 +43,7 @@ void Format(KvnDataSet& d, const char* nazwa, const QString& format) {
 }
 
 void OpisUtworzony(KvnDataSet& d, const QString& format) {
-    const QDateTime utworzony = DataPola(d, "UTWORZONY");
+    const QDateTime utworzony = DataPola(PoleZbioru(d, "UTWORZONY"));
     d.FieldByName(QStringLiteral("OpisUtworzony"))
         .SetAsString(utworzony.isValid() ? KvnFormat::FormatDateTime(format, utworzony) : QString());
 }
@@ -147,7 +146,7 @@ TdmTeleDane::TdmTeleDane(QObject* owner) : QObject(owner) {
         QString opis;
         for (const auto& [flaga, kiedy, tekst] : {std::tuple{"WYKONANO", "KIEDYWYK", "Wykonano "},
                                                   std::tuple{"WYCOFANO", "KIEDYWYC", "Wycofano "}})
-            if (Tekst(d, flaga) == u"T" && DataPola(d, kiedy).isValid())
+            if (Tekst(d, flaga) == u"T" && DataPola(PoleZbioru(d, kiedy)).isValid())
                 AddText(opis, QStringLiteral(", "),
                         QLatin1String(tekst) + d.FieldByName(QLatin1String(kiedy)).DisplayText());
         d.FieldByName(QStringLiteral("OpisStanu"))
@@ -168,8 +167,8 @@ TdmTeleDane::TdmTeleDane(QObject* owner) : QObject(owner) {
         KvnField& powiadomic = m_harmonogram->FieldByName(QStringLiteral("POWIADOMIC"));
         if (f.AsString().trimmed() == u"BRAK")
             powiadomic.Clear();
-        else if (PustaData(powiadomic) && DataPola(*m_harmonogram, "NAKIEDY").isValid())
-            powiadomic.SetAsDateTime(DataPola(*m_harmonogram, "NAKIEDY").addDays(-1));
+        else if (PustaData(powiadomic) && DataPola(PoleZbioru(*m_harmonogram, "NAKIEDY")).isValid())
+            powiadomic.SetAsDateTime(DataPola(PoleZbioru(*m_harmonogram, "NAKIEDY")).addDays(-1));
     };
     m_harmonogram->FieldByName(QStringLiteral("WYCOFANO")).OnChange = [this](KvnField& f) {
         if (m_odczytHarmonogramu)
@@ -262,11 +261,11 @@ void TdmTeleDane::UtworzHarmonogramPac(const QString& ident, const QJsonArray& A
 
 void TdmTeleDane::HarmonogramPrzedZapisem(KvnDataSet& d) {
     const QDateTime jutro(KvnClock::Instance().Now().date().addDays(1), QTime(0, 0));
-    const QDateTime naKiedy = DataPola(d, "NAKIEDY");
+    const QDateTime naKiedy = DataPola(PoleZbioru(d, "NAKIEDY"));
     if (!naKiedy.isValid() || naKiedy < jutro)
         throw EKvnError(QStringLiteral("Data realizacji do tyłu"));
     const QString rodzaj = Tekst(d, "RODZAJ");
-    const QDateTime powiadomic = DataPola(d, "POWIADOMIC");
+    const QDateTime powiadomic = DataPola(PoleZbioru(d, "POWIADOMIC"));
     if (rodzaj != u"BRAK") {
         if (!powiadomic.isValid() || powiadomic < jutro)
             throw EKvnError(QStringLiteral("Data powiadomienia do tyłu"));

@@ -142,7 +142,7 @@ TOpenFormParams TkvnPrintoutForm::ParametryWyboru(const char* poleTekstu,
     params.Modal = true;
     params.Args = args;
     params.OnSetResult = [poleTekstu, ustaw](QObject*, KvnDataSet* d) {
-        if (d && d->Active() && !d->IsEmpty())
+        if (MaWiersz(d))
             ustaw(Liczba(*d, "KLUCZ"), Tekst(*d, poleTekstu));
     };
     return params;

@@ -1,5 +1,6 @@
 #include "sickleave/dZUS_2020.h"
 
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -324,7 +325,7 @@ QByteArray TdmZUS_2020::UtworzZLA(bool AOryg, const QString& AIdent, const QDate
 
     KeduZla::IXMLT_DIZLA_kedu VIII = tresc.VIII();
     // Without a dispatch yet the document is issued now.
-    const QDateTime wystawiono = wysylka.Active() && !wysylka.IsEmpty()
+    const QDateTime wystawiono = MaWiersz(wysylka)
                                      ? wysylka.FieldByName(QStringLiteral("WYSTAWIONO")).AsDateTime()
                                      : KvnClock::Instance().Now();
     VIII.p1().Set(Data(zwolnienie.FieldByName(QStringLiteral("DATA")).AsDateTime()));

@@ -465,8 +465,7 @@ void TdmZwolnienia::PrzedZapisemDokumentu() {
 }
 
 void TdmZwolnienia::DokumentyAnuluj() {
-    if (Edytowany(*m_dokumenty))
-        m_dokumenty->Cancel();
+    KvnRegisterDataSet(this, *m_dokumenty).Cancel();
 }
 
 void TdmZwolnienia::DokumentyZapisz() {

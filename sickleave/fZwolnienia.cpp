@@ -6,6 +6,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnInteraction.h"
@@ -60,10 +61,6 @@ const QString kPoleceniaZus = QStringLiteral("BIEZACEZWOLNIENIE\n!ANULOWANAWIZYT
 
 KvnField& Pole(const KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name));
-}
-
-QString Wartosc(const KvnDataSet* d, const char* name) {
-    return MaWiersz(d) ? Pole(*d, name).AsString().trimmed() : QString();
 }
 
 QDateTime Polnoc(const QDate& d) {
@@ -759,11 +756,11 @@ void TfrmZwolnienia::KvnTestForm() {
         return true;
     };
     const auto* wizyta = dynamic_cast<const TobjDaneWizyty*>(FOpenDataObject);
-    const QString tryb = Wartosc(z, "TRYB");
+    const QString tryb = TekstZWiersza(z, "TRYB");
     const int przypadek = jest ? Pole(*z, "PRZYPADEK").AsInteger() : 0;
     const bool saDaneZus = MaWiersz(p);
     const bool wyslano = logiczne("WyslanoDoZus");
-    const bool bledy = Wartosc(z, "OBSLUGABLEDOW") == u"T";
+    const bool bledy = TekstZWiersza(z, "OBSLUGABLEDOW") == u"T";
     const bool doAnulowania =
         (saDaneZus && wyslano && QList<int>{1, 3, 4}.contains(przypadek) && tryb != u"A") ||
         (!logiczne("SaDaneWysylki") && tryb == u"A" && bledy);
@@ -785,7 +782,7 @@ void TfrmZwolnienia::KvnTestForm() {
         {"SADOWYSLANIA", logiczne("SaDoWyslania")},
         {"SABLEDY", logiczne("SaBledy")},
         {"BRAKNUMERACJI", logiczne("BrakNumeracji")},
-        {"WYSLANYDOZUS", Wartosc(w, "STATUS") == u"P" || Wartosc(w, "STATUS") == u"O"},
+        {"WYSLANYDOZUS", TekstZWiersza(w, "STATUS") == u"P" || TekstZWiersza(w, "STATUS") == u"O"},
         {"OSTATNIAWYSYLKA", MaWiersz(w) && Pole(*w, "OstatniaWysylka").AsBoolean()},
         {"JESTDOKUMENT", MaWiersz(d)},
         {"JESTKOPIA", MaWiersz(d) && !Pole(*d, "KOPIA").IsNull()},
@@ -796,7 +793,8 @@ void TfrmZwolnienia::KvnTestForm() {
         {"DOTESTOW", QList<int>{1, 3, 4, 5, 6, 8, 9, 11, 12, 13}.contains(przypadek)},
         {"DOANULOWANIA", doAnulowania},
         {"DOKOREKTY", doKorekty},
-        {"AKTUALNOSCPLATNIKA", saDaneZus && Wartosc(p, "STATUS") != u"P" && pcStrony->currentIndex() == 1},
+        {"AKTUALNOSCPLATNIKA",
+         saDaneZus && TekstZWiersza(p, "STATUS") != u"P" && pcStrony->currentIndex() == 1},
         {"PRZEKAZANEDOBLEDOW", bledy},
         {"WCZASIEOPERACJI", FWCzasieOperacji}};
     for (const auto& [stan, wartosc] : stany)
@@ -808,7 +806,7 @@ void TfrmZwolnienia::KvnTestForm() {
     Nawigator->setEnabled(!GetFormState(QStringLiteral("EDIT")));
     eUbezpieczony->LeftButton()->setVisible(GetFormState(QStringLiteral("BIEZACEZWOLNIENIE")) && jest &&
                                             !saDaneZus && !wyslano && !(wizyta && wizyta->WizytaAnulowana));
-    const bool wSzpitalu = Wartosc(z, "SZPITAL") == u"1";
+    const bool wSzpitalu = TekstZWiersza(z, "SZPITAL") == u"1";
     for (QWidget* c : m_szpital)
         c->setVisible(wSzpitalu);
     if (FdmZUS && FdmZUS->Zalogowany()) {
@@ -820,9 +818,9 @@ void TfrmZwolnienia::KvnTestForm() {
     }
     actDoBledow->setText(bledy ? QStringLiteral("Usuń informację o błędnym zwolnieniu")
                                : QStringLiteral("Zapamiętaj dane zwolnienia jako błędne"));
-    lPacjent->setText(Wartosc(FdmZwolnienia->Pacjenci, "NazwiskoImieWiek"));
-    lOpisZmian->setText(Wartosc(z, "OpisZmianZUS"));
-    lInformacja->setText(Wartosc(z, "InformacjaDlaLekarza"));
+    lPacjent->setText(TekstZWiersza(FdmZwolnienia->Pacjenci, "NazwiskoImieWiek"));
+    lOpisZmian->setText(TekstZWiersza(z, "OpisZmianZUS"));
+    lInformacja->setText(TekstZWiersza(z, "InformacjaDlaLekarza"));
 }
 
 void TfrmZwolnienia::PokazOperacje(const QString& AText) {
@@ -944,7 +942,7 @@ void TfrmZwolnienia::Nowe() {
     const KvnDataSet* pacjent = FdmZwolnienia->Pacjenci;
     int ubezpieczony = Pole(z, "PACJENT").AsInteger();
     const int ubezpieczyciel = MaWiersz(pacjent) ? Pole(*pacjent, "UBEZPIECZYCIEL").AsInteger() : 0;
-    const bool czlonekRodziny = Wartosc(pacjent, "UBEZPIECZENIE") == u"B" && ubezpieczyciel > 0;
+    const bool czlonekRodziny = TekstZWiersza(pacjent, "UBEZPIECZENIE") == u"B" && ubezpieczyciel > 0;
     if (czlonekRodziny)
         ubezpieczony = ubezpieczyciel;
     FdmZwolnienia->OpiszUbezpieczonego(ubezpieczony);
@@ -954,7 +952,7 @@ void TfrmZwolnienia::Nowe() {
         Pole(z, "WSKAZANIA").SetAsString(QStringLiteral("2"));
     }
     Pole(z, "TRYB").SetAsString(QStringLiteral("B"));
-    const QString firma = TKvnParamList(Wartosc(pacjent, "DANE"))
+    const QString firma = TKvnParamList(TekstZWiersza(pacjent, "DANE"))
                               .ReadAsString(QStringLiteral("Ubezpieczenia"), QStringLiteral("Firma"));
     Pole(z, "UBEZPIECZONY").SetAsString(firma.trimmed().isEmpty() ? QStringLiteral("1") : firma.trimmed());
     const auto* wizyta = dynamic_cast<const TobjDaneWizyty*>(FOpenDataObject);

@@ -2,6 +2,7 @@
 
 #include "clinic/dmHistoriaXML.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/text/KvnDbFunc.h"
@@ -218,6 +219,6 @@ void TdlgPodpisHistoriiChoroby::Weryfikuj() {
     if (!Question(QStringLiteral("Czy weryfikować podpis ?")))
         throw EKvnAbort();
     const KvnDataSet* pozycje = FdmHistoriaXML->PozycjeHistoriXML();
-    if (pozycje->Active() && !pozycje->IsEmpty())
+    if (MaWiersz(*pozycje))
         SprawdzPodpisXML(TekstSurowyJesliJest(*pozycje, "XML").toUtf8());
 }

@@ -496,8 +496,7 @@ void TdmProduktyMagazynu::OtworzWykaz(const QStringList& AWarunki, const QVarian
         warunki << u'(' + ADodatkowy + u')';
         params << ADodatkowe;
     }
-    if (!warunki.isEmpty())
-        sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral("\n  AND "));
+    sql << KlauzulaWhere(warunki, QStringLiteral("\n  AND "));
     sql << QStringLiteral("ORDER BY ") + APorzadek;
     m_wykaz->Close();
     if (ADodatkowy.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
@@ -140,8 +141,7 @@ void TdmStanyMagazynowe::WMagazynieZapisz() {
 }
 
 void TdmStanyMagazynowe::WMagazynieAnuluj() {
-    if (Edytowany(*m_wMagazynie))
-        m_wMagazynie->Cancel();
+    KvnRegisterDataSet(this, *m_wMagazynie).Cancel();
 }
 
 void TdmStanyMagazynowe::PrzedUsunieciem() {
@@ -200,8 +200,7 @@ void TdmStanyMagazynowe::OtworzWykaz(const QStringList& AWarunki, const QVariant
     d.SetFiltered(false);
     m_zapytania->ObrotyOkresu.reset();
     QStringList sql = kWykazStanow;
-    if (!AWarunki.isEmpty())
-        sql << QStringLiteral("WHERE ") + AWarunki.join(QStringLiteral("\n  AND "));
+    sql << KlauzulaWhere(AWarunki, QStringLiteral("\n  AND "));
     sql << QStringLiteral("ORDER BY ") + APorzadek;
     d.QuickExecSQL(sql, AParametry);
 }

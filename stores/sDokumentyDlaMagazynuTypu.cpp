@@ -1,6 +1,7 @@
 #include "stores/sDokumentyDlaMagazynuTypu.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "platform/data/KvnDataSource.h"
@@ -41,7 +42,7 @@ TskDokumentyDlaMagazynuTypu::TskDokumentyDlaMagazynuTypu(QWidget* parent) : Tkvn
     // Enter in the number goes on to the list when it has a row.
     Numer->OnKeyDown = [this](QWidget*, int& key, Qt::KeyboardModifiers shift) {
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && shift == Qt::NoModifier && DataSet() &&
-            DataSet()->Active() && !DataSet()->IsEmpty()) {
+            MaWiersz(*DataSet())) {
             DataList->setFocus();
             key = 0;
         }

@@ -172,7 +172,7 @@ void TfrmStanyMagazynuTemplate::Szukaj() {
     params.ParamObject = FdmStany;
     params.Modal = true;
     params.OnSetResult = [this](QObject*, KvnDataSet* d) {
-        if (d && d->Active() && !d->IsEmpty())
+        if (MaWiersz(d))
             FobjMagazynu->OtworzStanMagazynu(Liczba(*d, "KLUCZ"));
     };
     OpenForm(FskStany, params);

@@ -122,11 +122,6 @@ KvnField& Pole(const KvnDataSet& d, const char* nazwa) {
     return d.FieldByName(QString::fromLatin1(nazwa));
 }
 
-QString TekstPola(const KvnDataSet& d, const char* nazwa) {
-    const KvnField& f = Pole(d, nazwa);
-    return f.IsNull() ? QString() : f.AsString().trimmed();
-}
-
 // After day 0: a date the report gave.
 bool PoDniuZero(const KvnField& f) {
     return !f.IsNull() && f.AsDateTime().isValid() && f.AsDateTime().date() > kDzienZero.date();
@@ -197,19 +192,18 @@ void Opisy(KvnDataSet& d) {
             f->SetAsVariant(v);
     };
     if (d.FindField(QStringLiteral("OpisKategorii")))
-        ustaw("OpisKategorii", OpisKategorii(TekstPola(d, "KATEGORIA")));
+        ustaw("OpisKategorii", OpisKategorii(Tekst(d, "KATEGORIA")));
     if (d.FindField(QStringLiteral("DOKLADNOSCPLANU"))) {
-        const QString p = TekstPola(d, "DOKLADNOSCPLANU");
+        const QString p = Tekst(d, "DOKLADNOSCPLANU");
         ustaw("OpisDokladnosci", p == u"1"   ? QStringLiteral("Dzień")
                                  : p == u"2" ? QStringLiteral("Tydzień")
                                              : QStringLiteral("Dokładność ???"));
     }
     if (d.FindField(QStringLiteral("KODSKRESLENIA"))) {
         const bool jestData = PoDniuZero(Pole(d, "DATASKRESLENIA"));
-        ustaw("OpisSkreslenia", OpisSkreslenia(TekstPola(d, "KODSKRESLENIA"), jestData));
-        ustaw("OpisTypDowodu", OpisTypuDowodu(TekstPola(d, "TYPDOWODU"), TekstPola(d, "DOWOD")));
-        ustaw("OpiekunOpisTypDowodu",
-              OpisTypuDowodu(TekstPola(d, "OPIEKUNTYPDOWODU"), TekstPola(d, "OPIEKUNDOWOD")));
+        ustaw("OpisSkreslenia", OpisSkreslenia(Tekst(d, "KODSKRESLENIA"), jestData));
+        ustaw("OpisTypDowodu", OpisTypuDowodu(Tekst(d, "TYPDOWODU"), Tekst(d, "DOWOD")));
+        ustaw("OpiekunOpisTypDowodu", OpisTypuDowodu(Tekst(d, "OPIEKUNTYPDOWODU"), Tekst(d, "OPIEKUNDOWOD")));
         if (jestData && !Pole(d, "DATAWPISU").IsNull())
             ustaw("DniOczekiwania", int(Pole(d, "DATAWPISU")
                                             .AsDateTime()
@@ -283,7 +277,7 @@ TdmKolejkiOczekujacych::TdmKolejkiOczekujacych(QObject* owner)
     for (TKvnClientDataSet* d : {m_kolejki, m_wykazOsob, m_wolneTerminy})
         d->OnCalcFields = [](KvnDataSet& z) { Opisy(z); };
     m_harmonogram->OnCalcFields = [](KvnDataSet& z) {
-        Pole(z, "OpisKategorii").SetAsString(OpisKategoriiHarmonogramu(TekstPola(z, "KATEGORIA_SB")));
+        Pole(z, "OpisKategorii").SetAsString(OpisKategoriiHarmonogramu(Tekst(z, "KATEGORIA_SB")));
     };
     for (TKvnClientDataSet* d : {m_kolejki, m_harmonogram}) {
         d->BeforeInsert = [](KvnDataSet& z) {
@@ -330,9 +324,9 @@ void TdmKolejkiOczekujacych::PokazPostep(int& ALicznik, QStatusBar* AStatus) {
 }
 
 void TdmKolejkiOczekujacych::PrzedZapisemKolejki(TKvnClientDataSet& d, bool AHarmonogram) {
-    const QString nrJednostki = TekstPola(d, "NRJEDNOSTKI");
-    const QString symbol = TekstPola(d, "SYMBOL");
-    const QString kodNFZ = TekstPola(d, "KOD_ODDZ_NFZ");
+    const QString nrJednostki = Tekst(d, "NRJEDNOSTKI");
+    const QString symbol = Tekst(d, "SYMBOL");
+    const QString kodNFZ = Tekst(d, "KOD_ODDZ_NFZ");
     if (!FWCzasieOdczytu) {
         if (nrJednostki.isEmpty())
             throw EKvnError(QStringLiteral("Brak części VII kodu resortowego jednostki"));
@@ -446,7 +440,7 @@ void TdmKolejkiOczekujacych::KolejkiOtworzZXML(const QString& xml) {
     const TXMLKomunikatKolejki_6_1_7 korzen = GetKomunikatKolejki_6_1_7(dokument);
 
     const auto jednostka = [this](KvnDataSet& d, bool zNazwa) {
-        const TJednostka& j = JednostkaNFZ(TekstPola(d, "KOD_ODDZ_NFZ"));
+        const TJednostka& j = JednostkaNFZ(Tekst(d, "KOD_ODDZ_NFZ"));
         Pole(d, "SYMBOL").SetAsString(j.Symbol);
         Pole(d, "NRJEDNOSTKI").SetAsString(j.NrJednostki);
         if (zNazwa)
@@ -597,8 +591,7 @@ void TdmKolejkiOczekujacych::ZapiszWerdykt(const QString& AIdentyfikator, const 
         d->DisableControls();
         const auto wlacz = qScopeGuard([d] { d->EnableControls(); });
         for (d->First(); !d->Eof(); d->Next()) {
-            if (TekstPola(*d, "KOD_ODDZ_NFZ") != identyfikator ||
-                TekstPola(*d, "KODPROCEDURY") != AKodProcedury)
+            if (Tekst(*d, "KOD_ODDZ_NFZ") != identyfikator || Tekst(*d, "KODPROCEDURY") != AKodProcedury)
                 continue;
             d->Edit();
             Pole(*d, "OPISPOTWIERDZENIA").SetAsString(AWerdykt.left(250));
@@ -1018,7 +1011,7 @@ void UstawJednostke(KvnDataSet& d, const TdmKolejkiOczekujacych::TZrodlo& z) {
 bool NaWierszu(const KvnDataSet& d, int zaklad, int procedura, const char* poleKategorii,
                const QString& kat) {
     return !d.IsEmpty() && Pole(d, "ZAKLAD").AsInteger() == zaklad &&
-           Pole(d, "PROCEDURA").AsInteger() == procedura && TekstPola(d, poleKategorii) == kat;
+           Pole(d, "PROCEDURA").AsInteger() == procedura && Tekst(d, poleKategorii) == kat;
 }
 
 // The current row when it is the list's, else the list's row found; false when there is none.
@@ -1034,7 +1027,7 @@ bool NaLiscie(KvnDataSet& d, int zaklad, int procedura, const char* poleKategori
 void TdmKolejkiOczekujacych::DodajCzas(const QDateTime& AWpis, const QDateTime& AWykonanie, bool AMiesiac) {
     KvnDataSet& k = *m_kolejki;
     TSumaCzasu& suma = m_czasy[KluczListy(Pole(k, "ZAKLAD").AsInteger(), Pole(k, "PROCEDURA").AsInteger(),
-                                          TekstPola(k, "KATEGORIA"))];
+                                          Tekst(k, "KATEGORIA"))];
     const int dni = DniOczekiwania(AWpis, AWykonanie);
     ++suma.Obsluzeni;
     suma.Dni += dni;

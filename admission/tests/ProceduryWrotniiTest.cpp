@@ -351,8 +351,7 @@ TEST_F(ProceduryWrotniiDicomTest, TheImagesADeviceSentBecomeTheEntrysAttachments
         okna << QString::fromLatin1(w.metaObject()->className());
         auto& z = dynamic_cast<TfrmZalacznikiRozne&>(w);
         const KvnDataSet& d = *z.dmDokumenty()->Dane_dokumentu();
-        zawartosc =
-            d.Active() && !d.IsEmpty() ? d.FieldByName(QStringLiteral("ZAWARTOSC")).AsString() : QString();
+        zawartosc = MaWiersz(d) ? d.FieldByName(QStringLiteral("ZAWARTOSC")).AsString() : QString();
         return true;
     });
     o.PobierzDICOM();

@@ -180,6 +180,11 @@ QDateTime DataJesliJest(const KvnDataSet& d, const QString& name) {
     return field && !field->IsNull() ? field->AsDateTime() : QDateTime();
 }
 
+QVariant WartoscJesliJest(const KvnDataSet& d, const char* name) {
+    const KvnField* field = d.FindField(QString::fromLatin1(name));
+    return field ? field->AsVariant() : QVariant();
+}
+
 QString TekstJesliJest(const KvnDataSet& d, const QString& name) {
     const KvnField* field = d.FindField(name);
     return field ? Tekst(*field) : QString();
@@ -209,6 +214,26 @@ QString Tekst(const KvnDataSet* d, const char* name) {
 
 int Liczba(const KvnDataSet* d, const char* name) {
     return Liczba(d, QString::fromLatin1(name));
+}
+
+QString TekstSurowy(const KvnDataSet* d, const char* name) {
+    return TekstSurowy(d, QString::fromLatin1(name));
+}
+
+QString TekstSurowy(const KvnDataSet* d, const QString& name) {
+    return MaWiersz(d) ? TekstSurowyJesliJest(*d, name) : QString();
+}
+
+double LiczbaRzeczywista(const KvnDataSet* d, const char* name) {
+    return MaWiersz(d) ? LiczbaRzeczywistaJesliJest(*d, name) : 0.0;
+}
+
+QDateTime Data(const KvnDataSet* d, const char* name) {
+    return Data(d, QString::fromLatin1(name));
+}
+
+QDateTime Data(const KvnDataSet* d, const QString& name) {
+    return MaWiersz(d) ? DataJesliJest(*d, name) : QDateTime();
 }
 
 QString TekstZWiersza(const KvnDataSet* d, const char* name) {

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class TKvnParamList;
 
@@ -51,10 +52,20 @@ QString TekstSurowyJesliJest(const KvnDataSet& d, const QString& name);
 double LiczbaRzeczywistaJesliJest(const KvnDataSet& d, const char* name);
 double LiczbaRzeczywistaJesliJest(const KvnDataSet& d, const QString& name);
 
+// The value itself of a row that may lack the field; none then.
+QVariant WartoscJesliJest(const KvnDataSet& d, const char* name);
+
 // Of a dataset that may be missing, closed or empty, by a constant name: empty or 0 when there is
 // no row or no such field.
 QString Tekst(const KvnDataSet* d, const char* name);
 int Liczba(const KvnDataSet* d, const char* name);
+// The text with its padding, the number with its fraction and the moment of such a dataset: empty,
+// 0 or none when there is no row or no such field (or the field is empty).
+QString TekstSurowy(const KvnDataSet* d, const char* name);
+QString TekstSurowy(const KvnDataSet* d, const QString& name);
+double LiczbaRzeczywista(const KvnDataSet* d, const char* name);
+QDateTime Data(const KvnDataSet* d, const char* name);
+QDateTime Data(const KvnDataSet* d, const QString& name);
 // The same, but the row must have the field: empty or 0 without a row only.
 QString TekstZWiersza(const KvnDataSet* d, const char* name);
 int LiczbaZWiersza(const KvnDataSet* d, const char* name);

@@ -1,5 +1,6 @@
 #include "helpers/finfunc/FinFuncDeletion.h"
 
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/program/KvnProgram.h"
 #include "helpers/finfunc/FinFuncSql.h"
 #include "platform/data/KvnDataSet.h"
@@ -128,17 +129,12 @@ void ClearFields(KvnDataSet& dataset, const QStringList& names) {
         ClearField(dataset, name);
 }
 
-QString FieldText(const KvnDataSet& dataset, const QString& name) {
-    const KvnField* field = dataset.FindField(QStringLiteral("DOK_UBEZP_") + name);
-    return field ? field->AsString() : QString();
-}
-
 void TidyInstitution(KvnDataSet& dataset) {
     const QStringList firm = {QStringLiteral("FIRMA_KOD"), QStringLiteral("FIRMA_AKRONIM"),
                               QStringLiteral("FIRMA_CWU")};
     const QStringList commune = {QStringLiteral("GMINA"), QStringLiteral("GMINA_ORGAN")};
     const QString branch = QStringLiteral("ODDZIAL_NFZ");
-    const QString institution = FieldText(dataset, QStringLiteral("TYP_INSTYTUCJI"));
+    const QString institution = TekstSurowyJesliJest(dataset, QStringLiteral("DOK_UBEZP_TYP_INSTYTUCJI"));
     if (institution == QLatin1String("N")) {
         ClearFields(dataset, firm + commune);
         KvnField* field = dataset.FindField(QStringLiteral("DOK_UBEZP_") + branch);
@@ -154,7 +150,7 @@ void TidyInstitution(KvnDataSet& dataset) {
 }
 
 void TidyDocument(KvnDataSet& dataset) {
-    const QString kind = FieldText(dataset, QStringLiteral("TYP_DOKUM"));
+    const QString kind = TekstSurowyJesliJest(dataset, QStringLiteral("DOK_UBEZP_TYP_DOKUM"));
     static const QHash<QString, QStringList> unused = {
         {"K", {"RODZAJ_E", "DATA_WYST", "DATA_OD", "PODMIOT", "NAZWA", "NPWZ"}},
         {"D", {"RODZAJ_E", "DATA_WYST", "PODMIOT", "NAZWA", "NPWZ"}},

@@ -41,11 +41,6 @@ bool IsCodeCharacter(QChar c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
 }
 
-int Integer(const KvnDataSet& dataset, const QString& name) {
-    const KvnField* field = dataset.FindField(name);
-    return field && !field->IsNull() ? field->AsInteger() : 0;
-}
-
 bool AfterZeroDate(const QVariant& value) {
     if (value.isNull())
         return false;
@@ -53,8 +48,7 @@ bool AfterZeroDate(const QVariant& value) {
     return time.isValid() && KvnDays::FromDateTime(time) > 0;
 }
 
-bool AfterZeroDate(const KvnDataSet& dataset, const QString& name) {
-    const KvnField* field = dataset.FindField(name);
+bool AfterZeroDate(const KvnField* field) {
     return field && !field->IsNull() && AfterZeroDate(field->Value());
 }
 
@@ -122,7 +116,7 @@ void SampleTime(KvnDataSet& dataset, TKvnSqlQuery& query, const QString& testCod
     FinSql::Open(query,
                  {QStringLiteral("SELECT MAX(data) AS data FROM ProbkiLabor"),
                   QStringLiteral("WHERE zlecenie = :zlecenie AND material = :material")},
-                 {Integer(dataset, QStringLiteral("Zlecenie")), testCode});
+                 {LiczbaJesliJest(dataset, QStringLiteral("Zlecenie")), testCode});
     const QVariant time = FinSql::Value(query, QStringLiteral("data"));
     if (AfterZeroDate(time))
         Set(dataset, QStringLiteral("CzasProbki"), time);
@@ -167,10 +161,10 @@ QString KodBadaniaZMKPM(const QString& code) {
 
 void OpisyZleceniaLab(KvnDataSet& dataset) {
     Set(dataset, QStringLiteral("OpisFirmy"),
-        OpisObiektuZAdresem(QStringLiteral("K"), Integer(dataset, QStringLiteral("SKR_FIRMA"))));
+        OpisObiektuZAdresem(QStringLiteral("K"), LiczbaJesliJest(dataset, QStringLiteral("SKR_FIRMA"))));
     Set(dataset, QStringLiteral("Prz_osoba_opis"),
-        OpisObiektu(QStringLiteral("P"), Integer(dataset, QStringLiteral("Prz_osoba"))));
-    const int number = Integer(dataset, QStringLiteral("Numer"));
+        OpisObiektu(QStringLiteral("P"), LiczbaJesliJest(dataset, QStringLiteral("Prz_osoba"))));
+    const int number = LiczbaJesliJest(dataset, QStringLiteral("Numer"));
     Set(dataset, QStringLiteral("Ksiega"),
         number >= 1 ? QString::number(number) + QStringLiteral("/") +
                           TekstSurowyJesliJest(dataset, QStringLiteral("Rok"))
@@ -180,7 +174,7 @@ void OpisyZleceniaLab(KvnDataSet& dataset) {
 void OpisStanuZleceniaLab(KvnDataSet& dataset) {
     const QString state = TekstSurowyJesliJest(dataset, QStringLiteral("Stan")).trimmed();
     QString stateText = Dictionary(QStringLiteral("StanZlecenia"), state);
-    if (AfterZeroDate(dataset, QStringLiteral("Wyslano"))) {
+    if (AfterZeroDate(dataset.FindField(QStringLiteral("Wyslano")))) {
         if (state == QLatin1String("W"))
             stateText = QStringLiteral("Odebrano wyniki");
         else if (state == QLatin1String("R"))
@@ -193,7 +187,7 @@ void OpisStanuZleceniaLab(KvnDataSet& dataset) {
         Set(dataset, QStringLiteral("OpisAnulowania"), QString());
         return;
     }
-    const QString cancellation = AfterZeroDate(dataset, QStringLiteral("AWyslano"))
+    const QString cancellation = AfterZeroDate(dataset.FindField(QStringLiteral("AWyslano")))
                                      ? QStringLiteral("Wysłano anulowanie")
                                      : QStringLiteral("Anulowane (po wysłaniu)");
     Set(dataset, QStringLiteral("OpisAnulowania"), cancellation);
@@ -205,18 +199,18 @@ void OpisyPozycjiZleceniaLab(KvnDataSet& dataset) {
     const auto query = NewQuery();
     QString code;
     QString symbol;
-    ProcedureOfItem(dataset, *query, Integer(dataset, QStringLiteral("procedura")), code, symbol);
+    ProcedureOfItem(dataset, *query, LiczbaJesliJest(dataset, QStringLiteral("procedura")), code, symbol);
 
     const QString testCode = KodBadaniaZMKPM(code);
     Set(dataset, QStringLiteral("Material"), Material(testCode, symbol));
     SampleTime(dataset, *query, testCode);
 
-    const int firm = Integer(dataset, QStringLiteral("Do_firmy"));
+    const int firm = LiczbaJesliJest(dataset, QStringLiteral("Do_firmy"));
     const QString firmText =
         firm > 0 ? OpisObiektuZAdresemZapytaniem(*query, QStringLiteral("K"), firm) : QString();
     if (firm > 0)
         Set(dataset, QStringLiteral("OpisFirmy"), firmText);
-    const QString laboratory = Laboratory(*query, Integer(dataset, QStringLiteral("Zaklad")));
+    const QString laboratory = Laboratory(*query, LiczbaJesliJest(dataset, QStringLiteral("Zaklad")));
     Set(dataset, QStringLiteral("OpisPracowni"), laboratory);
     // An order sent out is done by the firm, whatever unit it was also given.
     Set(dataset, QStringLiteral("KtoWykonuje"), firm >= 1 ? firmText : laboratory);
@@ -224,7 +218,7 @@ void OpisyPozycjiZleceniaLab(KvnDataSet& dataset) {
         TekstSurowyJesliJest(dataset, QStringLiteral("numer")) + QStringLiteral("/") +
             TekstSurowyJesliJest(dataset, QStringLiteral("rok")));
 
-    const int stay = Integer(dataset, QStringLiteral("pobyt"));
+    const int stay = LiczbaJesliJest(dataset, QStringLiteral("pobyt"));
     if (stay > 0)
         Set(dataset, QStringLiteral("ksiegaSzpitala"), HospitalBookNumber(*query, stay));
 }
@@ -246,7 +240,7 @@ void OpisyProbkiLab(KvnDataSet& dataset) {
     const QString material = TekstSurowyJesliJest(dataset, QStringLiteral("Material"));
     Set(dataset, QStringLiteral("OpisProbki"),
         material + QStringLiteral(" : ") + Dictionary(QStringLiteral("MaterialyProbek"), material.trimmed()));
-    const int person = Integer(dataset, QStringLiteral("Osoba"));
+    const int person = LiczbaJesliJest(dataset, QStringLiteral("Osoba"));
     if (person <= 0)
         return;
     const auto query = NewQuery();

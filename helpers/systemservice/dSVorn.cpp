@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -89,10 +90,6 @@ void Fail(const QString& message) {
     throw EKvnError(message);
 }
 
-QString Str(const TKvnParamList& dane, const char* section, const char* key) {
-    return dane.ReadAsString(QString::fromLatin1(section), QString::fromLatin1(key)).trimmed();
-}
-
 int Int(const TKvnParamList& dane, const char* section, const char* key) {
     return dane.ReadAsInteger(QString::fromLatin1(section), QString::fromLatin1(key), 0);
 }
@@ -102,24 +99,26 @@ bool Bool(const TKvnParamList& dane, const char* section, const char* key) {
 }
 
 void SprawdzBackup(const TKvnParamList& dane) {
-    if (Str(dane, "BACKUP", "Gbak").isEmpty() || Str(dane, "BACKUP", "Baza").isEmpty() ||
-        Str(dane, "BACKUP", "Katalog").isEmpty() || Str(dane, "BACKUP", "Kopia").isEmpty() ||
-        Int(dane, "BACKUP", "Cykle") <= 0)
+    if (TekstParametru(dane, "BACKUP", "Gbak").isEmpty() ||
+        TekstParametru(dane, "BACKUP", "Baza").isEmpty() ||
+        TekstParametru(dane, "BACKUP", "Katalog").isEmpty() ||
+        TekstParametru(dane, "BACKUP", "Kopia").isEmpty() || Int(dane, "BACKUP", "Cykle") <= 0)
         Fail(QStringLiteral("Brak kompletu danych kopiowania"));
 }
 
 void SprawdzNBackup(const TKvnParamList& dane) {
-    if (Str(dane, "NBACKUP", "Nbackup").isEmpty() || Str(dane, "NBACKUP", "Baza").isEmpty() ||
-        Str(dane, "NBACKUP", "Katalog").isEmpty() || Str(dane, "NBACKUP", "Roboczy").isEmpty() ||
-        Int(dane, "NBACKUP", "Cykle") <= 0)
+    if (TekstParametru(dane, "NBACKUP", "Nbackup").isEmpty() ||
+        TekstParametru(dane, "NBACKUP", "Baza").isEmpty() ||
+        TekstParametru(dane, "NBACKUP", "Katalog").isEmpty() ||
+        TekstParametru(dane, "NBACKUP", "Roboczy").isEmpty() || Int(dane, "NBACKUP", "Cykle") <= 0)
         Fail(QStringLiteral("Brak kompletu danych kopiowania"));
-    if (Bool(dane, "NBACKUP", "ServiceManager") &&
-        (Str(dane, "NBACKUP", "Server").isEmpty() || Str(dane, "NBACKUP", "KatSiec").isEmpty()))
+    if (Bool(dane, "NBACKUP", "ServiceManager") && (TekstParametru(dane, "NBACKUP", "Server").isEmpty() ||
+                                                    TekstParametru(dane, "NBACKUP", "KatSiec").isEmpty()))
         Fail(QStringLiteral("Niekompletny opis dla kopiowania zdalnego"));
 }
 
 void SprawdzEwus(const TKvnParamList& dane) {
-    if (Str(dane, "EWUS", "zakres").isEmpty())
+    if (TekstParametru(dane, "EWUS", "zakres").isEmpty())
         Fail(QStringLiteral("Brak rodzaju obsługi e-WUŚ"));
     if (Int(dane, "EWUS", "zakres") == 3 && Int(dane, "EWUS", "Gabinet") == 0)
         Fail(QStringLiteral("Brak gabinetu dla weryfikacji stałych pacjentów"));
@@ -134,17 +133,17 @@ bool Domyslna(TKvnParamList& dane, const char* section, const char* key, int val
 }
 
 bool SprawdzLaboratorium(TKvnParamList& dane, bool eksport) {
-    if (Str(dane, "LABORATORIUM", "schemat").isEmpty())
+    if (TekstParametru(dane, "LABORATORIUM", "schemat").isEmpty())
         Fail(QStringLiteral("Brak schematu importu"));
     if (eksport) {
-        if (Str(dane, "LABORATORIUM", "definicje").isEmpty() ||
-            Str(dane, "LABORATORIUM", "Katalog_wyj").isEmpty() ||
-            Str(dane, "LABORATORIUM", "Plik_wyj").isEmpty())
+        if (TekstParametru(dane, "LABORATORIUM", "definicje").isEmpty() ||
+            TekstParametru(dane, "LABORATORIUM", "Katalog_wyj").isEmpty() ||
+            TekstParametru(dane, "LABORATORIUM", "Plik_wyj").isEmpty())
             Fail(QStringLiteral("Brak kompletu danych"));
         return Domyslna(dane, "LABORATORIUM", "Opoznienie", 15);
     }
-    if (Str(dane, "LABORATORIUM", "definicje").isEmpty() ||
-        Str(dane, "LABORATORIUM", "Katalog_wej").isEmpty())
+    if (TekstParametru(dane, "LABORATORIUM", "definicje").isEmpty() ||
+        TekstParametru(dane, "LABORATORIUM", "Katalog_wej").isEmpty())
         Fail(QStringLiteral("Brak kompletu danych"));
     return Domyslna(dane, "LABORATORIUM", "DniArchiwum", 30);
 }
@@ -152,9 +151,10 @@ bool SprawdzLaboratorium(TKvnParamList& dane, bool eksport) {
 bool SprawdzPacs(TKvnParamList& dane) {
     if (Int(dane, "PACS", "gabinet") == 0)
         Fail(QStringLiteral("Brak gabinetu diagnostycznego"));
-    if (Str(dane, "PACS", "schemat").isEmpty())
+    if (TekstParametru(dane, "PACS", "schemat").isEmpty())
         Fail(QStringLiteral("Brak schematu importu"));
-    if (Str(dane, "PACS", "definicje").isEmpty() || Str(dane, "PACS", "Katalog_wej").isEmpty())
+    if (TekstParametru(dane, "PACS", "definicje").isEmpty() ||
+        TekstParametru(dane, "PACS", "Katalog_wej").isEmpty())
         Fail(QStringLiteral("Brak kompletu danych"));
     return Domyslna(dane, "PACS", "DniArchiwum", 30);
 }
@@ -334,7 +334,7 @@ void TdmSVorn::DefinicjeZadanBeforePost() {
         SprawdzNBackup(dane);
     else if (typ == QLatin1String("KM")) {
         if (dane.ReadAsMemo(QStringLiteral("KOMUNIKAT.tresc")).trimmed().isEmpty() &&
-            Str(dane, "KOMUNIKAT", "tresc").isEmpty())
+            TekstParametru(dane, "KOMUNIKAT", "tresc").isEmpty())
             Fail(QStringLiteral("Brak treści komunikatu"));
     } else if (typ == QLatin1String("EW"))
         SprawdzEwus(dane);

@@ -1,6 +1,7 @@
 #include "helpers/windows/frmOdebraneKomunikaty.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/messages/KvnNoweKomunikaty.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -266,7 +267,7 @@ void TfrmOdebraneKomunikaty::OpenData(bool ARefresh) {
 void TfrmOdebraneKomunikaty::KvnTestForm() {
     TkvnListForm::KvnTestForm();
     TKvnClientDataSet* komunikaty = m_dmSVorn->Komunikaty();
-    const bool jest = komunikaty->Active() && !komunikaty->IsEmpty();
+    const bool jest = MaWiersz(*komunikaty);
     SetFormState(QStringLiteral("JESTKOMUNIKAT"), jest);
     SetFormState(QStringLiteral("ODCZYTANY"),
                  jest && komunikaty->FieldByName(QStringLiteral("OdebraneBiezacy")).AsBoolean());

@@ -10,12 +10,7 @@
 namespace xmlpola {
 
 const KvnField* Pole(const KvnDataSet* d, const char* name) {
-    return d && d->Active() && !d->IsEmpty() ? d->FindField(QString::fromLatin1(name)) : nullptr;
-}
-
-QDateTime Czas(const KvnDataSet* d, const char* name) {
-    const KvnField* f = Pole(d, name);
-    return f && !f->IsNull() ? f->AsDateTime() : QDateTime();
+    return MaWiersz(d) ? d->FindField(QString::fromLatin1(name)) : nullptr;
 }
 
 QString Slownik(const char* section, const QString& key) {

@@ -12,9 +12,8 @@ class TKvnXMLNode;
 namespace xmlpola {
 
 // The field of the dataset's current row; null when the dataset is missing, closed, empty or has
-// no such field.
+// no such field; its moment is read by the data-module kit (Data).
 const KvnField* Pole(const KvnDataSet* d, const char* name);
-QDateTime Czas(const KvnDataSet* d, const char* name);
 // The text of the key in a section of the entity's parameters; empty for an empty key.
 QString Slownik(const char* section, const QString& key);
 

@@ -363,7 +363,7 @@ void TdmRuchSzpitalny::PrzepustkaPrzedZapisem() {
         throw EKvnError(QStringLiteral("Przewidywany powrót wcześniejszy od wyjścia"));
     if (!powrot.IsNull() && powrot.AsDateTime() < od.AsDateTime())
         throw EKvnError(QStringLiteral("Powrót wcześniejszy od wyjścia"));
-    if (m_ruch->Active() && !m_ruch->IsEmpty() && !Pole(*m_ruch, "PRZ_DATA").IsNull() &&
+    if (MaWiersz(*m_ruch) && !Pole(*m_ruch, "PRZ_DATA").IsNull() &&
         Pole(*m_ruch, "PRZ_DATA").AsDateTime() > od.AsDateTime())
         throw EKvnError(QStringLiteral("Wyjście na przepustkę przed przyjęciem na oddział"));
     if (Policz({QStringLiteral("SELECT COUNT(pobyt) FROM PrzepustkiOddzialu"), QStringLiteral("WHERE"),

@@ -7,6 +7,7 @@
 #include "clinic/oPrzychodnia.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/memodata/KvnMemoFileDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -102,13 +103,6 @@ const char* const kZrodla[] = {"Pacjent",
 
 // The picture kinds of a document folder's content.
 const QString kRodzajeGrafiki = QStringLiteral("GB012345678");
-
-QString TekstNieprzyciety(const KvnDataSet* d, const QString& pole) {
-    if (!MaWiersz(d))
-        return {};
-    const KvnField* f = d->FindField(pole);
-    return f ? f->AsString() : QString();
-}
 
 TdmDataBase* ConnectedModule() {
     TdmDataBase* module = TdmDataBase::Global();
@@ -477,7 +471,7 @@ void TprnHistoriaChoroby::PodlaczZrodla() {
     m_srcProcedury->OnDataChange = [this](KvnDataSource&, KvnField* pole) {
         if (pole)
             return;
-        const QString zestaw = TekstNieprzyciety(m_procedury->WykazHistorii(), QStringLiteral("ZESTAW"));
+        const QString zestaw = TekstSurowy(m_procedury->WykazHistorii(), QStringLiteral("ZESTAW"));
         if (zestaw != m_proceduraMemo.edytor->Zestaw())
             m_proceduraMemo.edytor->SetZestaw(zestaw);
     };
@@ -499,7 +493,7 @@ void TprnHistoriaChoroby::Install() {
         m_ruch->Pacjenci = o.dmPacjenci()->Pacjenci();
         PodlaczZrodla();
         WlaczDokumenty(m_dokumenty.get(), QStringLiteral("M"));
-        SetOpisTeczki(TekstNieprzyciety(o.dmPacjenci()->Pacjenci(), QStringLiteral("NazwImie")));
+        SetOpisTeczki(TekstSurowy(o.dmPacjenci()->Pacjenci(), QStringLiteral("NazwImie")));
         SetWysylkaMaila(FMailDostepny);
 
         const KvnDataSet& z = *o.dmZaklady()->Zaklady();
@@ -507,8 +501,8 @@ void TprnHistoriaChoroby::Install() {
         m_pacjentMemo.zaklad = zaklad;
         m_badanieMemo.zaklad = zaklad;
         m_proceduraMemo.zaklad = zaklad;
-        m_badanieMemo.edytor->SetZestaw(TekstNieprzyciety(&z, QStringLiteral("ZESTAW")));
-        m_pacjentMemo.edytor->SetZestaw(TekstNieprzyciety(&z, QStringLiteral("ZESTAWPAC")));
+        m_badanieMemo.edytor->SetZestaw(TekstSurowy(&z, QStringLiteral("ZESTAW")));
+        m_pacjentMemo.edytor->SetZestaw(TekstSurowy(&z, QStringLiteral("ZESTAWPAC")));
 
         const KvnDataSet* wizyta = o.dmRuchPrzychodni() ? o.dmRuchPrzychodni()->RuchPrzychodni() : nullptr;
         const QDate dzien = MaWiersz(wizyta)
@@ -546,7 +540,7 @@ void TprnHistoriaChoroby::Install() {
     }
     FKluczZlecenia = ArgsCount() > 3 ? ArgsAsInteger(3) : 0;
     NazwImieAdres->setText(
-        TekstNieprzyciety(FobjPrzychodni->dmPacjenci()->Pacjenci(), QStringLiteral("NazwImieAdres")));
+        TekstSurowy(FobjPrzychodni->dmPacjenci()->Pacjenci(), QStringLiteral("NazwImieAdres")));
 }
 
 void TprnHistoriaChoroby::SetUserRights(const QString&, const QString&, const QString&, const QString&,
@@ -592,7 +586,7 @@ void TprnHistoriaChoroby::S1() {
                        static_cast<QWidget*>(LProceduraBadania), static_cast<QWidget*>(ProceduraBadania)})
         w->setVisible(true);
     if (TdmHistoria* h = FobjPrzychodni->dmHistoria()) {
-        m_proceduraMemo.edytor->SetZestaw(TekstNieprzyciety(h->Historia(), QStringLiteral("ZESTAW")));
+        m_proceduraMemo.edytor->SetZestaw(TekstSurowy(h->Historia(), QStringLiteral("ZESTAW")));
     }
 }
 
@@ -826,7 +820,7 @@ void TprnHistoriaChoroby::ZmianaWizyty() {
         return;
     FOstatniaWizyta = id;
     // The visit's memo follows the visit after this notification; the steps below read it now.
-    m_ruch->RuchPrzychodniMemo()->SetRecordData(TekstNieprzyciety(ruch, QStringLiteral("DANE")));
+    m_ruch->RuchPrzychodniMemo()->SetRecordData(TekstSurowy(ruch, QStringLiteral("DANE")));
     // A printout walks every visit: its parts are read in one read-only transaction of the visit,
     // not in a transaction of every statement's own.
     TdmDataBase* module = ConnectedModule();
@@ -926,8 +920,8 @@ void TprnHistoriaChoroby::Rozpoznania() {
     KvnDataSet& ruch = *m_ruch->RuchPrzychodni();
     m_rozpoznania->EmptyDataSet();
     const auto dodaj = [&](const QString& kod, const QString& opis) {
-        const QString choroba = TekstNieprzyciety(&ruch, kod);
-        const QString tekst = TekstNieprzyciety(&ruch, opis);
+        const QString choroba = TekstSurowy(&ruch, kod);
+        const QString tekst = TekstSurowy(&ruch, opis);
         if (choroba.trimmed().isEmpty() && tekst.isEmpty())
             return;
         m_rozpoznania->Append();
@@ -962,7 +956,7 @@ void TprnHistoriaChoroby::Zalecenia() {
         dopisz(tekst);
         linie << tekst;
     };
-    linia(TekstNieprzyciety(m_ruch->RuchPrzychodniMemo(), QStringLiteral("Zalecenia")));
+    linia(TekstSurowy(m_ruch->RuchPrzychodniMemo(), QStringLiteral("Zalecenia")));
 
     TKvnOpenDataObject& w = FWarunkiWizyty;
     if (!m_zleceniaPacjenta)
@@ -1039,17 +1033,17 @@ TprnHistoriaChoroby::ZleceniaDoZalecen(TKvnOpenDataObject& w) {
         zlecenie.zaklady = {Liczba(&z, "ZAKLAD"), Liczba(&z, "ZLC_ZAKLAD")};
         if (const KvnField& wizyta = z.FieldByName(QStringLiteral("WIZYTA")); !wizyta.IsNull())
             zlecenie.wizyta = wizyta.AsInteger();
-        if (const QString kontynuacja = TekstNieprzyciety(&z, QStringLiteral("KONTYNUACJA")).trimmed();
+        if (const QString kontynuacja = TekstSurowy(&z, QStringLiteral("KONTYNUACJA")).trimmed();
             kontynuacja != u"0")
             zlecenie.kontynuacja = kontynuacja;
         QStringList& linia = zlecenie.linie;
-        const QString typ = TekstNieprzyciety(&z, QStringLiteral("TYP")).trimmed();
+        const QString typ = TekstSurowy(&z, QStringLiteral("TYP")).trimmed();
         if (typ == u"B" || typ == u"G" || typ == u"A") {
             linia << QStringLiteral("Skierowanie do : ") +
-                         TekstNieprzyciety(&z, QStringLiteral("wyk_NazwaZakladu"));
+                         TekstSurowy(&z, QStringLiteral("wyk_NazwaZakladu"));
         } else if (typ == u"S") {
             TKvnParamList dane;
-            dane.SetParamText(TekstNieprzyciety(&z, QStringLiteral("DANE")));
+            dane.SetParamText(TekstSurowy(&z, QStringLiteral("DANE")));
             TKvnParamList& slowniki = PodmiotParams(0);
             QString tekst;
             const std::pair<const char*, const char*> klucze[] = {
@@ -1065,7 +1059,7 @@ TprnHistoriaChoroby::ZleceniaDoZalecen(TKvnOpenDataObject& w) {
             linia << QStringLiteral("Skierowanie : ") + tekst;
         }
         if (typ != u"L") {
-            linia << TekstNieprzyciety(&z, QStringLiteral("OpisProcedury"));
+            linia << TekstSurowy(&z, QStringLiteral("OpisProcedury"));
             if (typ == u"G" || typ == u"A") {
                 for (const TProceduraZlecenia& p :
                      TdmHistoriaChoroby::ProceduryZlecenia(Liczba(&z, "KLUCZ"))) {
@@ -1075,7 +1069,7 @@ TprnHistoriaChoroby::ZleceniaDoZalecen(TKvnOpenDataObject& w) {
                 }
             }
         } else if (TdmLaboratorium* lab = FobjPrzychodni->dmLaboratorium()) {
-            lab->OdczytZleceniaLab(Liczba(&z, "WYK_ZAKLAD"), TekstNieprzyciety(&z, QStringLiteral("DANE")));
+            lab->OdczytZleceniaLab(Liczba(&z, "WYK_ZAKLAD"), TekstSurowy(&z, QStringLiteral("DANE")));
             KvnDataSet& s = *lab->SkladnikiZlecenia();
             bool pierwsza = true;
             int poprzednia = 0;
@@ -1090,7 +1084,7 @@ TprnHistoriaChoroby::ZleceniaDoZalecen(TKvnOpenDataObject& w) {
                 linia << s.FieldByName(QStringLiteral("NazwaProc")).AsString();
             }
         }
-        linia << TekstNieprzyciety(&z, QStringLiteral("UWAGI"));
+        linia << TekstSurowy(&z, QStringLiteral("UWAGI"));
         wynik.push_back(std::move(zlecenie));
     }
     return wynik;
@@ -1120,11 +1114,11 @@ void TprnHistoriaChoroby::Zalaczniki(int badanie) {
     KvnDataSet* teczki = m_dokumenty->Dokumenty_teczki();
     if (MaWiersz(teczki)) {
         for (teczki->First(); !teczki->Eof(); teczki->Next()) {
-            const QString zawartosc = TekstNieprzyciety(teczki, QStringLiteral("ZAWARTOSC")).trimmed();
+            const QString zawartosc = TekstSurowy(teczki, QStringLiteral("ZAWARTOSC")).trimmed();
             if (zawartosc.size() != 1 || !kRodzajeGrafiki.contains(zawartosc))
                 continue;
             dodaj(TdmHistoriaChoroby::ZalacznikiDokumentu(Liczba(teczki, "KLUCZ_DOKUMENTU")),
-                  TekstNieprzyciety(teczki, QStringLiteral("OPIS")), false);
+                  TekstSurowy(teczki, QStringLiteral("OPIS")), false);
         }
         teczki->First();
     }
@@ -1182,7 +1176,7 @@ void TprnHistoriaChoroby::SkladnikiLaboratorium() {
     KvnDataSet* z = m_zlecenia->Zlecenia();
     if (!lab || !MaWiersz(z))
         return;
-    lab->OdczytZleceniaLab(Liczba(z, "WYK_ZAKLAD"), TekstNieprzyciety(z, QStringLiteral("DANE")));
+    lab->OdczytZleceniaLab(Liczba(z, "WYK_ZAKLAD"), TekstSurowy(z, QStringLiteral("DANE")));
     KvnDataSet& s = *lab->SkladnikiZlecenia();
     int ostatnia = 0;
     bool pierwsza = true;
@@ -1222,8 +1216,7 @@ void TprnHistoriaChoroby::AfterSaveToDocuments() {
 // --- E-mail of a printout ----------------------------------------------------------------------
 
 void TprnHistoriaChoroby::BeforeMail() {
-    const QString adres =
-        TekstNieprzyciety(FobjPrzychodni->dmPacjenci()->Pacjenci(), QStringLiteral("ADRMAIL"));
+    const QString adres = TekstSurowy(FobjPrzychodni->dmPacjenci()->Pacjenci(), QStringLiteral("ADRMAIL"));
     if (!ZwyklyAdresMailowy(adres))
         throw EKvnError(QStringLiteral("Brak adresu mailowego pacjenta"));
     QString temat = KvnReport() ? KvnReport()->ReportName() : QString();

@@ -1,6 +1,7 @@
 #include "hospital/printouts/pPacjenciOddzialu.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -544,8 +545,7 @@ void TprnPacjenciOddzialu::SetUserRights(const QString&, const QString&, const Q
     QString grupa;
     if (oddzial > 0 && o) {
         KvnDataSet& z = *o->dmZaklady()->Zaklady();
-        grupa = z.Active() && !z.IsEmpty() ? z.FieldByName(QStringLiteral("GRUPA")).AsString().trimmed()
-                                           : QString();
+        grupa = MaWiersz(z) ? z.FieldByName(QStringLiteral("GRUPA")).AsString().trimmed() : QString();
     }
     const QString zakladka = grupa == u"O" ? QStringLiteral("ODDZIALY") : QStringLiteral("MEDYCYNA");
     TkvnPrintoutForm::SetUserRights(zakladka, QStringLiteral("ZESTODDZIAL"), QStringLiteral("R"), grupa,

@@ -2,6 +2,7 @@
 
 #include "clinic/dmSwiadczeniaPacjenta.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnProgram.h"
@@ -379,7 +380,7 @@ void TprnSzpitalnaHistoriaChoroby::Install() {
 
     TkvnPrintoutForm::Install();
 
-    if (o.dmPacjenci()->Pacjenci()->Active() && !o.dmPacjenci()->Pacjenci()->IsEmpty())
+    if (MaWiersz(*o.dmPacjenci()->Pacjenci()))
         o.dmPacjenci()->KopiujDanePacjenta();
     if (o.Pacjent() > 0) {
         FWarunkiDokumentow.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(o.Pacjent());
@@ -402,7 +403,7 @@ void TprnSzpitalnaHistoriaChoroby::SetUserRights(const QString&, const QString&,
     int zaklad = 0;
     if (ograniczenie > 0 && o) {
         KvnDataSet& z = *o->dmZaklady()->Zaklady();
-        grupa = z.Active() && !z.IsEmpty() ? z.FieldByName(QStringLiteral("GRUPA")).AsString() : QString();
+        grupa = MaWiersz(z) ? z.FieldByName(QStringLiteral("GRUPA")).AsString() : QString();
         zakladka = grupa == u"I" ? QStringLiteral("WROTNII") : QStringLiteral("ODDZIALY");
         prawo = grupa == u"I" ? QStringLiteral("PRNIZBA") : QStringLiteral("PRNODDZIAL");
         zaklad = o->Zaklad();
@@ -802,7 +803,7 @@ void TprnSzpitalnaHistoriaChoroby::ZmianaZlecenia() {
     if (!InOpening() && !InProgress())
         return;
     KvnDataSet* z = m_zlecenia1->Zlecenia();
-    const int klucz = z->Active() && !z->IsEmpty() ? z->FieldByName(QStringLiteral("KLUCZ")).AsInteger() : 0;
+    const int klucz = MaWiersz(*z) ? z->FieldByName(QStringLiteral("KLUCZ")).AsInteger() : 0;
     if (klucz == m_ostatnieZlecenie)
         return;
     m_ostatnieZlecenie = klucz;

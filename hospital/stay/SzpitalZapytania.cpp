@@ -1,5 +1,6 @@
 #include "hospital/stay/SzpitalZapytania.h"
 
+#include "framework/session/KvnExecWithParams.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 
@@ -15,9 +16,7 @@ int Policz(const QStringList& sql, const QVariantList& params) {
 }
 
 void Wykonaj(const QStringList& sql, const QVariantList& params) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    db.QuickExecSQL(*query, sql, params);
+    ExecWithParams(sql, params);
 }
 
 } // namespace hospital

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -80,11 +81,11 @@ void NaglowekOddzialu(TobjSzpitala& obj, TKvnXMLNode& n, bool zIzba) {
     if (zIzba) {
         T(n, "izba-przyjec", Tekst(pobyt, "NAZWAZAKLADU"));
         T(n, "tryb-przyjecia-do-szpitala", Slownik("TrybZgloszenia2002", Tekst(pobyt, "ZGL_TRYB")));
-        DT(n, "data-przyjecia-do-szpitala", Czas(dane, "PRZ_DATA"));
+        DT(n, "data-przyjecia-do-szpitala", Data(dane, "PRZ_DATA"));
     }
     T(n, "oddzial-szpitala", Tekst(zaklad, "NAZWA"));
     T(n, "kod-VIII-oddzialu", Tekst(zaklad, "SYMBOL"));
-    DT(n, "data-przyjecia-na-oddzial", Czas(ruch, "PRZ_DATA"));
+    DT(n, "data-przyjecia-na-oddzial", Data(ruch, "PRZ_DATA"));
     I(n, "rok-ksiegi-glownej", Liczba(numery, "ROK"));
     I(n, "nr-w-ksiedze-glownej", Liczba(numery, "NUMER"));
     T(n, "pelny-numer-ksiegi", Tekst(numery, "Ksiega"));
@@ -139,7 +140,7 @@ void TobjSzpitala::FarmakoterapiaZPozycji(TKvnXMLNode& ANode, KvnDataSet& APozyc
             auto nowe = Wezel(farmakoterapia);
             podanie = nowe.get();
             T(*podanie, "Podane-przez", Tekst(&APozycje, "Osoba_historii"));
-            DT(*podanie, "Data", Czas(&APozycje, "Data_historii"));
+            DT(*podanie, "Data", Data(&APozycje, "Data_historii"));
             farmakoterapia.AddNode(QStringLiteral("Podanie-lekow"), std::move(nowe));
             poprzednie = historia;
         }
@@ -156,8 +157,8 @@ void TobjSzpitala::FarmakoterapiaZPozycji(TKvnXMLNode& ANode, KvnDataSet& APozyc
 void TobjSzpitala::NaglowekZleceniaLekarskiegoDoXML(TKvnXMLNode& ANode, TdmZlecenia& AdmZlecenia,
                                                     const std::function<QString(int)>& AOsoba) {
     KvnDataSet* z = AdmZlecenia.Zlecenia();
-    DT(ANode, "data", Czas(z, "DATA"));
-    DT(ANode, "wazne-do", Czas(z, "WYK_DATA"));
+    DT(ANode, "data", Data(z, "DATA"));
+    DT(ANode, "wazne-do", Data(z, "WYK_DATA"));
     T(ANode, "lekarz", AOsoba ? AOsoba(Liczba(z, "ZLC_OSOBA")) : Tekst(z, "Zlc_OsobyNazwImie"));
     T(ANode, "dieta", Slownik("RodzajeDiet", Tekst(z, "DIETA")));
     T(ANode, "opis-diety", Tekst(z, "OPISDIETY"));
@@ -185,7 +186,7 @@ QString TobjSzpitala::UtworzXMLWrotnii(XmlDocument& ADoc) {
     T(root, "Id", KvnGuid::New());
     T(root, "izba-przyjec", Tekst(dmZaklady()->Zaklady(), "NAZWA"));
     T(root, "tryb-przyjecia", Slownik("TrybZgloszenia2002", Tekst(pobyt, "ZGL_TRYB")));
-    DT(root, "data-przyjecia", Czas(pobyt, "ZGL_DATA"));
+    DT(root, "data-przyjecia", Data(pobyt, "ZGL_DATA"));
     T(root, "przyjecie-art-62", Slownik("TakNie", Tekst(pobyt, "PRZYJECIE_62")));
     T(root, "przyjmuje", Tekst(pobyt, "OsobyNazwImie"));
     T(root, "nr-prawa-wyk-zawodu", Tekst(pobyt, "OSOBYSYMBOL"));
@@ -194,10 +195,10 @@ QString TobjSzpitala::UtworzXMLWrotnii(XmlDocument& ADoc) {
         KvnDataSet* z = dmZlecenieBiezace() ? dmZlecenieBiezace()->Zlecenia() : nullptr;
         if (!z || !z->Active() || z->IsEmpty())
             return;
-        D(root, "wpis-do-kolejki", Czas(z, "DATA"));
+        D(root, "wpis-do-kolejki", Data(z, "DATA"));
         T(root, "wpis-w-kolejce-NFZ", Tekst(z, "W_KOLEJCE"));
         T(root, "wpis-przypadek-NFZ", Tekst(z, "PRZYPADEK"));
-        D(root, "wpis-na-kiedy", Czas(z, "NA_KIEDY"));
+        D(root, "wpis-na-kiedy", Data(z, "NA_KIEDY"));
         I(root, "wpis-nr-kolejki", Liczba(z, "NR_KOLEJKI"));
         T(root, "wpis-rozpoznanie", PoleIOpis(Tekst(z, "Choroba"), Tekst(z, "OpisChoroby")));
         T(root, "wpis-na-oddzial", Tekst(z, "zlc_NazwaZakladu"));
@@ -211,7 +212,7 @@ QString TobjSzpitala::UtworzXMLWrotnii(XmlDocument& ADoc) {
         T(root, "pelny-numer-ksiegi", Tekst(numery, "Ksiega"));
         const KvnDataSet* ruch = dmRuchSzpitalny()->RuchOddzialowy();
         auto query = NewQuery();
-        const bool jestRuch = ruch && ruch->Active() && !ruch->IsEmpty();
+        const bool jestRuch = MaWiersz(ruch);
         if (jestRuch)
             QuickExecSQL(
                 *query,
@@ -249,7 +250,7 @@ QString TobjSzpitala::UtworzXMLWrotnii(XmlDocument& ADoc) {
     XMLDanePacjenta(root.NodeByName(QStringLiteral("pacjent")), Edytor(*this, "MemoEditPacjent"), false);
     TKvnXMLNode& skierowanie = root.NodeByName(QStringLiteral("skierowanie"));
     T(skierowanie, "podstawa-przyjecia", Slownik("PodstawaSwiadczeniaGabinetu", Tekst(pobyt, "PODSTAWA")));
-    D(skierowanie, "skierowanie-z-dnia", Czas(pobyt, "SKR_DATA"));
+    D(skierowanie, "skierowanie-z-dnia", Data(pobyt, "SKR_DATA"));
     T(skierowanie, "lekarz_kierujacy", Tekst(pobyt, "SKR_LEK_NI"));
     T(skierowanie, "nr-prawa-wyk-zawodu", Tekst(pobyt, "SKR_LEK_NR"));
     TKvnXMLNode& rozpoznanie = root.NodeByName(QStringLiteral("rozpoznanie"));
@@ -293,7 +294,7 @@ QString TobjSzpitala::UtworzXMLOddzialu(XmlDocument& ADoc) {
     KvnDataSet* ruchMemo = dmRuchSzpitalny()->RuchOddzialowyMemo();
     T(root, "Id", KvnGuid::New());
     NaglowekOddzialu(*this, root, true);
-    DT(root, "data-wypisu", Czas(dane, "WYP_DATA"));
+    DT(root, "data-wypisu", Data(dane, "WYP_DATA"));
     T(root, "tryb-wypisu", Slownik("TrybWypisuMz2002Oddzial", Tekst(ruch, "WYP_TRYB")));
     T(root, "swiadczenie", Slownik("TypySwiadczen", Tekst(ruch, "WYP_SWIADCZ")));
     T(root, "swiadczenie-NFZ", Slownik("TypyGlSwiadczenOddzialu", Tekst(ruch, "GL_SWIADCZENIE")));
@@ -318,18 +319,18 @@ QString TobjSzpitala::UtworzXMLOddzialu(XmlDocument& ADoc) {
     {
         dmRuchSzpitalny()->PrzepustkiOddzialuOtwarcie(Pobyt(), oddzial, wizyta, false);
         KvnDataSet& p = *dmRuchSzpitalny()->PrzepustkiOddzialu();
-        if (p.Active() && !p.IsEmpty()) {
+        if (MaWiersz(p)) {
             TKvnXMLNode& lista = root.NodeByName(QStringLiteral("Przepustki"));
             int lp = 0;
             for (p.First(); !p.Eof(); p.Next()) {
                 auto n = Wezel(lista);
                 I(*n, "Lp", ++lp);
-                DT(*n, "Wyjscie", Czas(&p, "DATA_OD"));
-                const QDateTime powrot = Czas(&p, "DATA_DO");
+                DT(*n, "Wyjscie", Data(&p, "DATA_OD"));
+                const QDateTime powrot = Data(&p, "DATA_DO");
                 if (powrot.isValid() && powrot.date() > QDate(1899, 12, 30))
                     DT(*n, "Powrot", powrot);
                 else
-                    DT(*n, "Planowany-powrot", Czas(&p, "DO_KIEDY"));
+                    DT(*n, "Planowany-powrot", Data(&p, "DO_KIEDY"));
                 lista.AddNode(QStringLiteral("Przepustka"), std::move(n));
             }
         }
@@ -407,7 +408,7 @@ QString TobjSzpitala::UtworzXMLOddzialu(XmlDocument& ADoc) {
         TKvnXMLNode& lista = root.NodeByName(QString::fromLatin1(sekcja));
         for (h.First(); !h.Eof(); h.Next()) {
             auto n = Wezel(lista);
-            DT(*n, "data", Czas(&h, "DATA"));
+            DT(*n, "data", Data(&h, "DATA"));
             if (pielegniarka) {
                 T(*n, "riririvozedu", osoba(Liczba(&h, "OSOBA")));
                 // The temperature card of the entry's record, as the module's calculation reads it.
@@ -452,7 +453,7 @@ QString TobjSzpitala::UtworzXMLOddzialu(XmlDocument& ADoc) {
         TdmZlecenia zlecenia;
         zlecenia.ZleceniaLekarskieOtworz(pacjent, Pobyt(), oddzial, true, false, QString());
         KvnDataSet& p = *zlecenia.Poz_zlec_lekow();
-        if (p.Active() && !p.IsEmpty()) {
+        if (MaWiersz(p)) {
             TKvnXMLNode& lista = root.NodeByName(QStringLiteral("zlecenia-lekarskie"));
             TKvnXMLNode* zlecenie = nullptr;
             int poprzednie = 0;
@@ -497,7 +498,7 @@ QString TobjSzpitala::UtworzXMLOddzialu(XmlDocument& ADoc) {
         KodIOpis(statystyka, nazwa.constData(), ruch, kod.constData(), opis.constData());
     }
     if (Tekst(ruch, "WYP_TRYB") == u"9") {
-        DT(statystyka, "data-zgonu", Czas(dmPacjenci()->Pacjenci(), "DATAZGONU"));
+        DT(statystyka, "data-zgonu", Data(dmPacjenci()->Pacjenci(), "DATAZGONU"));
         T(statystyka, "termin-zgonu", Slownik("TerminZgonu", Tekst(ruchMemo, "TerminZgonu")));
         T(statystyka, "autopsja", Slownik("TakNie", Tekst(ruchMemo, "Autopsja")));
         KodIOpis(statystyka, "bezposrednia-przyczyna-zgonu", ruch, "PRZZGONU1", "OpisPRZZGONU1");
@@ -517,7 +518,7 @@ QString TobjSzpitala::UtworzXMLZleceniaLekarskiego(XmlDocument& ADoc, int AZlece
     TdmZlecenia zlecenia;
     zlecenia.ZleceniaLekarskieOtworz(AZlecenie);
     KvnDataSet& p = *zlecenia.Poz_zlec_lekow();
-    if (p.Active() && !p.IsEmpty()) {
+    if (MaWiersz(p)) {
         TKvnXMLNode& zlecenie = root.NodeByName(QStringLiteral("zlecenie-lekarskie"));
         NaglowekZleceniaLekarskiegoDoXML(zlecenie, zlecenia);
         for (p.First(); !p.Eof(); p.Next()) {
@@ -539,7 +540,7 @@ QString TobjSzpitala::UtworzXMLProceduryOddzialu(XmlDocument& ADoc, int AProcedu
     TdmHistoria historia;
     historia.WykazHistoriiOtworzDlaKlucza(AProcedura);
     KvnDataSet& wykaz = *historia.WykazHistorii();
-    if (wykaz.Active() && !wykaz.IsEmpty())
+    if (MaWiersz(wykaz))
         root.AddNode(QStringLiteral("Procedura"), XMLProcedury(wykaz, AMemoEditProcedura));
     return Zapisz(*this, ADoc, "historia-choroby-procedura", root);
 }

@@ -2,6 +2,7 @@
 
 #include "clinic/dmHistoriaXML.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "signing/rXML.h"
@@ -55,7 +56,7 @@ void TdlgHistoriaNFZ::Install() {
     const QString rodzaj = ArgsAsChar(0);
     m_dm->HistoriaXMLOtworz(ArgsAsInteger(1), ArgsAsInteger(2), ArgsAsInteger(3), rodzaj, true);
     const TKvnClientDataSet& historia = *m_dm->HistoriaXML();
-    if (historia.Active() && !historia.IsEmpty()) {
+    if (MaWiersz(historia)) {
         QString warunek = QStringLiteral(" PX.HistoriaXML = :klucz AND PX.Rodzaj = 'NFZ' ");
         QVariantList parametry{historia.FieldByName(QStringLiteral("KLUCZ")).AsInteger()};
         if (rodzaj == u"D") {
@@ -67,7 +68,7 @@ void TdlgHistoriaNFZ::Install() {
         m_dm->PozHistoriiXMLWyczysc();
     }
     const TKvnClientDataSet& pozycje = *m_dm->PozycjeHistoriXML();
-    const bool sa = pozycje.Active() && !pozycje.IsEmpty();
+    const bool sa = MaWiersz(pozycje);
     m_informacja->setText(sa ? QString() : QStringLiteral("  Dane nie były wysyłane do NFZ"));
     PokazPozycje();
 }

@@ -63,7 +63,7 @@ template <class F> QVariant WyborZListy(QWidget* AOkno, const TVarRecsArray& AAr
     params.Modal = true;
     params.MasterForm = qobject_cast<TkvnForm*>(AOkno);
     params.OnSetResult = [&wynik, &AKolumna](QObject*, KvnDataSet* wiersz) {
-        if (wiersz && wiersz->Active() && !wiersz->IsEmpty())
+        if (MaWiersz(wiersz))
             wynik = wiersz->FieldByName(AKolumna).AsVariant();
     };
     OpenForm(okno, params);

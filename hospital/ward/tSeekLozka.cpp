@@ -49,10 +49,6 @@ const QStringList kZapytanie = {
 
 const QString kNaPrzepustce = QStringLiteral(" (na przepustce)");
 
-QString Pole(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
-}
-
 } // namespace
 
 TtrSeekLozka::TtrSeekLozka(QWidget* parent) : TkvnTreeSeekForm(parent) {
@@ -202,22 +198,22 @@ void TtrSeekLozka::WczytajLozka() {
             else
                 pole->SetAsVariant(wartosc);
         }
-        ustaw("Key1", Pole(*Dane, "BD_Ident"));
-        ustaw("Name1", Pole(*Dane, "BD_Nazwa"));
-        ustaw("Key2", Pole(*Dane, "LK_Ident"));
-        ustaw("Name2", Pole(*Dane, "LK_Nazwa"));
-        const QString numer = Pole(*Dane, "Numer");
+        ustaw("Key1", Tekst(*Dane, "BD_Ident"));
+        ustaw("Name1", Tekst(*Dane, "BD_Nazwa"));
+        ustaw("Key2", Tekst(*Dane, "LK_Ident"));
+        ustaw("Name2", Tekst(*Dane, "LK_Nazwa"));
+        const QString numer = Tekst(*Dane, "Numer");
         ustaw("Key3", numer);
 
         QString linia = QStringLiteral("Lóżko nr ") + numer;
-        if (const QString rodzaj = Pole(*Dane, "Rodzaj"); !rodzaj.isEmpty())
+        if (const QString rodzaj = Tekst(*Dane, "Rodzaj"); !rodzaj.isEmpty())
             AddText(linia, QStringLiteral(", "), slownik("RodzajeLozek", rodzaj));
-        if (const QString plec = Pole(*Dane, "Plec"); !plec.isEmpty())
+        if (const QString plec = Tekst(*Dane, "Plec"); !plec.isEmpty())
             AddText(linia, QStringLiteral(", "), slownik("PlecLozka", plec));
         const int pacjent = Liczba(*Dane, "Pacjent");
         const bool przepustka = query->FieldByName(QStringLiteral("PRZEPUSTKA")).AsInteger() > 0;
         if (pacjent < 1) {
-            AddText(linia, QStringLiteral(", "), slownik("StanyLozek", Pole(*Dane, "Stan")));
+            AddText(linia, QStringLiteral(", "), slownik("StanyLozek", Tekst(*Dane, "Stan")));
         } else {
             QString opis = NazwiskoImieAdres(*query);
             if (przepustka)
@@ -245,7 +241,7 @@ void TtrSeekLozka::WczytajLozka() {
         return;
     // Mode 1 opens on the first free bed.
     for (Dane->First(); !Dane->Eof(); Dane->Next()) {
-        if (Pole(*Dane, "Stan") != u"W")
+        if (Tekst(*Dane, "Stan") != u"W")
             continue;
         const int wiersz = Dane->RecNo();
         for (QTreeWidgetItemIterator it(TreeView); *it; ++it)
@@ -265,7 +261,7 @@ void TtrSeekLozka::ZbudujDrzewo() {
 
 void TtrSeekLozka::Filtruj(KvnDataSet& d, bool& accept) const {
     accept = true;
-    if (FTryb == 1 && cbTylkoWolne->isChecked() && Pole(d, "Stan") != u"W") {
+    if (FTryb == 1 && cbTylkoWolne->isChecked() && Tekst(d, "Stan") != u"W") {
         accept = false;
         return;
     }
@@ -290,7 +286,7 @@ bool TtrSeekLozka::Wybieralny() const {
     if (Result.isEmpty() || !Dane->Active() || Dane->IsEmpty())
         return false;
     if (FTryb == 1)
-        return Pole(*Dane, "Stan") == u"W";
+        return Tekst(*Dane, "Stan") == u"W";
     if (FTryb == 2)
         return Liczba(*Dane, "Pacjent") >= 1 && Liczba(*Dane, "PC_Zaklad") == FOddzial;
     return false;

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
@@ -182,8 +183,7 @@ void TdmProduktyUmowy::ProduktyKontraktuOtworz(TKvnOpenDataObject& o) {
         params << rok;
     }
     QStringList sql = {QStringLiteral("SELECT PK.* FROM Produkty_kontraktu PK")};
-    if (!warunki.isEmpty())
-        sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
+    sql << KlauzulaWhere(warunki);
     sql << QStringLiteral("ORDER BY ") + Porzadek(TekstPola(o, "Order"));
     m_produkty->Close();
     m_produkty->QuickExecSQL(sql, params);
@@ -208,12 +208,7 @@ void TdmProduktyUmowy::ProdKontrZapisz() {
 }
 
 void TdmProduktyUmowy::ProdKontrAnuluj() {
-    if (!Edytowany(*m_produkty))
-        return;
-    const bool wstawiany = m_produkty->State() == KvnDataSetState::Insert;
-    m_produkty->Cancel();
-    if (wstawiany)
-        m_produkty->Close();
+    AnulujWiersz(*m_produkty);
 }
 
 void TdmProduktyUmowy::ProdKontrUsun() {

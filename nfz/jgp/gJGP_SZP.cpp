@@ -4,6 +4,7 @@
 #include "clinic/dmSwiadczeniaPacjenta.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -85,13 +86,6 @@ QString Punkty(double v) {
     if (t.endsWith(u'.'))
         t.chop(1);
     return t;
-}
-
-QDateTime DataPola(const KvnDataSet* d, const char* name) {
-    if (!MaWiersz(d))
-        return {};
-    const KvnField* f = d->FindField(QString::fromLatin1(name));
-    return f && !f->IsNull() ? f->AsDateTime() : QDateTime();
 }
 
 } // namespace
@@ -429,9 +423,9 @@ void TjgpSZP::OdczytajDanePobytu() {
         dane.Append();
         const KvnDataSet* szpital = FdmRuchSzpitalny->DaneRuchuSzpitalnego();
         const KvnDataSet* ruch = FdmRuchSzpitalny->RuchOddzialowy();
-        P(dane, "PRZ_DATA").SetAsDateTime(DataPola(szpital, "PRZ_DATA"));
-        const QDateTime wypis = DataPola(szpital, "WYP_DATA");
-        if (wypis.isValid() && wypis == DataPola(ruch, "WYP_DATA")) {
+        P(dane, "PRZ_DATA").SetAsDateTime(Data(szpital, "PRZ_DATA"));
+        const QDateTime wypis = Data(szpital, "WYP_DATA");
+        if (wypis.isValid() && wypis == Data(ruch, "WYP_DATA")) {
             FWypisany = true;
             P(dane, "WYP_DATA").SetAsDateTime(wypis);
             P(dane, "TRYB").SetAsInteger(LiczbaJesliJest(*szpital, QStringLiteral("TRYB")));
@@ -845,7 +839,7 @@ void TjgpSZP::ZapiszGrupe() {
     QString wyroznik = QStringLiteral("1");
     int produkt = 0;
     int umowa = 0;
-    const QDate wypis = DataPola(FdmRuchSzpitalny->DaneRuchuSzpitalnego(), "WYP_DATA").date();
+    const QDate wypis = Data(FdmRuchSzpitalny->DaneRuchuSzpitalnego(), "WYP_DATA").date();
     int zaklad = 0;
     QString symbol, symbol1;
     if (const auto ruch = TdmJGP_Oddzial::OddzialRuchu(FPobyty.at(idx).toInt(), FWizyty.at(idx).toInt())) {

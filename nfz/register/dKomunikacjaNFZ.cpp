@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnProgram.h"
@@ -183,8 +184,7 @@ void TdmKomunikacjaNFZ::WykazKomunikatowNFZOtworz(TKvnOpenDataObject& AOpenDataO
             auto query = NewQuery();
             QStringList warunki = w.sql + dodatkowe.sql;
             QStringList sql = {QStringLiteral("SELECT MAX(NUMER) FROM KomunikacjaNFZ")};
-            if (!warunki.isEmpty())
-                sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
+            sql << KlauzulaWhere(warunki);
             const std::optional<TKvnRecordField> max =
                 QuickExecSQL(*query, sql, w.parametry + dodatkowe.parametry, QStringLiteral("MAX"));
             return max ? max->AsInteger() : 0;

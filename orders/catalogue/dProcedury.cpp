@@ -238,8 +238,7 @@ void TdmProcedury::WykazProcedurOtworz(TKvnOpenDataObject& o) {
         "P.Id_tabeli_proc, P.Nazwa, P.Cena, P.Aktywna, P.Wersja, P.Stara_MKPM, P.Stara_nazwa, "
         "P.KodBadaniaNFZ, P.Techniczne, P.NFZ, P.Internet, P.Html, P.HtmlK, P.MKPM_NFZ, P.Data_od, "
         "P.Data_do, P.Utworzyl, P.Zmienial, P.Utworzono, P.Zmieniano FROM Procedury P")};
-    if (!warunki.isEmpty())
-        sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
+    sql << KlauzulaWhere(warunki);
     sql << QStringLiteral("ORDER BY ") + porzadek;
     m_wykaz->Close();
     m_wykaz->QuickExecSQL(sql, params);

@@ -1,5 +1,6 @@
 #include "orders/catalogue/tSeekICD10.h"
 
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnWaitCursor.h"
@@ -91,7 +92,7 @@ QString TtrSeekICD10::Wybierz(QWidget* parent) {
 }
 
 void TtrSeekICD10::PokazOpis() {
-    const bool wiersz = Dane->Active() && !Dane->IsEmpty();
+    const bool wiersz = MaWiersz(*Dane);
     LOpisKodu->setText(wiersz
                            ? TekstSurowy(*Dane, "Result") + QStringLiteral("   ") + TekstSurowy(*Dane, "Opis")
                            : QString());

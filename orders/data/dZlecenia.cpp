@@ -232,7 +232,7 @@ void TdmZlecenia::UtworzZlecenia() {
     };
     m_zlecenia->BeforeEdit = [this](KvnDataSet&) { PrzedEdycja(); };
     m_zlecenia->BeforeInsert = [this](KvnDataSet&) {
-        if (m_zlecenia->Active() && !m_zlecenia->IsEmpty())
+        if (MaWiersz(*m_zlecenia))
             PrzedEdycja();
     };
     m_zlecenia->AfterInsert = [this](KvnDataSet&) {
@@ -315,11 +315,11 @@ void TdmZlecenia::UtworzSatelity() {
         d.FieldByName(QStringLiteral("WYK_DATA")).SetDisplayFormat(QStringLiteral("yyyy-mm-dd HH:nn"));
     };
     m_procedury->BeforeEdit = [this](KvnDataSet&) {
-        if (m_zlecenia->Active() && !m_zlecenia->IsEmpty())
+        if (MaWiersz(*m_zlecenia))
             PrzedEdycja();
     };
     m_procedury->AfterPost = [this](KvnDataSet&) {
-        if (m_zlecenia->Active() && !m_zlecenia->IsEmpty())
+        if (MaWiersz(*m_zlecenia))
             PoZapisie();
     };
     m_procedury->OnCalcFields = [this](KvnDataSet&) {

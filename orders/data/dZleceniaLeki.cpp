@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -272,8 +273,7 @@ void TdmZlecenia::Poz_zlec_lekowZapisz() {
 }
 
 void TdmZlecenia::Poz_zlec_lekowAnuluj() {
-    if (Edytowany(*m_pozLekow))
-        m_pozLekow->Cancel();
+    KvnRegisterDataSet(this, *m_pozLekow).Cancel();
 }
 
 void TdmZlecenia::Poz_zlec_lekowUsun() {

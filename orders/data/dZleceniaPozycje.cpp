@@ -26,9 +26,7 @@ bool NaruszonyKlucz(const QString& message) {
 } // namespace
 
 int TdmZlecenia::KluczBiezacegoZlecenia() const {
-    return m_zlecenia->Active() && !m_zlecenia->IsEmpty()
-               ? m_zlecenia->FieldByName(QStringLiteral("KLUCZ")).AsInteger()
-               : 0;
+    return MaWiersz(*m_zlecenia) ? m_zlecenia->FieldByName(QStringLiteral("KLUCZ")).AsInteger() : 0;
 }
 
 void TdmZlecenia::BladPozycji(TKvnClientDataSet& d, const EKvnError& error, const char* pozycja) {

@@ -2,6 +2,8 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "orders/data/dZlecenia.h"
@@ -24,11 +26,6 @@ int NastepnaPozycjaProcedury(int zlecenie) {
 }
 
 // The list's value of a field it may lack.
-QVariant Wartosc(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsVariant() : QVariant();
-}
-
 void Ustaw(KvnDataSet& d, const char* name, const QVariant& value) {
     if (KvnField* f = d.FindField(QString::fromLatin1(name)); f && value.isValid())
         f->SetAsVariant(value);
@@ -38,7 +35,7 @@ void Ustaw(KvnDataSet& d, const char* name, const QVariant& value) {
 
 void TdmZlecenia::UstawProcedury() {
     m_procedury->BeforeInsert = [this](KvnDataSet&) {
-        if (m_zlecenia->Active() && !m_zlecenia->IsEmpty())
+        if (MaWiersz(*m_zlecenia))
             PrzedEdycja();
     };
     m_procedury->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind,
@@ -111,8 +108,7 @@ void TdmZlecenia::Procedury_zleceniaZapisz() {
 }
 
 void TdmZlecenia::Procedury_zleceniaAnuluj() {
-    if (Edytowany(*m_procedury))
-        m_procedury->Cancel();
+    KvnRegisterDataSet(this, *m_procedury).Cancel();
 }
 
 void TdmZlecenia::Procedury_zleceniaUsun() {
@@ -149,8 +145,9 @@ void TdmZlecenia::UtworzProcedury(int AZlec, KvnDataSet& ADataSet) {
             m_procedury->FieldByName(QStringLiteral("ZLECENIE")).SetAsInteger(AZlec);
             m_procedury->FieldByName(kPozycja).SetAsInteger(++pozycja);
             m_procedury->FieldByName(QStringLiteral("PROCEDURA"))
-                .SetAsVariant(Wartosc(ADataSet, "PROCEDURA"));
-            m_procedury->FieldByName(QStringLiteral("UWAGI")).SetAsVariant(Wartosc(ADataSet, "UWAGI"));
+                .SetAsVariant(WartoscJesliJest(ADataSet, "PROCEDURA"));
+            m_procedury->FieldByName(QStringLiteral("UWAGI"))
+                .SetAsVariant(WartoscJesliJest(ADataSet, "UWAGI"));
             m_procedury->Post();
         }
         WTransakcji(this, [this] { m_procedury->ApplyUpdates(0); });
@@ -171,11 +168,11 @@ void TdmZlecenia::PrzepiszProcedury(int AZlec, KvnDataSet& ADataSet) {
                               {AZlec});
     for (m_procedury->First(); !m_procedury->Eof(); m_procedury->Next()) {
         ADataSet.Append();
-        Ustaw(ADataSet, "PROCEDURA", Wartosc(*m_procedury, "PROCEDURA"));
-        Ustaw(ADataSet, "OPISPROCEDURY", Wartosc(*m_procedury, "OpisProcedury"));
-        Ustaw(ADataSet, "MKPM", Wartosc(*m_procedury, "MKPM"));
-        Ustaw(ADataSet, "SYMBOL", Wartosc(*m_procedury, "Symbol"));
-        Ustaw(ADataSet, "UWAGI", Wartosc(*m_procedury, "UWAGI"));
+        Ustaw(ADataSet, "PROCEDURA", WartoscJesliJest(*m_procedury, "PROCEDURA"));
+        Ustaw(ADataSet, "OPISPROCEDURY", WartoscJesliJest(*m_procedury, "OpisProcedury"));
+        Ustaw(ADataSet, "MKPM", WartoscJesliJest(*m_procedury, "MKPM"));
+        Ustaw(ADataSet, "SYMBOL", WartoscJesliJest(*m_procedury, "Symbol"));
+        Ustaw(ADataSet, "UWAGI", WartoscJesliJest(*m_procedury, "UWAGI"));
         ADataSet.Post();
     }
 }

@@ -285,9 +285,8 @@ void TdmZlecenia::SklDefinicjiKartPacjentaOtworz(int ADefinicja, bool ATylkoAkty
 }
 
 void TdmZlecenia::SynchronizujDefKartyPac() {
-    const int definicja = m_definicje->Active() && !m_definicje->IsEmpty()
-                              ? m_definicje->FieldByName(QStringLiteral("KLUCZ")).AsInteger()
-                              : 0;
+    const int definicja =
+        MaWiersz(*m_definicje) ? m_definicje->FieldByName(QStringLiteral("KLUCZ")).AsInteger() : 0;
     SklDefinicjiKartPacjentaOtworz(definicja, false);
 }
 
@@ -339,8 +338,7 @@ void TdmZlecenia::Skierowania_P1Otwarcie() {
     const int zlecenie = KluczBiezacegoZlecenia();
     if (zlecenie <= 0)
         return;
-    if (m_skierowaniaP1->Active() && !m_skierowaniaP1->IsEmpty() &&
-        Liczba(*m_skierowaniaP1, "ZLECENIE") == zlecenie)
+    if (MaWiersz(*m_skierowaniaP1) && Liczba(*m_skierowaniaP1, "ZLECENIE") == zlecenie)
         return;
     m_skierowaniaP1->Close();
     m_skierowaniaP1->QuickExecSQL({QStringLiteral("SELECT * FROM Skierowania_P1"),
@@ -370,7 +368,7 @@ void TdmZlecenia::Skierowania_P1Wyczysc() {
 }
 
 void TdmZlecenia::Skierowania_P1Usun() {
-    if (m_skierowaniaP1->Active() && !m_skierowaniaP1->IsEmpty())
+    if (MaWiersz(*m_skierowaniaP1))
         UsunBiezacyWiersz(this, *m_skierowaniaP1);
 }
 

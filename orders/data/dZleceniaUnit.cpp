@@ -2,6 +2,7 @@
 
 #include "clinic/dRuchPrzychodniUnit.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnFieldsRecord.h"
 #include "framework/program/KvnParamList.h"
@@ -150,16 +151,6 @@ TKvnField* Cel(TKvnFields& f, const char* name) {
     return f.FindField(QString::fromLatin1(name));
 }
 
-// A field the record must have: "Brak pola " when it has not.
-void Ustaw(TKvnFields& f, const char* name, const QVariant& value) {
-    TKvnField& field = f.FieldByName(QString::fromLatin1(name));
-    const int size = field.Field ? field.Field->Size() : 0;
-    if (value.typeId() == QMetaType::QString && size > 0)
-        field.FValue = value.toString().left(size);
-    else
-        field.FValue = value;
-}
-
 QDateTime Czas(const TKvnFields& f, const char* name) {
     const TKvnField* field = f.FindField(QString::fromLatin1(name));
     return field && !field->IsNull() ? field->AsDateTime() : QDateTime();
@@ -218,11 +209,11 @@ void Zaklad(TKvnFields& f, int zaklad, const char* nazwa, const char* grupa, con
     if (!Wiersz(*q, {QStringLiteral("SELECT * FROM Zaklady"), QStringLiteral("WHERE klucz = :klucz")},
                 {zaklad}))
         return;
-    Ustaw(f, nazwa, Kolumna(*q, "NAZWA"));
+    UstawPoleZestawu(f, nazwa, Kolumna(*q, "NAZWA"));
     if (grupa)
-        Ustaw(f, grupa, Kolumna(*q, "GRUPA"));
+        UstawPoleZestawu(f, grupa, Kolumna(*q, "GRUPA"));
     if (ident)
-        Ustaw(f, ident, Kolumna(*q, "IDENT"));
+        UstawPoleZestawu(f, ident, Kolumna(*q, "IDENT"));
 }
 
 // The five person fields of a prefix (surname, first name, both, PESEL, symbol); the query stays on
@@ -234,7 +225,7 @@ bool Osoba(TKvnFields& f, int osoba, const QString& prefix, TKvnSqlQuery& q) {
     const QString nazwisko = Kolumna(q, "NAZWISKO");
     const QString imie = Kolumna(q, "IMIE");
     const auto ustaw = [&](const char* suffix, const QString& value) {
-        Ustaw(f, (prefix + QLatin1String(suffix)).toLatin1().constData(), value);
+        UstawPoleZestawu(f, (prefix + QLatin1String(suffix)).toLatin1().constData(), value);
     };
     ustaw("Nazwisko", nazwisko);
     ustaw("Imie", imie);
@@ -265,9 +256,9 @@ QString Specjalnosci(const TKvnSqlQuery& q) {
 // The patient's names and address from the record's own columns.
 void NazwyPacjenta(TKvnFields& f) {
     const TKvnFieldsRecord rekord(f);
-    Ustaw(f, "NazwImie", NazwiskoImieRekordu(rekord));
-    Ustaw(f, "Adres", AdresRekordu(rekord));
-    Ustaw(f, "NazwImieAdres", NazwiskoImieAdresRekordu(rekord));
+    UstawPoleZestawu(f, "NazwImie", NazwiskoImieRekordu(rekord));
+    UstawPoleZestawu(f, "Adres", AdresRekordu(rekord));
+    UstawPoleZestawu(f, "NazwImieAdres", NazwiskoImieAdresRekordu(rekord));
 }
 
 void Pacjent(TKvnFields& f) {
@@ -360,17 +351,17 @@ void Podpis(TKvnFields& f) {
                                                          : DisplayDateFormat() + QStringLiteral(" HH:nn");
     QString tekst;
     if (podpisano.isValid()) {
-        Ustaw(f, "JestPodpis", true);
-        Ustaw(f, "OpisPodpisu", QStringLiteral("PODPISANE"));
+        UstawPoleZestawu(f, "JestPodpis", true);
+        UstawPoleZestawu(f, "OpisPodpisu", QStringLiteral("PODPISANE"));
         tekst = QStringLiteral("Podpisano ") + Data(podpisano, format);
         if (zmiana.isValid() && zmiana > podpisano) {
-            Ustaw(f, "ZmianyPoPodpisie", true);
+            UstawPoleZestawu(f, "ZmianyPoPodpisie", true);
             tekst += QStringLiteral(", zmieniano : ") + Data(zmiana, format);
         }
     } else {
         tekst = QStringLiteral("Ostatnie zmiany ") + Data(zmiana, format);
     }
-    Ustaw(f, "OpisZleceniaLekarskiego", tekst);
+    UstawPoleZestawu(f, "OpisZleceniaLekarskiego", tekst);
 }
 
 QString OpisPrzypadku(const TKvnFields& f) {
@@ -435,18 +426,20 @@ QStringList ZaleznosciProcedurZlecenia() {
 void ZleceniaOblicz(TKvnFields& f) {
     const bool lekarskie = Stan(f, "CALCULATE", "ZLECENIALEKARSKIE");
     const QDateTime data = Czas(f, "DATA");
-    Ustaw(f, "DataZlecenia", data.isValid() ? QVariant(QDateTime(data.date(), QTime(0, 0))) : QVariant());
-    Ustaw(f, "OpisPrzypadku", OpisPrzypadku(f));
+    UstawPoleZestawu(f, "DataZlecenia",
+                     data.isValid() ? QVariant(QDateTime(data.date(), QTime(0, 0))) : QVariant());
+    UstawPoleZestawu(f, "OpisPrzypadku", OpisPrzypadku(f));
     const int pacjent = Liczba(f, "PACJENT");
     if (!lekarskie && Moze(f, "OpisPacjenta") && pacjent != 0) {
         if (pacjent > 0) {
             Pacjent(f);
         } else if (pacjent == -1) {
             const QString osoba = Tekst(f, "ZNL_NAZWISKO") + u' ' + Tekst(f, "ZNL_IMIE");
-            Ustaw(f, "NazwImie", QStringLiteral("Znany Lekarz : ") + osoba);
-            Ustaw(f, "NazwImieAdres", QStringLiteral("Znany Lekarz : ") + osoba);
-            Ustaw(f, "ZNL_NazwImie", osoba);
-            Ustaw(f, "ZNL_NazwImieTel", osoba + QStringLiteral(", tel. ") + Tekst(f, "ZNL_TELEFON"));
+            UstawPoleZestawu(f, "NazwImie", QStringLiteral("Znany Lekarz : ") + osoba);
+            UstawPoleZestawu(f, "NazwImieAdres", QStringLiteral("Znany Lekarz : ") + osoba);
+            UstawPoleZestawu(f, "ZNL_NazwImie", osoba);
+            UstawPoleZestawu(f, "ZNL_NazwImieTel",
+                             osoba + QStringLiteral(", tel. ") + Tekst(f, "ZNL_TELEFON"));
         }
     }
     if (Moze(f, "NazwaZakladu"))
@@ -465,9 +458,9 @@ void ZleceniaOblicz(TKvnFields& f) {
                         {pobyt})) {
                     const QString rodzaj = Kolumna(*q, "RODZAJ");
                     if (rodzaj == u"T")
-                        Ustaw(f, "zlc_NazwaZakladu", QStringLiteral("Internet"));
+                        UstawPoleZestawu(f, "zlc_NazwaZakladu", QStringLiteral("Internet"));
                     else if (rodzaj == u"Z")
-                        Ustaw(f, "zlc_NazwaZakladu", QStringLiteral("Znany Lekarz"));
+                        UstawPoleZestawu(f, "zlc_NazwaZakladu", QStringLiteral("Znany Lekarz"));
                 }
             }
         }
@@ -479,11 +472,11 @@ void ZleceniaOblicz(TKvnFields& f) {
     if (Moze(f, "zlc_OpisOsoby")) {
         auto q = Zapytanie();
         if (Osoba(f, Liczba(f, "ZLC_OSOBA"), QStringLiteral("Zlc_Osoby"), *q))
-            Ustaw(f, "Zlc_OsobySpecjalnosci", Specjalnosci(*q));
+            UstawPoleZestawu(f, "Zlc_OsobySpecjalnosci", Specjalnosci(*q));
     }
     QString zakladOsoba = Tekst(f, "Zlc_OsobyNazwImie");
     AddText(zakladOsoba, QStringLiteral(", "), Tekst(f, "zlc_NazwaZakladu"));
-    Ustaw(f, "zlc_Zaklad_osoba", zakladOsoba);
+    UstawPoleZestawu(f, "zlc_Zaklad_osoba", zakladOsoba);
 
     const QString typ = Tekst(f, "TYP");
     const QString rodzaj = Tekst(f, "RODZAJ");
@@ -495,10 +488,10 @@ void ZleceniaOblicz(TKvnFields& f) {
         const QDateTime wykData = Czas(f, "WYK_DATA");
         const bool przed =
             data.isValid() && data.date() < Dzis() && (!wykData.isValid() || wykData.date() < Dzis());
-        Ustaw(f, "OpisStanu",
-              stan == u"D" ? QStringLiteral("BIEŻĄCE")
-              : przed      ? QStringLiteral("ZAMKNIĘTE")
-                           : QStringLiteral("DOSTĘPNE"));
+        UstawPoleZestawu(f, "OpisStanu",
+                         stan == u"D" ? QStringLiteral("BIEŻĄCE")
+                         : przed      ? QStringLiteral("ZAMKNIĘTE")
+                                      : QStringLiteral("DOSTĘPNE"));
     } else {
         const int procedura = Liczba(f, "PROCEDURA");
         if (Moze(f, "OpisProcedury") && procedura > 0) {
@@ -507,40 +500,41 @@ void ZleceniaOblicz(TKvnFields& f) {
                        {QStringLiteral("SELECT MKPM, Symbol, Nazwa, KodBadaniaNFZ FROM Procedury"),
                         QStringLiteral("WHERE klucz = :klucz")},
                        {procedura})) {
-                Ustaw(f, "OpisProcedury", Kolumna(*q, "NAZWA"));
-                Ustaw(f, "MKPM", Kolumna(*q, "MKPM"));
-                Ustaw(f, "Symbol", Kolumna(*q, "SYMBOL"));
-                Ustaw(f, "KodBadaniaNFZ", Kolumna(*q, "KODBADANIANFZ"));
+                UstawPoleZestawu(f, "OpisProcedury", Kolumna(*q, "NAZWA"));
+                UstawPoleZestawu(f, "MKPM", Kolumna(*q, "MKPM"));
+                UstawPoleZestawu(f, "Symbol", Kolumna(*q, "SYMBOL"));
+                UstawPoleZestawu(f, "KodBadaniaNFZ", Kolumna(*q, "KODBADANIANFZ"));
             }
         }
         if (Moze(f, "Do_OpisOsoby"))
             Osoba(f, Liczba(f, "DO_KOGO"), QStringLiteral("Do_Osoby"));
         if (typ != u"P") {
-            Ustaw(f, "Do_OsobyIProcedura", Tekst(f, "Do_OsobyNazwImie"));
+            UstawPoleZestawu(f, "Do_OsobyIProcedura", Tekst(f, "Do_OsobyNazwImie"));
             QString opis = Tekst(f, "wyk_NazwaZakladu");
             AddText(opis, QStringLiteral(", "), Tekst(f, "Do_OsobyNazwImie"));
-            Ustaw(f, "OpisDlaPielegniarki", opis);
+            UstawPoleZestawu(f, "OpisDlaPielegniarki", opis);
         } else {
             QString opis = QStringLiteral("Dla pielęgniarki");
             AddText(opis, QStringLiteral(" - "), Tekst(f, "OpisProcedury"));
-            Ustaw(f, "Do_OsobyIProcedura", opis);
-            Ustaw(f, "OpisDlaPielegniarki", opis);
+            UstawPoleZestawu(f, "Do_OsobyIProcedura", opis);
+            UstawPoleZestawu(f, "OpisDlaPielegniarki", opis);
         }
         if (Moze(f, "wyk_OpisOsoby"))
             Osoba(f, Liczba(f, "WYK_OSOBA"), QStringLiteral("wyk_Osoby"));
         if (Moze(f, "blk_OpisOsoby"))
             Osoba(f, Liczba(f, "BLOK_DO_KOGO"), QStringLiteral("blk_Osoby"));
         if (Moze(f, "SaProcedury") && klucz > 0 && pacjent > 0 && typ == u"P" && rodzaj == u"S")
-            Ustaw(f, "SaProcedury",
-                  Licz({QStringLiteral("SELECT COUNT(Klucz) FROM Historia"),
-                        QStringLiteral("WHERE pacjent = :pac AND zlecenie = :zlec")},
-                       {pacjent, klucz}) > 0);
+            UstawPoleZestawu(f, "SaProcedury",
+                             Licz({QStringLiteral("SELECT COUNT(Klucz) FROM Historia"),
+                                   QStringLiteral("WHERE pacjent = :pac AND zlecenie = :zlec")},
+                                  {pacjent, klucz}) > 0);
         if (Moze(f, "SaPochodne") && klucz > 0 && pacjent > 0 && typ == u"L" && rodzaj == u"S")
-            Ustaw(f, "SaPochodne",
-                  Licz({QStringLiteral("SELECT COUNT(Klucz) FROM Zlecenia"),
-                        QStringLiteral(
-                            "WHERE typ = 'L' AND rodzaj = 'J' AND pacjent = :pac AND kontynuacja = :kon")},
-                       {pacjent, klucz}) > 0);
+            UstawPoleZestawu(
+                f, "SaPochodne",
+                Licz({QStringLiteral("SELECT COUNT(Klucz) FROM Zlecenia"),
+                      QStringLiteral(
+                          "WHERE typ = 'L' AND rodzaj = 'J' AND pacjent = :pac AND kontynuacja = :kon")},
+                     {pacjent, klucz}) > 0);
         const int pobral = Liczba(f, "MAT_LAB_POBRAL");
         if (Moze(f, "Mat_lab_pobral_opis") && pobral > 0) {
             auto q = Zapytanie();
@@ -548,29 +542,31 @@ void ZleceniaOblicz(TKvnFields& f) {
                        {QStringLiteral("SELECT Nazwisko, Imie FROM Osoby"),
                         QStringLiteral("WHERE klucz = :klucz")},
                        {pobral}))
-                Ustaw(f, "Mat_lab_pobral_opis", Kolumna(*q, "NAZWISKO") + u' ' + Kolumna(*q, "IMIE"));
+                UstawPoleZestawu(f, "Mat_lab_pobral_opis",
+                                 Kolumna(*q, "NAZWISKO") + u' ' + Kolumna(*q, "IMIE"));
         }
         SkierowaniaOblicz(f);
         // The referral routine describes the case in its own words; an order keeps its own.
-        Ustaw(f, "OpisPrzypadku", OpisPrzypadku(f));
+        UstawPoleZestawu(f, "OpisPrzypadku", OpisPrzypadku(f));
 
         if (Moze(f, "OpisTypuWizyty"))
-            Ustaw(f, "OpisTypuWizyty", OpisTypuWizyty(f));
+            UstawPoleZestawu(f, "OpisTypuWizyty", OpisTypuWizyty(f));
         if (Moze(f, "OpisPlatnika"))
-            Ustaw(f, "OpisPlatnika", Slownik("DokUbezp_TypPlatnika", Tekst(f, "DOK_UBEZP_TYP_INSTYTUCJI")));
+            UstawPoleZestawu(f, "OpisPlatnika",
+                             Slownik("DokUbezp_TypPlatnika", Tekst(f, "DOK_UBEZP_TYP_INSTYTUCJI")));
         const QString p1Rodzaj = Tekst(f, "P1_RODZAJ");
         const QString opisP1 = OpisRodzajuP1(p1Rodzaj);
         if (!opisP1.isEmpty())
-            Ustaw(f, "OpisRodzajuP1", opisP1);
-        Ustaw(f, "P1_PIN", Tekst(f, "P1_KOD_DOSTEPU").left(4));
-        Ustaw(f, "P1_numer", QStringLiteral("S") + PadLeft(QString::number(klucz), 21, u'0'));
-        Ustaw(f, "OpisStanu", OpisStanu(f, true));
-        Ustaw(f, "OpisTypu", Slownik("TypZlecenia", typ));
-        Ustaw(f, "OpisSerii", Liczba(f, "KONTYNUACJA") > 0 ? QStringLiteral("S") : QString());
+            UstawPoleZestawu(f, "OpisRodzajuP1", opisP1);
+        UstawPoleZestawu(f, "P1_PIN", Tekst(f, "P1_KOD_DOSTEPU").left(4));
+        UstawPoleZestawu(f, "P1_numer", QStringLiteral("S") + PadLeft(QString::number(klucz), 21, u'0'));
+        UstawPoleZestawu(f, "OpisStanu", OpisStanu(f, true));
+        UstawPoleZestawu(f, "OpisTypu", Slownik("TypZlecenia", typ));
+        UstawPoleZestawu(f, "OpisSerii", Liczba(f, "KONTYNUACJA") > 0 ? QStringLiteral("S") : QString());
         if (Moze(f, "OpisRodzaju"))
-            Ustaw(f, "OpisRodzaju",
-                  rodzaj != u"S" ? Slownik("PilnoscZlecenia", Tekst(f, "PILNOSC"))
-                                 : QStringLiteral("Stałe do ") + Data(naKiedy));
+            UstawPoleZestawu(f, "OpisRodzaju",
+                             rodzaj != u"S" ? Slownik("PilnoscZlecenia", Tekst(f, "PILNOSC"))
+                                            : QStringLiteral("Stałe do ") + Data(naKiedy));
         if (Moze(f, "OpisZlecenia")) {
             QString opis;
             if (stan == u"W" || rodzaj != u"S") {
@@ -583,26 +579,28 @@ void ZleceniaOblicz(TKvnFields& f) {
                 opis = QStringLiteral("Do ") + Data(naKiedy) + QStringLiteral(" co dni ") +
                        QString::number(Liczba(f, "CO_DNI"));
             }
-            Ustaw(f, "OpisZlecenia", opis);
+            UstawPoleZestawu(f, "OpisZlecenia", opis);
         }
     }
-    Ustaw(f, "OpisNa_kiedy",
-          (rodzaj != u"S" ? QStringLiteral("Na ") : QStringLiteral("Stałe do ")) + Data(naKiedy));
+    UstawPoleZestawu(f, "OpisNa_kiedy",
+                     (rodzaj != u"S" ? QStringLiteral("Na ") : QStringLiteral("Stałe do ")) + Data(naKiedy));
     if (!Tekst(f, "P1_ID_ZADANIA").isEmpty())
-        Ustaw(f, "OpisP1", QStringLiteral("Skierowanie zostało wysłane i oczekuje na akceptację w P1"));
+        UstawPoleZestawu(f, "OpisP1",
+                         QStringLiteral("Skierowanie zostało wysłane i oczekuje na akceptację w P1"));
     else if (!Tekst(f, "P1_KLUCZ").isEmpty())
-        Ustaw(f, "OpisP1", QStringLiteral("Skierowanie zostało wysłane i zaakceptowane w P1"));
+        UstawPoleZestawu(f, "OpisP1", QStringLiteral("Skierowanie zostało wysłane i zaakceptowane w P1"));
     if (!Tekst(f, "P1_STATUS").isEmpty())
-        Ustaw(f, "OpisStatusuP1", QStringLiteral("Status w P1 : ") + Tekst(f, "P1_STATUS"));
+        UstawPoleZestawu(f, "OpisStatusuP1", QStringLiteral("Status w P1 : ") + Tekst(f, "P1_STATUS"));
     QString dostep;
     if (!Tekst(f, "P1_KOD_DOSTEPU").isEmpty())
         dostep = QStringLiteral("kod P1 : ") + Tekst(f, "P1_KOD_DOSTEPU");
     if (!Tekst(f, "P1_KLUCZ").isEmpty())
         AddText(dostep, QStringLiteral(", "), QStringLiteral("klucz P1 : ") + Tekst(f, "P1_KLUCZ"));
-    Ustaw(f, "DaneDostepuP1", dostep);
+    UstawPoleZestawu(f, "DaneDostepuP1", dostep);
     if (!Tekst(f, "SKR_ROOT").isEmpty() && !Tekst(f, "SKR_EXTENSION").isEmpty())
-        Ustaw(f, "P1", QStringLiteral("E"));
-    Ustaw(f, "ID_KOLCE_DILO", Tekst(f, "ID_KOLCE").isEmpty() ? Tekst(f, "ID_DILO") : Tekst(f, "ID_KOLCE"));
+        UstawPoleZestawu(f, "P1", QStringLiteral("E"));
+    UstawPoleZestawu(f, "ID_KOLCE_DILO",
+                     Tekst(f, "ID_KOLCE").isEmpty() ? Tekst(f, "ID_DILO") : Tekst(f, "ID_KOLCE"));
 }
 
 QDateTime ZaokraglijNaKiedy(const QDateTime& naKiedy, const QString& zaokraglenie, const QDateTime& dyzurOd,
@@ -627,13 +625,13 @@ void WykazZlecenOblicz(TKvnFields& f) {
     if (pacjent == -1) {
         const QString osoba =
             QStringLiteral("Znany Lekarz : ") + Tekst(f, "ZNL_NAZWISKO") + u' ' + Tekst(f, "ZNL_IMIE");
-        Ustaw(f, "NazwImie", osoba);
-        Ustaw(f, "NazwImieAdres", osoba);
+        UstawPoleZestawu(f, "NazwImie", osoba);
+        UstawPoleZestawu(f, "NazwImieAdres", osoba);
     } else {
         NazwyPacjenta(f);
     }
-    Ustaw(f, "Do_osobyNazwImie", Tekst(f, "DO_OSOBYNAZWISKO") + u' ' + Tekst(f, "DO_OSOBYIMIE"));
-    Ustaw(f, "OpisStanuSlownik", Slownik("StanZlecenia", Tekst(f, "STAN")));
+    UstawPoleZestawu(f, "Do_osobyNazwImie", Tekst(f, "DO_OSOBYNAZWISKO") + u' ' + Tekst(f, "DO_OSOBYIMIE"));
+    UstawPoleZestawu(f, "OpisStanuSlownik", Slownik("StanZlecenia", Tekst(f, "STAN")));
     if (Stan(f, "CALCULATE", "MOBILE"))
         return;
     const QString stan = Tekst(f, "STAN");
@@ -642,8 +640,8 @@ void WykazZlecenOblicz(TKvnFields& f) {
     const QDateTime naKiedy = Czas(f, "NA_KIEDY");
     const QDateTime wykData = Czas(f, "WYK_DATA");
     const QString opisStanu = OpisStanu(f, false);
-    Ustaw(f, "OpisStanu", opisStanu);
-    Ustaw(f, "OpisPilnosci", Slownik("PilnoscZlecenia", Tekst(f, "PILNOSC")));
+    UstawPoleZestawu(f, "OpisStanu", opisStanu);
+    UstawPoleZestawu(f, "OpisPilnosci", Slownik("PilnoscZlecenia", Tekst(f, "PILNOSC")));
     if (TKvnField* rodzajIStan = Cel(f, "OpisRodzajuIStanu")) {
         const QString dzien = QStringLiteral("dd/mm/yyyy");
         QString opis;
@@ -660,21 +658,23 @@ void WykazZlecenOblicz(TKvnFields& f) {
     }
     QString osobaZaklad = Tekst(f, "ZLC_OSOBYNAZWISKO") + u' ' + Tekst(f, "ZLC_OSOBYIMIE");
     AddText(osobaZaklad, QStringLiteral(", "), Tekst(f, "ZLC_NAZWAZAKLADU"));
-    Ustaw(f, "Zlc_OsobaZaklad", osobaZaklad);
+    UstawPoleZestawu(f, "Zlc_OsobaZaklad", osobaZaklad);
     if (Moze(f, "OpisTypuWizyty"))
-        Ustaw(f, "OpisTypuWizyty", OpisTypuWizyty(f));
+        UstawPoleZestawu(f, "OpisTypuWizyty", OpisTypuWizyty(f));
     if (Moze(f, "OpisPlatnika"))
-        Ustaw(f, "OpisPlatnika", Slownik("DokUbezp_TypPlatnika", Tekst(f, "DOK_UBEZP_TYP_INSTYTUCJI")));
-    Ustaw(f, "Zlc_osobyNazwiskoImie", Tekst(f, "ZLC_OSOBYNAZWISKO") + u' ' + Tekst(f, "ZLC_OSOBYIMIE"));
-    Ustaw(f, "Na_kiedy_data",
-          naKiedy.isValid() ? QVariant(QDateTime(naKiedy.date(), QTime(0, 0))) : QVariant());
+        UstawPoleZestawu(f, "OpisPlatnika",
+                         Slownik("DokUbezp_TypPlatnika", Tekst(f, "DOK_UBEZP_TYP_INSTYTUCJI")));
+    UstawPoleZestawu(f, "Zlc_osobyNazwiskoImie",
+                     Tekst(f, "ZLC_OSOBYNAZWISKO") + u' ' + Tekst(f, "ZLC_OSOBYIMIE"));
+    UstawPoleZestawu(f, "Na_kiedy_data",
+                     naKiedy.isValid() ? QVariant(QDateTime(naKiedy.date(), QTime(0, 0))) : QVariant());
     const auto dni = [&](const QDateTime& koniec) {
         return data.isValid() && koniec.isValid() && data.date() < koniec.date()
                    ? int(data.date().daysTo(koniec.date()))
                    : 0;
     };
-    Ustaw(f, "Dni_oczek_plan", dni(naKiedy));
-    Ustaw(f, "Dni_oczek_realizacja", dni(wykData));
+    UstawPoleZestawu(f, "Dni_oczek_plan", dni(naKiedy));
+    UstawPoleZestawu(f, "Dni_oczek_realizacja", dni(wykData));
     if (Moze(f, "TelefonyZWykazu") && Stan(f, "PACJENT", "PELNEDANE") && pacjent > 0) {
         auto q = Zapytanie();
         TdmDataBase::GlobalRequired().QuickExecSQL(
@@ -686,7 +686,7 @@ void WykazZlecenOblicz(TKvnFields& f) {
         QStringList telefony;
         for (; !q->Eof(); q->Next())
             telefony << Kolumna(*q, "TELEFON");
-        Ustaw(f, "TelefonyZWykazu", telefony.join(QStringLiteral(", ")));
+        UstawPoleZestawu(f, "TelefonyZWykazu", telefony.join(QStringLiteral(", ")));
     }
     const int dyzur = Liczba(f, "DYZUR");
     if (Moze(f, "Na_kiedy_zaok") && Stan(f, "CALCULATE", "NA_KIEDY_ZAOK") && dyzur > 0 && naKiedy.isValid()) {
@@ -700,15 +700,16 @@ void WykazZlecenOblicz(TKvnFields& f) {
                 const TKvnRecordField pole = q->FieldByName(QString::fromLatin1(name));
                 return pole.IsNull() ? QDateTime() : pole.AsDateTime();
             };
-            Ustaw(f, "Na_kiedy_zaok",
-                  ZaokraglijNaKiedy(naKiedy, Kolumna(*q, "ZAOKRAGLENIEMINUT"), czas("DATA_OD"),
-                                    czas("DATA_DO"), q->FieldByName(QStringLiteral("LIMIT_W")).AsInteger(),
-                                    q->FieldByName(QStringLiteral("JEDNORAZOWO")).AsInteger()));
+            UstawPoleZestawu(f, "Na_kiedy_zaok",
+                             ZaokraglijNaKiedy(naKiedy, Kolumna(*q, "ZAOKRAGLENIEMINUT"), czas("DATA_OD"),
+                                               czas("DATA_DO"),
+                                               q->FieldByName(QStringLiteral("LIMIT_W")).AsInteger(),
+                                               q->FieldByName(QStringLiteral("JEDNORAZOWO")).AsInteger()));
         }
     }
     const QString platnik = Tekst(f, "DOK_UBEZP_TYP_INSTYTUCJI");
-    Ustaw(f, "DOK_UBEZP_TYP_INSTYTUCJIUMOWY",
-          Liczba(f, "SKR_FIRMA") != 0 && platnik == u"P" ? QStringLiteral("U") : platnik);
+    UstawPoleZestawu(f, "DOK_UBEZP_TYP_INSTYTUCJIUMOWY",
+                     Liczba(f, "SKR_FIRMA") != 0 && platnik == u"P" ? QStringLiteral("U") : platnik);
     OpisICD10Rekordu(f, QStringLiteral("CHOROBA"), QStringLiteral("OpisChoroby"));
     const QString uwagi = JoinLines(Tekst(f, "UWAGI"), QStringLiteral(" "));
     const int procedura = Liczba(f, "PROCEDURA");
@@ -718,18 +719,19 @@ void WykazZlecenOblicz(TKvnFields& f) {
                    {QStringLiteral("SELECT MKPM, Symbol, Nazwa FROM Procedury"),
                     QStringLiteral("WHERE klucz = :klucz")},
                    {procedura})) {
-            Ustaw(f, "OpisProcedury", Kolumna(*q, "NAZWA"));
-            Ustaw(f, "MKPM", Kolumna(*q, "MKPM"));
-            Ustaw(f, "Symbol", Kolumna(*q, "SYMBOL"));
+            UstawPoleZestawu(f, "OpisProcedury", Kolumna(*q, "NAZWA"));
+            UstawPoleZestawu(f, "MKPM", Kolumna(*q, "MKPM"));
+            UstawPoleZestawu(f, "Symbol", Kolumna(*q, "SYMBOL"));
         }
         const QString opis = Tekst(f, "OpisProcedury");
-        Ustaw(f, "OpisProceduryIUwagi", uwagi.isEmpty() ? opis : opis + QStringLiteral(" (") + uwagi + u')');
+        UstawPoleZestawu(f, "OpisProceduryIUwagi",
+                         uwagi.isEmpty() ? opis : opis + QStringLiteral(" (") + uwagi + u')');
     } else {
-        Ustaw(f, "OpisProceduryIUwagi", uwagi);
+        UstawPoleZestawu(f, "OpisProceduryIUwagi", uwagi);
     }
     Zaklad(f, Liczba(f, "BLOK"), "blk_NazwaZakladu", "blk_GrupaZakladu");
     Osoba(f, Liczba(f, "BLOK_DO_KOGO"), QStringLiteral("blk_Osoby"));
-    Ustaw(f, "SaUwagi", uwagi.trimmed().isEmpty() ? QString() : QStringLiteral("U"));
+    UstawPoleZestawu(f, "SaUwagi", uwagi.trimmed().isEmpty() ? QString() : QStringLiteral("U"));
 }
 
 void ProceduryZleceniaOblicz(TKvnFields& f) {
@@ -740,11 +742,11 @@ void ProceduryZleceniaOblicz(TKvnFields& f) {
                    {QStringLiteral("SELECT MKPM, Symbol, Nazwa FROM Procedury"),
                     QStringLiteral("WHERE klucz = :klucz")},
                    {procedura})) {
-            Ustaw(f, "OpisProcedury", Kolumna(*q, "NAZWA"));
-            Ustaw(f, "MKPM", Kolumna(*q, "MKPM"));
-            Ustaw(f, "Symbol", Kolumna(*q, "SYMBOL"));
-            Ustaw(f, "MKPMLubSymbol",
-                  Kolumna(*q, "MKPM").isEmpty() ? Kolumna(*q, "SYMBOL") : Kolumna(*q, "MKPM"));
+            UstawPoleZestawu(f, "OpisProcedury", Kolumna(*q, "NAZWA"));
+            UstawPoleZestawu(f, "MKPM", Kolumna(*q, "MKPM"));
+            UstawPoleZestawu(f, "Symbol", Kolumna(*q, "SYMBOL"));
+            UstawPoleZestawu(f, "MKPMLubSymbol",
+                             Kolumna(*q, "MKPM").isEmpty() ? Kolumna(*q, "SYMBOL") : Kolumna(*q, "MKPM"));
         }
     }
     const int osoba = Liczba(f, "WYK_OSOBA");
@@ -754,7 +756,7 @@ void ProceduryZleceniaOblicz(TKvnFields& f) {
                 *q,
                 {QStringLiteral("SELECT Nazwisko, Imie FROM Osoby"), QStringLiteral("WHERE klucz = :klucz")},
                 {osoba}))
-            Ustaw(f, "wyk_OsobyNazwImie", Kolumna(*q, "NAZWISKO") + u' ' + Kolumna(*q, "IMIE"));
+            UstawPoleZestawu(f, "wyk_OsobyNazwImie", Kolumna(*q, "NAZWISKO") + u' ' + Kolumna(*q, "IMIE"));
     }
 }
 

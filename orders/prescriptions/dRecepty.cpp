@@ -673,8 +673,7 @@ void TdmRecepty::NumeryReceptOtworz(int ATryb, int ALekarz) {
         warunki << QStringLiteral("P.Lekarz = :lekarz");
         params << ALekarz;
     }
-    if (!warunki.isEmpty())
-        sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
+    sql << KlauzulaWhere(warunki);
     sql << QStringLiteral("ORDER BY P.nr_start");
     const auto otworz = [&] {
         if (!m_numeryDoEdycji) {

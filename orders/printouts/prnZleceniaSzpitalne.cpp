@@ -56,11 +56,6 @@ const struct {
                 {"SDT", "SumyDiet", false},
                 {"OPL", "ObserwacjePielegniarki", false}};
 
-double Liczba_(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f && !f->IsNull() ? f->AsFloat() : 0;
-}
-
 void Pola(KvnDataSet& d, std::initializer_list<std::pair<const char*, KvnFieldType>> pola) {
     for (const auto& [nazwa, typ] : pola)
         d.AddField(QString::fromLatin1(nazwa), typ, typ == KvnFieldType::String ? 120 : 0);
@@ -83,7 +78,7 @@ void Wybor(QWidget* AOkno, QObject* AParametr, const TVarRecsArray& AArgs,
     params.ParamObject = AParametr;
     params.MasterForm = qobject_cast<TkvnForm*>(AOkno);
     params.OnSetResult = [&AWybor](QObject*, KvnDataSet* wiersz) {
-        if (wiersz && wiersz->Active() && !wiersz->IsEmpty())
+        if (MaWiersz(wiersz))
             AWybor(*wiersz);
     };
     OpenForm(okno, params);
@@ -438,7 +433,7 @@ void TprnZleceniaSzpitalne::Install() {
         if (FobjSzpitala) {
             KvnDataSet* zaklad = FobjSzpitala->dmZaklady()->Zaklady();
             Zrodlo(QStringLiteral("BiezacyZaklad"))->SetDataSet(zaklad);
-            if (zaklad->Active() && !zaklad->IsEmpty() && LiczbaJesliJest(*zaklad, "KLUCZ") == oddzial)
+            if (MaWiersz(*zaklad) && LiczbaJesliJest(*zaklad, "KLUCZ") == oddzial)
                 zestaw = TekstJesliJest(*zaklad, "ZESTAWPIEL");
             if (TdmLaboratorium* lab = FobjSzpitala->dmLaboratorium())
                 lbPracownie->Wypelnij(*lab);
@@ -460,7 +455,7 @@ void TprnZleceniaSzpitalne::SetUserRights(const QString& AZakladka, const QStrin
     }
     KvnDataSet& z = *o->dmZaklady()->Zaklady();
     const QString grupa =
-        z.Active() && !z.IsEmpty() ? z.FieldByName(QStringLiteral("GRUPA")).AsString().trimmed() : QString();
+        MaWiersz(z) ? z.FieldByName(QStringLiteral("GRUPA")).AsString().trimmed() : QString();
     const bool izba = grupa == u"I";
     TkvnPrintoutForm::SetUserRights(izba ? QStringLiteral("WROTNII") : QStringLiteral("ODDZIALY"),
                                     izba ? QStringLiteral("ZESTIZBA") : QStringLiteral("ZESTODDZIAL"),
@@ -605,7 +600,7 @@ void TprnZleceniaSzpitalne::ZmianaZlecenia() {
     if (GetReportType() != u"WLB" || (!InOpening() && !InProgress()))
         return;
     KvnDataSet* z = FdmZlecenia->Zlecenia();
-    const int klucz = z->Active() && !z->IsEmpty() ? LiczbaJesliJest(*z, "KLUCZ") : 0;
+    const int klucz = MaWiersz(*z) ? LiczbaJesliJest(*z, "KLUCZ") : 0;
     if (klucz == m_ostatnieZlecenie)
         return;
     SkladnikiLaboratorium();
@@ -616,7 +611,7 @@ void TprnZleceniaSzpitalne::SkladnikiLaboratorium() {
         m_skladnikiDruk->Open();
     m_skladnikiDruk->EmptyDataSet();
     KvnDataSet* z = FdmZlecenia->Zlecenia();
-    m_ostatnieZlecenie = z->Active() && !z->IsEmpty() ? LiczbaJesliJest(*z, "KLUCZ") : 0;
+    m_ostatnieZlecenie = MaWiersz(*z) ? LiczbaJesliJest(*z, "KLUCZ") : 0;
     TdmLaboratorium* lab = FobjSzpitala ? FobjSzpitala->dmLaboratorium() : nullptr;
     if (!lab || m_ostatnieZlecenie == 0)
         return;
@@ -662,8 +657,8 @@ void TprnZleceniaSzpitalne::SumujLeki() {
                 s.FieldByName(QString::fromLatin1(pole)).SetAsFloat(0);
             s.Post();
         }
-        const double ilosc = Liczba_(pozycje, "ILOSC");
-        const double dawka = Liczba_(pozycje, "Dawka");
+        const double ilosc = LiczbaRzeczywistaJesliJest(pozycje, "ILOSC");
+        const double dawka = LiczbaRzeczywistaJesliJest(pozycje, "Dawka");
         const double zuzycie = dawka != 0 ? RoundValue(ilosc / dawka, 4) : 0;
         int podania = 1;
         if (dzien) {
@@ -693,14 +688,15 @@ void TprnZleceniaSzpitalne::SumujLeki() {
         };
         dodaj("SIlosc", ilosc * podania, 4);
         dodaj("SZuzycie", podania * zuzycie, 4);
-        dodaj("SWartosc", podania * Liczba_(pozycje, "PozWartosc"), 2);
+        dodaj("SWartosc", podania * LiczbaRzeczywistaJesliJest(pozycje, "PozWartosc"), 2);
         s.Post();
     }
     // What is left of the stock after the day.
     KvnDataSet& s = m_sumyLekow;
     for (s.First(); !s.Eof(); s.Next()) {
-        double zostanie = RoundValue(Liczba_(s, "Stan") - Liczba_(s, "SZuzycie"), 4);
-        const double minimum = Liczba_(s, "Minimum");
+        double zostanie =
+            RoundValue(LiczbaRzeczywistaJesliJest(s, "Stan") - LiczbaRzeczywistaJesliJest(s, "SZuzycie"), 4);
+        const double minimum = LiczbaRzeczywistaJesliJest(s, "Minimum");
         QString brak;
         if (zostanie < 0) {
             zostanie = 0;
@@ -751,7 +747,8 @@ void TprnZleceniaSzpitalne::SumujDiety() {
                 m_sumyDiet.Post();
             }
             m_sumyDiet.Edit();
-            m_sumyDiet.FieldByName(QStringLiteral("Ilosc")).SetAsFloat(Liczba_(m_sumyDiet, "Ilosc") + 1);
+            m_sumyDiet.FieldByName(QStringLiteral("Ilosc"))
+                .SetAsFloat(LiczbaRzeczywistaJesliJest(m_sumyDiet, "Ilosc") + 1);
             m_sumyDiet.Post();
             if (!m_sumyDietRazem.Locate(QStringLiteral("Dieta"), dieta)) {
                 m_sumyDietRazem.Append();
@@ -762,7 +759,7 @@ void TprnZleceniaSzpitalne::SumujDiety() {
             }
             m_sumyDietRazem.Edit();
             m_sumyDietRazem.FieldByName(QStringLiteral("Ilosc"))
-                .SetAsFloat(Liczba_(m_sumyDietRazem, "Ilosc") + 1);
+                .SetAsFloat(LiczbaRzeczywistaJesliJest(m_sumyDietRazem, "Ilosc") + 1);
             m_sumyDietRazem.Post();
         }
     }

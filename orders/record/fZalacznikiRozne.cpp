@@ -1,6 +1,7 @@
 #include "orders/record/fZalacznikiRozne.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/text/KvnDbFunc.h"
@@ -487,13 +488,12 @@ void TfrmZalacznikiRozne::Install() {
 
 QString TfrmZalacznikiRozne::Zawartosc() const {
     const TKvnClientDataSet* d = m_dm->Dane_dokumentu();
-    return d->Active() && !d->IsEmpty() ? d->FieldByName(QStringLiteral("ZAWARTOSC")).AsString().trimmed()
-                                        : QString();
+    return MaWiersz(*d) ? d->FieldByName(QStringLiteral("ZAWARTOSC")).AsString().trimmed() : QString();
 }
 
 void TfrmZalacznikiRozne::WczytajZalaczniki(bool AZPrzeladowaniem) {
     TKvnClientDataSet* d = m_dm->Dane_dokumentu();
-    const int lp = d->Active() && !d->IsEmpty() ? d->FieldByName(QStringLiteral("LP")).AsInteger() : 0;
+    const int lp = MaWiersz(*d) ? d->FieldByName(QStringLiteral("LP")).AsInteger() : 0;
     if (FKlucz > 0 && (AZPrzeladowaniem || !d->Active()))
         m_dm->OtworzDaneDokumentu(FKlucz, false);
     else if (FKlucz <= 0)
@@ -913,7 +913,7 @@ void TfrmZalacznikiRozne::Wyslij() {
 
 void TfrmZalacznikiRozne::Odswiez() {
     const TKvnClientDataSet* d = m_dm->Dane_dokumentu();
-    const bool dane = d->Active() && !d->IsEmpty();
+    const bool dane = MaWiersz(*d);
     SetFormState(QStringLiteral("ISDATA"), dane);
     SetFormState(QStringLiteral("DICOM"), dane && Zawartosc() == u"D");
     SetFormState(QStringLiteral("DICOMPDF"), FDicomPDF);

@@ -1,6 +1,7 @@
 #include "orders/record/gDicomServer.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -35,13 +36,6 @@ namespace {
 const QString kForm = QStringLiteral("[FORM]\n");
 const QString kOczekuj = QStringLiteral("Oczekuj na pobranie danych badania / przesłanie zdjęcia");
 const QString kPrzerwij = QStringLiteral("Przerwij oczekiwanie na pobranie danych / przesłanie zdjęcia");
-
-QString Pole(const KvnDataSet* d, const char* name) {
-    if (!d || !d->Active())
-        return {};
-    const QString nazwa = QString::fromLatin1(name);
-    return d->FindField(nazwa) ? d->FieldByName(nazwa).AsString().trimmed() : QString();
-}
 
 // A UUID as one decimal number, the form "2.25." takes.
 QString UuidJakoLiczba(const QUuid& uuid) {
@@ -179,15 +173,15 @@ void TdlgDicomServer::Install() {
     }
     const KvnDataSet* pacjent = objDaneWizyty->dmPacjenci()->Pacjenci();
     const KvnDataSet* wpis = objDaneWizyty->dmHistoria()->Historia();
-    FPacId = Pole(pacjent, "PESEL");
+    FPacId = Tekst(pacjent, "PESEL");
     if (FPacId.isEmpty())
-        FPacId = Pole(pacjent, "DOWOD");
+        FPacId = Tekst(pacjent, "DOWOD");
     if (FPacId.isEmpty())
-        FPacId = Pole(pacjent, "NUMER");
+        FPacId = Tekst(pacjent, "NUMER");
     if (FPacId.isEmpty())
         throw EKvnError(QStringLiteral("Brak identyfikatora pacjenta"));
 
-    const QHash<QString, QString> procedura = TdmProcedury::OpisProcedury(Pole(wpis, "PROCEDURA").toInt());
+    const QHash<QString, QString> procedura = TdmProcedury::OpisProcedury(Tekst(wpis, "PROCEDURA").toInt());
     FProcId = procedura.value(QStringLiteral("MKPM"));
     if (FProcId.isEmpty())
         FProcId = procedura.value(QStringLiteral("SYMBOL"));
@@ -196,8 +190,8 @@ void TdlgDicomServer::Install() {
     m_data = wpis && wpis->Active() ? wpis->FieldByName(QStringLiteral("DATA")).AsDateTime() : QDateTime();
 
     // The worklist answer is ready before any device asks for it.
-    const QString klucz = Pole(wpis, "KLUCZ");
-    const QString jednostka = TdmZaklady::NazwaZakladu(Pole(wpis, "ZAKLAD").toInt());
+    const QString klucz = Tekst(wpis, "KLUCZ");
+    const QString jednostka = TdmZaklady::NazwaZakladu(Tekst(wpis, "ZAKLAD").toInt());
     const TKvnProgram* program = TKvnProgram::Current();
     const QDate urodzony = pacjent && pacjent->Active() && pacjent->FindField(QStringLiteral("DATAURODZENIA"))
                                ? pacjent->FieldByName(QStringLiteral("DATAURODZENIA")).AsDateTime().date()
@@ -207,10 +201,10 @@ void TdlgDicomServer::Install() {
         {0x00080050, klucz},
         {0x00080080, jednostka},
         {0x00080090, program ? program->UserName : QString()},
-        {0x00100010, Pole(pacjent, "NAZWISKO") + u'^' + Pole(pacjent, "IMIE")},
+        {0x00100010, Tekst(pacjent, "NAZWISKO") + u'^' + Tekst(pacjent, "IMIE")},
         {0x00100020, FPacId},
         {0x00100030, urodzony.isValid() ? urodzony.toString(QStringLiteral("yyyyMMdd")) : QString()},
-        {0x00100040, Pole(pacjent, "PLEC")},
+        {0x00100040, Tekst(pacjent, "PLEC")},
         {0x0020000D, KorzenUID() + u'.' + klucz},
         {0x00321060, opis},
         {0x00401001, FProcId}};

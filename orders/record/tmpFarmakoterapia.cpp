@@ -50,11 +50,6 @@
 
 namespace {
 
-int Numer(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsInteger() : 0;
-}
-
 // Visit 0 of the visit-data object is the visit 1 of its entries.
 int Wizyta(int wizyta) {
     return wizyta == 0 ? 1 : wizyta;
@@ -380,8 +375,8 @@ void TfrmFarmakoterapiaTemplate::Synchronizacja(const QString& ATyp) {
         return;
     if (!FRiririvozedu && (!p->Active() || p->State() != KvnDataSetState::Browse))
         return;
-    const int klucz = Numer(*h, "KLUCZ");
-    if (MaWiersz(p) && Numer(*p, "HISTORIA") == klucz)
+    const int klucz = LiczbaJesliJest(*h, "KLUCZ");
+    if (MaWiersz(p) && LiczbaJesliJest(*p, "HISTORIA") == klucz)
         return;
     FWCzasieSynchronizacji = true;
     struct Koniec {
@@ -396,7 +391,7 @@ void TfrmFarmakoterapiaTemplate::Synchronizacja(const QString& ATyp) {
             p->Locate(QStringLiteral("HISTORIA"), klucz);
         }
     } else if (FTypSynchronizacji == u"P" && !FRiririvozedu && MaWiersz(p)) {
-        h->Locate(QStringLiteral("KLUCZ"), Numer(*p, "HISTORIA"));
+        h->Locate(QStringLiteral("KLUCZ"), LiczbaJesliJest(*p, "HISTORIA"));
     }
 }
 
@@ -404,15 +399,17 @@ bool TfrmFarmakoterapiaTemplate::JestBiezacePodanieLekow() const {
     const KvnDataSet* h = FdmHistoriaFarmakoterapii ? FdmHistoriaFarmakoterapii->Historia() : nullptr;
     if (!FobjDaneWizyty || !MaWiersz(h))
         return false;
-    return Numer(*h, "PACJENT") == FobjDaneWizyty->Pacjent() &&
-           Numer(*h, "POBYT") == FobjDaneWizyty->Pobyt() && Numer(*h, "ZAKLAD") == FobjDaneWizyty->Zaklad() &&
-           Wizyta(Numer(*h, "WIZYTA")) == Wizyta(FobjDaneWizyty->Wizyta());
+    return LiczbaJesliJest(*h, "PACJENT") == FobjDaneWizyty->Pacjent() &&
+           LiczbaJesliJest(*h, "POBYT") == FobjDaneWizyty->Pobyt() &&
+           LiczbaJesliJest(*h, "ZAKLAD") == FobjDaneWizyty->Zaklad() &&
+           Wizyta(LiczbaJesliJest(*h, "WIZYTA")) == Wizyta(FobjDaneWizyty->Wizyta());
 }
 
 bool TfrmFarmakoterapiaTemplate::JestBiezacaPozycjaPodaniaLekow() const {
     const KvnDataSet* p = dmDokumentyMagazynowe()->PozycjaObrotu();
     return JestBiezacePodanieLekow() && MaWiersz(p) &&
-           Numer(*p, "HISTORIA") == Numer(*FdmHistoriaFarmakoterapii->Historia(), "KLUCZ");
+           LiczbaJesliJest(*p, "HISTORIA") ==
+               LiczbaJesliJest(*FdmHistoriaFarmakoterapii->Historia(), "KLUCZ");
 }
 
 // --- Store, date and their flags -----------------------------------------------------------------------
@@ -489,9 +486,9 @@ void TfrmFarmakoterapiaTemplate::DokumentFarmakoterapii(int AMagazyn, const QDat
     dm.Rok = dzien.date().year();
     dm.Miesiac = dzien.date().month();
     const KvnDataSet* obrot = dm.ObrotyMagazynu();
-    if (MaWiersz(obrot) && Numer(*obrot, "ZAKLAD") == AMagazyn &&
+    if (MaWiersz(obrot) && LiczbaJesliJest(*obrot, "ZAKLAD") == AMagazyn &&
         obrot->FieldByName(QStringLiteral("DATA_WYST")).AsDateTime().date() == dzien.date()) {
-        dm.ObrotyMagazynuOtworz(Numer(*obrot, "KLUCZ"));
+        dm.ObrotyMagazynuOtworz(LiczbaJesliJest(*obrot, "KLUCZ"));
         return;
     }
     dm.ObrotyMagazynuOtworz(dm.DokumentDnia(dzien.date()));

@@ -350,9 +350,8 @@ void TfrmHistoriaTemplate::PrzypiszZalaczniki(TdmHistoria& AHistoria, TKvnClient
     if (!Edytowany(h))
         h.Edit();
     KvnField& grafika = h.FieldByName(QStringLiteral("GRAFIKA"));
-    const int klucz = AZalaczniki && AZalaczniki->Active() && !AZalaczniki->IsEmpty()
-                          ? AZalaczniki->FieldByName(QStringLiteral("KLUCZ")).AsInteger()
-                          : 0;
+    const int klucz =
+        MaWiersz(AZalaczniki) ? AZalaczniki->FieldByName(QStringLiteral("KLUCZ")).AsInteger() : 0;
     if (klucz > 0 && grafika.AsInteger() <= 0)
         grafika.SetAsInteger(klucz);
     else

@@ -2,6 +2,7 @@
 // enteral-nutrition plan, the vaccination schedule, patient-card definitions and the P1 history.
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnProgram.h"
@@ -18,10 +19,7 @@
 
 namespace {
 
-using KvnTestFields::Int;
-using KvnTestFields::Num;
 using KvnTestFields::Set;
-using KvnTestFields::Text;
 
 QString Error(const std::function<void()>& work) {
     try {
@@ -160,22 +158,22 @@ TEST_F(ZleceniaPozycjeTest, DoseAndConsumptionFollowEachOtherThroughTheProductTo
     KvnDataSet& d = *dm.Poz_zlec_lekow();
     Set(d, "PRODUKT", kProdukt250);
     Set(d, "ILOSC", 500);
-    EXPECT_DOUBLE_EQ(Num(d, "ZUZYCIE"), 2);
+    EXPECT_DOUBLE_EQ(LiczbaRzeczywista(d, "ZUZYCIE"), 2);
     Set(d, "ZUZYCIE", 1.5);
-    EXPECT_DOUBLE_EQ(Num(d, "ILOSC"), 375);
+    EXPECT_DOUBLE_EQ(LiczbaRzeczywista(d, "ILOSC"), 375);
     Set(d, "ILOSC", 100);
-    EXPECT_DOUBLE_EQ(Num(d, "ZUZYCIE"), 0.4);
+    EXPECT_DOUBLE_EQ(LiczbaRzeczywista(d, "ZUZYCIE"), 0.4);
     Set(d, "ILOSC", 1);
-    EXPECT_DOUBLE_EQ(Num(d, "ZUZYCIE"), 0.004);
+    EXPECT_DOUBLE_EQ(LiczbaRzeczywista(d, "ZUZYCIE"), 0.004);
     Set(d, "ILOSC", 0.01);
-    EXPECT_DOUBLE_EQ(Num(d, "ZUZYCIE"), 0);
+    EXPECT_DOUBLE_EQ(LiczbaRzeczywista(d, "ZUZYCIE"), 0);
 
     // A product without units of dose per product unit leaves both as typed.
     Set(d, "PRODUKT", kProdukt0);
     Set(d, "ILOSC", 500);
-    EXPECT_DOUBLE_EQ(Num(d, "ZUZYCIE"), 0);
+    EXPECT_DOUBLE_EQ(LiczbaRzeczywista(d, "ZUZYCIE"), 0);
     Set(d, "ZUZYCIE", 3);
-    EXPECT_DOUBLE_EQ(Num(d, "ILOSC"), 500);
+    EXPECT_DOUBLE_EQ(LiczbaRzeczywista(d, "ILOSC"), 500);
     dm.Poz_zlec_lekowAnuluj();
 }
 
@@ -198,14 +196,14 @@ TEST_F(ZleceniaPozycjeTest, PositionsAreNumberedPerOrderAndNeedARouteAndATime) {
     ASSERT_EQ(d.RecordCount(), 2);
     // Only the order's first position shows its start date; the product's data and codes show.
     d.Locate(QStringLiteral("POZYCJA"), 1);
-    EXPECT_FALSE(Text(d, "OpisDaty").isEmpty());
-    EXPECT_EQ(Text(d, "PHI_kod"), QStringLiteral("PHI701"));
-    EXPECT_DOUBLE_EQ(Num(d, "ILOSC_W_OPAK"), 10);
-    EXPECT_EQ(Text(d, "DrogaPodaniaLeku"), QStringLiteral("Doustnie"));
-    EXPECT_EQ(Text(d, "PoraPodaniaLeku"), QStringLiteral("Rano"));
+    EXPECT_FALSE(Tekst(d, "OpisDaty").isEmpty());
+    EXPECT_EQ(Tekst(d, "PHI_kod"), QStringLiteral("PHI701"));
+    EXPECT_DOUBLE_EQ(LiczbaRzeczywista(d, "ILOSC_W_OPAK"), 10);
+    EXPECT_EQ(Tekst(d, "DrogaPodaniaLeku"), QStringLiteral("Doustnie"));
+    EXPECT_EQ(Tekst(d, "PoraPodaniaLeku"), QStringLiteral("Rano"));
     d.Locate(QStringLiteral("POZYCJA"), 2);
-    EXPECT_TRUE(Text(d, "OpisDaty").isEmpty());
-    EXPECT_EQ(Text(d, "WykazGodzin"), QStringLiteral("8:00, 20:00"));
+    EXPECT_TRUE(Tekst(d, "OpisDaty").isEmpty());
+    EXPECT_EQ(Tekst(d, "WykazGodzin"), QStringLiteral("8:00, 20:00"));
 
     dm.Poz_zlec_lekowAppend();
     Set(d, "NAZWAIOPIS", QStringLiteral("Bez pory"));
@@ -228,7 +226,7 @@ TEST_F(ZleceniaPozycjeTest, APositionNumberTakenMeanwhileIsRefusedAndTheRowStays
         Set(*dm->Poz_zlec_lekow(), "DROGA_PODANIA", QStringLiteral("U"));
         Set(*dm->Poz_zlec_lekow(), "PORA_PODANIA", QStringLiteral("R"));
     }
-    EXPECT_EQ(Int(*drugi.Poz_zlec_lekow(), "POZYCJA"), 1);
+    EXPECT_EQ(Liczba(*drugi.Poz_zlec_lekow(), "POZYCJA"), 1);
     pierwszy.Poz_zlec_lekowZapisz();
     const QString blad = Error([&] { drugi.Poz_zlec_lekowZapisz(); });
     EXPECT_TRUE(blad.startsWith(
@@ -236,8 +234,8 @@ TEST_F(ZleceniaPozycjeTest, APositionNumberTakenMeanwhileIsRefusedAndTheRowStays
         << blad.toStdString();
     KvnDataSet& d = *drugi.Poz_zlec_lekow();
     EXPECT_EQ(d.State(), KvnDataSetState::Insert);
-    EXPECT_EQ(Text(d, "NAZWAIOPIS"), QStringLiteral("Lek"));
-    EXPECT_EQ(Int(d, "POZYCJA"), 2);
+    EXPECT_EQ(Tekst(d, "NAZWAIOPIS"), QStringLiteral("Lek"));
+    EXPECT_EQ(Liczba(d, "POZYCJA"), 2);
     drugi.Poz_zlec_lekowZapisz();
     EXPECT_EQ(
         Db().Count("SELECT COUNT(DISTINCT POZYCJA) FROM Poz_zlec_lekow WHERE ZLECENIE = :z", {zlecenie}), 2);
@@ -257,9 +255,9 @@ TEST_F(ZleceniaPozycjeTest, OrdersInForceAtAMomentKeepOneClosedThatDayAndDropOne
     EXPECT_FALSE(z.Locate(QStringLiteral("KLUCZ"), jutrzejsze));
     EXPECT_TRUE(z.Locate(QStringLiteral("KLUCZ"), zamknieteDzis));
     z.Last();
-    EXPECT_EQ(Int(z, "KLUCZ"), zamknieteDzis);
+    EXPECT_EQ(Liczba(z, "KLUCZ"), zamknieteDzis);
     ASSERT_EQ(dm.Poz_zlec_lekow()->RecordCount(), 1);
-    EXPECT_EQ(Text(*dm.Poz_zlec_lekow(), "NAZWAIOPIS"), QStringLiteral("Lek dzisiejszy"));
+    EXPECT_EQ(Tekst(*dm.Poz_zlec_lekow(), "NAZWAIOPIS"), QStringLiteral("Lek dzisiejszy"));
 }
 
 TEST_F(ZleceniaPozycjeTest, OrdersAndPositionsKeepInStepWithTheSideThatDrives) {
@@ -271,17 +269,17 @@ TEST_F(ZleceniaPozycjeTest, OrdersAndPositionsKeepInStepWithTheSideThatDrives) {
     Pozycje(drugie, {{QStringLiteral("P2"), 0, 0, QStringLiteral("R")}});
     TdmZlecenia dm;
     dm.ZleceniaLekarskieOtworz(kPacjent, kPobyt, kOddzial, true, true, QStringLiteral("N"));
-    EXPECT_EQ(Int(*dm.Zlecenia(), "KLUCZ"), drugie);
-    EXPECT_EQ(Int(*dm.Poz_zlec_lekow(), "ZLECENIE"), drugie);
+    EXPECT_EQ(Liczba(*dm.Zlecenia(), "KLUCZ"), drugie);
+    EXPECT_EQ(Liczba(*dm.Poz_zlec_lekow(), "ZLECENIE"), drugie);
     dm.Zlecenia()->Locate(QStringLiteral("KLUCZ"), pierwsze);
-    EXPECT_EQ(Int(*dm.Poz_zlec_lekow(), "ZLECENIE"), pierwsze);
+    EXPECT_EQ(Liczba(*dm.Poz_zlec_lekow(), "ZLECENIE"), pierwsze);
 
     dm.Synchronizuj(QStringLiteral("P"));
     dm.Poz_zlec_lekow()->Locate(QStringLiteral("ZLECENIE"), drugie);
-    EXPECT_EQ(Int(*dm.Zlecenia(), "KLUCZ"), drugie);
+    EXPECT_EQ(Liczba(*dm.Zlecenia(), "KLUCZ"), drugie);
     dm.Synchronizuj(QString());
     dm.Poz_zlec_lekow()->Locate(QStringLiteral("ZLECENIE"), pierwsze);
-    EXPECT_EQ(Int(*dm.Zlecenia(), "KLUCZ"), drugie);
+    EXPECT_EQ(Liczba(*dm.Zlecenia(), "KLUCZ"), drugie);
 }
 
 TEST_F(ZleceniaPozycjeTest, AdministrationsPerDayCountHoursThenTheTimeOfDay) {
@@ -317,28 +315,28 @@ TEST_F(ZleceniaPozycjeTest, TheDrugListAcrossPatientsGivesStockPriceAndDailyQuan
     KvnDataSet& w = *dm.WykazZlecLekow();
     ASSERT_EQ(w.RecordCount(), 3);
     // Every record of the store counts here: 160 units worth 40.00, 0.25 a unit.
-    EXPECT_DOUBLE_EQ(Num(w, "Stan"), 160);
-    EXPECT_DOUBLE_EQ(Num(w, "Cena"), 0.25);
-    EXPECT_DOUBLE_EQ(Num(w, "PozWartosc"), 0.5);
+    EXPECT_DOUBLE_EQ(LiczbaRzeczywista(w, "Stan"), 160);
+    EXPECT_DOUBLE_EQ(LiczbaRzeczywista(w, "Cena"), 0.25);
+    EXPECT_DOUBLE_EQ(LiczbaRzeczywista(w, "PozWartosc"), 0.5);
     w.First();
-    EXPECT_EQ(Text(w, "OpisGrupy"), QStringLiteral("Antybiotyki"));
-    EXPECT_EQ(Text(w, "NazwImie"), QStringLiteral("Zielińska Anna"));
-    EXPECT_EQ(Text(w, "Zlc_osobyNazwiskoImie"), QStringLiteral("Lekarz Jan"));
-    EXPECT_TRUE(Text(w, "OpisWaznosci").startsWith(QStringLiteral("Ważne od  ")));
-    EXPECT_DOUBLE_EQ(Num(w, "ZlecIlosc"), 6);
-    EXPECT_DOUBLE_EQ(Num(w, "ZlecWartosc"), 1.5);
+    EXPECT_EQ(Tekst(w, "OpisGrupy"), QStringLiteral("Antybiotyki"));
+    EXPECT_EQ(Tekst(w, "NazwImie"), QStringLiteral("Zielińska Anna"));
+    EXPECT_EQ(Tekst(w, "Zlc_osobyNazwiskoImie"), QStringLiteral("Lekarz Jan"));
+    EXPECT_TRUE(Tekst(w, "OpisWaznosci").startsWith(QStringLiteral("Ważne od  ")));
+    EXPECT_DOUBLE_EQ(LiczbaRzeczywista(w, "ZlecIlosc"), 6);
+    EXPECT_DOUBLE_EQ(LiczbaRzeczywista(w, "ZlecWartosc"), 1.5);
     w.Next();
-    EXPECT_DOUBLE_EQ(Num(w, "ZlecIlosc"), 4);
-    EXPECT_TRUE(Text(w, "OpisCo_dni").contains(QStringLiteral("Lek dotychczas nie był podawany")));
+    EXPECT_DOUBLE_EQ(LiczbaRzeczywista(w, "ZlecIlosc"), 4);
+    EXPECT_TRUE(Tekst(w, "OpisCo_dni").contains(QStringLiteral("Lek dotychczas nie był podawany")));
     w.Next();
-    EXPECT_DOUBLE_EQ(Num(w, "ZlecIlosc"), 0);
-    EXPECT_DOUBLE_EQ(Num(w, "ZlecWartosc"), 0);
+    EXPECT_DOUBLE_EQ(LiczbaRzeczywista(w, "ZlecIlosc"), 0);
+    EXPECT_DOUBLE_EQ(LiczbaRzeczywista(w, "ZlecWartosc"), 0);
 
     // The filters go to the database as values: a group, a product, times of day and hours.
     o.FieldByName(QStringLiteral("ZlecLekowGrupaLekow"))->SetAsString(QStringLiteral("B"));
     dm.WykazZlecLekowOtworz(o);
     ASSERT_EQ(w.RecordCount(), 1);
-    EXPECT_EQ(Text(w, "NAZWAIOPIS"), QStringLiteral("Rano i wieczorem"));
+    EXPECT_EQ(Tekst(w, "NAZWAIOPIS"), QStringLiteral("Rano i wieczorem"));
     o.FieldByName(QStringLiteral("ZlecLekowGrupaLekow"))->SetAsString(QStringLiteral("B'"));
     dm.WykazZlecLekowOtworz(o);
     EXPECT_EQ(w.RecordCount(), 0);
@@ -350,7 +348,7 @@ TEST_F(ZleceniaPozycjeTest, TheDrugListAcrossPatientsGivesStockPriceAndDailyQuan
     o.FieldByName(QStringLiteral("ZlecLekowGodzPodania"))->SetAsString(QStringLiteral(";12"));
     dm.WykazZlecLekowOtworz(o);
     ASSERT_EQ(w.RecordCount(), 1);
-    EXPECT_EQ(Text(w, "NAZWAIOPIS"), QStringLiteral("Trzy godziny"));
+    EXPECT_EQ(Tekst(w, "NAZWAIOPIS"), QStringLiteral("Trzy godziny"));
     o.FieldByName(QStringLiteral("ZlecLekowGodzPodania"))->SetAsString(QStringLiteral("%"));
     dm.WykazZlecLekowOtworz(o);
     EXPECT_EQ(w.RecordCount(), 0);
@@ -380,21 +378,21 @@ TEST_F(ZleceniaPozycjeTest, TheNurseListIsBuiltFromTheCurrentPositionWithThePati
     ASSERT_EQ(w.RecordCount(), 3);
     EXPECT_EQ(dm.PL_wybrano, 0);
     w.First();
-    EXPECT_EQ(Text(w, "NAZWAIOPIS"), QStringLiteral("2 Grupa A"));
-    EXPECT_EQ(Text(w, "OpisGrupy"), QStringLiteral("Antybiotyki"));
+    EXPECT_EQ(Tekst(w, "NAZWAIOPIS"), QStringLiteral("2 Grupa A"));
+    EXPECT_EQ(Tekst(w, "OpisGrupy"), QStringLiteral("Antybiotyki"));
     // The patient's own and nobody's stock, not expired: 10 units, one pack.
-    EXPECT_DOUBLE_EQ(Num(w, "Stan"), 10);
-    EXPECT_DOUBLE_EQ(Num(w, "StanOpak"), 1);
-    EXPECT_EQ(Text(w, "JestUwaga"), QStringLiteral("!"));
-    EXPECT_TRUE(Text(w, "DAWKOWANIE").contains(QStringLiteral("Lek podawany co dni 2")));
-    EXPECT_TRUE(Text(w, "DAWKOWANIE").contains(QStringLiteral("Lek dotychczas nie był podawany")));
-    EXPECT_TRUE(Text(w, "BrakNaStanie").isEmpty());
+    EXPECT_DOUBLE_EQ(LiczbaRzeczywista(w, "Stan"), 10);
+    EXPECT_DOUBLE_EQ(LiczbaRzeczywista(w, "StanOpak"), 1);
+    EXPECT_EQ(Tekst(w, "JestUwaga"), QStringLiteral("!"));
+    EXPECT_TRUE(Tekst(w, "DAWKOWANIE").contains(QStringLiteral("Lek podawany co dni 2")));
+    EXPECT_TRUE(Tekst(w, "DAWKOWANIE").contains(QStringLiteral("Lek dotychczas nie był podawany")));
+    EXPECT_TRUE(Tekst(w, "BrakNaStanie").isEmpty());
     EXPECT_FALSE(w.FieldByName(QStringLiteral("Wybrane")).AsBoolean());
     w.Last();
     // Every 1 day is no reminder here; without a product no stock.
-    EXPECT_TRUE(Text(w, "DAWKOWANIE").isEmpty());
+    EXPECT_TRUE(Tekst(w, "DAWKOWANIE").isEmpty());
     EXPECT_TRUE(w.FieldByName(QStringLiteral("Stan")).IsNull());
-    EXPECT_EQ(Text(w, "WykazGodzin"), QStringLiteral("8:00, 12:00"));
+    EXPECT_EQ(Tekst(w, "WykazGodzin"), QStringLiteral("8:00, 12:00"));
 
     // Without a store the stock fields stay empty.
     p.First();
@@ -404,7 +402,7 @@ TEST_F(ZleceniaPozycjeTest, TheNurseListIsBuiltFromTheCurrentPositionWithThePati
     // A visit type no stock is kept for finds none.
     p.First();
     dm.Poz_zlec_lekow_DoWykazu(kPacjent, kOddzial, kDzien, QStringLiteral("X' --"));
-    EXPECT_DOUBLE_EQ(Num(w, "Stan"), 0);
+    EXPECT_DOUBLE_EQ(LiczbaRzeczywista(w, "Stan"), 0);
 }
 
 TEST_F(ZleceniaPozycjeTest, TicksAreCountedAndAFilterRecountsTheVisibleOnes) {
@@ -474,7 +472,7 @@ TEST_F(ZleceniaPozycjeTest, AProcedureOfBookedEquipmentIsAddedOnceAtTheNextPosit
     dm.OtwarcieProcedurZlecenia();
     KvnDataSet& p = *dm.Procedury_zlecenia();
     ASSERT_EQ(p.RecordCount(), 2);
-    EXPECT_EQ(Int(p, "POZYCJA"), 1);
+    EXPECT_EQ(Liczba(p, "POZYCJA"), 1);
     EXPECT_EQ(Db().Count("SELECT POZYCJA FROM Procedury_zlecenia WHERE ZLECENIE = :z AND PROCEDURA = :p",
                          {zlecenie, kProcedura}),
               2);
@@ -527,9 +525,9 @@ TEST_F(ZleceniaPozycjeTest, ProceduresAreWrittenFromAListAndCopiedIntoOne) {
     dm.PrzepiszProcedury(zlecenie, *kopia);
     ASSERT_EQ(kopia->RecordCount(), 4);
     kopia->Last();
-    EXPECT_EQ(Text(*kopia, "OpisProcedury"), QStringLiteral("RTG klatki"));
-    EXPECT_EQ(Text(*kopia, "MKPM"), QStringLiteral("87.44"));
-    EXPECT_EQ(Text(*kopia, "Symbol"), QStringLiteral("RTG"));
+    EXPECT_EQ(Tekst(*kopia, "OpisProcedury"), QStringLiteral("RTG klatki"));
+    EXPECT_EQ(Tekst(*kopia, "MKPM"), QStringLiteral("87.44"));
+    EXPECT_EQ(Tekst(*kopia, "Symbol"), QStringLiteral("RTG"));
 }
 
 // --- The enteral-nutrition plan --------------------------------------------------------------
@@ -548,8 +546,8 @@ TEST_F(ZleceniaPozycjeTest, PlanDaysFollowTheDictionaryAndAnEmptyDayNeverStopsTh
     KvnDataSet& p = *dm.PozLeczDojelit();
     for (int i = 0; i < oczekiwane.size(); ++i) {
         dm.PozLeczDojelitAppend(zlecenie);
-        EXPECT_EQ(Text(p, "DOBA"), oczekiwane.at(i)) << i;
-        EXPECT_EQ(Int(p, "POZYCJA"), i + 1);
+        EXPECT_EQ(Tekst(p, "DOBA"), oczekiwane.at(i)) << i;
+        EXPECT_EQ(Liczba(p, "POZYCJA"), i + 1);
         EXPECT_TRUE(p.FieldByName(QStringLiteral("IlPodan")).IsNull());
         // A day left empty is stored as empty text.
         if (oczekiwane.at(i).isEmpty())
@@ -558,10 +556,10 @@ TEST_F(ZleceniaPozycjeTest, PlanDaysFollowTheDictionaryAndAnEmptyDayNeverStopsTh
     }
     EXPECT_EQ(
         Db().Count("SELECT COUNT(*) FROM Poz_lecz_dojelit WHERE ZLECENIE = :z AND DOBA = ''", {zlecenie}), 2);
-    EXPECT_EQ(Text(p, "OpisDoby"), QString());
+    EXPECT_EQ(Tekst(p, "OpisDoby"), QString());
     p.Locate(QStringLiteral("POZYCJA"), 6);
-    EXPECT_EQ(Text(p, "OpisDoby"), QStringLiteral("Każda następna"));
-    EXPECT_EQ(Int(p, "IlPodan"), 0);
+    EXPECT_EQ(Tekst(p, "OpisDoby"), QStringLiteral("Każda następna"));
+    EXPECT_EQ(Liczba(p, "IlPodan"), 0);
 
     // A day the dictionary does not know gives the first day.
     const int inne = Zlecenie();
@@ -569,7 +567,7 @@ TEST_F(ZleceniaPozycjeTest, PlanDaysFollowTheDictionaryAndAnEmptyDayNeverStopsTh
               {inne});
     dm.PozLeczDojelitOpenZlec(inne, false, false);
     dm.PozLeczDojelitAppend(inne);
-    EXPECT_EQ(Text(p, "DOBA"), QStringLiteral("00"));
+    EXPECT_EQ(Tekst(p, "DOBA"), QStringLiteral("00"));
     dm.PozLeczDojelitAnuluj();
 }
 
@@ -586,21 +584,21 @@ TEST_F(ZleceniaPozycjeTest, APlanRowWithAnAdministrationCannotGoAndAdministratio
               "'W', 3, :h, 1, 15)",
               {zlecenie, zlecenie});
     dm.PozLeczDojelitAppend(zlecenie);
-    EXPECT_EQ(Int(*dm.PozLeczDojelit(), "POZYCJA"), 4);
+    EXPECT_EQ(Liczba(*dm.PozLeczDojelit(), "POZYCJA"), 4);
     dm.PozLeczDojelitAnuluj();
 
     dm.PozLeczDojelitOpenZlec(zlecenie, true, false);
     KvnDataSet& p = *dm.PozLeczDojelit();
     ASSERT_EQ(p.RecordCount(), 3);
     p.Locate(QStringLiteral("POZYCJA"), 1);
-    EXPECT_EQ(Int(p, "IlPodan"), 1);
-    EXPECT_EQ(Int(p, "ZKCL"), 20);
+    EXPECT_EQ(Liczba(p, "IlPodan"), 1);
+    EXPECT_EQ(Liczba(p, "ZKCL"), 20);
     EXPECT_EQ(Error([&] { dm.PozLeczDojelitUsun(); }),
               QStringLiteral("Jest realizacja dla wskazanego zlecenia"));
     EXPECT_EQ(p.RecordCount(), 3);
     p.Locate(QStringLiteral("POZYCJA"), 3);
-    EXPECT_EQ(Text(p, "KtoPodal"), QStringLiteral("Lekarz Jan"));
-    EXPECT_EQ(Int(p, "WKCL"), 15);
+    EXPECT_EQ(Tekst(p, "KtoPodal"), QStringLiteral("Lekarz Jan"));
+    EXPECT_EQ(Liczba(p, "WKCL"), 15);
     p.Locate(QStringLiteral("POZYCJA"), 2);
     dm.PozLeczDojelitUsun();
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Poz_lecz_dojelit WHERE ZLECENIE = :z", {zlecenie}), 2);
@@ -617,8 +615,8 @@ TEST_F(ZleceniaPozycjeTest, AScheduleRowNeedsAProcedureAndAnAge) {
     TdmZlecenia dm;
     dm.HarmonogramSzczepienAppend();
     KvnDataSet& h = *dm.HarmonogramSzczepien();
-    EXPECT_EQ(Text(h, "TYP"), QStringLiteral("D"));
-    EXPECT_EQ(Text(h, "AKTYWNE"), QStringLiteral("T"));
+    EXPECT_EQ(Tekst(h, "TYP"), QStringLiteral("D"));
+    EXPECT_EQ(Tekst(h, "AKTYWNE"), QStringLiteral("T"));
     EXPECT_EQ(Error([&] { dm.HarmonogramSzczepienZapisz(); }), QStringLiteral("Brak danych procedury"));
     Set(h, "PROCEDURA", kProcedura);
     Set(h, "ROK", 0);
@@ -631,13 +629,13 @@ TEST_F(ZleceniaPozycjeTest, AScheduleRowNeedsAProcedureAndAnAge) {
     h.FieldByName(QStringLiteral("ROK")).Clear();
     h.FieldByName(QStringLiteral("DZIEN")).Clear();
     dm.HarmonogramSzczepienZapisz();
-    const int klucz = Int(h, "KLUCZ");
+    const int klucz = Liczba(h, "KLUCZ");
     EXPECT_EQ(Db().Count(
                   "SELECT COUNT(*) FROM HARMONOGRAM_SZCZEPIEN WHERE KLUCZ = :k AND ROK = 0 AND DZIEN = 0 AND "
                   "MIESIAC = 2",
                   {klucz}),
               1);
-    EXPECT_EQ(Text(h, "Nazwa"), QStringLiteral("USG jamy brzusznej"));
+    EXPECT_EQ(Tekst(h, "Nazwa"), QStringLiteral("USG jamy brzusznej"));
 
     // A row a planned vaccination uses stays.
     Db().Exec("INSERT INTO Zlecenia (KLUCZ, TYP, INNYKLUCZ) VALUES (:k, 'E', :i)", {klucz + 100000, klucz});
@@ -651,7 +649,7 @@ TEST_F(ZleceniaPozycjeTest, ComponentsOfACardDefinitionAreNumberedInTensAndCheck
     EXPECT_EQ(Error([&] { dm.DefinicjeKartPacjentaZapisz(); }), QStringLiteral("Brak nazwy"));
     Set(*dm.DefinicjeKartPacjenta(), "NAZWA", QStringLiteral("Cukrzyca"));
     dm.DefinicjeKartPacjentaZapisz();
-    const int definicja = Int(*dm.DefinicjeKartPacjenta(), "KLUCZ");
+    const int definicja = Liczba(*dm.DefinicjeKartPacjenta(), "KLUCZ");
 
     KvnDataSet& s = *dm.SklDefinicjiKartPacjenta();
     const struct {
@@ -672,8 +670,8 @@ TEST_F(ZleceniaPozycjeTest, ComponentsOfACardDefinitionAreNumberedInTensAndCheck
     int zapisane = 0;
     for (const auto& p : przypadki) {
         dm.SklDefinicjiKartPacjentaAppend();
-        EXPECT_EQ(Text(s, "TYP"), QStringLiteral("DB"));
-        EXPECT_EQ(Int(s, "LP"), (zapisane + 1) * 10);
+        EXPECT_EQ(Tekst(s, "TYP"), QStringLiteral("DB"));
+        EXPECT_EQ(Liczba(s, "LP"), (zapisane + 1) * 10);
         Set(s, "GABINET", kOddzial);
         Set(s, "TYP", QString::fromLatin1(p.typ));
         // Another kind of action keeps nothing of the details of the previous one.
@@ -692,8 +690,8 @@ TEST_F(ZleceniaPozycjeTest, ComponentsOfACardDefinitionAreNumberedInTensAndCheck
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM SKL_DEFINICJI_KARTYPAC WHERE DEFINICJA = :d", {definicja}), 4);
     EXPECT_EQ(Db().Count("SELECT MAX(LP) FROM SKL_DEFINICJI_KARTYPAC WHERE DEFINICJA = :d", {definicja}), 40);
     s.Locate(QStringLiteral("LP"), 30);
-    EXPECT_EQ(Text(s, "OpisProcedury"), QStringLiteral("USG jamy brzusznej"));
-    EXPECT_EQ(Text(s, "OpisTypu"), QStringLiteral("Zabieg"));
+    EXPECT_EQ(Tekst(s, "OpisProcedury"), QStringLiteral("USG jamy brzusznej"));
+    EXPECT_EQ(Tekst(s, "OpisTypu"), QStringLiteral("Zabieg"));
 
     // A definition with components stays; moving to it shows its components.
     EXPECT_EQ(Error([&] { dm.DefinicjeKartPacjentaUsun(); }), QStringLiteral("Definicja posiada składniki"));
@@ -724,9 +722,9 @@ TEST_F(ZleceniaPozycjeTest, TheP1HistoryOfAnOrderIsReadOnceAndNumberedPerOrder) 
     KvnDataSet& h = *inny.Skierowania_P1();
     ASSERT_EQ(h.RecordCount(), 2);
     h.First();
-    EXPECT_EQ(Text(h, "OpisOperacji"), QStringLiteral("Wysłano do P1"));
+    EXPECT_EQ(Tekst(h, "OpisOperacji"), QStringLiteral("Wysłano do P1"));
     h.Last();
-    EXPECT_EQ(Text(h, "OpisOperacji"), QString());
+    EXPECT_EQ(Tekst(h, "OpisOperacji"), QString());
     Db().Exec("INSERT INTO SKIEROWANIA_P1 (ZLECENIE, LP, OPERACJA) VALUES (:z, 3, 'ODC')", {zlecenie});
     inny.Skierowania_P1Otwarcie();
     EXPECT_EQ(h.RecordCount(), 2);

@@ -1,4 +1,5 @@
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -23,7 +24,6 @@
 namespace {
 
 using KvnTestFields::Set;
-using KvnTestFields::Text;
 
 QDateTime Dzien(int dni, int godzina = 0, int minuta = 0) {
     return QDateTime(QDate::currentDate().addDays(dni), QTime(godzina, minuta));
@@ -126,7 +126,7 @@ TEST_F(ZleceniaRegulyTest, SavingWritesTheRowAndItsRules) {
     // A nurse's instruction of subtype 1 becomes standing and keeps its interval.
     z.Edit();
     Set(z, "PODTYP", 1);
-    EXPECT_EQ(Text(z, "RODZAJ"), QStringLiteral("S"));
+    EXPECT_EQ(Tekst(z, "RODZAJ"), QStringLiteral("S"));
     Set(z, "CO_DNI", 3);
     // An edit writes every column: a change another workstation made in between is overwritten.
     Db().Exec("UPDATE Zlecenia SET UWAGI = 'obce' WHERE KLUCZ = ?", {klucz});
@@ -646,19 +646,19 @@ TEST_F(ZleceniaRegulyTest, CalculatedValues) {
     dm.ZleceniaOtworz(klucz);
     KvnDataSet& z = *dm.Zlecenia();
     EXPECT_EQ(z.FieldByName(QStringLiteral("OpisPrzypadku")).AsString(), QStringLiteral(" "));
-    EXPECT_EQ(Text(z, "P1_numer"), QStringLiteral("S") + QString::number(klucz).rightJustified(21, u'0'));
-    EXPECT_TRUE(Text(z, "OpisZlecenia").startsWith(QStringLiteral("Do ")));
-    EXPECT_TRUE(Text(z, "OpisZlecenia").endsWith(QStringLiteral(" co dni 3")));
+    EXPECT_EQ(Tekst(z, "P1_numer"), QStringLiteral("S") + QString::number(klucz).rightJustified(21, u'0'));
+    EXPECT_TRUE(Tekst(z, "OpisZlecenia").startsWith(QStringLiteral("Do ")));
+    EXPECT_TRUE(Tekst(z, "OpisZlecenia").endsWith(QStringLiteral(" co dni 3")));
 
     const int dwanascie = 12;
     Db().Exec("UPDATE Zlecenia SET KLUCZ = ? WHERE KLUCZ = ?", {dwanascie, klucz});
     dm.ZleceniaOtworz(dwanascie);
-    EXPECT_EQ(Text(z, "P1_numer"), QStringLiteral("S000000000000000000012"));
+    EXPECT_EQ(Tekst(z, "P1_numer"), QStringLiteral("S000000000000000000012"));
 
     const int wczoraj =
         Wstaw({{"TYP", "B"}, {"RODZAJ", "J"}, {"STAN", "D"}, {"GOTOWOSC", "T"}, {"NA_KIEDY", Dzien(-1, 9)}});
     dm.ZleceniaOtworz(wczoraj);
-    EXPECT_EQ(Text(z, "OpisStanu"), QStringLiteral("Nie zrealizowane"));
+    EXPECT_EQ(Tekst(z, "OpisStanu"), QStringLiteral("Nie zrealizowane"));
 
     // The rounding of a booking within its duty.
     const QDateTime o1047 = Dzien(0, 10, 47);
@@ -694,9 +694,9 @@ TEST_F(ZleceniaRegulyTest, ASignedOrderChangedLater) {
     KvnDataSet& z = *dm.Zlecenia();
     EXPECT_TRUE(z.FieldByName(QStringLiteral("JestPodpis")).AsBoolean());
     EXPECT_TRUE(z.FieldByName(QStringLiteral("ZmianyPoPodpisie")).AsBoolean());
-    EXPECT_TRUE(Text(z, "OpisZleceniaLekarskiego").startsWith(QStringLiteral("Podpisano ")));
-    EXPECT_TRUE(Text(z, "OpisZleceniaLekarskiego").contains(QStringLiteral(", zmieniano : ")));
-    EXPECT_EQ(Text(z, "OpisStanu"), QStringLiteral("BIEŻĄCE"));
+    EXPECT_TRUE(Tekst(z, "OpisZleceniaLekarskiego").startsWith(QStringLiteral("Podpisano ")));
+    EXPECT_TRUE(Tekst(z, "OpisZleceniaLekarskiego").contains(QStringLiteral(", zmieniano : ")));
+    EXPECT_EQ(Tekst(z, "OpisStanu"), QStringLiteral("BIEŻĄCE"));
 }
 
 // A clinic code of a referral brings the clinic's name; no code, no name.
@@ -747,9 +747,9 @@ TEST_F(ZleceniaRegulyTest, RegisterRowsAreDescribedByTheirFlags) {
         o.FieldByName(QStringLiteral("DyzurGrafiku"))->SetAsInteger(dyzur);
         dm.WykazZlecenOtworz(o);
         ASSERT_EQ(w.RecordCount(), 1);
-        EXPECT_TRUE(Text(w, "NazwImie").startsWith(QStringLiteral("Telefoniczny"))) << mobile;
-        EXPECT_EQ(Text(w, "TelefonyZWykazu"), mobile ? QString() : QStringLiteral("111"));
-        EXPECT_EQ(Text(w, "OpisPilnosci"), mobile ? QString() : QStringLiteral("CITO"));
+        EXPECT_TRUE(Tekst(w, "NazwImie").startsWith(QStringLiteral("Telefoniczny"))) << mobile;
+        EXPECT_EQ(Tekst(w, "TelefonyZWykazu"), mobile ? QString() : QStringLiteral("111"));
+        EXPECT_EQ(Tekst(w, "OpisPilnosci"), mobile ? QString() : QStringLiteral("CITO"));
         const KvnField& zaok = w.FieldByName(QStringLiteral("Na_kiedy_zaok"));
         EXPECT_EQ(zaok.IsNull() ? QDateTime() : zaok.AsDateTime(), mobile ? QDateTime() : Dzien(0, 10, 40));
     }

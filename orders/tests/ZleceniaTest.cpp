@@ -1,4 +1,5 @@
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -14,7 +15,6 @@
 namespace {
 
 using KvnTestFields::Set;
-using KvnTestFields::Text;
 
 class ZleceniaTest : public SysdbaSessionTest {
 protected:
@@ -80,10 +80,10 @@ TEST_F(ZleceniaTest, ANewOrderGetsAKeyAndIsReadBackWithItsDescriptions) {
     other.ZleceniaOtworz(klucz);
     KvnDataSet& o = *other.Zlecenia();
     ASSERT_EQ(o.RecordCount(), 1);
-    EXPECT_EQ(Text(o, "OpisTypu"), QStringLiteral("Planowane szczepienia"));
-    EXPECT_EQ(Text(o, "OpisProcedury"), QStringLiteral("Szczepienie WZW"));
-    EXPECT_EQ(Text(o, "wyk_NazwaZakladu"), QStringLiteral("Pracownia RTG"));
-    EXPECT_EQ(Text(o, "Do_OsobyNazwImie"), QStringLiteral("Nowak Jan"));
+    EXPECT_EQ(Tekst(o, "OpisTypu"), QStringLiteral("Planowane szczepienia"));
+    EXPECT_EQ(Tekst(o, "OpisProcedury"), QStringLiteral("Szczepienie WZW"));
+    EXPECT_EQ(Tekst(o, "wyk_NazwaZakladu"), QStringLiteral("Pracownia RTG"));
+    EXPECT_EQ(Tekst(o, "Do_OsobyNazwImie"), QStringLiteral("Nowak Jan"));
 
     // A second new order never takes the key of the first.
     other.SetKluczZlecenia(0);
@@ -124,9 +124,9 @@ TEST_F(ZleceniaTest, Deleting) {
     dm.ZleceniaOtworz(klucz);
     dm.OtwarcieProcedurZlecenia();
     ASSERT_EQ(dm.Procedury_zlecenia()->RecordCount(), 1);
-    EXPECT_EQ(Text(*dm.Procedury_zlecenia(), "MKPM"), QStringLiteral("99.55"));
-    EXPECT_EQ(Text(*dm.Procedury_zlecenia(), "Symbol"), QStringLiteral("WZW"));
-    EXPECT_EQ(Text(*dm.Procedury_zlecenia(), "OpisProcedury"), QStringLiteral("Szczepienie WZW"));
+    EXPECT_EQ(Tekst(*dm.Procedury_zlecenia(), "MKPM"), QStringLiteral("99.55"));
+    EXPECT_EQ(Tekst(*dm.Procedury_zlecenia(), "Symbol"), QStringLiteral("WZW"));
+    EXPECT_EQ(Tekst(*dm.Procedury_zlecenia(), "OpisProcedury"), QStringLiteral("Szczepienie WZW"));
 
     const struct {
         const char* sql;

@@ -56,11 +56,6 @@ namespace {
 
 const QString kForm = QStringLiteral("[FORM]\n");
 
-QDate PoleData(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f && !f->IsNull() ? f->AsDateTime().date() : QDate();
-}
-
 const TKvnProgram& Program() {
     const TKvnProgram* program = TKvnProgram::Current();
     if (!program)
@@ -470,8 +465,8 @@ void TfrmZleceniaLekarskie::BudujAkcje() {
             .BeforeSave =
                 [this] {
                     const KvnDataSet& z = *FdmZlecenia->Zlecenia();
-                    const QDate od = PoleData(z, "DATA");
-                    const QDate doDnia = PoleData(z, "WYK_DATA");
+                    const QDate od = DataJesliJest(z, "DATA").date();
+                    const QDate doDnia = DataJesliJest(z, "WYK_DATA").date();
                     if (doDnia.isValid() && od.isValid() && od > doDnia)
                         throw EKvnError(QStringLiteral("Data końca zlecenia wcześniejsza od początku"));
                 },
@@ -749,8 +744,8 @@ void TfrmZleceniaLekarskie::KvnTestForm() {
     SetFormState(QStringLiteral("OTWARTEPODPISANE"), FOtwartePodpisane);
     const QString stan = naglowek ? TekstJesliJest(z, "STAN") : QString();
     const QDate dzis = Dzisiaj();
-    const QDate od = naglowek ? PoleData(z, "DATA") : QDate();
-    const QDate doDnia = naglowek ? PoleData(z, "WYK_DATA") : QDate();
+    const QDate od = naglowek ? DataJesliJest(z, "DATA").date() : QDate();
+    const QDate doDnia = naglowek ? DataJesliJest(z, "WYK_DATA").date() : QDate();
     const bool otwarte = naglowek && stan == u"D";
     const bool dostepne =
         naglowek && (otwarte || (od.isValid() && od >= dzis) || (doDnia.isValid() && doDnia >= dzis));
@@ -846,7 +841,7 @@ void TfrmZleceniaLekarskie::ZapiszZlecenieWTransakcji() {
     KvnDataSet& z = *FdmZlecenia->Zlecenia();
     const bool nowe = z.State() == KvnDataSetState::Insert;
     const int klucz = LiczbaJesliJest(z, "KLUCZ");
-    const QDate data = PoleData(z, "DATA");
+    const QDate data = DataJesliJest(z, "DATA").date();
     const QDate poprzedniaData =
         FdmZlecenia->PoprzedniaDataZlecenia.isValid() ? FdmZlecenia->PoprzedniaDataZlecenia.date() : QDate();
     if (nowe || data != poprzedniaData) {
@@ -900,7 +895,7 @@ void TfrmZleceniaLekarskie::UsunWszystkieWTransakcji() {
     const auto koniec = qScopeGuard([this] { FWCzasiePracy = false; });
     FdmZlecenia->Synchronizuj(QString());
     KvnDataSet& p = *FdmZlecenia->Poz_zlec_lekow();
-    while (p.Active() && !p.IsEmpty() && p.Locate(QStringLiteral("ZLECENIE"), FZlecenieOtwarte))
+    while (MaWiersz(p) && p.Locate(QStringLiteral("ZLECENIE"), FZlecenieOtwarte))
         FdmZlecenia->Poz_zlec_lekowUsun();
 }
 
@@ -1032,8 +1027,8 @@ void TfrmZleceniaLekarskie::BudujTabele() {
         z.DisableControls();
         for (z.First(); !z.Eof(); z.Next()) {
             const int klucz = LiczbaJesliJest(z, "KLUCZ");
-            FWykazZlecen << std::pair{klucz, KvnDateDisplay::Text(format, PoleData(z, "DATA"))};
-            const QDate doDnia = PoleData(z, "WYK_DATA");
+            FWykazZlecen << std::pair{klucz, KvnDateDisplay::Text(format, DataJesliJest(z, "DATA").date())};
+            const QDate doDnia = DataJesliJest(z, "WYK_DATA").date();
             if (TekstJesliJest(z, "STAN") != u"D" && doDnia.isValid() && doDnia < dzis) {
                 FZlecenieOstatnie = klucz;
             } else {
@@ -1053,7 +1048,8 @@ void TfrmZleceniaLekarskie::BudujTabele() {
             TKomorkaTabeli k = KomorkaBiezacejPozycji();
             int kolumna = KolumnaZlecenia(k.zlecenie);
             if (kolumna == 0) {
-                FWykazZlecen << std::pair{k.zlecenie, KvnDateDisplay::Text(format, PoleData(p, "DATA_OD"))};
+                FWykazZlecen << std::pair{k.zlecenie,
+                                          KvnDateDisplay::Text(format, DataJesliJest(p, "DATA_OD").date())};
                 kolumna = FWykazZlecen.size();
             }
             const QString klucz = k.produkt >= 1 ? QString::number(k.produkt) : k.nazwa;

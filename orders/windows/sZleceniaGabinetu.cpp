@@ -1,6 +1,7 @@
 #include "orders/windows/sZleceniaGabinetu.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
@@ -166,9 +167,8 @@ void TskZleceniaGabinetu::KvnTestForm() {
     TkvnSeekForm::KvnTestForm();
     SetFormState(QStringLiteral("DOPRZODU"), eNaKiedy->date() > m_dataSerwera);
     const KvnDataSet& w = *m_dmZlecenia->WykazZlecen();
-    SetFormState(QStringLiteral("SAUWAGI"),
-                 w.Active() && !w.IsEmpty() && TekstJesliJest(w, "SaUwagi") == u"U");
-    const bool wiersz = w.Active() && !w.IsEmpty();
+    SetFormState(QStringLiteral("SAUWAGI"), MaWiersz(w) && TekstJesliJest(w, "SaUwagi") == u"U");
+    const bool wiersz = MaWiersz(w);
     const auto liczba = [&w](const char* name) {
         const KvnField* f = w.FindField(QString::fromLatin1(name));
         return f && !f->IsNull() ? f->AsInteger() : 0;

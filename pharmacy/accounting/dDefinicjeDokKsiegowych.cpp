@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnFieldTable.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -869,8 +870,7 @@ void TdmDefinicjeDokKsiegowych::PozDefinicjiDokKsiegowychZapisz() {
 }
 
 void TdmDefinicjeDokKsiegowych::PozDefinicjiDokKsiegowychAnuluj() {
-    if (Edytowany(*m_pozycje))
-        m_pozycje->Cancel();
+    KvnRegisterDataSet(this, *m_pozycje).Cancel();
 }
 
 void TdmDefinicjeDokKsiegowych::PozDefinicjiDokKsiegowychUsun() {

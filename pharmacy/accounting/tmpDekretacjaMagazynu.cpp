@@ -389,9 +389,9 @@ void TfrmDekretacjaMagazynuTemplate::Dekretuj() {
             // The sides are those the posting wrote into the header, without another round trip.
             const KvnDataSet& h = *dk.DokumentyKsiegowe();
             const KvnDataSet& p = *dk.PozDokumentowKsiegowych();
-            if (h.Active() && !h.IsEmpty() && p.Active() && p.RecordCount() > 0) {
-                const KvnCurrency w = ksiegi::Kwota(h, "WINIEN");
-                const KvnCurrency m = ksiegi::Kwota(h, "MA");
+            if (MaWiersz(h) && p.Active() && p.RecordCount() > 0) {
+                const KvnCurrency w = KwotaPola(h, "WINIEN");
+                const KvnCurrency m = KwotaPola(h, "MA");
                 winien = RoundValue(winien + w.ToDouble(), 2);
                 ma = RoundValue(ma + m.ToDouble(), 2);
                 DoLogu(QStringLiteral(" : WN = ") + Kwota(w.ToDouble()) + QStringLiteral(", MA = ") +

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoFileDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
@@ -103,8 +104,7 @@ void TdmImport::SchematyImportuZapisz() {
 }
 
 void TdmImport::SchematyImportuAnuluj() {
-    if (Edytowany(*m_schematy))
-        m_schematy->Cancel();
+    KvnRegisterDataSet(this, *m_schematy).Cancel();
 }
 
 void TdmImport::SchematyImportuUsun() {

@@ -1,5 +1,6 @@
 #include "prescriptions/eprescription/P1_Recepta.h"
 
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/text/KvnFuncNumbers.h"
@@ -24,11 +25,6 @@ const QString kGs1 = QStringLiteral("1.3.160");
 const QString kKlasyfikatory = QStringLiteral("2.16.840.1.113883.3.4424.13.5.1");
 const QString kPharm = QStringLiteral("urn:ihe:pharm");
 const QString kZero13 = QStringLiteral("0000000000000");
-
-// Every text of the row as P1 takes it.
-QString Tekst(const KvnDataSet& d, const char* nazwa) {
-    return P1::TekstP1(P1::Pole(&d, QLatin1String(nazwa)));
-}
 
 QStringList Linie(const QString& tekst) {
     QStringList linie = QString(tekst).remove(u'\r').split(u'\n');
@@ -176,27 +172,27 @@ TP1_Recepta::TP1_Recepta(const KvnDataSet& N, const KvnDataSet& R, const TP1_Pac
     PacjentUprDod = APacjent.UprDod;
     NrLeg = P1::TekstP1(APacjent.NrLeg);
     // 1
-    Numer = ANumer.isEmpty() ? P1::Pole(&R, QStringLiteral("P1_numer")) : ANumer;
+    Numer = ANumer.isEmpty() ? TekstSurowy(&R, QStringLiteral("P1_numer")) : ANumer;
     FNrNaglowka = Numer;
     FNrRecepty = Numer + QStringLiteral("-1");
     // 2, 3
-    const bool rpw = P1::Pole(&N, QStringLiteral("TYPRECEPTY")) == u"9";
+    const bool rpw = TekstSurowy(&N, QStringLiteral("TYPRECEPTY")) == u"9";
     TypRecepty = rpw ? QStringLiteral("Rpw") : QStringLiteral("Rp");
     TytulRecepty = rpw ? QStringLiteral("Rpw.") : QStringLiteral("Rp.");
-    Cito = P1::Pole(&N, QStringLiteral("CITO")) == u"C";
+    Cito = TekstSurowy(&N, QStringLiteral("CITO")) == u"C";
     if (Cito)
         TytulRecepty += QStringLiteral(" (cito)");
     // 4
-    const int produkt = P1::Pole(&R, QStringLiteral("PRODUKT")).toInt();
-    const QString kod = P1::Pole(&R, QStringLiteral("KOD")).trimmed();
-    const QString kreskowy = P1::Pole(&R, QStringLiteral("KOD_KRESKOWY")).trimmed();
+    const int produkt = TekstSurowy(&R, QStringLiteral("PRODUKT")).toInt();
+    const QString kod = TekstSurowy(&R, QStringLiteral("KOD")).trimmed();
+    const QString kreskowy = TekstSurowy(&R, QStringLiteral("KOD_KRESKOWY")).trimmed();
     if (produkt < 1 && kod.isEmpty() && kreskowy.isEmpty()) {
         RodzajLeku = QStringLiteral("R");
         NazwaRodzajuLeku = QStringLiteral("Lek recepturowy");
     } else {
         if (kreskowy.isEmpty())
             DoBledu(QStringLiteral("Brak kodu kreskowego (EAN) produktu"));
-        RodzajLeku = P1::Pole(&R, QStringLiteral("TYP_PRODUKTU")).trimmed().toUpper();
+        RodzajLeku = TekstSurowy(&R, QStringLiteral("TYP_PRODUKTU")).trimmed().toUpper();
         if (RodzajLeku.isEmpty() || RodzajLeku == u"W")
             RodzajLeku = QStringLiteral("G");
         if (RodzajLeku == u"G")
@@ -210,31 +206,31 @@ TP1_Recepta::TP1_Recepta(const KvnDataSet& N, const KvnDataSet& R, const TP1_Pac
     TrybRealRec = QStringLiteral("Z");
     NazwaTrybuRealRec = QStringLiteral("Zwykły");
     // 6, 7, 8
-    LekNazwa = Tekst(R, "NAZWAIOPIS");
+    LekNazwa = P1::TekstP1(TekstSurowyJesliJest(R, "NAZWAIOPIS"));
     LekNazwaNZ = LekNazwa;
-    NZ = P1::Pole(&R, QStringLiteral("NZ")) == u"N";
+    NZ = TekstSurowy(&R, QStringLiteral("NZ")) == u"N";
     if (NZ)
         LekNazwaNZ += QStringLiteral(" (NZ)");
-    LekDawka = Tekst(R, "DAWKA").trimmed();
-    LekNazwaHandlowa = Tekst(R, "NAZWA").trimmed();
+    LekDawka = P1::TekstP1(TekstSurowyJesliJest(R, "DAWKA")).trimmed();
+    LekNazwaHandlowa = P1::TekstP1(TekstSurowyJesliJest(R, "NAZWA")).trimmed();
     if (!LekDawka.isEmpty())
         LekNazwaHandlowa += u' ' + LekDawka;
-    LekPostac = Tekst(R, "POSTAC").trimmed();
-    LekWOpakowaniu = Tekst(R, "WOPAKOWANIU");
+    LekPostac = P1::TekstP1(TekstSurowyJesliJest(R, "POSTAC")).trimmed();
+    LekWOpakowaniu = P1::TekstP1(TekstSurowyJesliJest(R, "WOPAKOWANIU"));
     if (const qsizetype nawias = LekWOpakowaniu.indexOf(u'('); nawias >= 0)
         LekWOpakowaniu = LekWOpakowaniu.left(nawias);
     LekWOpakowaniu = LekWOpakowaniu.trimmed();
-    LekOpak = Tekst(R, "OPAK");
+    LekOpak = P1::TekstP1(TekstSurowyJesliJest(R, "OPAK"));
     // 9
-    const QString dawkowanie = Tekst(R, "DAWKOWANIE");
+    const QString dawkowanie = P1::TekstP1(TekstSurowyJesliJest(R, "DAWKOWANIE"));
     LekDawkowanie = JoinLines(dawkowanie, QStringLiteral(" ")).trimmed();
     if (LekDawkowanie.isEmpty())
         DoBledu(Recepturowy() ? QStringLiteral("Brak danych leku recepturowego")
                               : QStringLiteral("Brak opisu dawkowania"));
     // 10
     LekEAN = kreskowy;
-    LekCSIOZ = P1::Pole(&R, QStringLiteral("IDPROD")).trimmed();
-    WOpakowaniu = Calkowita(P1::Pole(&R, QStringLiteral("WIELKOSC")));
+    LekCSIOZ = TekstSurowy(&R, QStringLiteral("IDPROD")).trimmed();
+    WOpakowaniu = Calkowita(TekstSurowy(&R, QStringLiteral("WIELKOSC")));
     if (LekEAN == kZero13 && LekCSIOZ.isEmpty()) {
         DoBledu(QStringLiteral("Dla kodu kreskowego 0000000000000 brak identyfikatora CSIOZ"));
     } else if (!LekEAN.isEmpty() && LekCSIOZ.isEmpty()) {
@@ -273,13 +269,13 @@ TP1_Recepta::TP1_Recepta(const KvnDataSet& N, const KvnDataSet& R, const TP1_Pac
         LekWOpakowaniu = QString::number(WOpakowaniu) + u' ' + WOpakowaniuJM;
     }
     // 11, 12
-    Opakowanie = P1::Pole(&R, QStringLiteral("ilosc")).trimmed().replace(u',', u'.');
+    Opakowanie = TekstSurowy(&R, QStringLiteral("ilosc")).trimmed().replace(u',', u'.');
     IloscOpak = TextToFloat(Opakowanie, 1);
-    JmKod = P1::Pole(&R, QStringLiteral("Jm")).trimmed().toUpper();
+    JmKod = TekstSurowy(&R, QStringLiteral("Jm")).trimmed().toUpper();
     Jm = JmKod.isEmpty() ? QString()
                          : P1::TekstP1(ParametrSystemu(QStringLiteral("JednostkiMiaryLekow"), JmKod));
     // 13
-    LekKodOdplat = P1::Pole(&R, QStringLiteral("ODPLATNOSC")).trimmed();
+    LekKodOdplat = TekstSurowy(&R, QStringLiteral("ODPLATNOSC")).trimmed();
     if (LekKodOdplat.isEmpty())
         LekKodOdplat = QStringLiteral("100");
     bool liczbowa = false;
@@ -291,14 +287,14 @@ TP1_Recepta::TP1_Recepta(const KvnDataSet& N, const KvnDataSet& R, const TP1_Pac
                                              : LekKodOdplat;
     LekOdplatnosc = QStringLiteral("Odpłatność: ") + LekNazwaOdpl;
     // 14
-    DataWyst = P1::PoleDaty(&N, QStringLiteral("DATAWYSTAWIENIA"));
-    DataReal = P1::PoleDaty(&N, QStringLiteral("DATAREALIZACJI"));
+    DataWyst = Data(&N, QStringLiteral("DATAWYSTAWIENIA"));
+    DataReal = Data(&N, QStringLiteral("DATAREALIZACJI"));
     if (!DataReal.isValid() || DataReal < DataWyst)
         DataReal = DataWyst;
     // 15: kept on the position; a header that carries them counts too.
     const auto znacznik = [&](const char* pole) {
-        const QString w = P1::Pole(&R, QLatin1String(pole));
-        return w.isEmpty() ? P1::Pole(&N, QLatin1String(pole)) : w;
+        const QString w = TekstSurowy(&R, QLatin1String(pole));
+        return w.isEmpty() ? TekstSurowy(&N, QLatin1String(pole)) : w;
     };
     Senior = znacznik("SENIOR") == u"S";
     Ciaza = znacznik("CIAZA") == u"C";
@@ -317,17 +313,17 @@ TP1_Recepta::TP1_Recepta(const KvnDataSet& N, const KvnDataSet& R, const TP1_Pac
                     linie.join(QStringLiteral("<br/>\r\n")) + QStringLiteral("<br/>\r\n");
     } else {
         LekRecepturowy = linie.join(QStringLiteral("<br/>\r\n")) + QStringLiteral("<br/>\r\n");
-        LekRecepturaText = P1::Pole(&R, QStringLiteral("RECEPTURA"));
+        LekRecepturaText = TekstSurowy(&R, QStringLiteral("RECEPTURA"));
     }
     // 19, 20
-    Subst_Czynna_Ilosc = TextToFloat(P1::Pole(&R, QStringLiteral("SUBST_CZ_ILOSC")), 0);
-    Subst_Czynna_nazwa = Tekst(R, "NAZWA_PSYCHO").trimmed();
-    QString opis = Tekst(R, "Opis_psycho").trimmed();
+    Subst_Czynna_Ilosc = TextToFloat(TekstSurowy(&R, QStringLiteral("SUBST_CZ_ILOSC")), 0);
+    Subst_Czynna_nazwa = P1::TekstP1(TekstSurowyJesliJest(R, "NAZWA_PSYCHO")).trimmed();
+    QString opis = P1::TekstP1(TekstSurowyJesliJest(R, "Opis_psycho")).trimmed();
     while (!opis.isEmpty() && (opis.endsWith(u')') || opis.endsWith(u' ')))
         opis.chop(1);
     Subst_Czynna_Jedn = opis.mid(opis.lastIndexOf(u' ') + 1);
     if (Subst_Czynna_Jedn.isEmpty())
-        Subst_Czynna_Jedn = Tekst(R, "SUBST_CZ_JEDN").trimmed();
+        Subst_Czynna_Jedn = P1::TekstP1(TekstSurowyJesliJest(R, "SUBST_CZ_JEDN")).trimmed();
     if (rpw && (Subst_Czynna_Ilosc == 0 || Subst_Czynna_Jedn.isEmpty()))
         DoBledu(QStringLiteral("Brak danych o ilości substancji czynnej dla Rpw - ") + LekNazwa);
 }

@@ -1,6 +1,7 @@
 #include "prescriptions/eprescription/dE_recepta.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnOutsideCall.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -205,7 +206,7 @@ QString TdmE_recepta::Numer(int APozycja) const {
     int recepta = m_naglowek.Klucz;
     if (recepta <= 0) {
         // Outside an operation the header's version is read as it is stored now.
-        recepta = P1::Pole(dmRecepty->Recepty(), QStringLiteral("RECEPTA")).toInt();
+        recepta = TekstSurowy(dmRecepty->Recepty(), QStringLiteral("RECEPTA")).toInt();
         TdmDataBase& db = TdmDataBase::GlobalRequired();
         auto q = db.NewQuery();
         db.QuickExecSQL(*q, {QStringLiteral("SELECT P1_WERSJA FROM NaglowekRecepty WHERE KLUCZ = ?")},
@@ -226,7 +227,8 @@ QByteArray TdmE_recepta::ZbudujDokumentRecepty() {
         throw EKvnError(kBrakDanych);
     const KvnDataSet& n = *dmRecepty->NaglowekRecepty();
     const KvnDataSet& r = *dmRecepty->Recepty();
-    const TP1_Recepta dane(n, r, *m_pacjent, false, Numer(P1::Pole(&r, QStringLiteral("POZYCJA")).toInt()));
+    const TP1_Recepta dane(n, r, *m_pacjent, false,
+                           Numer(TekstSurowy(&r, QStringLiteral("POZYCJA")).toInt()));
     dane.WywalBledy();
     TP1_DokumentRecepty dokument(Recepta, *m_nadawca.Firma, dane);
     dokument.Wypelnij({*m_nadawca.Firma, *m_nadawca.Zaklad, *m_nadawca.Lekarz, *m_pacjent}, dane);
@@ -238,7 +240,7 @@ QByteArray TdmE_recepta::ZbudujDokumentAnulowania() {
         throw EKvnError(kBrakDanych);
     const KvnDataSet& n = *dmRecepty->NaglowekRecepty();
     const KvnDataSet& r = *dmRecepty->Recepty();
-    const TP1_Recepta dane(n, r, *m_pacjent, true, Numer(P1::Pole(&r, QStringLiteral("POZYCJA")).toInt()));
+    const TP1_Recepta dane(n, r, *m_pacjent, true, Numer(TekstSurowy(&r, QStringLiteral("POZYCJA")).toInt()));
     dane.WywalBledy();
     TP1_AnulowanieRecepty dokument(Anulowanie, *m_nadawca.Firma, dane);
     dokument.Wypelnij({*m_nadawca.Firma, *m_nadawca.Zaklad, *m_nadawca.Lekarz, *m_pacjent}, dane);
@@ -311,11 +313,11 @@ void TdmE_recepta::PrzygotujPakietWTransakcji() {
     });
     int n = 0;
     for (r.First(); !r.Eof(); r.Next()) {
-        if (P1::Pole(&r, QStringLiteral("RECEPTA")).toInt() != naglowek)
+        if (TekstSurowy(&r, QStringLiteral("RECEPTA")).toInt() != naglowek)
             continue;
         const QByteArray dokument = ZbudujDokumentRecepty();
         const QByteArray podpisany =
-            PodpiszPozycjeRecepty(dokument, P1::Pole(&r, QStringLiteral("POZYCJA")).toInt());
+            PodpiszPozycjeRecepty(dokument, TekstSurowy(&r, QStringLiteral("POZYCJA")).toInt());
         m_pakiet.append({++n, QString::fromLatin1(podpisany.toBase64())});
         m_dokumenty.insert(Klucz(&r), dokument);
         m_lp.insert(Klucz(&r), n);

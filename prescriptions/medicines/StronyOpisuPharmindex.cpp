@@ -1,5 +1,6 @@
 #include "prescriptions/medicines/StronyOpisuPharmindex.h"
 
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnDataSource.h"
 #include "prescriptions/medicines/gPHI_browser.h"
@@ -90,8 +91,7 @@ TStronyOpisuPharmindex::TStronyOpisuPharmindex(QWidget* parent, TKvnActionList* 
         const QString pole = QString::fromLatin1(o.pole);
         a->OnExecute = [this, tytul, pole](QObject*) {
             KvnDataSet* lek = m_lek->DataSet();
-            const QString tekst =
-                lek && lek->Active() && !lek->IsEmpty() ? lek->FieldByName(pole).AsString() : QString();
+            const QString tekst = MaWiersz(lek) ? lek->FieldByName(pole).AsString() : QString();
             PokazTekstPharmindex(this, tytul, tekst);
         };
         this->*(o.akcja) = a;
@@ -196,7 +196,7 @@ void TStronyOpisuPharmindex::PokazSkladniki(const QString& ASkladniki) {
 }
 
 void TStronyOpisuPharmindex::UstawStanyOpisu(const KvnDataSet* ALek) {
-    const bool jest = ALek && ALek->Active() && !ALek->IsEmpty();
+    const bool jest = MaWiersz(ALek);
     for (const OpisLeku& o : kOpisy)
         m_actions->SetFormState(
             QString::fromLatin1(o.stan),

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -81,8 +82,7 @@ QString Porzadek(TKvnOpenDataObject& o, const QString& domyslny) {
 void Otworz(TKvnClientDataSet& d, const QString& select, const QStringList& warunki,
             const QVariantList& params, const QString& order) {
     QStringList sql = {select};
-    if (!warunki.isEmpty())
-        sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
+    sql << KlauzulaWhere(warunki);
     sql << QStringLiteral("ORDER BY ") + order;
     d.Close();
     // The producers of the rows are read as the rows come: in one transaction with them.

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -228,8 +229,7 @@ void TdmPharmindex::OdczytSlownikow() {
 
 void TdmPharmindex::OtworzWykaz(const QStringList& warunki, const QVariantList& params) {
     QStringList sql = kWykazSelect;
-    if (!warunki.isEmpty())
-        sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
+    sql << KlauzulaWhere(warunki);
     sql << kWykazOrder;
     m_wykaz->Close();
     m_wykaz->QuickExecSQL(sql, params);

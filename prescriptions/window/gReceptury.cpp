@@ -4,6 +4,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnFields.h"
 #include "framework/dataset/KvnRegisterDataSet.h"

@@ -9,6 +9,7 @@
 #include "framework/memodata/KvnMemoFileDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnExecWithParams.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
@@ -34,12 +35,6 @@ bool Jest(const QStringList& sql, const QVariantList& params) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
     return db.IsRecord(*query, sql, params);
-}
-
-void Wykonaj(const QStringList& sql, const QVariantList& params) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    db.QuickExecSQL(*query, sql, params);
 }
 
 QVariant Dzien(const KvnField& field) {
@@ -174,8 +169,8 @@ void TdmCennikiSprzedazy::Utworz() {
             throw EKvnError(QStringLiteral("Brak nazwy"));
     };
     m_grupy->BeforeDelete = [](KvnDataSet& d) {
-        Wykonaj({QStringLiteral("UPDATE Osoby SET GrupaProwizyjna = NULL WHERE GrupaProwizyjna = :g")},
-                {Liczba(d, "KLUCZ")});
+        ExecWithParams({QStringLiteral("UPDATE Osoby SET GrupaProwizyjna = NULL WHERE GrupaProwizyjna = :g")},
+                       {Liczba(d, "KLUCZ")});
     };
     m_grupy->AfterScroll = [this](KvnDataSet&) {
         PodlaczOsobyGrupy();
@@ -193,7 +188,8 @@ void TdmCennikiSprzedazy::Utworz() {
     m_prowizje->AfterOpen = [](KvnDataSet& d) { UstawFormatDaty(d); };
     m_prowizje->BeforePost = [this](KvnDataSet&) { ProwizjaPrzedZapisem(); };
     m_prowizje->BeforeDelete = [](KvnDataSet& d) {
-        Wykonaj({QStringLiteral("DELETE FROM PozycjeProwizji WHERE Prowizja = :p")}, {Liczba(d, "KLUCZ")});
+        ExecWithParams({QStringLiteral("DELETE FROM PozycjeProwizji WHERE Prowizja = :p")},
+                       {Liczba(d, "KLUCZ")});
     };
     m_prowizje->AfterScroll = [this](KvnDataSet&) { PodlaczPozycjeProwizji(); };
     m_pozycje = zbior("PozycjeProwizji");
@@ -351,7 +347,7 @@ void TdmCennikiSprzedazy::CenyOtworz(TKvnOpenDataObject& o) {
 
 void TdmCennikiSprzedazy::CenyAppend() {
     const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_CENNIKISPRZEDAZY"));
-    const bool lista = m_cenniki->Active() && !m_cenniki->IsEmpty();
+    const bool lista = MaWiersz(*m_cenniki);
     const QString typ = lista ? Tekst(*m_cenniki, "TYP") : QString();
     CenyOtworz(klucz);
     m_ceny->Append();
@@ -490,15 +486,16 @@ void TdmCennikiSprzedazy::SkladnikiCenWyczysc() {
 }
 
 void TdmCennikiSprzedazy::SkladnikiCenDolacz(int ACena, int ASkladnik, const QString& ATyp) {
-    Wykonaj({QStringLiteral("INSERT INTO SkladnikiCen (CenaSprzedazy, Skladnik, Typ, Utworzyl, Utworzono)"),
-             QStringLiteral("VALUES (:c, :s, :t, :u, CURRENT_TIMESTAMP)")},
-            {ACena, ASkladnik, ATyp, TKvnProgram::Current() ? TKvnProgram::Current()->UserKey : 0});
+    ExecWithParams(
+        {QStringLiteral("INSERT INTO SkladnikiCen (CenaSprzedazy, Skladnik, Typ, Utworzyl, Utworzono)"),
+         QStringLiteral("VALUES (:c, :s, :t, :u, CURRENT_TIMESTAMP)")},
+        {ACena, ASkladnik, ATyp, TKvnProgram::Current() ? TKvnProgram::Current()->UserKey : 0});
     if (m_skladniki->Active())
         SkladnikiCenOtworz(ACena);
 }
 
 void TdmCennikiSprzedazy::SkladnikiCenOdlacz(int ACena, int ASkladnik, const QString& ATyp) {
-    Wykonaj(
+    ExecWithParams(
         {QStringLiteral("DELETE FROM SkladnikiCen WHERE CenaSprzedazy = :c AND Skladnik = :s AND Typ = :t")},
         {ACena, ASkladnik, ATyp});
     if (m_skladniki->Active())
@@ -521,16 +518,18 @@ void TdmCennikiSprzedazy::JednostkiWykonujaceWyczysc() {
 }
 
 void TdmCennikiSprzedazy::JednostkiWykonujacePodlacz(int ACena, int AZaklad) {
-    Wykonaj({QStringLiteral("INSERT INTO JednostkiWykonujace (CenaSprzedazy, Zaklad, Utworzyl, Utworzono)"),
-             QStringLiteral("VALUES (:c, :z, :u, CURRENT_TIMESTAMP)")},
-            {ACena, AZaklad, TKvnProgram::Current() ? TKvnProgram::Current()->UserKey : 0});
+    ExecWithParams(
+        {QStringLiteral("INSERT INTO JednostkiWykonujace (CenaSprzedazy, Zaklad, Utworzyl, Utworzono)"),
+         QStringLiteral("VALUES (:c, :z, :u, CURRENT_TIMESTAMP)")},
+        {ACena, AZaklad, TKvnProgram::Current() ? TKvnProgram::Current()->UserKey : 0});
     if (m_jednostki->Active())
         JednostkiWykonujaceOtworz(ACena);
 }
 
 void TdmCennikiSprzedazy::JednostkiWykonujaceOdlacz(int ACena, int AZaklad) {
-    Wykonaj({QStringLiteral("DELETE FROM JednostkiWykonujace WHERE CenaSprzedazy = :c AND Zaklad = :z")},
-            {ACena, AZaklad});
+    ExecWithParams(
+        {QStringLiteral("DELETE FROM JednostkiWykonujace WHERE CenaSprzedazy = :c AND Zaklad = :z")},
+        {ACena, AZaklad});
     if (m_jednostki->Active())
         JednostkiWykonujaceOtworz(ACena);
 }
@@ -552,16 +551,16 @@ void TdmCennikiSprzedazy::OsobyWykonujaceWyczysc() {
 }
 
 void TdmCennikiSprzedazy::OsobyWykonujacePodlacz(int ACena, int AOsoba) {
-    Wykonaj({QStringLiteral("INSERT INTO OsobyWykonujace (CenaSprzedazy, Osoba, Utworzyl, Utworzono)"),
-             QStringLiteral("VALUES (:c, :o, :u, CURRENT_TIMESTAMP)")},
-            {ACena, AOsoba, TKvnProgram::Current() ? TKvnProgram::Current()->UserKey : 0});
+    ExecWithParams({QStringLiteral("INSERT INTO OsobyWykonujace (CenaSprzedazy, Osoba, Utworzyl, Utworzono)"),
+                    QStringLiteral("VALUES (:c, :o, :u, CURRENT_TIMESTAMP)")},
+                   {ACena, AOsoba, TKvnProgram::Current() ? TKvnProgram::Current()->UserKey : 0});
     if (m_osoby->Active())
         OsobyWykonujaceOtworz(ACena);
 }
 
 void TdmCennikiSprzedazy::OsobyWykonujaceOdlacz(int ACena, int AOsoba) {
-    Wykonaj({QStringLiteral("DELETE FROM OsobyWykonujace WHERE CenaSprzedazy = :c AND Osoba = :o")},
-            {ACena, AOsoba});
+    ExecWithParams({QStringLiteral("DELETE FROM OsobyWykonujace WHERE CenaSprzedazy = :c AND Osoba = :o")},
+                   {ACena, AOsoba});
     if (m_osoby->Active())
         OsobyWykonujaceOtworz(ACena);
 }
@@ -903,13 +902,13 @@ QString TdmCennikiSprzedazy::DolaczDoGrupy(int AOsoba) {
         TranslatePolish(query->FieldByName(QStringLiteral("NAZWISKO")).AsString().trimmed() + u' ' +
                             query->FieldByName(QStringLiteral("IMIE")).AsString().trimmed(),
                         false);
-    Wykonaj({QStringLiteral("UPDATE Osoby SET GrupaProwizyjna = :g WHERE Klucz = :o")},
-            {Liczba(*m_grupy, "KLUCZ"), AOsoba});
+    ExecWithParams({QStringLiteral("UPDATE Osoby SET GrupaProwizyjna = :g WHERE Klucz = :o")},
+                   {Liczba(*m_grupy, "KLUCZ"), AOsoba});
     return nazwa;
 }
 
 void TdmCennikiSprzedazy::OdlaczOdGrupy(int AOsoba) {
-    Wykonaj({QStringLiteral("UPDATE Osoby SET GrupaProwizyjna = NULL WHERE Klucz = :o")}, {AOsoba});
+    ExecWithParams({QStringLiteral("UPDATE Osoby SET GrupaProwizyjna = NULL WHERE Klucz = :o")}, {AOsoba});
 }
 
 void TdmCennikiSprzedazy::PodlaczProwizje() {
@@ -1044,7 +1043,7 @@ void TdmCennikiSprzedazy::PozycjeProwizjiDolacz(int ACennik, int ACenaSprzedazy,
 int TdmCennikiSprzedazy::FirmaProwizji(int AProwizja) const {
     if (AProwizja <= 0)
         return 0;
-    if (m_prowizje->Active() && !m_prowizje->IsEmpty() && Liczba(*m_prowizje, "KLUCZ") == AProwizja)
+    if (MaWiersz(*m_prowizje) && Liczba(*m_prowizje, "KLUCZ") == AProwizja)
         return Liczba(*m_prowizje, "FIRMA");
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
@@ -307,8 +308,7 @@ void TdmFirmy::FirmyOtworz(const QString& ANipNumer, const QString& ATyp) {
 
 void TdmFirmy::OtworzListe(const QStringList& warunki, const QVariantList& params, const QString& order) {
     QStringList sql = {QStringLiteral("SELECT F.* FROM Firmy F")};
-    if (!warunki.isEmpty())
-        sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
+    sql << KlauzulaWhere(warunki);
     sql << QStringLiteral("ORDER BY ") + order;
     m_firmy->QuickExecSQL(sql, params);
     m_klucz = m_firmy->IsEmpty() ? 0 : m_firmy->FieldByName(kKlucz).AsInteger();
@@ -430,13 +430,12 @@ void TdmFirmy::PodlaczKonta() {
 void TdmFirmy::PodlaczOddzialy() {
     if (!PodlaczanieOddzialow)
         return;
-    const int klucz = m_firmy->Active() && !m_firmy->IsEmpty() ? m_firmy->FieldByName(kKlucz).AsInteger() : 0;
+    const int klucz = MaWiersz(*m_firmy) ? m_firmy->FieldByName(kKlucz).AsInteger() : 0;
     if (klucz == 0) {
         m_oddzialy->Close();
         return;
     }
-    if (m_oddzialy->Active() && !m_oddzialy->IsEmpty() &&
-        m_oddzialy->FieldByName(QStringLiteral("CENTRALA")).AsInteger() == klucz)
+    if (MaWiersz(*m_oddzialy) && m_oddzialy->FieldByName(QStringLiteral("CENTRALA")).AsInteger() == klucz)
         return;
     m_oddzialy->QuickExecSQL({QStringLiteral("SELECT * FROM Oddzialy WHERE Centrala = :c")}, {klucz});
 }
@@ -863,7 +862,7 @@ void TdmFirmy::ZapiszTestKonta(int AKlucz, const QDate& AStanNa, const QString& 
 void TdmFirmy::HistoriaSprawdzaniaNIP() {
     QPointer<TskTestyVat> okno;
     TOpenFormParams params;
-    params.Args = {m_klucz, m_firmy->Active() && !m_firmy->IsEmpty()
+    params.Args = {m_klucz, MaWiersz(*m_firmy)
                                 ? m_firmy->FieldByName(QStringLiteral("NazwaIAdres")).AsString()
                                 : QString()};
     params.Modal = true;
@@ -875,7 +874,7 @@ void TdmFirmy::HistoriaSprawdzaniaNIP() {
 void TdmFirmy::HistoriaSprawdzaniaKont() {
     QPointer<TskTestyKont> okno;
     TOpenFormParams params;
-    params.Args = {m_klucz, m_firmy->Active() && !m_firmy->IsEmpty()
+    params.Args = {m_klucz, MaWiersz(*m_firmy)
                                 ? m_firmy->FieldByName(QStringLiteral("NazwaIAdres")).AsString()
                                 : QString()};
     params.ParamObject = this;

@@ -143,7 +143,7 @@ void TskTestyKont::Install() {
 
 void TskTestyKont::KvnTestForm() {
     TkvnSeekForm::KvnTestForm();
-    SetFormState(QStringLiteral("IS_DATA"), m_testy->Active() && !m_testy->IsEmpty());
+    SetFormState(QStringLiteral("IS_DATA"), MaWiersz(*m_testy));
 }
 
 void TskTestyKont::Drukuj(QPagedPaintDevice& device) {

@@ -66,7 +66,7 @@ void TskTestyVat::Install() {
 
 void TskTestyVat::KvnTestForm() {
     TkvnSeekForm::KvnTestForm();
-    SetFormState(QStringLiteral("IS_DATA"), m_testy->Active() && !m_testy->IsEmpty());
+    SetFormState(QStringLiteral("IS_DATA"), MaWiersz(*m_testy));
 }
 
 void TskTestyVat::Drukuj(QPagedPaintDevice& device) {

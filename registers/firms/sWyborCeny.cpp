@@ -1,6 +1,7 @@
 #include "registers/firms/sWyborCeny.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/extensions/KvnAPIImplementation.h"
@@ -51,7 +52,7 @@ TSkWyborCeny::TSkWyborCeny(QWidget* parent)
         if ((key != Qt::Key_Return && key != Qt::Key_Enter) || shift != Qt::NoModifier)
             return;
         key = 0;
-        if (DataSet() && DataSet()->Active() && !DataSet()->IsEmpty())
+        if (MaWiersz(DataSet()))
             DataList->setFocus();
     };
     Nazwa->OnExit = [this](QWidget* sender) { OnExit(sender); };
@@ -199,7 +200,7 @@ void TSkWyborCeny::NazwaZmieniona() {
     m_dmCennikiSprzedazy->FiltrujCene(tekst);
     KvnDataSet* ceny = m_dmCennikiSprzedazy->CenySprzedazy();
     QPalette paleta = Nazwa->palette();
-    paleta.setColor(QPalette::Text, ceny->Active() && !ceny->IsEmpty() ? m_fontOrygColor : QColor(Qt::red));
+    paleta.setColor(QPalette::Text, MaWiersz(*ceny) ? m_fontOrygColor : QColor(Qt::red));
     Nazwa->setPalette(paleta);
 }
 

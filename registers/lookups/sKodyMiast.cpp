@@ -1,6 +1,7 @@
 #include "registers/lookups/sKodyMiast.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "platform/data/KvnDataSource.h"
 #include "registers/lookups/dKodyTerytorialne.h"
 #include "ui/controls/KvnEdit.h"
@@ -39,7 +40,7 @@ bool TskKodyMiast::Wybierz(QString& AMiasto, QString& AKodMiasta, QString& AKodG
     SeekResultDataSet = nullptr;
     const bool ok = OpenForm(okno, {.Modal = true, .DeleteAfterClose = true});
     KvnDataSet* wynik = SeekResultDataSet.data();
-    if (ok && wynik && wynik->Active() && !wynik->IsEmpty()) {
+    if (ok && MaWiersz(wynik)) {
         AMiasto = wynik->FieldByName(QStringLiteral("MIASTO")).AsString().trimmed();
         AKodMiasta = wynik->FieldByName(QStringLiteral("KOD_MIASTA")).AsString().trimmed();
         AKodGminy = wynik->FieldByName(QStringLiteral("KOD_GMINY")).AsString().trimmed();

@@ -1,5 +1,6 @@
 #include "registers/lookups/tSeekKodTeryt.h"
 
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnWaitCursor.h"
@@ -71,7 +72,7 @@ TtrSeekKodTeryt::~TtrSeekKodTeryt() {
 }
 
 void TtrSeekKodTeryt::PokazOpis() {
-    const bool wiersz = Dane->Active() && !Dane->IsEmpty();
+    const bool wiersz = MaWiersz(*Dane);
     LOpisKodu->setText(wiersz ? Dane->FieldByName(QStringLiteral("Opis")).AsString() + QStringLiteral("   ") +
                                     Dane->FieldByName(QStringLiteral("Result")).AsString()
                               : QString());

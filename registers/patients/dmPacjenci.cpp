@@ -9,6 +9,7 @@
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnExecWithParams.h"
 #include "framework/session/KvnNumerator.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -115,12 +116,6 @@ bool Istnieje(const QStringList& sql, const QVariantList& params) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
     return db.IsRecord(*query, sql, params);
-}
-
-void Wykonaj(const QStringList& sql, const QVariantList& params) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    db.QuickExecSQL(*query, sql, params);
 }
 
 // The patients whose phone contains the value, driven from the phones and joined to the patients
@@ -980,8 +975,8 @@ void TdmPacjenci::ZamknijDeklaracjeZmarlego() {
                 "Dla zmarłego pacjenta istnieją aktywne deklaracje !\n\rCzy zamknąć deklaracje z dniem ") +
             dzien.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" ?")))
         return;
-    Wykonaj(QStringList{QStringLiteral("UPDATE DeklaracjeNFZ SET Koniec = :k")} + warunek,
-            {dzien, klucz, dzien});
+    ExecWithParams(QStringList{QStringLiteral("UPDATE DeklaracjeNFZ SET Koniec = :k")} + warunek,
+                   {dzien, klucz, dzien});
 }
 
 void TdmPacjenci::TestDanych(TKvnFields& f, TKvnDataSetTestMode mode, QString& error,
@@ -1040,9 +1035,10 @@ void TdmPacjenci::BladZapisu(const EKvnError& error) {
 void TdmPacjenci::PrzedUsunieciem() {
     m_pacjenci->KvnDataTest(kvntmBeforeDelete);
     const int klucz = m_pacjenci->FieldByName(kKlucz).AsInteger();
-    Wykonaj({QStringLiteral("DELETE FROM Telefony WHERE TypDotyczy = 'C' AND Dotyczy = :k")}, {klucz});
+    ExecWithParams({QStringLiteral("DELETE FROM Telefony WHERE TypDotyczy = 'C' AND Dotyczy = :k")}, {klucz});
     for (const char* tabela : {"PacjenciPoradni", "UPRAWNIENIA_DODATKOWE", "WYSYLKI_PACJENTA", "POBRANE_SMS"})
-        Wykonaj({QStringLiteral("DELETE FROM %1 WHERE Pacjent = :k").arg(QLatin1String(tabela))}, {klucz});
+        ExecWithParams({QStringLiteral("DELETE FROM %1 WHERE Pacjent = :k").arg(QLatin1String(tabela))},
+                       {klucz});
 }
 
 // --- Save, cancel, delete, clear -------------------------------------------------------------
@@ -1116,8 +1112,7 @@ void TdmPacjenci::ZapiszSatelite(TKvnClientDataSet& dataSet) {
 
 void TdmPacjenci::PodlaczTelefonyPacjenta() {
     m_telefony->Close();
-    const int klucz =
-        m_pacjenci->Active() && !m_pacjenci->IsEmpty() ? m_pacjenci->FieldByName(kKlucz).AsInteger() : 0;
+    const int klucz = MaWiersz(*m_pacjenci) ? m_pacjenci->FieldByName(kKlucz).AsInteger() : 0;
     if (klucz > 0)
         m_telefony->QuickExecSQL({QStringLiteral("SELECT * FROM Telefony"),
                                   QStringLiteral("WHERE TypDotyczy = 'C' AND dotyczy = :dotyczy")},
@@ -1151,7 +1146,7 @@ void TdmPacjenci::UzgodnijTelefonPacjenta() {
     if (!m_pacjenci->Active() || m_pacjenci->IsEmpty())
         return;
     QString tekst;
-    if (m_telefony->Active() && !m_telefony->IsEmpty()) {
+    if (MaWiersz(*m_telefony)) {
         const KvnBookmark biezacy = m_telefony->GetBookmark();
         m_telefony->DisableControls();
         for (m_telefony->First(); !m_telefony->Eof(); m_telefony->Next()) {
@@ -1290,7 +1285,7 @@ void TdmPacjenci::WydanieDokAppend() {
     pole("SPOSOB").SetAsString(QStringLiteral("W"));
     pole("OKRES_OD").SetAsDateTime(QDateTime(dzis.addDays(-90), QTime()));
     pole("OKRES_DO").SetAsDateTime(QDateTime(dzis, QTime()));
-    if (m_pacjenci->Active() && !m_pacjenci->IsEmpty())
+    if (MaWiersz(*m_pacjenci))
         pole("KOMU").SetAsString(m_pacjenci->FieldByName(QStringLiteral("NazwImieAdres")).AsString());
     TKvnProgram* program = TKvnProgram::Current();
     if (program)

@@ -34,18 +34,6 @@ QDate Dzien(const KvnField& pole) {
     return pole.IsNull() ? QDate() : pole.AsDateTime().date();
 }
 
-bool PoleLogiczne(const KvnDataSet& d, const QString& nazwa) {
-    const KvnField* pole = d.FindField(nazwa);
-    return pole && !pole->IsNull() && pole->AsBoolean();
-}
-
-// A declaration exists when its calculated date or description is filled.
-bool JestDeklaracja(const KvnDataSet& d, const char* rodzaj) {
-    const KvnField* data = d.FindField(QStringLiteral("Deklaracja%1Data").arg(QLatin1String(rodzaj)));
-    return (data && !data->IsNull() && data->AsDateTime().isValid()) ||
-           !TekstJesliJest(d, QStringLiteral("Deklaracja%1Opis").arg(QLatin1String(rodzaj))).isEmpty();
-}
-
 } // namespace
 
 void TdmPacjenci::FiltrowanieEwus(const QDateTime& APrz_data, const QDateTime& AWyp_data) {
@@ -74,8 +62,7 @@ void TdmPacjenci::WeryfikacjaEWUS(const QString& ALogin, const QString& APasswor
     if (!dane)
         throw EKvnError(QStringLiteral("Brak obiektu danych wizyty"));
     int instalacja = 0;
-    if (TdmZaklady* zaklady = dane->dmZaklady();
-        zaklady && zaklady->Zaklady()->Active() && !zaklady->Zaklady()->IsEmpty())
+    if (TdmZaklady* zaklady = dane->dmZaklady(); zaklady && MaWiersz(*zaklady->Zaklady()))
         instalacja = zaklady->Zaklady()->FieldByName(QStringLiteral("INSTALACJA_NFZ")).AsInteger();
     dane->UstawInstalacjeEWUS(instalacja);
     const QString lekarz = dane->Ewus_typ() == u"LEK" ? AIdntLek : QString();
@@ -233,10 +220,17 @@ QString TdmPacjenci::KompletUwagPacjenta() {
 
     const TKvnProgram* program = TKvnProgram::Current();
     if (program && program->Variables.ReadAsBoolean(QStringLiteral("Firma"), QStringLiteral("POZ"), false)) {
-        const bool lekarz = JestDeklaracja(d, "Lekarza");
-        const bool pielegniarka = JestDeklaracja(d, "Pielegniarki");
-        const bool polozna = JestDeklaracja(d, "Poloznej");
-        const bool szkola = JestDeklaracja(d, "Szkola");
+        // A declaration exists when its calculated date or description is filled.
+        const auto jestDeklaracja = [&d](const char* rodzaj) {
+            return DataJesliJest(d, QStringLiteral("Deklaracja%1Data").arg(QLatin1String(rodzaj)))
+                       .isValid() ||
+                   !TekstJesliJest(d, QStringLiteral("Deklaracja%1Opis").arg(QLatin1String(rodzaj)))
+                        .isEmpty();
+        };
+        const bool lekarz = jestDeklaracja("Lekarza");
+        const bool pielegniarka = jestDeklaracja("Pielegniarki");
+        const bool polozna = jestDeklaracja("Poloznej");
+        const bool szkola = jestDeklaracja("Szkola");
         // An infant is a child in its first two calendar months, counted as the patient's age.
         bool niemowle = false;
         if (const KvnField* ur = d.FindField(QStringLiteral("DATAURODZENIA")); ur && !ur->IsNull()) {
@@ -253,11 +247,11 @@ QString TdmPacjenci::KompletUwagPacjenta() {
         else if (!szkola && (!lekarz || !pielegniarka ||
                              (!polozna && (TekstJesliJest(d, QStringLiteral("PLEC")) == u"K" || niemowle))))
             dodaj(QStringLiteral("BRAK KOMPLETU DEKLARACJI"));
-        if (PoleLogiczne(d, QStringLiteral("SaUwagiDeklaracji")))
+        if (LogiczneJesliJest(d, QStringLiteral("SaUwagiDeklaracji")))
             dodaj(QStringLiteral("SĄ UWAGI DO DEKLARACJI"));
-        if (PoleLogiczne(d, QStringLiteral("OdrzuconeDeklaracje")))
+        if (LogiczneJesliJest(d, QStringLiteral("OdrzuconeDeklaracje")))
             dodaj(QStringLiteral("SĄ DEKLARACJE ODRZUCONE PRZEZ NFZ"));
-        if (PoleLogiczne(d, QStringLiteral("NieaktywnyOpiekun")))
+        if (LogiczneJesliJest(d, QStringLiteral("NieaktywnyOpiekun")))
             dodaj(QStringLiteral("NIEAKTUALNY OPIEKUN(-KA)"));
     }
     if (const KvnField* waznosc = d.FindField(QStringLiteral("UBEZPWAZNOSC"));
@@ -271,7 +265,7 @@ QString TdmPacjenci::KompletUwagPacjenta() {
                       QString::number(dzis.daysTo(koniec)));
         }
     }
-    if (PoleLogiczne(d, QStringLiteral("SaPakiety")))
+    if (LogiczneJesliJest(d, QStringLiteral("SaPakiety")))
         dodaj(QStringLiteral("POSIADA PAKIET(-Y) MEDYCZNE"));
     if (!TekstJesliJest(d, QStringLiteral("PoprawnyPesel")).isEmpty())
         dodaj(QStringLiteral("BŁĘDNY PESEL"));

@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
+#include "framework/session/KvnExecWithParams.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncPolish.h"
@@ -65,10 +66,8 @@ void TdmPacjenci::UtworzKarty() {
     m_karta->BeforePost = [this](KvnDataSet&) { KartaPrzedZapisem(); };
     m_karta->AfterPost = [this](KvnDataSet&) { KartaPoZapisie(); };
     m_karta->BeforeDelete = [](KvnDataSet& d) {
-        TdmDataBase& db = TdmDataBase::GlobalRequired();
-        auto query = db.NewQuery();
-        db.QuickExecSQL(*query, {QStringLiteral("DELETE FROM Skladniki_kartypac WHERE karta = :karta")},
-                        {F(d, "KLUCZ").AsInteger()});
+        ExecWithParams({QStringLiteral("DELETE FROM Skladniki_kartypac WHERE karta = :karta")},
+                       {F(d, "KLUCZ").AsInteger()});
     };
     m_karta->OnCalcFields = [](KvnDataSet& d) { KartaPacjentaOblicz(d); };
 
@@ -87,7 +86,7 @@ void TdmPacjenci::UtworzKarty() {
 // --- Cards -----------------------------------------------------------------------------------
 
 void TdmPacjenci::KartaPacjentaOtworz(int APacjent, const QString& ATyp) {
-    if (m_karta->Active() && !m_karta->IsEmpty() && F(*m_karta, "PACJENT").AsInteger() == APacjent &&
+    if (MaWiersz(*m_karta) && F(*m_karta, "PACJENT").AsInteger() == APacjent &&
         F(*m_karta, "TYP").AsString().trimmed() == ATyp) {
         m_karta->First();
         return;
@@ -139,7 +138,7 @@ void TdmPacjenci::KartaPacjentaUsun() {
 // --- Components ------------------------------------------------------------------------------
 
 void TdmPacjenci::SkladnikiKartyPacOtwarcie(int AKarta) {
-    if (m_skladniki->Active() && !m_skladniki->IsEmpty() && F(*m_skladniki, "KARTA").AsInteger() == AKarta) {
+    if (MaWiersz(*m_skladniki) && F(*m_skladniki, "KARTA").AsInteger() == AKarta) {
         m_skladniki->Refresh();
         m_skladniki->First();
         return;
@@ -191,7 +190,7 @@ void TdmPacjenci::SkladnikiKartyPacWyliczDate() {
         m_skladniki->Edit();
     const int karta = F(*m_skladniki, "KARTA").AsInteger();
     QDateTime start;
-    if (m_karta->Active() && !m_karta->IsEmpty() && F(*m_karta, "KLUCZ").AsInteger() == karta) {
+    if (MaWiersz(*m_karta) && F(*m_karta, "KLUCZ").AsInteger() == karta) {
         start = F(*m_karta, "DATA_OD").AsDateTime();
     } else {
         start = Wartosc({QStringLiteral("SELECT Data_od FROM Karta_pacjenta WHERE Klucz = :k")}, {karta},

@@ -281,7 +281,7 @@ void TfrmPacjenciTemplate::KvnTestForm() {
     const bool szukanie = SkPacjenci && SkPacjenci->isVisible();
     SetFormState(QStringLiteral("SEEKING"), szukanie);
     const TKvnClientDataSet* pacjenci = FdmPacjenci ? FdmPacjenci->Pacjenci() : nullptr;
-    const bool dane = pacjenci && pacjenci->Active() && !pacjenci->IsEmpty();
+    const bool dane = MaWiersz(pacjenci);
     const bool pacjentEdit = FdmPacjenci && WEdycji(pacjenci);
     const bool telefonyEdit = FdmPacjenci && WEdycji(FdmPacjenci->TelefonyPacjenta());
     const bool poradniaEdit = FdmPacjenci && WEdycji(FdmPacjenci->PacjenciPoradni());

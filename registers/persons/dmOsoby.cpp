@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
@@ -9,6 +10,7 @@
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnExecWithParams.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
@@ -91,12 +93,6 @@ QVariant Jeden(const QStringList& sql, const QVariantList& params, const QString
     auto query = db.NewQuery();
     const auto value = db.QuickExecSQL(*query, sql, params, field);
     return value && !query->IsEmpty() ? value->Value() : QVariant();
-}
-
-void Wykonaj(const QStringList& sql, const QVariantList& params) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    db.QuickExecSQL(*query, sql, params);
 }
 
 QString PoczatekSlowa(const QString& column, const QString& word, QVariantList& params) {
@@ -398,8 +394,7 @@ void TdmOsoby::OsobyOtworz(TKvnOpenDataObject& o) {
     else if (aktywna == QLatin1String("N"))
         warunki << QStringLiteral("O.Aktywna = 'N'");
     QStringList sql = {QStringLiteral("SELECT O.* FROM Osoby O")};
-    if (!warunki.isEmpty())
-        sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
+    sql << KlauzulaWhere(warunki);
     sql << QStringLiteral("ORDER BY O.Nazwisko_PL, O.Nazwisko, O.Imie_PL, O.Imie");
     m_osoby->QuickExecSQL(sql, params);
 }
@@ -444,9 +439,9 @@ void TdmOsoby::ZapiszCertyfikat() {
             hcert = query->FieldByName(QStringLiteral("HCERT")).AsString();
     }
     // An empty value is stored as none.
-    Wykonaj({QStringLiteral("EXECUTE PROCEDURE ZAPIS_CERTYFIKATU_OSOBY(:o, :c, :h)")},
-            {osoba, cert.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(cert),
-             hcert.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(hcert)});
+    ExecWithParams({QStringLiteral("EXECUTE PROCEDURE ZAPIS_CERTYFIKATU_OSOBY(:o, :c, :h)")},
+                   {osoba, cert.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(cert),
+                    hcert.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(hcert)});
 }
 
 void TdmOsoby::OsobyAnuluj() {
@@ -565,8 +560,9 @@ void TdmOsoby::PrzedUsunieciem() {
         throw EKvnError(QStringLiteral("Osoba jest podłaczona do portalu telemedycznego"));
     m_osoby->KvnDataTest(kvntmBeforeDelete);
     const int klucz = m_osoby->FieldByName(kKlucz).AsInteger();
-    Wykonaj({QStringLiteral("DELETE FROM Dokumenty_kadrowe WHERE Osoba = :o AND Rodzaj = 'OSB'")}, {klucz});
-    Wykonaj({QStringLiteral("DELETE FROM Skladki_roczne_osoby WHERE Osoba = :o")}, {klucz});
+    ExecWithParams({QStringLiteral("DELETE FROM Dokumenty_kadrowe WHERE Osoba = :o AND Rodzaj = 'OSB'")},
+                   {klucz});
+    ExecWithParams({QStringLiteral("DELETE FROM Skladki_roczne_osoby WHERE Osoba = :o")}, {klucz});
 }
 
 void TdmOsoby::Zapisz(TKvnClientDataSet& dataSet) {
@@ -614,8 +610,9 @@ void TdmOsoby::PracownicyDolacz(int AOsoba) {
         return;
     try {
         WTransakcji(this, [&] {
-            Wykonaj({QStringLiteral("INSERT INTO Pracownicy (Osoba, Gdzie, Typ) VALUES (:o, :z, 'Z')")},
-                    {AOsoba, m_zakladPracownikow});
+            ExecWithParams(
+                {QStringLiteral("INSERT INTO Pracownicy (Osoba, Gdzie, Typ) VALUES (:o, :z, 'Z')")},
+                {AOsoba, m_zakladPracownikow});
         });
     } catch (...) {
         PracownicyOtworz(m_zakladPracownikow);
@@ -627,8 +624,9 @@ void TdmOsoby::PracownicyDolacz(int AOsoba) {
 void TdmOsoby::PracownicyOdlacz(int AOsoba) {
     try {
         WTransakcji(this, [&] {
-            Wykonaj({QStringLiteral("DELETE FROM Pracownicy WHERE Osoba = :o AND Gdzie = :z AND Typ = 'Z'")},
-                    {AOsoba, m_zakladPracownikow});
+            ExecWithParams(
+                {QStringLiteral("DELETE FROM Pracownicy WHERE Osoba = :o AND Gdzie = :z AND Typ = 'Z'")},
+                {AOsoba, m_zakladPracownikow});
         });
     } catch (...) {
         PracownicyOtworz(m_zakladPracownikow);
@@ -779,7 +777,7 @@ void TdmOsoby::Osoby_niesprawnoscDopisz() {
         m_niesprawnosc->Post();
         m_niesprawnosc->ApplyUpdates(0);
         // The latest open period before this one ends the day before it.
-        Wykonaj(
+        ExecWithParams(
             {QStringLiteral("UPDATE Osoby_niesprawnosc SET NiesprawnoscKon = :kon"),
              QStringLiteral("WHERE Osoba = :o AND NiesprawnoscKon IS NULL AND NiesprawnoscPocz = (SELECT "
                             "MAX(N.NiesprawnoscPocz)"),
@@ -898,15 +896,16 @@ void TdmOsoby::DeklaracjaPrzedUsunieciem() {
     const int wersja = m_ppk->FieldByName(QStringLiteral("WERSJA")).AsInteger();
     if (wersja < 2 || Tekst(*m_ppk, "TYP") == QLatin1String("W"))
         return;
-    Wykonaj({QStringLiteral("UPDATE Deklaracje_PPK SET Wazne_do = NULL WHERE Osoba = :o AND Wersja = :w")},
-            {m_ppk->FieldByName(QStringLiteral("OSOBA")).AsInteger(), wersja - 1});
+    ExecWithParams(
+        {QStringLiteral("UPDATE Deklaracje_PPK SET Wazne_do = NULL WHERE Osoba = :o AND Wersja = :w")},
+        {m_ppk->FieldByName(QStringLiteral("OSOBA")).AsInteger(), wersja - 1});
 }
 
 void TdmOsoby::DeklaracjePPKZapisz() {
     WTransakcji(this, [this] {
         KvnRegisterDataSet(this, *m_ppk).Save();
         if (m_ppkKoniecPoprzedniej.osoba > 0)
-            Wykonaj(
+            ExecWithParams(
                 {QStringLiteral("UPDATE Deklaracje_PPK SET Wazne_do = :d WHERE Osoba = :o AND Wersja = :w")},
                 {m_ppkKoniecPoprzedniej.koniec, m_ppkKoniecPoprzedniej.osoba, m_ppkKoniecPoprzedniej.wersja});
         m_ppkKoniecPoprzedniej = {};

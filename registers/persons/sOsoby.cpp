@@ -1,6 +1,7 @@
 #include "registers/persons/sOsoby.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnProgram.h"
@@ -255,7 +256,7 @@ int TskOsoby::WybierzOsobeZakladu(QWidget* AMaster, QChar AGrupa, int AZaklad, c
     params.Args = {false, true, AGrupa, QChar(u'Z'), AZaklad, ANazwaZakladu};
     int wybrana = 0;
     params.OnSetResult = [&wybrana](QObject*, KvnDataSet* wiersz) {
-        if (wiersz && wiersz->Active() && !wiersz->IsEmpty())
+        if (MaWiersz(wiersz))
             wybrana = wiersz->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     };
     OpenForm(okno, params);

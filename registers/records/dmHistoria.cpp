@@ -7,6 +7,7 @@
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/session/KvnExecWithParams.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncPolish.h"
@@ -78,12 +79,6 @@ void WizytaZDolaczonymi(Warunki& w, int pacjent, int pobyt, int wizyta, int zakl
                 "FROM JGP_AOS_OBCE_PROCEDURY J WHERE J.Pacjent = :p AND J.Pobyt = :s2 AND J.Wizyta = :w2 "
                 "AND J.Zaklad = :z2))"),
             {pobyt, wizyta, zaklad, pacjent, pobyt, wizyta, zaklad});
-}
-
-void Wykonaj(const QStringList& sql, const QVariantList& params) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    db.QuickExecSQL(*query, sql, params);
 }
 
 } // namespace
@@ -573,14 +568,15 @@ void TdmHistoria::PrzedUsunieciem() {
                                        pole("DOKASY").AsString().trimmed() == u"T", QStringLiteral("SPP"));
     m_historia->KvnDataTest(kvntmBeforeDelete);
     if (const int zlecenie = pole("ZLECENIE").AsInteger(); zlecenie > 0)
-        Wykonaj({QStringLiteral(
-                     "UPDATE Zlecenia SET stan = 'D', wyk_data = NULL, wyk_osoba = NULL, zdarzenie = NULL"),
-                 QStringLiteral("WHERE klucz = :k AND rodzaj = 'J' AND stan = 'W'")},
-                {zlecenie});
+        ExecWithParams(
+            {QStringLiteral(
+                 "UPDATE Zlecenia SET stan = 'D', wyk_data = NULL, wyk_osoba = NULL, zdarzenie = NULL"),
+             QStringLiteral("WHERE klucz = :k AND rodzaj = 'J' AND stan = 'W'")},
+            {zlecenie});
     if (pole("TYP").AsString().trimmed() == u"O")
-        Wykonaj({QStringLiteral("UPDATE Historia SET nadrzedna = NULL"),
-                 QStringLiteral("WHERE pacjent = :p AND pobyt = :s AND typ = 'O' AND nadrzedna = :k")},
-                {pole("PACJENT").AsInteger(), pole("POBYT").AsInteger(), klucz});
+        ExecWithParams({QStringLiteral("UPDATE Historia SET nadrzedna = NULL"),
+                        QStringLiteral("WHERE pacjent = :p AND pobyt = :s AND typ = 'O' AND nadrzedna = :k")},
+                       {pole("PACJENT").AsInteger(), pole("POBYT").AsInteger(), klucz});
 }
 
 // --- Enteral-feeding positions ---------------------------------------------------------------

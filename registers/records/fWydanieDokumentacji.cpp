@@ -189,5 +189,5 @@ void TfrmWydanieDokumentacji::KvnTestForm() {
     TkvnEditForm::KvnTestForm();
     const TKvnClientDataSet* d = m_dm ? m_dm->WydanieDok() : nullptr;
     SetFormState(QStringLiteral("EDIT"), d && d->Active() && Edytowany(*d));
-    SetFormState(QStringLiteral("JESTDOK"), d && d->Active() && !d->IsEmpty());
+    SetFormState(QStringLiteral("JESTDOK"), MaWiersz(d));
 }

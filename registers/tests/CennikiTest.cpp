@@ -1,4 +1,5 @@
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnInteraction.h"
@@ -327,7 +328,7 @@ TEST_F(CennikiTest, APersonJoinsOneCommissionGroupOnly) {
     dm.GrupyProwizyjneZapisz();
     // A promotion has no persons.
     dm.PodlaczOsobyGrupy();
-    EXPECT_FALSE(osoby.Osoby()->Active() && !osoby.Osoby()->IsEmpty());
+    EXPECT_FALSE(MaWiersz(*osoby.Osoby()));
     dm.ProwizjeAppend();
     dm.ProwizjeZapisz();
     dm.PozycjeProwizjiDolacz(0, 123, 5, true);

@@ -1,4 +1,5 @@
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/memodata/KvnMemoFileDataSet.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-using KvnTestFields::RawText;
 using KvnTestFields::Set;
 
 class FirmyTest : public SysdbaSessionTest {
@@ -144,7 +144,7 @@ TEST_F(FirmyTest, AnExistingFirmIsOfferedForTheSameNip) {
     scope.Script().AnswerNext(true);
     EXPECT_THROW(dm.FirmyZapisz(), EKvnAbort);
     EXPECT_EQ(dm.KluczFirmy(), stara);
-    EXPECT_EQ(RawText(*dm.Firmy(), "NAZWA"), QStringLiteral("Stara"));
+    EXPECT_EQ(TekstSurowy(*dm.Firmy(), "NAZWA"), QStringLiteral("Stara"));
     dm.FirmyOtworz(QStringLiteral("444-000 1111"), QStringLiteral("N"));
     EXPECT_EQ(dm.KluczFirmy(), stara);
 }
@@ -163,7 +163,7 @@ TEST_F(FirmyTest, BranchesAndTheDeleteGuard) {
         1);
     dm.FirmyOtworz(oddzial);
     // A branch without its own NIP shows its head office's.
-    EXPECT_EQ(RawText(*dm.Firmy(), "NipFirmyLubCentrali"), QStringLiteral("3330001111"));
+    EXPECT_EQ(TekstSurowy(*dm.Firmy(), "NipFirmyLubCentrali"), QStringLiteral("3330001111"));
     EXPECT_EQ(Blad([&] { dm.FirmyUsun(); }), QStringLiteral("Oddział posiada centralę"));
     dm.FirmyOtworz(centrala);
     EXPECT_EQ(dm.Oddzialy()->RecordCount(), 1);
@@ -228,7 +228,7 @@ TEST_F(FirmyTest, BankAccountsFollowTheCurrentFirmAndAreCheckedBeforeTheyAreKept
     const auto wykaz = [&] {
         QStringList wiersze;
         for (konta.First(); !konta.Eof(); konta.Next())
-            wiersze << RawText(konta, "Konto") + u'|' + RawText(konta, "Bank");
+            wiersze << TekstSurowy(konta, "Konto") + u'|' + TekstSurowy(konta, "Bank");
         return wiersze.join(u';');
     };
     dm.FirmyOtworz(72001);
@@ -303,13 +303,13 @@ TEST_F(FirmyHistoriaTest, TheLaterSnapshotOfTheDayWinsAndEmptyFieldsStayEmpty) {
     dm.FirmyOtworz(klucz);
     dm.FirmaNaDzienOtworz(dzien);
     KvnDataSet& d = *dm.FirmaNaDzien();
-    EXPECT_EQ(RawText(d, "NAZWA"), QStringLiteral("Wieczorna"));
+    EXPECT_EQ(TekstSurowy(d, "NAZWA"), QStringLiteral("Wieczorna"));
     // The current row has no street: the snapshot's street does not fill it.
     EXPECT_TRUE(d.FieldByName(QStringLiteral("ADRULICA")).IsNull());
     EXPECT_EQ(d.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), klucz);
-    EXPECT_EQ(RawText(d, "NazwaIAdres"), QStringLiteral("Wieczorna"));
+    EXPECT_EQ(TekstSurowy(d, "NazwaIAdres"), QStringLiteral("Wieczorna"));
     dm.FirmaNaDzienOtworz(dzien.addDays(-1));
-    EXPECT_EQ(RawText(d, "NAZWA"), QStringLiteral("Obecna"));
+    EXPECT_EQ(TekstSurowy(d, "NAZWA"), QStringLiteral("Obecna"));
 
     // A first snapshot of every firm, written once.
     dm.FirmyDoHistorii(nullptr);

@@ -1,4 +1,5 @@
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnProgram.h"
@@ -21,7 +22,6 @@
 namespace {
 
 using KvnTestFields::SetText;
-using KvnTestFields::Text;
 
 // The surnames of the look-up's list, in its order.
 QString Nazwiska(TskOsoby& okno) {
@@ -30,7 +30,7 @@ QString Nazwiska(TskOsoby& okno) {
     if (!d.Active())
         return QStringLiteral("(zamknięta)");
     for (d.First(); !d.Eof(); d.Next())
-        nazwiska << Text(d, "NAZWISKO");
+        nazwiska << Tekst(d, "NAZWISKO");
     return nazwiska.join(u';');
 }
 
@@ -88,8 +88,8 @@ TEST_F(OsobyOknaTest, AModalNewDoctorGivesItsKeyOnlyAfterTheSave) {
         auto& f = dynamic_cast<TfrmOsoby&>(window);
         KvnDataSet& osoby = *f.dmOsoby()->Osoby();
         EXPECT_EQ(osoby.State(), KvnDataSetState::Insert);
-        EXPECT_EQ(Text(osoby, "GRUPA"), QStringLiteral("L"));
-        EXPECT_EQ(Text(osoby, "TYP_PERSONELU"), QStringLiteral("11"));
+        EXPECT_EQ(Tekst(osoby, "GRUPA"), QStringLiteral("L"));
+        EXPECT_EQ(Tekst(osoby, "TYP_PERSONELU"), QStringLiteral("11"));
         EXPECT_TRUE(f.NowaOsoba());
         for (QAction* a : std::initializer_list<QAction*>{f.actNowy, f.actSzukaj, f.actUsun, f.actWyczysc})
             EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
@@ -158,7 +158,7 @@ TEST_F(OsobyOknaTest, ABorrowedModuleHidesTheListActionsAndStaysOpen) {
         if (p.pozyczony) {
             // The caller's person is still there after the window closed.
             ASSERT_TRUE(dm.Osoby()->Active());
-            EXPECT_EQ(Text(*dm.Osoby(), "NAZWISKO"), QStringLiteral("Pożyczony"));
+            EXPECT_EQ(Tekst(*dm.Osoby(), "NAZWISKO"), QStringLiteral("Pożyczony"));
         } else {
             EXPECT_FALSE(uzywany->Osoby()->Active());
         }
@@ -184,7 +184,7 @@ TEST_F(OsobyOknaTest, TheCardFindsAPersonAndOpensItsRow) {
     s.DoSetResult();
     EXPECT_EQ(SeekResultKey, klucz);
     EXPECT_EQ(form->dmOsoby()->KluczOsoby(), klucz);
-    EXPECT_EQ(Text(*form->dmOsoby()->Osoby(), "IMIE"), QStringLiteral("Marek"));
+    EXPECT_EQ(Tekst(*form->dmOsoby()->Osoby(), "IMIE"), QStringLiteral("Marek"));
 }
 
 TEST_F(OsobyOknaTest, TheModesOfTheLookUp) {

@@ -1,4 +1,5 @@
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnInteraction.h"
@@ -25,7 +26,6 @@ QString Pesel(const QDate& born, int serial, QChar sex) {
     return KvnTestPesel::Pesel(born, (serial % 1000) * 10 + (sex == u'M' ? 1 : 2));
 }
 
-using KvnTestFields::RawText;
 using KvnTestFields::Set;
 
 class PacjenciTest : public SysdbaSessionTest {
@@ -76,7 +76,7 @@ TEST_F(PacjenciTest, SavesANewPatientAndReadsItBack) {
     TdmPacjenci other;
     other.PacjenciOtworz(pesel, QStringLiteral("P"));
     EXPECT_EQ(other.KluczPacjenta(), key);
-    EXPECT_EQ(RawText(*other.Pacjenci(), "NazwImie"), QStringLiteral("Żółkiewska Anna"));
+    EXPECT_EQ(TekstSurowy(*other.Pacjenci(), "NazwImie"), QStringLiteral("Żółkiewska Anna"));
 }
 
 // The checks before a save, on one patient: each case edits the row, answers the questions it
@@ -285,10 +285,10 @@ TEST_F(PacjenciTest, AutomaticNumbersAreUniqueAndLegacyTextsHarmless) {
     Db().Exec("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, NUMER) VALUES (990001, 'Stary', 'Numer', 'A12')");
     TdmPacjenci dm;
     Zapisany(dm, QStringLiteral("Numerowany"), QStringLiteral("Jan"));
-    const qint64 first = RawText(*dm.Pacjenci(), "NUMER").toLongLong();
+    const qint64 first = TekstSurowy(*dm.Pacjenci(), "NUMER").toLongLong();
     EXPECT_GT(first, 0);
     Zapisany(dm, QStringLiteral("Numerowany"), QStringLiteral("Adam"));
-    EXPECT_EQ(RawText(*dm.Pacjenci(), "NUMER").toLongLong(), first + 1);
+    EXPECT_EQ(TekstSurowy(*dm.Pacjenci(), "NUMER").toLongLong(), first + 1);
 
     // A typed number held by another patient is refused.
     KvnInteractionScope scope;
@@ -333,7 +333,7 @@ TEST_F(PacjenciTest, TwoWorkstationsGetDistinctNumbers) {
     first.StartTransaction();
     Nowy(a, QStringLiteral("Pierwszy"), QStringLiteral("Jan"));
     a.PacjenciZapisz();
-    const qint64 numerA = RawText(*a.Pacjenci(), "NUMER").toLongLong();
+    const qint64 numerA = TekstSurowy(*a.Pacjenci(), "NUMER").toLongLong();
 
     TdmDataBase::SetGlobal(&second);
     try {
@@ -347,7 +347,7 @@ TEST_F(PacjenciTest, TwoWorkstationsGetDistinctNumbers) {
 
     TdmDataBase::SetGlobal(&second);
     b.PacjenciZapisz();
-    EXPECT_EQ(RawText(*b.Pacjenci(), "NUMER").toLongLong(), numerA + 1);
+    EXPECT_EQ(TekstSurowy(*b.Pacjenci(), "NUMER").toLongLong(), numerA + 1);
     TdmDataBase::SetGlobal(&first);
 }
 
@@ -391,7 +391,7 @@ TEST_F(PacjenciTest, Search) {
         dm.PacjenciZapisz();
     }
     const int klucz = dm.KluczPacjenta();
-    const QString pesel = RawText(*dm.Pacjenci(), "PESEL");
+    const QString pesel = TekstSurowy(*dm.Pacjenci(), "PESEL");
     const auto szukaj = [&](const QString& slowa, const QString& rodzaj = {}, const QString& wartosc = {}) {
         TKvnOpenDataObject o;
         o.SetState(QStringLiteral("SZUKANIE"));
@@ -448,9 +448,9 @@ TEST_F(PacjenciTest, ASurnameSearchListsWholeRowsInThePolishOrder) {
             const int klucz = d.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
             if (!nasi.contains(klucz))
                 continue;
-            EXPECT_EQ(RawText(d, "NAZWISKO") + u' ' + RawText(d, "IMIE"), nasi.value(klucz));
+            EXPECT_EQ(TekstSurowy(d, "NAZWISKO") + u' ' + TekstSurowy(d, "IMIE"), nasi.value(klucz));
             // The whole row: a column the list does not show.
-            EXPECT_EQ(RawText(d, "PESEL").size(), 11) << klucz;
+            EXPECT_EQ(TekstSurowy(d, "PESEL").size(), 11) << klucz;
             found << nasi.value(klucz);
         }
         return found;
@@ -513,7 +513,7 @@ TEST_F(PacjenciTest, AFoundRowIsReadWholeBeforeItChanges) {
     KvnDataSet& d = *dm.Pacjenci();
     d.Edit();
     EXPECT_EQ(d.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), klucze.at(1));
-    EXPECT_EQ(RawText(d, "MIEJSCEURODZ"), QStringLiteral("Września"));
+    EXPECT_EQ(TekstSurowy(d, "MIEJSCEURODZ"), QStringLiteral("Września"));
     EXPECT_EQ(d.FieldByName(QStringLiteral("DATAURODZENIA")).AsDateTime().date(), urodzona);
     EXPECT_EQ(d.FieldByName(QStringLiteral("OpisUrodzenia")).AsString().left(8), QStringLiteral("Września"));
     Set(d, "MIEJSCEURODZ", QStringLiteral("Kalisz"));
@@ -687,18 +687,18 @@ TEST_F(PacjenciTest, CalculatedFieldsOfTheMedicalContext) {
     dm.PacjenciWyczysc();
     dm.SetKluczPacjenta(key);
     KvnDataSet& d = *dm.Pacjenci();
-    EXPECT_EQ(RawText(d, "DeklaracjaLekarzaOpis"), QStringLiteral("Opiekuńska Ewa"));
+    EXPECT_EQ(TekstSurowy(d, "DeklaracjaLekarzaOpis"), QStringLiteral("Opiekuńska Ewa"));
     EXPECT_EQ(d.FieldByName(QStringLiteral("DeklaracjaLekarzaData")).AsDateTime().date(), QDate(2020, 2, 3));
-    EXPECT_EQ(RawText(d, "DeklaracjaPielegniarkiOpis"), QString());
+    EXPECT_EQ(TekstSurowy(d, "DeklaracjaPielegniarkiOpis"), QString());
     EXPECT_EQ(d.FieldByName(QStringLiteral("IloscDeklaracji")).AsInteger(), 1);
-    EXPECT_EQ(RawText(d, "wPOZ"), QStringLiteral("Tak"));
+    EXPECT_EQ(TekstSurowy(d, "wPOZ"), QStringLiteral("Tak"));
     EXPECT_TRUE(d.FieldByName(QStringLiteral("SaUwagiDeklaracji")).AsBoolean());
     EXPECT_TRUE(d.FieldByName(QStringLiteral("NieaktywnyOpiekun")).AsBoolean());
     EXPECT_TRUE(d.FieldByName(QStringLiteral("SaPakiety")).AsBoolean());
-    EXPECT_EQ(RawText(d, "iLoginHaslo"), QStringLiteral("Hasło zablokowane"));
-    EXPECT_EQ(RawText(d, "Opis_cwu"), QStringLiteral("Brak Pesel"));
-    EXPECT_EQ(RawText(d, "PoprawnyPesel"), QString());
-    EXPECT_EQ(RawText(d, "NazwiskoImieRecepta"), QStringLiteral("Deklarowany Jan"));
+    EXPECT_EQ(TekstSurowy(d, "iLoginHaslo"), QStringLiteral("Hasło zablokowane"));
+    EXPECT_EQ(TekstSurowy(d, "Opis_cwu"), QStringLiteral("Brak Pesel"));
+    EXPECT_EQ(TekstSurowy(d, "PoprawnyPesel"), QString());
+    EXPECT_EQ(TekstSurowy(d, "NazwiskoImieRecepta"), QStringLiteral("Deklarowany Jan"));
 
     // Eight exclamation marks are a declared password; at the registration look-up only the count.
     Db().Exec("UPDATE Pacjenci SET IHASLO = '!!!!!!!!' WHERE KLUCZ = :k", {key});
@@ -706,9 +706,9 @@ TEST_F(PacjenciTest, CalculatedFieldsOfTheMedicalContext) {
     stan.WriteAsBoolean(QStringLiteral("DODSTAN"), QStringLiteral("SZUKANIEPRZYCHODNIA"), true);
     dm.PacjenciWyczysc();
     dm.SetKluczPacjenta(key);
-    EXPECT_EQ(RawText(d, "iLoginHaslo"), QStringLiteral("Hasło zadeklarowano"));
-    EXPECT_EQ(RawText(d, "wPOZ"), QStringLiteral("L"));
-    EXPECT_EQ(RawText(d, "DeklaracjaLekarzaOpis"), QString());
+    EXPECT_EQ(TekstSurowy(d, "iLoginHaslo"), QStringLiteral("Hasło zadeklarowano"));
+    EXPECT_EQ(TekstSurowy(d, "wPOZ"), QStringLiteral("L"));
+    EXPECT_EQ(TekstSurowy(d, "DeklaracjaLekarzaOpis"), QString());
 }
 
 // A patient used elsewhere stays with his phones; an unused one goes with them.
@@ -742,8 +742,8 @@ TEST_F(PacjenciTest, SatelliteRecordsAndTheSnapshot) {
 
     dm.KopiujDanePacjenta();
     EXPECT_EQ(dm.KopiaPacjentow()->RecordCount(), 1);
-    EXPECT_EQ(RawText(*dm.KopiaPacjentow(), "NAZWISKO"), QStringLiteral("Mierzony"));
-    EXPECT_EQ(RawText(*dm.KopiaPacjentow(), "NazwImie"), QStringLiteral("Mierzony Jan"));
+    EXPECT_EQ(TekstSurowy(*dm.KopiaPacjentow(), "NAZWISKO"), QStringLiteral("Mierzony"));
+    EXPECT_EQ(TekstSurowy(*dm.KopiaPacjentow(), "NazwImie"), QStringLiteral("Mierzony Jan"));
     EXPECT_EQ(dm.KopiaPacjentow()->FindField(QStringLiteral("STUDENT")), nullptr);
 
     Db().Exec("INSERT INTO Pomiary_pacjentow (KLUCZ, UPACJENTA, PACJENT, CZAS, RODZAJ, DANE) VALUES (:k, 1, "
@@ -756,7 +756,7 @@ TEST_F(PacjenciTest, SatelliteRecordsAndTheSnapshot) {
     dm.PomiaryOtworz(o);
     ASSERT_EQ(dm.PomiaryPacjentow()->RecordCount(), 1);
     EXPECT_DOUBLE_EQ(dm.PomiaryPacjentow()->FieldByName(QStringLiteral("BMI")).AsFloat(), 20.0);
-    EXPECT_EQ(RawText(*dm.PomiaryPacjentow(), "KtoUtworzyl"), QStringLiteral("Pac"));
+    EXPECT_EQ(TekstSurowy(*dm.PomiaryPacjentow(), "KtoUtworzyl"), QStringLiteral("Pac"));
 
     dm.WydanieDokAppend();
     const QDate dzis = QDate::currentDate();

@@ -1,4 +1,5 @@
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/extensions/KvnAPIImplementation.h"
@@ -26,7 +27,6 @@
 namespace {
 
 using KvnTestFields::SetText;
-using KvnTestFields::Text;
 
 // A modal step of the unit look-up: the unit of this name is searched and picked.
 KvnModal::Runner Wybierz(const QString& nazwa) {
@@ -84,7 +84,7 @@ TEST_F(ZakladyOknaTest, AModalCallWithKeyZeroStartsANewWardOfTheGroup) {
         auto& f = dynamic_cast<TfrmZaklady&>(window);
         KvnDataSet& zaklady = *f.dmZaklady()->Zaklady();
         EXPECT_EQ(zaklady.State(), KvnDataSetState::Insert);
-        EXPECT_EQ(Text(zaklady, "GRUPA"), QStringLiteral("O"));
+        EXPECT_EQ(Tekst(zaklady, "GRUPA"), QStringLiteral("O"));
         EXPECT_EQ(f.cbGrupa->Name(), QStringLiteral("Oddziały"));
         for (QAction* a :
              std::initializer_list<QAction*>{f.actNowy, f.actSzukaj, f.actUsun, f.actWyczysc, f.actKoniec})
@@ -147,7 +147,7 @@ TEST_F(ZakladyOknaTest, TheUnitItselfIsRefusedAsItsParent) {
     form->actZapisz->Execute();
     EXPECT_EQ(Db().Select("SELECT NADRZEDNY FROM Zaklady WHERE KLUCZ = :k", {oddzial}).toInt(), szpital);
     form->dmZaklady()->SetKluczZakladu(oddzial);
-    EXPECT_EQ(Text(zaklady, "OpisNadrzednego").isEmpty(), false);
+    EXPECT_EQ(Tekst(zaklady, "OpisNadrzednego").isEmpty(), false);
     form->KvnTestForm();
     EXPECT_FALSE(form->btnNadrzednyUsun->isHidden());
     form->WyczyscNadrzedny();

@@ -1,6 +1,7 @@
 #include "registers/units/dZakladyUnit.h"
 
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/session/KvnExecWithParams.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "helpers/finfunc/FinFuncDeletion.h"
@@ -73,8 +74,5 @@ void ZakladyTestDanych(TKvnFields& f, TKvnDataSetTestMode mode, QString& error,
         result = kvntrAbort;
         return;
     }
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    db.QuickExecSQL(*query, {QStringLiteral("DELETE FROM Pracownicy WHERE Typ = 'Z' AND Gdzie = :k")},
-                    {klucz});
+    ExecWithParams({QStringLiteral("DELETE FROM Pracownicy WHERE Typ = 'Z' AND Gdzie = :k")}, {klucz});
 }

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
@@ -113,8 +114,8 @@ KvnDataSetState TdmZaklady::StanPrzedZapisem() const {
 }
 
 void TdmZaklady::SetKluczZakladu(int key) {
-    const bool otwarty = m_zaklady->Active() && !m_zaklady->IsEmpty() &&
-                         m_zaklady->FieldByName(QStringLiteral("KLUCZ")).AsInteger() == key;
+    const bool otwarty =
+        MaWiersz(*m_zaklady) && m_zaklady->FieldByName(QStringLiteral("KLUCZ")).AsInteger() == key;
     if (key != 0 && key == m_klucz && (key < 0 || otwarty))
         return;
     m_klucz = key == 0 ? TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_ZAKLAD")) : key;
@@ -174,8 +175,7 @@ void TdmZaklady::ZakladyOtworz(TKvnOpenDataObject& o) {
         warunki << WarunekPodmiotuFinansowego(o.FieldByName(QStringLiteral("PODMIOTFINANSOWY"))->AsInteger(),
                                               QStringLiteral("Z"));
     QStringList sql = {QStringLiteral("SELECT Z.* FROM Zaklady Z")};
-    if (!warunki.isEmpty())
-        sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
+    sql << KlauzulaWhere(warunki);
     sql << QStringLiteral("ORDER BY Z.Nazwa_PL, Z.Nazwa");
     m_zaklady->QuickExecSQL(sql, params);
 }

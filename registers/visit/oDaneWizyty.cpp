@@ -328,7 +328,7 @@ void TobjDaneWizyty::PobierzBledyNFZ() {}
 
 QDateTime TobjDaneWizyty::DomyslnaDataZlecenia() {
     TKvnClientDataSet* ds = FdmPobyty->Pobyty();
-    if (ds && ds->Active() && !ds->IsEmpty()) {
+    if (MaWiersz(ds)) {
         const KvnField& pole = ds->FieldByName(QStringLiteral("ZGL_DATA"));
         if (!pole.IsNull() && pole.AsDateTime().isValid() && pole.AsDateTime().date() > QDate(1899, 12, 30))
             return pole.AsDateTime();

@@ -79,8 +79,8 @@ void Oproznij(TKvnClientDataSet& lista) {
     lista.EmptyDataSet();
 }
 
-QString Wartosc(const KvnDataSet& d, const char* name) {
-    const KvnField* field = d.FindField(QString::fromLatin1(name));
+// The field's value as a referral's key compares it; empty when the row lacks the field.
+QString Wartosc(const KvnField* field) {
     if (!field || field->IsNull())
         return {};
     if (field->DataType() == KvnFieldType::DateTime || field->DataType() == KvnFieldType::Date)
@@ -91,13 +91,17 @@ QString Wartosc(const KvnDataSet& d, const char* name) {
 // A referral is the doctor's licence number, the referring firm and unit, the date, the diagnosis
 // and the unit the visit was at.
 QString Klucz(const KvnDataSet& d) {
-    return QStringList{Wartosc(d, "SKR_LEK_NR"), Wartosc(d, "SKR_FIRMA"), Wartosc(d, "SKR_ZAKLAD"),
-                       Wartosc(d, "SKR_DATA"),   Wartosc(d, "CHOROBA"),   Wartosc(d, "DLA_ZAKLAD")}
+    return QStringList{Wartosc(d.FindField(QStringLiteral("SKR_LEK_NR"))),
+                       Wartosc(d.FindField(QStringLiteral("SKR_FIRMA"))),
+                       Wartosc(d.FindField(QStringLiteral("SKR_ZAKLAD"))),
+                       Wartosc(d.FindField(QStringLiteral("SKR_DATA"))),
+                       Wartosc(d.FindField(QStringLiteral("CHOROBA"))),
+                       Wartosc(d.FindField(QStringLiteral("DLA_ZAKLAD")))}
         .join(QChar(u'\x1f'));
 }
 
 bool Informacja(const KvnDataSet& d, bool ignoruj) {
-    return !ignoruj && !d.Eof() && Wartosc(d, "INFORMACJADLAKIERUJACEGO") == u"T";
+    return !ignoruj && !d.Eof() && Wartosc(d.FindField(QStringLiteral("INFORMACJADLAKIERUJACEGO"))) == u"T";
 }
 
 } // namespace

@@ -173,7 +173,7 @@ bool TobjDaneWizyty::UtworzUprawnieniaPobytu(int APobyt, int AWizyta, const QDat
                                          {pobyt->FieldByName(QStringLiteral("PACJENT")).AsInteger()});
             }
             dmPacjenci()->FiltrowanieEwus(Polnoc(P), Polnoc(W));
-            bool komplet = odpowiedzi->Active() && !odpowiedzi->IsEmpty();
+            bool komplet = MaWiersz(*odpowiedzi);
 
             if (W < kNoweZasady) {
                 // The answers must follow day after day from the admission to the discharge.

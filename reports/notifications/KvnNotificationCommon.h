@@ -12,7 +12,8 @@
 #include <QVariant>
 
 // What the notification units share: the installation settings of section [POWIADOMIENIA], the
-// clock, new keys, the lines of a gateway's answer and the fields of their datasets.
+// clock, new keys, the lines of a gateway's answer and the setter of their datasets' fields (the
+// data-module kit reads them).
 namespace KvnPowiadomienia {
 
 // An installation setting of section [POWIADOMIENIA], empty without a program.
@@ -20,14 +21,6 @@ inline QString Ustawienie(const QString& AKlucz) {
     const TKvnProgram* program = TKvnProgram::Current();
     return program ? program->IniFile.ReadAsString(QStringLiteral("POWIADOMIENIA"), AKlucz).trimmed()
                    : QString();
-}
-
-inline QString Pole(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
-}
-
-inline int Calk(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsInteger();
 }
 
 inline void Ustaw(KvnDataSet& d, const char* name, const QVariant& value) {

@@ -195,7 +195,7 @@ int TKvnReceivedSms::OdczytSMS() {
         }
         Append();
         if (pierwszy == 0)
-            pierwszy = Calk(m_pobrane, "KLUCZ");
+            pierwszy = Liczba(m_pobrane, "KLUCZ");
         const QString numer = linie.value(2);
         Ustaw(m_pobrane, "ADRSMS", numer.left(15));
         Ustaw(m_pobrane, "IDENT", id.left(30));

@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -67,7 +68,7 @@ void TdmSMSMail::UtworzZbiory() {
         d->AddField(QStringLiteral("WskBledu"), KvnFieldType::String, 1, KvnFieldKind::Calculated);
     }
     m_lista->OnCalcFields = [](KvnDataSet& d) {
-        const QString status = Pole(d, "STATUS");
+        const QString status = Tekst(d, "STATUS");
         Ustaw(d, "OpisStatusu", OpisStatusuWysylki(status));
         Ustaw(d, "WskBledu", status == u"3" ? QStringLiteral("B") : QString());
     };
@@ -76,10 +77,10 @@ void TdmSMSMail::UtworzZbiory() {
                             KvnFieldKind::Calculated);
     m_wysylki->OnCalcFields = [this](KvnDataSet& d) {
         DaneOdbiorcy(d);
-        const QString status = Pole(d, "STATUS");
-        const QString typ = Pole(d, "TYP");
+        const QString status = Tekst(d, "STATUS");
+        const QString typ = Tekst(d, "TYP");
         const bool bezAdresu =
-            (typ == u"S" && Pole(d, "ADRSMS").isEmpty()) || (typ == u"M" && Pole(d, "ADRMAIL").isEmpty());
+            (typ == u"S" && Tekst(d, "ADRSMS").isEmpty()) || (typ == u"M" && Tekst(d, "ADRMAIL").isEmpty());
         const bool blad =
             status == u"3" || bezAdresu || !d.FieldByName(QStringLiteral("BLAD")).AsString().isEmpty();
         Ustaw(d, "OpisStatusu", OpisStatusuWysylki(status));
@@ -90,7 +91,7 @@ void TdmSMSMail::UtworzZbiory() {
     m_pobrane->AddField(QStringLiteral("OpisOdKogo"), KvnFieldType::String, 200, KvnFieldKind::Calculated);
     m_pobrane->OnCalcFields = [](KvnDataSet& d) {
         Ustaw(d, "OpisPrzeczytania",
-              Pole(d, "PRZECZYTANE") == u"T" ? QStringLiteral("Przeczytane") : QStringLiteral("Do odczytu"));
+              Tekst(d, "PRZECZYTANE") == u"T" ? QStringLiteral("Przeczytane") : QStringLiteral("Do odczytu"));
         QStringList linie =
             d.FieldByName(QStringLiteral("OD_KOGO")).AsString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (QString& l : linie)
@@ -121,7 +122,7 @@ void TdmSMSMail::UstawFormatyDat() {
 }
 
 void TdmSMSMail::DaneOdbiorcy(KvnDataSet& AWysylka) {
-    const int pacjent = Calk(AWysylka, "PACJENT");
+    const int pacjent = Liczba(AWysylka, "PACJENT");
     if (pacjent == 0)
         return;
     if (!m_odbiorca)
@@ -217,11 +218,11 @@ void TdmSMSMail::Lista_wysylekAppend(const QString& ATyp) {
 }
 
 void TdmSMSMail::PrzedZapisemListy() {
-    if (Pole(*m_lista, "OPIS").isEmpty())
+    if (Tekst(*m_lista, "OPIS").isEmpty())
         throw EKvnError(QStringLiteral("Brak nagłówka / opisu listy"));
-    const QString status = Calk(*m_lista, "BLEDNE") >= 1    ? QStringLiteral("3")
-                           : Calk(*m_lista, "WYSLANE") >= 1 ? QStringLiteral("2")
-                                                            : QStringLiteral("0");
+    const QString status = Liczba(*m_lista, "BLEDNE") >= 1    ? QStringLiteral("3")
+                           : Liczba(*m_lista, "WYSLANE") >= 1 ? QStringLiteral("2")
+                                                              : QStringLiteral("0");
     Ustaw(*m_lista, "STATUS", status);
 }
 
@@ -242,12 +243,11 @@ void TdmSMSMail::Lista_wysylekZapisz() {
 }
 
 void TdmSMSMail::Lista_wysylekAnuluj() {
-    if (Edytowany(*m_lista))
-        m_lista->Cancel();
+    KvnRegisterDataSet(this, *m_lista).Cancel();
 }
 
 void TdmSMSMail::PrzedUsunieciemListy() {
-    const int lista = Calk(*m_lista, "KLUCZ");
+    const int lista = Liczba(*m_lista, "KLUCZ");
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
     db.QuickExecSQL(*query,
@@ -275,7 +275,7 @@ void TdmSMSMail::Lista_wysylekWyczysc() {
 }
 
 void TdmSMSMail::Synchronizuj() {
-    const int lista = m_lista->Active() && !m_lista->IsEmpty() ? Calk(*m_lista, "KLUCZ") : 0;
+    const int lista = MaWiersz(*m_lista) ? Liczba(*m_lista, "KLUCZ") : 0;
     if (lista > 0) {
         Paczki_wysylekOtwarcie(lista);
         Wysylki_pacjentaOtwarcie(lista);
@@ -299,7 +299,7 @@ void TdmSMSMail::Paczki_wysylekOtwarcie(int ALista) {
 void TdmSMSMail::Paczki_wysylekAppend() {
     m_paczki->Append();
     Ustaw(*m_paczki, "KLUCZ", NowyKlucz());
-    Ustaw(*m_paczki, "LISTA", Calk(*m_lista, "KLUCZ"));
+    Ustaw(*m_paczki, "LISTA", Liczba(*m_lista, "KLUCZ"));
     Ustaw(*m_paczki, "ILOSC", 1);
 }
 
@@ -311,8 +311,7 @@ void TdmSMSMail::Paczki_wysylekZapisz() {
 }
 
 void TdmSMSMail::Paczki_wysylekAnuluj() {
-    if (Edytowany(*m_paczki))
-        m_paczki->Cancel();
+    KvnRegisterDataSet(this, *m_paczki).Cancel();
 }
 
 void TdmSMSMail::Paczki_wysylekUsun() {
@@ -324,7 +323,7 @@ void TdmSMSMail::DoliczDoPaczki(int APaczka, int AIlosc) {
     if (!m_paczki->Locate(QStringLiteral("KLUCZ"), APaczka))
         return;
     m_paczki->Edit();
-    const int ilosc = Calk(*m_paczki, "ILOSC") + AIlosc;
+    const int ilosc = Liczba(*m_paczki, "ILOSC") + AIlosc;
     Ustaw(*m_paczki, "ILOSC", ilosc);
     Paczki_wysylekZapisz();
     if (ilosc <= 0)
@@ -347,23 +346,23 @@ void TdmSMSMail::Wysylki_pacjentaAppend() {
     Ustaw(*m_wysylki, "KLUCZ", NowyKlucz());
     Ustaw(*m_wysylki, "LP_WYSYLKI", 0);
     Ustaw(*m_wysylki, "STATUS", QStringLiteral("0"));
-    const QString typ = Pole(*m_lista, "TYP");
+    const QString typ = Tekst(*m_lista, "TYP");
     Ustaw(*m_wysylki, "TYP", typ == u"O" ? QStringLiteral("S") : typ);
 }
 
 void TdmSMSMail::PrzedZapisemWysylki() {
-    if (m_rejestracjaBledu || Pole(*m_wysylki, "STATUS") != u"0")
+    if (m_rejestracjaBledu || Tekst(*m_wysylki, "STATUS") != u"0")
         return;
-    const QString sms = Pole(*m_wysylki, "ADRSMS");
-    const QString mail = Pole(*m_wysylki, "ADRMAIL");
-    QString typ = Pole(*m_wysylki, "TYP");
+    const QString sms = Tekst(*m_wysylki, "ADRSMS");
+    const QString mail = Tekst(*m_wysylki, "ADRMAIL");
+    QString typ = Tekst(*m_wysylki, "TYP");
     const bool bezAdresu = (typ == u"S" && sms.isEmpty()) || (typ == u"M" && mail.isEmpty());
     QString tekst = m_wysylki->FieldByName(QStringLiteral("MAIL")).AsString();
     if (tekst.isEmpty())
         tekst = m_lista->FieldByName(QStringLiteral("MAIL")).AsString();
     // A text too long for an SMS goes by e-mail when the recipient has an address for it.
     const bool zaDlugi = typ == u"S" && tekst.size() > 400;
-    if (Pole(*m_lista, "TYP") == u"O" && (bezAdresu || zaDlugi)) {
+    if (Tekst(*m_lista, "TYP") == u"O" && (bezAdresu || zaDlugi)) {
         if (!sms.isEmpty() && tekst.size() <= 400)
             typ = QStringLiteral("S");
         else if (!mail.isEmpty())
@@ -395,40 +394,39 @@ void TdmSMSMail::Wysylki_pacjentaZapisz() {
     // The counts, the package and the message go together or not at all.
     WTransakcji(this, [this] {
         m_lista->Edit();
-        Ustaw(*m_lista, "DOWYSLANIA", Calk(*m_lista, "DOWYSLANIA") + 1);
+        Ustaw(*m_lista, "DOWYSLANIA", Liczba(*m_lista, "DOWYSLANIA") + 1);
         ZapiszListe();
-        Paczki_wysylekOtwarcie(Calk(*m_lista, "KLUCZ"));
+        Paczki_wysylekOtwarcie(Liczba(*m_lista, "KLUCZ"));
         m_paczki->Last();
-        if (m_paczki->IsEmpty() || Calk(*m_paczki, "ILOSC") > 99) {
+        if (m_paczki->IsEmpty() || Liczba(*m_paczki, "ILOSC") > 99) {
             Paczki_wysylekAppend();
             Paczki_wysylekZapisz();
-            Ustaw(*m_wysylki, "PACZKA", Calk(*m_paczki, "KLUCZ"));
+            Ustaw(*m_wysylki, "PACZKA", Liczba(*m_paczki, "KLUCZ"));
         } else {
-            Ustaw(*m_wysylki, "PACZKA", Calk(*m_paczki, "KLUCZ"));
-            DoliczDoPaczki(Calk(*m_paczki, "KLUCZ"), 1);
+            Ustaw(*m_wysylki, "PACZKA", Liczba(*m_paczki, "KLUCZ"));
+            DoliczDoPaczki(Liczba(*m_paczki, "KLUCZ"), 1);
         }
         ZapiszWysylke();
     });
 }
 
 void TdmSMSMail::Wysylki_pacjentaAnuluj() {
-    if (Edytowany(*m_wysylki))
-        m_wysylki->Cancel();
+    KvnRegisterDataSet(this, *m_wysylki).Cancel();
 }
 
 void TdmSMSMail::Wysylki_pacjentaUsun() {
-    const QString status = Pole(*m_wysylki, "STATUS");
-    const int paczka = Calk(*m_wysylki, "PACZKA");
+    const QString status = Tekst(*m_wysylki, "STATUS");
+    const int paczka = Liczba(*m_wysylki, "PACZKA");
     WTransakcji(this, [&] {
         if (status == u"0" || status == u"3") {
             m_lista->Edit();
             const char* licznik = status == u"0" ? "DOWYSLANIA" : "BLEDNE";
-            Ustaw(*m_lista, licznik, Calk(*m_lista, licznik) - 1);
+            Ustaw(*m_lista, licznik, Liczba(*m_lista, licznik) - 1);
             ZapiszListe();
         }
         m_wysylki->Delete();
         m_wysylki->ApplyUpdates(0);
-        Paczki_wysylekOtwarcie(Calk(*m_lista, "KLUCZ"));
+        Paczki_wysylekOtwarcie(Liczba(*m_lista, "KLUCZ"));
         DoliczDoPaczki(paczka, -1);
     });
 }
@@ -443,7 +441,7 @@ void TdmSMSMail::InicjowanieWysylki() {
 QString TdmSMSMail::NazwaAdresWysylki() {
     // The name comes from the recipient's own row, read by the calculated fields: once per
     // recipient of a run, and never for a message without one (its name stays empty).
-    const int odbiorca = Calk(*m_wysylki, "PACJENT");
+    const int odbiorca = Liczba(*m_wysylki, "PACJENT");
     if (odbiorca == 0)
         return {};
     auto nazwa = m_nazwyOdbiorcow.constFind(odbiorca);
@@ -454,15 +452,15 @@ QString TdmSMSMail::NazwaAdresWysylki() {
 }
 
 bool TdmSMSMail::BiezaceDoWysylki() {
-    if (Pole(*m_wysylki, "STATUS") == u"2")
+    if (Tekst(*m_wysylki, "STATUS") == u"2")
         return true;
-    const int klucz = Calk(*m_wysylki, "KLUCZ");
+    const int klucz = Liczba(*m_wysylki, "KLUCZ");
     try {
-        const QString typ = Pole(*m_wysylki, "TYP");
-        QString telefon = Pole(*m_wysylki, "ADRSMS");
+        const QString typ = Tekst(*m_wysylki, "TYP");
+        QString telefon = Tekst(*m_wysylki, "ADRSMS");
         if (typ == u"S" && !IsPhoneNumber(telefon))
             throw EKvnError(kBrakTelefonu);
-        if (typ == u"M" && !IsEmail(Pole(*m_wysylki, "ADRMAIL")))
+        if (typ == u"M" && !IsEmail(Tekst(*m_wysylki, "ADRMAIL")))
             throw EKvnError(kBrakMaila);
         const QString wlasna = m_wysylki->FieldByName(QStringLiteral("MAIL")).AsString();
         const QString tekst =
@@ -474,7 +472,7 @@ bool TdmSMSMail::BiezaceDoWysylki() {
         if (telefon.size() == 9)
             telefon = QStringLiteral("48") + telefon;
         TDoWysylki wiersz;
-        wiersz.Paczka = Calk(*m_wysylki, "PACZKA");
+        wiersz.Paczka = Liczba(*m_wysylki, "PACZKA");
         wiersz.Wysylka = klucz;
         wiersz.telefon = telefon;
         wiersz.Typ = typ;
@@ -503,7 +501,7 @@ bool TdmSMSMail::CaloscDoWysylki() {
         for (m_wysylki->First(); !m_wysylki->Eof(); m_wysylki->Next()) {
             if (Przerwanie)
                 throw EKvnAbort();
-            if (Pole(*m_wysylki, "STATUS") != u"2" && !BiezaceDoWysylki())
+            if (Tekst(*m_wysylki, "STATUS") != u"2" && !BiezaceDoWysylki())
                 wynik = false;
         }
     } catch (...) {
@@ -515,12 +513,12 @@ bool TdmSMSMail::CaloscDoWysylki() {
 }
 
 bool TdmSMSMail::PrzejdzDoWysylki(int AKlucz) {
-    if (!m_wysylki->IsEmpty() && Calk(*m_wysylki, "KLUCZ") == AKlucz)
+    if (!m_wysylki->IsEmpty() && Liczba(*m_wysylki, "KLUCZ") == AKlucz)
         return true;
     const auto pozycja = m_pozycjeWysylek.constFind(AKlucz);
     if (pozycja != m_pozycjeWysylek.constEnd() && *pozycja <= m_wysylki->RecordCount()) {
         m_wysylki->SetRecNo(*pozycja);
-        if (Calk(*m_wysylki, "KLUCZ") == AKlucz)
+        if (Liczba(*m_wysylki, "KLUCZ") == AKlucz)
             return true;
     }
     return m_wysylki->Locate(QStringLiteral("KLUCZ"), AKlucz);
@@ -529,7 +527,7 @@ bool TdmSMSMail::PrzejdzDoWysylki(int AKlucz) {
 void TdmSMSMail::WysylkaWyslana(int AKlucz, const QString& AIdent, double APunkty) {
     if (!PrzejdzDoWysylki(AKlucz))
         return;
-    const QString status = Pole(*m_wysylki, "STATUS");
+    const QString status = Tekst(*m_wysylki, "STATUS");
     m_wysylki->Edit();
     m_wysylki->FieldByName(QStringLiteral("BLAD")).Clear();
     TLicznikiListy zmiana;
@@ -543,7 +541,7 @@ void TdmSMSMail::WysylkaWyslana(int AKlucz, const QString& AIdent, double APunkt
     DoliczDoListy(zmiana);
     if (!AIdent.isEmpty())
         Ustaw(*m_wysylki, "IDENT", AIdent.left(30));
-    Ustaw(*m_wysylki, "LP_WYSYLKI", Calk(*m_wysylki, "LP_WYSYLKI") + 1);
+    Ustaw(*m_wysylki, "LP_WYSYLKI", Liczba(*m_wysylki, "LP_WYSYLKI") + 1);
     Ustaw(*m_wysylki, "STATUS", QStringLiteral("2"));
     Ustaw(*m_wysylki, "DATA_WYSYLKI", Teraz());
     ZapiszWysylke();
@@ -558,14 +556,14 @@ void TdmSMSMail::WysylkaBledna(int AKlucz, const QString& ABlad, bool ANotatka) 
             m_wysylki->Edit();
         Ustaw(*m_wysylki, "BLAD", ABlad);
         if (!ANotatka) {
-            if (Pole(*m_wysylki, "STATUS") == u"0") {
+            if (Tekst(*m_wysylki, "STATUS") == u"0") {
                 Ustaw(*m_wysylki, "STATUS", QStringLiteral("3"));
                 TLicznikiListy zmiana;
                 zmiana.DoWyslania = -1;
                 zmiana.Bledne = 1;
                 DoliczDoListy(zmiana);
             }
-            Ustaw(*m_wysylki, "LP_WYSYLKI", Calk(*m_wysylki, "LP_WYSYLKI") + 1);
+            Ustaw(*m_wysylki, "LP_WYSYLKI", Liczba(*m_wysylki, "LP_WYSYLKI") + 1);
         }
         ZapiszWysylke();
     } catch (...) {
@@ -591,11 +589,11 @@ void TdmSMSMail::ZmienLicznikiListy(const TLicznikiListy& AZmiana) {
         return;
     m_lista->Edit();
     if (AZmiana.Bledne != 0)
-        Ustaw(*m_lista, "BLEDNE", Calk(*m_lista, "BLEDNE") + AZmiana.Bledne);
+        Ustaw(*m_lista, "BLEDNE", Liczba(*m_lista, "BLEDNE") + AZmiana.Bledne);
     if (AZmiana.DoWyslania != 0)
-        Ustaw(*m_lista, "DOWYSLANIA", Calk(*m_lista, "DOWYSLANIA") + AZmiana.DoWyslania);
+        Ustaw(*m_lista, "DOWYSLANIA", Liczba(*m_lista, "DOWYSLANIA") + AZmiana.DoWyslania);
     if (AZmiana.Wyslane != 0)
-        Ustaw(*m_lista, "WYSLANE", Calk(*m_lista, "WYSLANE") + AZmiana.Wyslane);
+        Ustaw(*m_lista, "WYSLANE", Liczba(*m_lista, "WYSLANE") + AZmiana.Wyslane);
     if (AZmiana.Punkty > 0)
         Ustaw(*m_lista, "PUNKTY", m_lista->FieldByName(QStringLiteral("PUNKTY")).AsFloat() + AZmiana.Punkty);
     ZapiszListe();
@@ -638,7 +636,7 @@ bool TdmSMSMail::WyslijDoWysylki(QStatusBar* AStatusBar) {
     m_bramka.Csv().clear();
     m_wynik = true;
     m_lista->Edit();
-    Ustaw(*m_lista, "LP_WYSYLKI", Calk(*m_lista, "LP_WYSYLKI") + 1);
+    Ustaw(*m_lista, "LP_WYSYLKI", Liczba(*m_lista, "LP_WYSYLKI") + 1);
     ZapiszListe();
     m_pozycjeWysylek.clear();
     // Nothing shown while the run goes: no display updates, no recipients read again.
@@ -647,7 +645,7 @@ bool TdmSMSMail::WyslijDoWysylki(QStatusBar* AStatusBar) {
     m_lista->KvnCalculateDisable({});
     m_wysylki->KvnCalculateDisable({});
     for (m_wysylki->First(); !m_wysylki->Eof(); m_wysylki->Next())
-        m_pozycjeWysylek.insert(Calk(*m_wysylki, "KLUCZ"), m_wysylki->RecNo());
+        m_pozycjeWysylek.insert(Liczba(*m_wysylki, "KLUCZ"), m_wysylki->RecNo());
     // Outcomes are posted as they come and written together: an outcome is never lost to a later
     // error of the run, as the closing part below always writes what was recorded.
     m_licznikiWysylki = {};
@@ -714,7 +712,7 @@ bool TdmSMSMail::WyslijDoWysylki(QStatusBar* AStatusBar) {
                 PrzejdzDoWysylki(w.Wysylka);
                 Pokaz(QStringLiteral("Mail : ") + w.NazwaAdres);
                 try {
-                    WyslijMail(Pole(*m_wysylki, "ADRMAIL"), w.Tresc,
+                    WyslijMail(Tekst(*m_wysylki, "ADRMAIL"), w.Tresc,
                                m_lista->FieldByName(QStringLiteral("ZALACZNIK")).AsString().trimmed());
                     WysylkaWyslana(w.Wysylka, {}, 0);
                 } catch (const EKvnError& blad) {
@@ -810,7 +808,7 @@ QString TdmSMSMail::AdresSMSAPI() const {
 
 void TdmSMSMail::WyslijMail(const QString& AGdzie, const QString& AKomunikat, const QString& AZalacznik) {
     // The subject is the description of the dispatch list the message belongs to.
-    const QString temat = m_lista->Active() && !m_lista->IsEmpty() ? Pole(*m_lista, "OPIS") : QString();
+    const QString temat = MaWiersz(*m_lista) ? Tekst(*m_lista, "OPIS") : QString();
     m_poczta.WyslijMail(AGdzie, temat, AKomunikat, AZalacznik);
 }
 

@@ -68,10 +68,6 @@ protected:
         dm.ZwolnieniaZapisz();
         return z.FieldByName(QStringLiteral("LP")).AsInteger();
     }
-
-    static int Pole(const KvnDataSet& d, const char* name) {
-        return d.FieldByName(QString::fromLatin1(name)).AsInteger();
-    }
 };
 
 TEST_F(ZwolnieniaTest, WithoutADoctorNothingIsAppended) {
@@ -96,24 +92,24 @@ TEST_F(ZwolnieniaTest, CertificatesAreNumberedPerStayAndDocumentsGiveTheirRefere
     EXPECT_EQ(Zapisz(dm, d, d, QStringLiteral("J10"), kPobyt + 100), 1);
 
     dm.PrzydzielNumerZwolnienia();
-    const int numer = Pole(*dm.Zwolnienia(), "NUMER");
+    const int numer = Liczba(*dm.Zwolnienia(), "NUMER");
     ASSERT_GT(numer, 0);
     dm.PrzydzielNumerZwolnienia();
-    EXPECT_EQ(Pole(*dm.Zwolnienia(), "NUMER"), numer) << "a number stays";
+    EXPECT_EQ(Liczba(*dm.Zwolnienia(), "NUMER"), numer) << "a number stays";
 
     dm.PlatnicyAppend();
     dm.Platnicy()->FieldByName(QStringLiteral("NIP")).SetAsString(QStringLiteral("1234563218"));
     dm.PlatnicyZapisz();
-    EXPECT_EQ(Pole(*dm.Platnicy(), "LP"), 1);
+    EXPECT_EQ(Liczba(*dm.Platnicy(), "LP"), 1);
     dm.WysylkiAppend(1, QDateTime(d, {}));
     dm.WysylkiZapisz();
-    EXPECT_EQ(Pole(*dm.Wysylki(), "WYSYLKA"), 1);
+    EXPECT_EQ(Liczba(*dm.Wysylki(), "WYSYLKA"), 1);
     const QStringList oczekiwane[] = {{"0", "1", "2"}, {"3", "4", "5"}};
     for (int lp = 1; lp <= 2; ++lp) {
         dm.DokumentyAppend();
         dm.DokumentyZapisz();
         const KvnDataSet& dok = *dm.Dokumenty();
-        EXPECT_EQ(Pole(dok, "LP"), lp);
+        EXPECT_EQ(Liczba(dok, "LP"), lp);
         EXPECT_EQ((QStringList{Tekst(dok, "NRREFPACZ"), Tekst(dok, "NRREFORYG"), Tekst(dok, "NRREFKOPIA")}),
                   oczekiwane[lp - 1]);
     }
@@ -290,8 +286,8 @@ TEST_F(ZwolnieniaTest, AChainOfOneCodeSumsItsDaysUpToASixtyDayBreak) {
         const QDate e = b.addDays(4 + c.przerwa);
         Zapisz(dm, e, e.addDays(2), QString::fromLatin1(c.kod));
         const KvnDataSet& z = *dm.Zwolnienia();
-        EXPECT_EQ(Pole(z, "Dni"), 3);
-        EXPECT_EQ(Pole(z, "DniOgolem"), c.dniOgolem);
+        EXPECT_EQ(Liczba(z, "Dni"), 3);
+        EXPECT_EQ(Liczba(z, "DniOgolem"), c.dniOgolem);
         EXPECT_EQ(z.FieldByName(QStringLiteral("Kontynuacja")).AsBoolean(), c.dniOgolem > 3);
     }
 }
@@ -315,7 +311,7 @@ TEST_F(ZwolnieniaTest, DeletingKeepsWhatZusAccepted) {
     const QDate d(2026, 3, 2);
     Zapisz(dm, d, d, QStringLiteral("J10"));
     dm.PrzydzielNumerZwolnienia();
-    const int numer = Pole(*dm.Zwolnienia(), "NUMER");
+    const int numer = Liczba(*dm.Zwolnienia(), "NUMER");
     // Two payers: the first with an accepted dispatch, the second with one still to send.
     for (const char* status : {"P", "D"}) {
         dm.PlatnicyAppend();
@@ -380,7 +376,7 @@ TEST_F(ZwolnieniaTest, APayerShowsItsIdentifierAndOnlyTheHighestDispatchIsTheLas
     w.First();
     EXPECT_FALSE(w.FieldByName(QStringLiteral("OstatniaWysylka")).AsBoolean());
     w.Last();
-    EXPECT_EQ(Pole(w, "WYSYLKA"), 2);
+    EXPECT_EQ(Liczba(w, "WYSYLKA"), 2);
     EXPECT_TRUE(w.FieldByName(QStringLiteral("OstatniaWysylka")).AsBoolean());
 }
 

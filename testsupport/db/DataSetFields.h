@@ -6,7 +6,8 @@
 #include <QString>
 #include <QVariant>
 
-// What tests write into a field of a dataset and read back, by the field's name.
+// What tests write into a field of a dataset, by the field's name; they read it back through the
+// data-module kit's readers.
 namespace KvnTestFields {
 
 inline KvnField& Field(KvnDataSet& d, const char* name) {
@@ -25,24 +26,6 @@ inline void Set(KvnDataSet& d, const char* name, const QVariant& value) {
 // The text as a person types it: the field reads it in its own display format.
 inline void SetText(KvnDataSet& d, const char* name, const QString& value) {
     Field(d, name).SetAsString(value);
-}
-
-// The text without the blanks a CHAR column pads it with.
-inline QString Text(const KvnDataSet& d, const char* name) {
-    return Field(d, name).AsString().trimmed();
-}
-
-// The text exactly as the field gives it.
-inline QString RawText(const KvnDataSet& d, const char* name) {
-    return Field(d, name).AsString();
-}
-
-inline int Int(const KvnDataSet& d, const char* name) {
-    return Field(d, name).AsInteger();
-}
-
-inline double Num(const KvnDataSet& d, const char* name) {
-    return Field(d, name).AsFloat();
 }
 
 } // namespace KvnTestFields

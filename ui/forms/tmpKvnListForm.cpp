@@ -1,6 +1,7 @@
 #include "ui/forms/tmpKvnListForm.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/text/KvnDbFunc.h"
@@ -313,7 +314,7 @@ void TkvnListForm::showEvent(QShowEvent* event) {
     if (isWindow())
         RunReported([this] { RunOpenData(ReadOnActivate); });
     KvnDataSet* dataSet = DataList->DataSet();
-    if (dataSet && dataSet->Active() && !dataSet->IsEmpty())
+    if (MaWiersz(dataSet))
         DataList->setFocus();
 }
 
@@ -369,7 +370,7 @@ void TkvnListForm::KvnTestForm() {
     SetFormState(QStringLiteral("FLOATING"), isWindow());
     SetFormState(QStringLiteral("MASTERFORMISPROGRAM"), MasterFormIsProgram());
     const KvnDataSet* dataSet = DataList->DataSet();
-    SetFormState(QStringLiteral("IS_DATA"), dataSet && dataSet->Active() && !dataSet->IsEmpty());
+    SetFormState(QStringLiteral("IS_DATA"), MaWiersz(dataSet));
     SetFormState(QStringLiteral("ISSQLCOND"), WarunkiDodatkowe->IsCond());
     SetFormState(QStringLiteral("SQLCONDCHANGED"), WarunkiDodatkowe->CondToSave());
     SetFormState(QStringLiteral("SQLCONDSAVED"), WarunkiDodatkowe->CondSaved());

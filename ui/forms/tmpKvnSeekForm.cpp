@@ -1,5 +1,6 @@
 #include "ui/forms/tmpKvnSeekForm.h"
 
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnWaitCursor.h"
 #include "framework/text/KvnDbFunc.h"
 #include "platform/data/KvnDataSource.h"
@@ -28,7 +29,7 @@ namespace {
 const char* const kGridProperty = "Tag";
 
 bool HasCurrentRow(const KvnDataSet* dataSet) {
-    return dataSet && dataSet->Active() && !dataSet->IsEmpty();
+    return MaWiersz(dataSet);
 }
 
 bool IsIntegerField(const KvnField& field) {

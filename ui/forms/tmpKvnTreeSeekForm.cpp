@@ -1,5 +1,6 @@
 #include "ui/forms/tmpKvnTreeSeekForm.h"
 
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/text/KvnFunc.h"
 #include "platform/data/KvnDataSource.h"
@@ -265,7 +266,7 @@ void TkvnTreeSeekForm::NodeChanged(QTreeWidgetItem* node) {
 }
 
 void TkvnTreeSeekForm::ListRowChanged() {
-    const bool hasRow = Dane->Active() && !Dane->IsEmpty();
+    const bool hasRow = MaWiersz(*Dane);
     LOpis->setText(hasRow ? TekstSurowy(*Dane, QStringLiteral("Name1")) : QString());
     if (PodczasOdczytu || m_clearing || !hasRow)
         return;
@@ -307,7 +308,7 @@ void TkvnTreeSeekForm::PressPobierz() {
 void TkvnTreeSeekForm::ReturnResult() {
     TreeSeekResult = Result;
     TreeSeekDataSet = Dane;
-    if (Result.isEmpty() && Dane->Active() && !Dane->IsEmpty())
+    if (Result.isEmpty() && MaWiersz(*Dane))
         if (const KvnField* field = Dane->FindField(ResultKeyFieldName); field && IsIntegerField(*field))
             TreeSeekResult = field->AsString();
     if (OnSetResult())

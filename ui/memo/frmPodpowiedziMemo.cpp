@@ -1,6 +1,7 @@
 #include "ui/memo/frmPodpowiedziMemo.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnPodpowiedziMemo.h"
 #include "framework/program/KvnProgram.h"
@@ -217,7 +218,7 @@ void TfrmPodpowiedziMemo::ZPliku() {
 void TfrmPodpowiedziMemo::TestForm() {
     if (!Installed())
         return;
-    const bool jest = m_podpowiedzi->Active() && !m_podpowiedzi->IsEmpty();
+    const bool jest = MaWiersz(*m_podpowiedzi);
     const bool edit = Editing(*m_podpowiedzi);
     SetFormState(QStringLiteral("JEST"), jest || m_podpowiedzi->State() == KvnDataSetState::Insert);
     SetFormState(QStringLiteral("EDIT"), edit);

@@ -219,6 +219,9 @@ TEST_F(DataModuleKitTest, AMissingFieldFailsTheNewStrictReadersAndReadsEmptyInTh
     EXPECT_EQ(Tekst(dataSet, "KOD"), QStringLiteral("AB"));
     EXPECT_EQ(Liczba(dataSet, "BRAK"), 0);
     EXPECT_EQ(DataJesliJest(d, "BRAK"), QDateTime());
+    EXPECT_FALSE(WartoscJesliJest(d, "BRAK").isValid());
+    EXPECT_EQ(WartoscJesliJest(d, "KLUCZ").toInt(), 1);
+    EXPECT_EQ(WartoscJesliJest(d, "KIEDY").toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(10, 20)));
     // A row that lacks the field is the caller's fault, which the strict readers of a row report.
     EXPECT_EQ(TekstZWiersza(dataSet, "KOD"), QStringLiteral("AB"));
     EXPECT_EQ(LiczbaZWiersza(dataSet, "KLUCZ"), 1);
@@ -229,6 +232,38 @@ TEST_F(DataModuleKitTest, AMissingFieldFailsTheNewStrictReadersAndReadsEmptyInTh
     Open("WHERE KLUCZ = 0");
     EXPECT_EQ(TekstZWiersza(dataSet, "BRAK"), QString());
     EXPECT_EQ(LiczbaZWiersza(dataSet, "BRAK"), 0);
+}
+
+TEST_F(DataModuleKitTest, ADataSetThatMayBeMissingReadsPaddedTextFractionsAndMomentsOrNothing) {
+    const KvnDataSet* none = nullptr;
+    const auto nic = [](const KvnDataSet* d) {
+        EXPECT_EQ(TekstSurowy(d, "KOD"), QString());
+        EXPECT_EQ(TekstSurowy(d, QStringLiteral("KOD")), QString());
+        EXPECT_EQ(LiczbaRzeczywista(d, "CENA"), 0.0);
+        EXPECT_EQ(Data(d, "KIEDY"), QDateTime());
+        EXPECT_EQ(Data(d, QStringLiteral("KIEDY")), QDateTime());
+    };
+    nic(none);
+    nic(dataSet);
+    Open("WHERE KLUCZ = 0");
+    nic(dataSet);
+    Open();
+    EXPECT_EQ(TekstSurowy(dataSet, "KOD"), QStringLiteral("AB      "));
+    EXPECT_EQ(TekstSurowy(dataSet, QStringLiteral("KOD")), QStringLiteral("AB      "));
+    EXPECT_EQ(LiczbaRzeczywista(dataSet, "CENA"), 12.5);
+    EXPECT_EQ(Data(dataSet, "KIEDY"), QDateTime(QDate(2024, 3, 5), QTime(10, 20)));
+    EXPECT_EQ(Data(dataSet, QStringLiteral("KIEDY")), QDateTime(QDate(2024, 3, 5), QTime(10, 20)));
+    EXPECT_EQ(TekstSurowy(dataSet, "BRAK"), QString());
+    EXPECT_EQ(LiczbaRzeczywista(dataSet, "BRAK"), 0.0);
+    EXPECT_EQ(Data(dataSet, "BRAK"), QDateTime());
+    dataSet->Next();
+    nic(dataSet);
+    // A row being inserted into an empty dataset is a row.
+    Open("WHERE KLUCZ = 0");
+    dataSet->Insert();
+    dataSet->FieldByName(QStringLiteral("KOD")).SetAsString(QStringLiteral("N"));
+    EXPECT_EQ(TekstSurowy(dataSet, "KOD"), QStringLiteral("N"));
+    dataSet->Cancel();
 }
 
 TEST_F(DataModuleKitTest, TheFieldFromTheAccessorWritesTheRow) {

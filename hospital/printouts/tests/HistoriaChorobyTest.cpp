@@ -1,6 +1,7 @@
 #include "clinic/dmRuchPrzychodni.h"
 #include "clinic/oPrzychodnia.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
@@ -324,7 +325,7 @@ TEST_F(HistoriaChorobyTest, AVisitWithoutItsExaminationKeyFindsTheEntryByItsKeys
     Okno(QStringLiteral("HCH"));
     const auto klucz = [this] {
         const KvnDataSet* h = okno->dmBadanie()->Historia();
-        return h && h->Active() && !h->IsEmpty() ? h->FieldByName(QStringLiteral("KLUCZ")).AsInteger() : 0;
+        return MaWiersz(h) ? h->FieldByName(QStringLiteral("KLUCZ")).AsInteger() : 0;
     };
     Uruchom(QStringLiteral("HCH"));
     EXPECT_EQ(klucz(), kBadanie);

@@ -1,4 +1,5 @@
 #include "clinic/dmRuchPrzychodni.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnInteraction.h"
@@ -87,10 +88,6 @@ protected:
         return *okno;
     }
 
-    static int Klucz(const KvnDataSet* d, const char* pole = "KLUCZ") {
-        return d->FieldByName(QString::fromLatin1(pole)).AsInteger();
-    }
-
     int szpital = 0;
     QPointer<TfrmHistoriaPacjenta> okno;
     KvnInteractionScope interakcja;
@@ -113,25 +110,25 @@ TEST_F(HistoriaPacjentaTest, AMoveInTheWorkedListMovesTheStayListNotTheReverse) 
     // Nothing remembered yet: a move of the procedures leaves the stays.
     pobyty->Locate(QStringLiteral("KLUCZ"), kPobytPrzychodni);
     procedury->Locate(QStringLiteral("KLUCZ"), 7901);
-    EXPECT_EQ(Klucz(pobyty), kPobytPrzychodni);
+    EXPECT_EQ(Liczba(*pobyty, "KLUCZ"), kPobytPrzychodni);
 
     w.UstawAktywnaListe(1);
-    EXPECT_EQ(Klucz(pobyty), szpital) << "the current procedure's stay";
+    EXPECT_EQ(Liczba(*pobyty, "KLUCZ"), szpital) << "the current procedure's stay";
     procedury->Locate(QStringLiteral("KLUCZ"), 7902);
-    EXPECT_EQ(Klucz(pobyty), kPobytPrzychodni);
+    EXPECT_EQ(Liczba(*pobyty, "KLUCZ"), kPobytPrzychodni);
     procedury->Locate(QStringLiteral("KLUCZ"), 7901);
-    EXPECT_EQ(Klucz(pobyty), szpital);
+    EXPECT_EQ(Liczba(*pobyty, "KLUCZ"), szpital);
 
     // A move of the stay list moves nothing else.
-    const int wizyta = Klucz(gabinety, "WIZYTA");
+    const int wizyta = Liczba(*gabinety, "WIZYTA");
     pobyty->Locate(QStringLiteral("KLUCZ"), kPobytPrzychodni);
-    EXPECT_EQ(Klucz(procedury), 7901);
-    EXPECT_EQ(Klucz(gabinety, "WIZYTA"), wizyta);
+    EXPECT_EQ(Liczba(*procedury, "KLUCZ"), 7901);
+    EXPECT_EQ(Liczba(*gabinety, "WIZYTA"), wizyta);
 
     // The ward page made the worked list: its stay.
     w.PageControl->setCurrentWidget(w.tsOddzialy);
     EXPECT_EQ(w.AktywnaLista(), 3);
-    EXPECT_EQ(Klucz(pobyty), szpital);
+    EXPECT_EQ(Liczba(*pobyty, "KLUCZ"), szpital);
 }
 
 TEST_F(HistoriaPacjentaTest, OnlyTheCurrentOfficeReloadsTheOfficeListAndHoldsForTheNextOpening) {
