@@ -735,8 +735,11 @@ void TprgOddzial::actReceptyExecute() {
     const QString nazwa = obj.FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->AsString();
     const int oddzial = obj.FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger();
     if (!FRecepty || !FRecepty->isVisible())
-        OpenForm(FRecepty, {.Args = {QStringLiteral("O"), oddzial, nazwa},
-                            .ParamObject = FobjSzpitala.get(),
+        OpenForm(FRecepty, {.Kontekst = TKontekstRecept{.RodzajJednostki = QStringLiteral("O"),
+                                                        .Zaklad = oddzial,
+                                                        .NazwaZakladu = nazwa,
+                                                        .Wizyta = FobjSzpitala.get(),
+                                                        .Recepty = dmRecepty()},
                             .DeleteAfterClose = true,
                             .MasterForm = MainForm(),
                             .DockSite = FRecepty ? nullptr : PageDockSite(),
@@ -1017,7 +1020,8 @@ void TprgOddzial::BudujAkcjeNFZ() {
         akcja(QStringLiteral("Numery recept lekarza"), kStany + QStringLiteral("!EDIT\nLEKARZ\n"), [this] {
             const TKvnProgram& program = KvnProgram();
             OpenForm(FNumeryRecept,
-                     {.Args = {program.UserKey, program.UserLastName + u' ' + program.UserFirstName},
+                     {.Kontekst = TKontekstNumerowRecept{program.UserKey,
+                                                         program.UserLastName + u' ' + program.UserFirstName},
                       .MasterForm = MainForm()});
         });
     actNumeryRecept->setObjectName(QStringLiteral("actNumeryRecept"));

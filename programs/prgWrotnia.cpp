@@ -827,8 +827,11 @@ void TprgWrotnia::actReceptyExecute() {
     obj.DaneIzbyDoModulow();
     const QString nazwa = NazwaWartosci(obj, "NazwaWrotnii");
     if (!FRecepty || !FRecepty->isVisible())
-        OpenForm(FRecepty, {.Args = {QChar(u'I'), Izba(), nazwa},
-                            .ParamObject = FobjSzpitala.get(),
+        OpenForm(FRecepty, {.Kontekst = TKontekstRecept{.RodzajJednostki = QStringLiteral("I"),
+                                                        .Zaklad = Izba(),
+                                                        .NazwaZakladu = nazwa,
+                                                        .Wizyta = FobjSzpitala.get(),
+                                                        .Recepty = dmRecepty()},
                             .DeleteAfterClose = true,
                             .MasterForm = MainForm(),
                             .DockSite = FRecepty ? nullptr : PageDockSite(),
