@@ -10,6 +10,7 @@
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncPolish.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/catalogue/PoleKoduICD9.h"
 #include "orders/catalogue/sProcedury.h"
@@ -309,7 +310,7 @@ void TfrmProceduryWrotnii::Buduj() {
 // --- Installation --------------------------------------------------------------------------------
 
 void TfrmProceduryWrotnii::Powiaz() {
-    FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject());
+    FobjSzpitala = Kontekst<TKontekstRekorduPobytu>().Szpital;
     if (!FobjSzpitala)
         throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
     FdmHistoria = FobjSzpitala->dmHistoria();
@@ -342,8 +343,7 @@ void TfrmProceduryWrotnii::Install() {
     if (pierwsza)
         Powiaz();
     TkvnEditForm::Install();
-    // Argument 0: the basic data only.
-    const bool podstawowe = ArgsAsBoolean(0);
+    const bool podstawowe = Kontekst<TKontekstRekorduPobytu>().TylkoPodstawoweDane;
     actOpisProcedury->setVisible(!podstawowe);
     actZalaczniki->setVisible(!podstawowe && TdmDataBase::GlobalRequired().Dokumenty());
     if (pierwsza) {
@@ -362,7 +362,7 @@ void TfrmProceduryWrotnii::UstawieniaDICOM() {
 void TfrmProceduryWrotnii::UstawieniaPACS() {
     twPACS = TfrmHistoriaTemplate::DefinicjePACS(FobjSzpitala);
     TfrmHistoriaTemplate::WypelnijTypyPACS(*TypPacs, twPACS);
-    actPACS->setVisible(twPACS.Count() > 0 && !ArgsAsBoolean(0));
+    actPACS->setVisible(twPACS.Count() > 0 && !Kontekst<TKontekstRekorduPobytu>().TylkoPodstawoweDane);
     if (Installed())
         KvnTestForm();
 }
@@ -457,12 +457,12 @@ void TfrmProceduryWrotnii::OpisProcedury() {
         throw EKvnError(QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
     QPointer<TfrmProceduraWrotnii> okno;
     const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
-    OpenForm(okno, {.Args = {!GetFormState(QStringLiteral("CANEDIT"))},
-                    .ParamObject = FobjSzpitala,
-                    .Modal = true,
-                    .MasterForm = this,
-                    .ZakladOrg = FobjSzpitala->Zaklad(),
-                    .NazwaZakladuOrg = TdmZaklady::NazwaZakladu(FobjSzpitala->Zaklad())});
+    OpenForm(okno,
+             {.Kontekst = TKontekstProceduryWrotnii{FobjSzpitala, !GetFormState(QStringLiteral("CANEDIT"))},
+              .Modal = true,
+              .MasterForm = this,
+              .ZakladOrg = FobjSzpitala->Zaklad(),
+              .NazwaZakladuOrg = TdmZaklady::NazwaZakladu(FobjSzpitala->Zaklad())});
     OtworzListe();
     KvnTestForm();
 }

@@ -13,6 +13,7 @@
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncPolish.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/catalogue/PoleKoduICD9.h"
 #include "orders/catalogue/dProcedury.h"
@@ -362,7 +363,7 @@ void TfrmProceduryOddzialu::Buduj() {
 // --- Installation --------------------------------------------------------------------------------
 
 void TfrmProceduryOddzialu::Powiaz() {
-    FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject());
+    FobjSzpitala = Kontekst<TKontekstSzpitala>().Szpital;
     if (!FobjSzpitala)
         throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
     FdmHistoria = FobjSzpitala->dmHistoria();
@@ -495,7 +496,7 @@ void TfrmProceduryOddzialu::OpisProcedury() {
         throw EKvnError(QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
     QPointer<TfrmProceduraOddzialu> okno;
     const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
-    OpenForm(okno, {.ParamObject = FobjSzpitala,
+    OpenForm(okno, {.Kontekst = TKontekstSzpitala{FobjSzpitala},
                     .Modal = true,
                     .ZakladOrg = ZakladOrg(),
                     .NazwaZakladuOrg = NazwaZakladuOrg()});

@@ -94,8 +94,8 @@ TfrmHistoriaTemplate::TfrmHistoriaTemplate(QWidget* parent)
 
     TKvnActionList* list = ActionList();
     const auto powiadom = [this](QObject*) {
-        if (auto* obj = dynamic_cast<TobjDaneWizyty*>(ParamObject()))
-            obj->Powiadom();
+        if (FobjWizytyHistorii)
+            FobjWizytyHistorii->Powiadom();
     };
     actZapisz = new TKvnDBAction(list, QStringLiteral("Zapisz"));
     actZapisz->setObjectName(QStringLiteral("actZapisz"));
@@ -140,8 +140,7 @@ TfrmHistoriaTemplate::TfrmHistoriaTemplate(QWidget* parent)
     actZalaczniki->setObjectName(QStringLiteral("actZalaczniki"));
     actZalaczniki->SetActionStates(kForm + QStringLiteral("ISDATA\n!EDIT\n"));
     actZalaczniki->OnExecute = [this](QObject*) {
-        OtworzZalaczniki(*FdmHistoria, dynamic_cast<TobjDaneWizyty*>(ParamObject()),
-                         GetFormState(QStringLiteral("CANEDIT")), {}, this);
+        OtworzZalaczniki(*FdmHistoria, FobjWizytyHistorii, GetFormState(QStringLiteral("CANEDIT")), {}, this);
     };
     actInitProcedura = new TKvnAction(list, QStringLiteral("Inicjowanie danych procedury na zakładce"));
     actInitProcedura->SetActionStates(kForm + QStringLiteral("ISDATA\n[USER]\nEDIT\n"));
@@ -172,7 +171,8 @@ TfrmHistoriaTemplate::TfrmHistoriaTemplate(QWidget* parent)
 
 TfrmHistoriaTemplate::~TfrmHistoriaTemplate() = default;
 
-void TfrmHistoriaTemplate::UstawHistorie(TdmHistoria* AModul, bool AZewnetrzny) {
+void TfrmHistoriaTemplate::UstawHistorie(TobjDaneWizyty* AWizyta, TdmHistoria* AModul, bool AZewnetrzny) {
+    FobjWizytyHistorii = AWizyta;
     FHistoriaZewnetrzna = AZewnetrzny;
     if (!AModul) {
         m_wlasny = std::make_unique<TdmHistoria>();
@@ -186,7 +186,7 @@ void TfrmHistoriaTemplate::UstawHistorie(TdmHistoria* AModul, bool AZewnetrzny) 
 void TfrmHistoriaTemplate::Install() {
     if (!Installed()) {
         if (!FdmHistoria)
-            UstawHistorie(nullptr, false);
+            UstawHistorie(FobjWizytyHistorii, nullptr, false);
         WczytajDefinicjePACS();
     }
     TkvnEditForm::Install();
@@ -196,7 +196,7 @@ void TfrmHistoriaTemplate::Install() {
 }
 
 void TfrmHistoriaTemplate::WczytajDefinicjePACS() {
-    twPACS = DefinicjePACS(dynamic_cast<TobjDaneWizyty*>(ParamObject()));
+    twPACS = DefinicjePACS(FobjWizytyHistorii);
     WypelnijTypyPACS(*TypPacs, twPACS);
     const bool sa = twPACS.Count() > 0;
     for (QWidget* w : {static_cast<QWidget*>(lblPACS), static_cast<QWidget*>(TypPacs),
