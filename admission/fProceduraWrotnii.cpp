@@ -98,10 +98,15 @@ TfrmProceduraWrotnii::~TfrmProceduraWrotnii() {
     delete FprnSzpitalnaHistoriaChoroby.data();
 }
 
+TKontekstProceduryWrotnii TKontekstProceduryWrotnii::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {dynamic_cast<TobjSzpitala*>(AParam), AArgs.ArgsAsBoolean(0)};
+}
+
 void TfrmProceduraWrotnii::Install() {
     if (!Installed()) {
-        FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject());
-        UstawHistorie(FobjSzpitala ? FobjSzpitala->dmHistoria() : nullptr, FobjSzpitala != nullptr);
+        FobjSzpitala = Kontekst<TKontekstProceduryWrotnii>().Szpital;
+        UstawHistorie(FobjSzpitala, FobjSzpitala ? FobjSzpitala->dmHistoria() : nullptr,
+                      FobjSzpitala != nullptr);
     }
     TfrmHistoriaTemplate::Install();
     PokazOsobe();
@@ -151,7 +156,7 @@ void TfrmProceduraWrotnii::KvnTestForm() {
     }
     SetFormState(QStringLiteral("ANULOWANA"), anulowana);
     SetFormState(QStringLiteral("BIEZACA"), biezaca);
-    const bool zablokowane = ArgsAsBoolean(0);
+    const bool zablokowane = Kontekst<TKontekstProceduryWrotnii>().Zablokowane;
     const bool mozna =
         !zablokowane && wiersz && biezaca && !anulowana && GetUserState(QStringLiteral("EDIT"));
     SetFormState(QStringLiteral("CANEDIT"), mozna);

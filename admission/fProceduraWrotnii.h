@@ -9,9 +9,19 @@ class QToolButton;
 class TobjSzpitala;
 class TprnSzpitalnaHistoriaChoroby;
 
+// What the admission room's procedure is opened on: the hospital-stay object, and whether the
+// procedure is locked read-only.
+struct TKontekstProceduryWrotnii {
+    static constexpr const char* Opis = "obiekt pobytu szpitalnego procedury";
+    TobjSzpitala* Szpital = nullptr;
+    bool Zablokowane = false;
+    // Argument 0 the lock; the parameter object the stay object.
+    static TKontekstProceduryWrotnii ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Dane procedury": one examination or procedure of the admission-room visit with its order,
 // quantity, NFZ flag, PACS data, performer and description, and its printout. The procedures
-// list opens it modally over the hospital-stay object; argument 0 locks it read-only.
+// list opens it modally over the context above.
 class TfrmProceduraWrotnii : public TfrmHistoriaTemplate {
     Q_OBJECT
 

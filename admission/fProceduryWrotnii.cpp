@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/session/dmDataBase.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/record/tmpHistoria.h"
 #include "platform/core/KvnError.h"
@@ -109,17 +110,16 @@ void TfrmProceduryWrotnii::Buduj() {
 void TfrmProceduryWrotnii::Install() {
     const bool pierwsza = !Installed();
     if (pierwsza)
-        Powiaz({{"OpisDolaczeniaDoInnegoPobytu", " "},
-                {"DATA", "Data"},
-                {"MKPM", "ICD 9"},
-                {"DOKASY", "NFZ"},
-                {"ILOSC", "Ilość"},
-                {"OpisProcedury", "Nazwa"},
-                {"NazwaZakladu", "Gdzie"},
-                {"OsobyNazwImie", "Kto"}});
+        Powiaz(Kontekst<TKontekstRekorduPobytu>().Szpital, {{"OpisDolaczeniaDoInnegoPobytu", " "},
+                                                            {"DATA", "Data"},
+                                                            {"MKPM", "ICD 9"},
+                                                            {"DOKASY", "NFZ"},
+                                                            {"ILOSC", "Ilość"},
+                                                            {"OpisProcedury", "Nazwa"},
+                                                            {"NazwaZakladu", "Gdzie"},
+                                                            {"OsobyNazwImie", "Kto"}});
     TkvnEditForm::Install();
-    // Argument 0: the basic data only.
-    const bool podstawowe = ArgsAsBoolean(0);
+    const bool podstawowe = Kontekst<TKontekstRekorduPobytu>().TylkoPodstawoweDane;
     actOpisProcedury->setVisible(!podstawowe);
     actZalaczniki->setVisible(!podstawowe && TdmDataBase::GlobalRequired().Dokumenty());
     if (pierwsza) {
@@ -138,7 +138,7 @@ void TfrmProceduryWrotnii::UstawieniaDICOM() {
 void TfrmProceduryWrotnii::UstawieniaPACS() {
     twPACS = TfrmHistoriaTemplate::DefinicjePACS(FobjSzpitala);
     TfrmHistoriaTemplate::WypelnijTypyPACS(*TypPacs, twPACS);
-    actPACS->setVisible(twPACS.Count() > 0 && !ArgsAsBoolean(0));
+    actPACS->setVisible(twPACS.Count() > 0 && !Kontekst<TKontekstRekorduPobytu>().TylkoPodstawoweDane);
     if (Installed())
         KvnTestForm();
 }
@@ -181,12 +181,12 @@ void TfrmProceduryWrotnii::OpisProcedury() {
         throw EKvnError(QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
     QPointer<TfrmProceduraWrotnii> okno;
     const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
-    OpenForm(okno, {.Args = {!GetFormState(QStringLiteral("CANEDIT"))},
-                    .ParamObject = FobjSzpitala,
-                    .Modal = true,
-                    .MasterForm = this,
-                    .ZakladOrg = FobjSzpitala->Zaklad(),
-                    .NazwaZakladuOrg = TdmZaklady::NazwaZakladu(FobjSzpitala->Zaklad())});
+    OpenForm(okno,
+             {.Kontekst = TKontekstProceduryWrotnii{FobjSzpitala, !GetFormState(QStringLiteral("CANEDIT"))},
+              .Modal = true,
+              .MasterForm = this,
+              .ZakladOrg = FobjSzpitala->Zaklad(),
+              .NazwaZakladuOrg = TdmZaklady::NazwaZakladu(FobjSzpitala->Zaklad())});
     OtworzListe();
     KvnTestForm();
 }

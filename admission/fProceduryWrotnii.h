@@ -10,7 +10,7 @@ class TKvnCheckBox;
 // in the admission room, as entries of the stay's medical record. A procedure comes by its ICD-9
 // code or from the catalogue; the current entry's short data are edited in the panel below, its
 // attachments, DICOM images and PACS picture are reached from the list. The main window docks it
-// with the hospital-stay object as parameter object and passes its edit and lock flags.
+// with the hospital-stay object as its context and passes its edit and lock flags.
 class TfrmProceduryWrotnii : public TfrmProceduryTemplate {
     Q_OBJECT
 

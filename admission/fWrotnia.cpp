@@ -484,7 +484,7 @@ void TfrmWrotnia::BudujAkcje() {
 
 void TfrmWrotnia::Install() {
     if (!Installed()) {
-        FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject());
+        FobjSzpitala = Kontekst<TKontekstRekorduPobytu>().Szpital;
         TobjSzpitala& obj = Obj();
         srcPacjenci->SetDataSet(obj.dmPacjenci()->Pacjenci());
         srcPobyty->SetDataSet(obj.dmPobyty()->Pobyty());
@@ -513,7 +513,7 @@ void TfrmWrotnia::Install() {
     const bool pierwsza = !Installed();
     TkvnEditForm::Install();
     PageControl->setCurrentWidget(tsDanePrzyjeciowe);
-    if (pierwsza && ArgsAsBoolean(0))
+    if (pierwsza && Kontekst<TKontekstRekorduPobytu>().TylkoPodstawoweDane)
         TylkoPodstawoweDane();
     UstawieniaJednostki();
     StatusPage->setCurrentWidget(NSPuste);

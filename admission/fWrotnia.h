@@ -25,7 +25,7 @@ class TtrSeekICD10;
 
 // "Przyjęcie w Izbie Przyjęć": the docked edit window of one admission-room visit, a stay of kind
 // 'I' with its examination, movement data and current admission order, all held by the
-// hospital-stay object that the main window passes as parameter object. It edits the arrival and
+// hospital-stay object that the main window passes as its context. It edits the arrival and
 // the diagnoses and carries the decision of the admission room: to a ward (kind 'S'), refusal or
 // advice (kind 'D'), its withdrawal back to 'I', the cancellation of a refused stay and the link
 // of a waiting-list order to a stay already on a ward.
@@ -47,7 +47,7 @@ public:
     // Some other window of the patient is in edit (set by the main window).
     bool FEdycjaZewnetrzna = false;
     bool FUprawnieniaArchiwum = false;
-    // Argument 0: the arrival, the basis and the diagnoses only, without the decisions, the
+    // The context's basic data only: the arrival, the basis and the diagnoses, without the decisions, the
     // deletion, the attachments, the unit's form sets and the outside programs.
     bool TylkoPodstawowe() const { return FTylkoPodstawoweDane; }
 

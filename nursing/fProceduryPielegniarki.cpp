@@ -10,6 +10,7 @@
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/catalogue/PoleKoduICD9.h"
 #include "orders/catalogue/sProcedury.h"
@@ -481,7 +482,7 @@ void TfrmProceduryPielegniarki::BudujAkcje() {
 // --- Installation --------------------------------------------------------------------------------
 
 void TfrmProceduryPielegniarki::Powiaz() {
-    FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject());
+    FobjSzpitala = Kontekst<TKontekstSzpitala>().Szpital;
     if (!FobjSzpitala)
         throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
     FdmPacjenci = FobjSzpitala->dmPacjenci();
@@ -726,7 +727,7 @@ void TfrmProceduryPielegniarki::OpisProcedury() {
         throw EKvnError(kEdycja);
     QPointer<TfrmProceduraOddzialu> okno;
     const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
-    OpenForm(okno, {.ParamObject = FobjSzpitala,
+    OpenForm(okno, {.Kontekst = TKontekstSzpitala{FobjSzpitala},
                     .Modal = true,
                     .MasterForm = this,
                     .ZakladOrg = FobjSzpitala->Zaklad(),
@@ -739,16 +740,17 @@ void TfrmProceduryPielegniarki::OpisZlecenia() {
     if (FobjSzpitala->EdycjaOddzialu())
         throw EKvnError(kEdycja);
     const QString typ = TekstZWiersza(FdmZlecenia->Zlecenia(), "TYP");
-    const TOpenFormParams params{.Args = {true},
-                                 .ParamObject = FobjSzpitala,
-                                 .Modal = true,
+    const TOpenFormParams params{.Modal = true,
                                  .MasterForm = this,
                                  .ZakladOrg = FobjSzpitala->Zaklad(),
                                  .NazwaZakladuOrg = NazwaZakladuOrg()};
-    const auto otworz = [&params](auto* wzor) {
+    // The nurse only reads the ward's orders.
+    const auto otworz = [&params, this](auto* wzor) {
         QPointer<std::remove_pointer_t<decltype(wzor)>> okno;
         const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
-        OpenForm(okno, params);
+        TOpenFormParams zlecenie = params;
+        zlecenie.Kontekst = TKontekstZlecenia{.Wizyta = FobjSzpitala, .Blokada = true};
+        OpenForm(okno, zlecenie);
     };
     if (typ == u"B" || typ == u"G" || typ == u"A")
         otworz(static_cast<TfrmZleceniePrzyjecia*>(nullptr));
@@ -760,6 +762,7 @@ void TfrmProceduryPielegniarki::OpisZlecenia() {
         // The nurse sees a laboratory order as the ward wrote it: locked, without the institution.
         TOpenFormParams lab = params;
         lab.Args = {Liczba(*FdmZlecenia->Zlecenia(), "WYK_ZAKLAD"), true, false, true};
+        lab.ParamObject = FobjSzpitala;
         QPointer<TfrmDoLaboratorium> okno;
         const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
         OpenForm(okno, lab);

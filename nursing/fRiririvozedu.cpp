@@ -10,6 +10,7 @@
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/fPrzepustkiOddzialu.h"
 #include "hospital/ward/tSeekLozka.h"
@@ -186,10 +187,10 @@ void TfrmRiririvozedu::BudujAkcje() {
     actPrzepustki = akcja(QStringLiteral("Przepustki"), kForm + QStringLiteral("!EDIT\n"));
     actPrzepustki->setObjectName(QStringLiteral("actPrzepustki"));
     actPrzepustki->OnExecute = [this](QObject*) {
-        OpenForm(FfrmPrzepustki, {.Args = {GetFormState(QStringLiteral("CANEDIT"))},
-                                  .ParamObject = FobjSzpitala,
-                                  .Modal = true,
-                                  .MasterForm = this});
+        OpenForm(FfrmPrzepustki,
+                 {.Kontekst = TKontekstPrzepustek{FobjSzpitala, GetFormState(QStringLiteral("CANEDIT"))},
+                  .Modal = true,
+                  .MasterForm = this});
         ReleaseForm(FfrmPrzepustki);
     };
 
@@ -208,7 +209,7 @@ void TfrmRiririvozedu::BudujAkcje() {
 // --- Installation --------------------------------------------------------------------------------
 
 void TfrmRiririvozedu::Powiaz() {
-    PowiazPobyt();
+    PowiazPobyt(Kontekst<TKontekstSzpitala>().Szpital);
     FobjSzpitala->SetKvnObject(QStringLiteral("MemoEditBadanie"), MemoEditBadanie);
     FobjSzpitala->SetKvnObject(QStringLiteral("MemoEditPacjent"), MemoEditPacjent);
     if (FdmBadanie)

@@ -213,7 +213,7 @@ void TfrmProduktyFarmakologiczne::BudujAkcje() {
         // The chosen row is taken once the look-up has closed: a refused code is then this
         // action's error, told to the user, rather than lost in the look-up's hand-over.
         KvnDataSet* wybrany = nullptr;
-        OpenForm(FskBazaLekow, {.Args = {typBazy},
+        OpenForm(FskBazaLekow, {.Kontekst = TKontekstBazyLekow{typBazy},
                                 .Modal = true,
                                 .OnSetResult = [&wybrany](QObject*, KvnDataSet* d) { wybrany = d; }});
         if (FskBazaLekow && MaWiersz(wybrany))

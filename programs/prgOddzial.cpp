@@ -15,6 +15,7 @@
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/printouts/pPacjenciOddzialu.h"
 #include "hospital/printouts/pSzpitalnaHistoriaChoroby.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/dlgHistoriaNFZ.h"
 #include "hospital/ward/dlgNoworodek.h"
@@ -443,7 +444,7 @@ void TprgOddzial::WyborOddzialu(int AZaklad, const QString& ANazwa) {
                    nazwa + QStringLiteral(" - ") + program.UserName);
     // 4. The ward stay record, docked; the patient window beside it.
     const bool bylo = FOddzial != nullptr;
-    OpenForm(FOddzial, {.ParamObject = FobjSzpitala.get(),
+    OpenForm(FOddzial, {.Kontekst = TKontekstRekorduPobytu{.Szpital = FobjSzpitala.get()},
                         .MasterForm = MainForm(),
                         .DockSite = bylo ? nullptr : PageDockSite(),
                         .ZakladOrg = AZaklad,
@@ -454,14 +455,14 @@ void TprgOddzial::WyborOddzialu(int AZaklad, const QString& ANazwa) {
     if (FObserwacjeOddzialu)
         FObserwacjeOddzialu->UstawieniaOddzialu();
     else
-        OpenForm(FObserwacjeOddzialu, {.ParamObject = FobjSzpitala.get(),
+        OpenForm(FObserwacjeOddzialu, {.Kontekst = TKontekstSzpitala{FobjSzpitala.get()},
                                        .MasterForm = MainForm(),
                                        .DockSite = PageDockSite(),
                                        .ZakladOrg = AZaklad,
                                        .NazwaZakladuOrg = nazwa});
     // The procedures done on the ward, docked too, with the ward's device definitions.
     if (!FProceduryOddzialu)
-        OpenForm(FProceduryOddzialu, {.ParamObject = FobjSzpitala.get(),
+        OpenForm(FProceduryOddzialu, {.Kontekst = TKontekstSzpitala{FobjSzpitala.get()},
                                       .MasterForm = MainForm(),
                                       .DockSite = PageDockSite(),
                                       .ZakladOrg = AZaklad,
@@ -470,7 +471,7 @@ void TprgOddzial::WyborOddzialu(int AZaklad, const QString& ANazwa) {
     FProceduryOddzialu->UstawieniaPACS();
     // The ward's orders and referrals beside the record.
     const bool byloZlecen = FZleceniaOddzialu != nullptr;
-    OpenForm(FZleceniaOddzialu, {.ParamObject = FobjSzpitala.get(),
+    OpenForm(FZleceniaOddzialu, {.Kontekst = TKontekstSzpitala{FobjSzpitala.get()},
                                  .MasterForm = MainForm(),
                                  .DockSite = byloZlecen ? nullptr : PageDockSite(),
                                  .ZakladOrg = AZaklad,
@@ -673,7 +674,7 @@ void TprgOddzial::PokazPacjenta() {
 }
 
 void TprgOddzial::actRiririvozeduExecute() {
-    OpenForm(FRiririvozeduOddzialu, {.ParamObject = FobjSzpitala.get(),
+    OpenForm(FRiririvozeduOddzialu, {.Kontekst = TKontekstSzpitala{FobjSzpitala.get()},
                                      .MasterForm = MainForm(),
                                      .DockSite = PageDockSite(),
                                      .ZakladOrg = Oddzial(),
@@ -722,8 +723,9 @@ void TprgOddzial::actSwiadczeniaExecute() {
 }
 
 void TprgOddzial::actNaWrotniuExecute() {
-    OpenForm(FNaWrotniu,
-             {.ParamObject = FobjSzpitala.get(), .MasterForm = MainForm(), .DockSite = PageDockSite()});
+    OpenForm(FNaWrotniu, {.Kontekst = TKontekstSzpitala{FobjSzpitala.get()},
+                          .MasterForm = MainForm(),
+                          .DockSite = PageDockSite()});
     if (const int strona = GetFormPage(FNaWrotniu); strona >= 0)
         PageDockSite()->setCurrentIndex(strona);
 }
@@ -735,8 +737,11 @@ void TprgOddzial::actReceptyExecute() {
     const QString nazwa = obj.FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->AsString();
     const int oddzial = obj.FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger();
     if (!FRecepty || !FRecepty->isVisible())
-        OpenForm(FRecepty, {.Args = {QStringLiteral("O"), oddzial, nazwa},
-                            .ParamObject = FobjSzpitala.get(),
+        OpenForm(FRecepty, {.Kontekst = TKontekstRecept{.RodzajJednostki = QStringLiteral("O"),
+                                                        .Zaklad = oddzial,
+                                                        .NazwaZakladu = nazwa,
+                                                        .Wizyta = FobjSzpitala.get(),
+                                                        .Recepty = dmRecepty()},
                             .DeleteAfterClose = true,
                             .MasterForm = MainForm(),
                             .DockSite = FRecepty ? nullptr : PageDockSite(),
@@ -793,7 +798,7 @@ void TprgOddzial::actDokumentyExecute() {
 void TprgOddzial::actZlLekarskieExecute() {
     const TKvnOpenDataField* nazwa = FobjSzpitala->FindField(QStringLiteral("NazwaOddzialuSzpitala"));
     const bool bylo = FZleceniaLekarskie != nullptr;
-    OpenForm(FZleceniaLekarskie, {.ParamObject = FobjSzpitala.get(),
+    OpenForm(FZleceniaLekarskie, {.Kontekst = TKontekstSzpitala{FobjSzpitala.get()},
                                   .MasterForm = MainForm(),
                                   .DockSite = bylo ? nullptr : PageDockSite(),
                                   .ZakladOrg = Oddzial(),
@@ -1017,7 +1022,8 @@ void TprgOddzial::BudujAkcjeNFZ() {
         akcja(QStringLiteral("Numery recept lekarza"), kStany + QStringLiteral("!EDIT\nLEKARZ\n"), [this] {
             const TKvnProgram& program = KvnProgram();
             OpenForm(FNumeryRecept,
-                     {.Args = {program.UserKey, program.UserLastName + u' ' + program.UserFirstName},
+                     {.Kontekst = TKontekstNumerowRecept{program.UserKey,
+                                                         program.UserLastName + u' ' + program.UserFirstName},
                       .MasterForm = MainForm()});
         });
     actNumeryRecept->setObjectName(QStringLiteral("actNumeryRecept"));

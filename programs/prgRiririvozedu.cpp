@@ -9,6 +9,7 @@
 #include "framework/text/KvnDbFunc.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/printouts/pSzpitalnaHistoriaChoroby.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/dlgUserData.h"
 #include "hospital/ward/sPobytyOddzialu.h"
@@ -319,7 +320,7 @@ void TprgRiririvozedu::WybierzOddzial(int AZaklad, const QString& ANazwa) {
     // 4. Open windows take the new ward; the others open docked.
     const auto dokuj = [&](auto& okno) {
         const bool bylo = okno && okno->isVisible();
-        OpenForm(okno, {.ParamObject = FobjSzpitala.get(),
+        OpenForm(okno, {.Kontekst = TKontekstSzpitala{FobjSzpitala.get()},
                         .MasterForm = MainForm(),
                         .DockSite = bylo ? nullptr : PageDockSite(),
                         .ZakladOrg = AZaklad,
@@ -461,7 +462,7 @@ void TprgRiririvozedu::actOsoboweExecute() {
 
 void TprgRiririvozedu::actZlLekarskieExecute() {
     const bool bylo = FZleceniaLekarskie != nullptr;
-    OpenForm(FZleceniaLekarskie, {.ParamObject = FobjSzpitala.get(),
+    OpenForm(FZleceniaLekarskie, {.Kontekst = TKontekstSzpitala{FobjSzpitala.get()},
                                   .MasterForm = MainForm(),
                                   .DockSite = bylo ? nullptr : PageDockSite(),
                                   .ZakladOrg = Oddzial(),

@@ -25,6 +25,7 @@
 #include "helpers/nfztests/TestyNFZ.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/printouts/pSzpitalnaHistoriaChoroby.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/dlgHistoriaNFZ.h"
 #include "hospital/ward/dlgUserData.h"
@@ -517,7 +518,7 @@ void TprgWrotnia::WyborIzby(int AZaklad, const QString& ANazwa) {
     MainForm()->SetFormState(QStringLiteral("P1"), true);
     // 3. The visit form, docked; the patient window beside it.
     const bool bylo = FWrotnia != nullptr;
-    OpenForm(FWrotnia, {.ParamObject = FobjSzpitala.get(),
+    OpenForm(FWrotnia, {.Kontekst = TKontekstRekorduPobytu{.Szpital = FobjSzpitala.get()},
                         .MasterForm = MainForm(),
                         .DockSite = bylo ? nullptr : PageDockSite(),
                         .ZakladOrg = AZaklad,
@@ -525,7 +526,7 @@ void TprgWrotnia::WyborIzby(int AZaklad, const QString& ANazwa) {
     if (bylo)
         FWrotnia->UstawieniaJednostki();
     const bool byly = FProcedury != nullptr;
-    OpenForm(FProcedury, {.ParamObject = FobjSzpitala.get(),
+    OpenForm(FProcedury, {.Kontekst = TKontekstRekorduPobytu{.Szpital = FobjSzpitala.get()},
                           .MasterForm = MainForm(),
                           .DockSite = byly ? nullptr : PageDockSite(),
                           .ZakladOrg = AZaklad,
@@ -827,8 +828,11 @@ void TprgWrotnia::actReceptyExecute() {
     obj.DaneIzbyDoModulow();
     const QString nazwa = NazwaWartosci(obj, "NazwaWrotnii");
     if (!FRecepty || !FRecepty->isVisible())
-        OpenForm(FRecepty, {.Args = {QChar(u'I'), Izba(), nazwa},
-                            .ParamObject = FobjSzpitala.get(),
+        OpenForm(FRecepty, {.Kontekst = TKontekstRecept{.RodzajJednostki = QStringLiteral("I"),
+                                                        .Zaklad = Izba(),
+                                                        .NazwaZakladu = nazwa,
+                                                        .Wizyta = FobjSzpitala.get(),
+                                                        .Recepty = dmRecepty()},
                             .DeleteAfterClose = true,
                             .MasterForm = MainForm(),
                             .DockSite = FRecepty ? nullptr : PageDockSite(),

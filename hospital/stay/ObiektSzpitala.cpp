@@ -2,6 +2,15 @@
 
 #include "hospital/stay/oSzpitala.h"
 #include "platform/core/KvnError.h"
+#include "ui/forms/KvnArgs.h"
+
+TKontekstSzpitala TKontekstSzpitala::ZArgumentow(const TKvnArgs&, QObject* AParam) {
+    return {dynamic_cast<TobjSzpitala*>(AParam)};
+}
+
+TKontekstRekorduPobytu TKontekstRekorduPobytu::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {dynamic_cast<TobjSzpitala*>(AParam), AArgs.ArgsAsBoolean(0)};
+}
 
 TobjSzpitala& ObiektSzpitala(QObject* AParamObject) {
     auto* obj = dynamic_cast<TobjSzpitala*>(AParamObject);

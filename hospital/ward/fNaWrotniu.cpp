@@ -10,6 +10,7 @@
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncPolish.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/catalogue/tSeekICD10.h"
 #include "platform/core/KvnError.h"
@@ -212,7 +213,7 @@ void TfrmNaWrotniu::BudujAkcje() {
 
 void TfrmNaWrotniu::Install() {
     if (!Installed()) {
-        FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject());
+        FobjSzpitala = Kontekst<TKontekstSzpitala>().Szpital;
         if (!FobjSzpitala)
             throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
         FdmPacjenci = FobjSzpitala->dmPacjenci();

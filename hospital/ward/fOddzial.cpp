@@ -13,6 +13,7 @@
 #include "framework/text/KvnFuncText.h"
 #include "helpers/medfunc/MedFuncTexts.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/dlgHistoriaNFZ.h"
 #include "hospital/ward/dlgNaOddzial.h"
@@ -517,7 +518,7 @@ void TfrmOddzial::BudujAkcjePrzeniesienia() {
     actPrzepustki->SetActionStates(kForm + QStringLiteral("!EDIT\n"));
     actPrzepustki->OnExecute = [this](QObject*) {
         OpenForm(FfrmPrzepustki,
-                 {.Args = {GetFormState(QStringLiteral("CANEDIT"))}, .ParamObject = FobjSzpitala});
+                 {.Kontekst = TKontekstPrzepustek{FobjSzpitala, GetFormState(QStringLiteral("CANEDIT"))}});
     };
     if (auto* btnLozko = findChild<QToolButton*>(QStringLiteral("btnLozko")))
         btnLozko->menu()->addAction(actPrzepustki);
@@ -563,7 +564,7 @@ void TfrmOddzial::BudujAkcjeNFZ() {
 // --- Installation --------------------------------------------------------------------------------
 
 void TfrmOddzial::Powiaz() {
-    PowiazPobyt();
+    PowiazPobyt(Kontekst<TKontekstRekorduPobytu>().Szpital);
     FdmZlecenia = FobjSzpitala->dmZlecenia();
     // The NFZ errors are read again once the record has settled: the change may come from inside
     // the opening of the ward row, which the errors' own write-back refreshes.
@@ -582,7 +583,7 @@ void TfrmOddzial::Powiaz() {
     rmkPodstawaPrzyjecia->SetSkierowaniaDlaZakladu(ZakladOrg());
     // A ward stay is a hospital stay: its types, not the clinic's kinds of visit.
     rmkPodstawaPrzyjecia->UstawTypyPobytow(TextToLines(SlownikTypowPobytow()));
-    if (ArgsCount() > 0 && ArgsAsBoolean(0))
+    if (Kontekst<TKontekstRekorduPobytu>().TylkoPodstawoweDane)
         SetTylkoPodstawoweDane(true);
     FobjSzpitala->RejestrujPowiadamianie(this, [this](const void*) {
         if (FobjSzpitala)

@@ -22,7 +22,7 @@ class TfrmUprawnieniaDodatkowe;
 // discharge with the book numbers, attending doctor, bed, admission basis and the discharge
 // modes, the ward card after a transfer, the information card, the statistical card, the other
 // clinical data and the waiting-list entry. It edits the rows the object holds and saves them
-// through it. The ward program docks it with the object as parameter object and the ward as unit.
+// through it. The ward program docks it with the object as its context and the ward as unit.
 class TfrmOddzial : public TfrmNaOddzialeTemplate {
     Q_OBJECT
 

@@ -215,16 +215,20 @@ void TfrmPrzepustkiOddzialu::BudujAkcje() {
     }
 }
 
+TKontekstPrzepustek TKontekstPrzepustek::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {dynamic_cast<TobjSzpitala*>(AParam), AArgs.ArgsAsBoolean(0)};
+}
+
 void TfrmPrzepustkiOddzialu::Install() {
     if (!Installed()) {
-        FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject());
+        FobjSzpitala = Kontekst<TKontekstPrzepustek>().Szpital;
         if (!FobjSzpitala)
             throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
         FdmRuchSzpitalny = FobjSzpitala->dmRuchSzpitalny();
         srcPacjenci->SetDataSet(FobjSzpitala->dmPacjenci()->Pacjenci());
         srcPrzepustki->SetDataSet(FdmRuchSzpitalny->PrzepustkiOddzialu());
     }
-    FCanEdit = ArgsAsBoolean(0);
+    FCanEdit = Kontekst<TKontekstPrzepustek>().CanEdit;
     FPowrot = false;
     OtworzPrzepustki();
     TkvnEditForm::Install();

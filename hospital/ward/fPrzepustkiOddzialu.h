@@ -15,10 +15,21 @@ class TKvnRegisterActions;
 class TdmRuchSzpitalny;
 class TobjSzpitala;
 
+class TKvnArgs;
+
+// What the passes window is opened on: the hospital-stay object with the ward row open, and
+// whether the caller may edit.
+struct TKontekstPrzepustek {
+    static constexpr const char* Opis = "obiekt pobytu szpitalnego i prawo edycji";
+    TobjSzpitala* Szpital = nullptr;
+    bool CanEdit = false;
+    // Argument 0 the edit right; the parameter object the stay object.
+    static TKontekstPrzepustek ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Przepustki oddziału szpitalnego": the passes of the patient's stay on the current ward, a new
 // pass, its planned and real return, the withdrawal of the last recorded return and the deletion
-// of an open pass; the ward row marks the pass the patient is on. The parameter object is the
-// hospital-stay object with the ward row open; argument 0 says whether the caller may edit.
+// of an open pass; the ward row marks the pass the patient is on.
 class TfrmPrzepustkiOddzialu : public TkvnEditForm {
     Q_OBJECT
 

@@ -57,8 +57,8 @@ void TfrmNaOddzialeTemplate::Install() {
     KvnTestForm();
 }
 
-void TfrmNaOddzialeTemplate::PowiazPobyt() {
-    FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject());
+void TfrmNaOddzialeTemplate::PowiazPobyt(TobjSzpitala* ASzpital) {
+    FobjSzpitala = ASzpital;
     if (!FobjSzpitala)
         throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
     FdmRuchSzpitalny = FobjSzpitala->dmRuchSzpitalny();

@@ -62,8 +62,9 @@ public:
 protected:
     // Binds the window to its parameter object; run once, at the first installation.
     virtual void Powiaz() = 0;
-    // The stay object, its modules and the record sources over their datasets.
-    void PowiazPobyt();
+    // The stay object the window was opened on, its modules and the record sources over their
+    // datasets.
+    void PowiazPobyt(TobjSzpitala* ASzpital);
     // The edit right of the stay; "Zapisz" saves the patient and the movement in one transaction;
     // "Anuluj", after the confirmation the program asks for, drops the patient's edit (AZPacjentem:
     // also of the patient's row, else only of his memo record) and the movement's.

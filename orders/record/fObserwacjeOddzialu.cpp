@@ -10,6 +10,7 @@
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncPolish.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
@@ -255,7 +256,7 @@ void TfrmObserwacjeOddzialu::Buduj() {
 // --- Installation --------------------------------------------------------------------------------
 
 void TfrmObserwacjeOddzialu::Powiaz() {
-    FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject());
+    FobjSzpitala = Kontekst<TKontekstSzpitala>().Szpital;
     if (!FobjSzpitala)
         throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
     FdmHistoria = ModulWpisow(*FobjSzpitala);

@@ -1,6 +1,7 @@
 #include "orders/record/fProceduraOddzialu.h"
 
 #include "accounting/oFinanse.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "orders/record/fFarmakoterapiaOperacji.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
@@ -249,8 +250,9 @@ TfrmProceduraOddzialu::TOsoba& TfrmProceduraOddzialu::Osoba(QWidget* AParent, QF
 
 void TfrmProceduraOddzialu::Install() {
     if (!Installed()) {
-        FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject());
-        UstawHistorie(FobjSzpitala ? FobjSzpitala->dmHistoria() : nullptr, FobjSzpitala != nullptr);
+        FobjSzpitala = Kontekst<TKontekstSzpitala>().Szpital;
+        UstawHistorie(FobjSzpitala, FobjSzpitala ? FobjSzpitala->dmHistoria() : nullptr,
+                      FobjSzpitala != nullptr);
         PodlaczZewnetrzne();
     }
     TfrmHistoriaTemplate::Install();
@@ -366,7 +368,7 @@ void TfrmProceduraOddzialu::PodlaczZewnetrzne() {
     const KvnDataSet* h = dmHistoria()->Historia();
     const QString zestaw = MaWiersz(h) ? h->FieldByName(QStringLiteral("ZESTAW")).AsString() : QString();
     m_zewnetrzne.Podlacz(
-        zestaw, this, dynamic_cast<TKvnOpenDataObject*>(ParamObject()),
+        zestaw, this, FobjSzpitala,
         [this](const QString& name, const QVariantList& args) {
             ZapisPolaZewnetrzny(name, args);
             return false;

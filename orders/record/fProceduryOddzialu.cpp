@@ -8,6 +8,7 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
@@ -139,16 +140,16 @@ void TfrmProceduryOddzialu::Buduj() {
 
 void TfrmProceduryOddzialu::Install() {
     if (!Installed())
-        Powiaz({{"GLOWNA", " "},
-                {"OpisDolaczeniaDoInnegoPobytu", " "},
-                {"DATA", "Data"},
-                {"MKPM", "ICD 9"},
-                {"DOSTATYSTYKI", "Stat"},
-                {"DOKASY", "NFZ"},
-                {"ILOSC", "Ilość"},
-                {"OpisProcedury", "Nazwa"},
-                {"NazwaZakladu", "Gdzie"},
-                {"OsobyNazwImie", "Kto"}});
+        Powiaz(Kontekst<TKontekstSzpitala>().Szpital, {{"GLOWNA", " "},
+                                                       {"OpisDolaczeniaDoInnegoPobytu", " "},
+                                                       {"DATA", "Data"},
+                                                       {"MKPM", "ICD 9"},
+                                                       {"DOSTATYSTYKI", "Stat"},
+                                                       {"DOKASY", "NFZ"},
+                                                       {"ILOSC", "Ilość"},
+                                                       {"OpisProcedury", "Nazwa"},
+                                                       {"NazwaZakladu", "Gdzie"},
+                                                       {"OsobyNazwImie", "Kto"}});
     TkvnEditForm::Install();
     OtworzListe();
     KvnTestForm();
@@ -202,7 +203,7 @@ void TfrmProceduryOddzialu::OpisProcedury() {
         throw EKvnError(QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
     QPointer<TfrmProceduraOddzialu> okno;
     const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
-    OpenForm(okno, {.ParamObject = FobjSzpitala,
+    OpenForm(okno, {.Kontekst = TKontekstSzpitala{FobjSzpitala},
                     .Modal = true,
                     .ZakladOrg = ZakladOrg(),
                     .NazwaZakladuOrg = NazwaZakladuOrg()});

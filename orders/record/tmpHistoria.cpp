@@ -95,8 +95,8 @@ TfrmHistoriaTemplate::TfrmHistoriaTemplate(QWidget* parent)
 
     TKvnActionList* list = ActionList();
     const auto powiadom = [this](QObject*) {
-        if (auto* obj = dynamic_cast<TobjDaneWizyty*>(ParamObject()))
-            obj->Powiadom();
+        if (FobjWizytyHistorii)
+            FobjWizytyHistorii->Powiadom();
     };
     m_komendy = std::make_unique<TKvnRegisterActions>(
         *this,
@@ -151,8 +151,7 @@ TfrmHistoriaTemplate::TfrmHistoriaTemplate(QWidget* parent)
     actZalaczniki->setObjectName(QStringLiteral("actZalaczniki"));
     actZalaczniki->SetActionStates(kForm + QStringLiteral("ISDATA\n!EDIT\n"));
     actZalaczniki->OnExecute = [this](QObject*) {
-        OtworzZalaczniki(*FdmHistoria, dynamic_cast<TobjDaneWizyty*>(ParamObject()),
-                         GetFormState(QStringLiteral("CANEDIT")), {}, this);
+        OtworzZalaczniki(*FdmHistoria, FobjWizytyHistorii, GetFormState(QStringLiteral("CANEDIT")), {}, this);
     };
     actInitProcedura = new TKvnAction(list, QStringLiteral("Inicjowanie danych procedury na zakładce"));
     actInitProcedura->SetActionStates(kForm + QStringLiteral("ISDATA\n[USER]\nEDIT\n"));
@@ -183,7 +182,8 @@ TfrmHistoriaTemplate::TfrmHistoriaTemplate(QWidget* parent)
 
 TfrmHistoriaTemplate::~TfrmHistoriaTemplate() = default;
 
-void TfrmHistoriaTemplate::UstawHistorie(TdmHistoria* AModul, bool AZewnetrzny) {
+void TfrmHistoriaTemplate::UstawHistorie(TobjDaneWizyty* AWizyta, TdmHistoria* AModul, bool AZewnetrzny) {
+    FobjWizytyHistorii = AWizyta;
     FHistoriaZewnetrzna = AZewnetrzny;
     if (!AModul) {
         m_wlasny = std::make_unique<TdmHistoria>();
@@ -197,7 +197,7 @@ void TfrmHistoriaTemplate::UstawHistorie(TdmHistoria* AModul, bool AZewnetrzny) 
 void TfrmHistoriaTemplate::Install() {
     if (!Installed()) {
         if (!FdmHistoria)
-            UstawHistorie(nullptr, false);
+            UstawHistorie(FobjWizytyHistorii, nullptr, false);
         WczytajDefinicjePACS();
     }
     TkvnEditForm::Install();
@@ -207,7 +207,7 @@ void TfrmHistoriaTemplate::Install() {
 }
 
 void TfrmHistoriaTemplate::WczytajDefinicjePACS() {
-    twPACS = DefinicjePACS(dynamic_cast<TobjDaneWizyty*>(ParamObject()));
+    twPACS = DefinicjePACS(FobjWizytyHistorii);
     WypelnijTypyPACS(*TypPacs, twPACS);
     const bool sa = twPACS.Count() > 0;
     for (QWidget* w : {static_cast<QWidget*>(lblPACS), static_cast<QWidget*>(TypPacs),

@@ -108,8 +108,11 @@ public:
     QMenu* mnProcedura = nullptr;
 
 protected:
-    // The module and its data source; with AZewnetrzny the module is borrowed.
-    void UstawHistorie(TdmHistoria* AModul, bool AZewnetrzny);
+    // The visit the window was opened on (told of a saved entry, the attachments' and the PACS
+    // pictures' context; none outside a visit), the module and its data source; with AZewnetrzny
+    // the module is borrowed.
+    void UstawHistorie(TobjDaneWizyty* AWizyta, TdmHistoria* AModul, bool AZewnetrzny);
+    TobjDaneWizyty* FobjWizytyHistorii = nullptr;
     // The save inside the transaction; the template posts and applies the entry.
     virtual void ZapiszHistorie();
     KvnDataSource* srcHistoria = nullptr;

@@ -350,8 +350,8 @@ void TfrmProceduryTemplate::PobierzDICOM() {
 
 // --- Installation -----------------------------------------------------------------------------------
 
-void TfrmProceduryTemplate::Powiaz(std::initializer_list<TKolumna> AKolumny) {
-    FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject());
+void TfrmProceduryTemplate::Powiaz(TobjSzpitala* AObiekt, std::initializer_list<TKolumna> AKolumny) {
+    FobjSzpitala = AObiekt;
     if (!FobjSzpitala)
         throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
     FdmHistoria = FobjSzpitala->dmHistoria();

@@ -169,7 +169,7 @@ protected:
         const char* Pole;
         const char* Tytul;
     };
-    void Powiaz(std::initializer_list<TKolumna> AKolumny);
+    void Powiaz(TobjSzpitala* AObiekt, std::initializer_list<TKolumna> AKolumny);
 
     int WybierzProcedure();
     void Powiadom();

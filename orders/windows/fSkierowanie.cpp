@@ -392,7 +392,7 @@ bool TfrmSkierowanie::PrawaWizyty(const TobjDaneWizyty& AWizyta, QString& AZakla
 void TfrmSkierowanie::Install() {
     if (!Installed()) {
         SetFormState(QStringLiteral("P1"), true);
-        FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
+        FobjDaneWizyty = WizytaZlecenia();
         if (FobjDaneWizyty)
             UstawZlecenia(FobjDaneWizyty->dmZlecenia(), true);
         else
@@ -415,7 +415,7 @@ void TfrmSkierowanie::Install() {
         actDrukuj->setVisible(DrukSzpitalny());
     }
     TfrmZleceniaTemplate::Install();
-    FBlokada = ArgsAsBoolean(0);
+    FBlokada = Kontekst<TKontekstZlecenia>().Blokada;
     actDopiszSwiadczenie->setVisible(dynamic_cast<TobjPrzychodni*>(FobjDaneWizyty) != nullptr);
     lNa_kiedy->hide();
     Na_kiedy->hide();

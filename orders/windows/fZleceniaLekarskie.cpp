@@ -10,6 +10,7 @@
 #include "framework/program/KvnWaitCursor.h"
 #include "framework/text/KvnDbFunc.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnDateDisplay.h"
@@ -677,7 +678,7 @@ void TfrmZleceniaLekarskie::BudujAkcje() {
 
 void TfrmZleceniaLekarskie::Install() {
     if (!Installed()) {
-        FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject());
+        FobjSzpitala = Kontekst<TKontekstSzpitala>().Szpital;
         if (!FobjSzpitala)
             throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
         FdmZlecenia->objDaneWizyty = FobjSzpitala;

@@ -12,6 +12,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnWaitCursor.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/schedules/dGrafiki.h"
@@ -279,7 +280,7 @@ void TfrmZleceniaOddzialu::BudujMenu(QMenu* AMenu, const QString& AGrupa, const 
 
 void TfrmZleceniaOddzialu::Install() {
     if (!Installed()) {
-        FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject());
+        FobjSzpitala = Kontekst<TKontekstSzpitala>().Szpital;
         if (!FobjSzpitala)
             throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
         FobjSzpitala->DyzurLekPiel = m_dyzur.get();
@@ -464,8 +465,7 @@ void TfrmZleceniaOddzialu::ZlecenieDoJednostki(const QString& ATyp, int AZaklad)
             .SetAsDateTime(z.FieldByName(QStringLiteral("DATA")).AsDateTime());
     QPointer<TfrmZleceniePrzyjecia> okno;
     const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
-    OpenForm(okno, {.Args = {false, true},
-                    .ParamObject = FobjSzpitala,
+    OpenForm(okno, {.Kontekst = TKontekstZlecenia{.Wizyta = FobjSzpitala, .Drukuj = true},
                     .Modal = true,
                     .MasterForm = this,
                     .ZakladOrg = ZakladOrg(),
@@ -504,7 +504,7 @@ void TfrmZleceniaOddzialu::actDlaPielegniarkiExecute() {
         .SetAsDateTime(z.FieldByName(QStringLiteral("DATA")).AsDateTime());
     QPointer<TfrmZleceniePielegniarki> okno;
     const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
-    OpenForm(okno, {.ParamObject = FobjSzpitala,
+    OpenForm(okno, {.Kontekst = TKontekstZlecenia{.Wizyta = FobjSzpitala},
                     .Modal = true,
                     .MasterForm = this,
                     .ZakladOrg = ZakladOrg(),
@@ -522,7 +522,7 @@ void TfrmZleceniaOddzialu::actSkierowanieExecute() {
     z.FieldByName(QStringLiteral("NA_KIEDY")).Clear();
     QPointer<TfrmSkierowanie> okno;
     const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
-    OpenForm(okno, {.ParamObject = FobjSzpitala,
+    OpenForm(okno, {.Kontekst = TKontekstZlecenia{.Wizyta = FobjSzpitala},
                     .Modal = true,
                     .MasterForm = this,
                     .ZakladOrg = ZakladOrg(),
@@ -541,22 +541,25 @@ void TfrmZleceniaOddzialu::actOpisZleceniaExecute() {
                                   .MasterForm = this,
                                   .ZakladOrg = ZakladOrg(),
                                   .NazwaZakladuOrg = NazwaZakladuOrg()};
+    const auto zlecenie = [&wspolne](const TKontekstZlecenia& AKontekst) {
+        TOpenFormParams params = wspolne;
+        params.ParamObject = nullptr;
+        params.Kontekst = AKontekst;
+        return params;
+    };
     if (typ == u"B" || typ == u"G" || typ == u"A") {
         QPointer<TfrmZleceniePrzyjecia> okno;
         const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
-        TOpenFormParams params = wspolne;
-        params.Args = {blokada, true};
-        OpenForm(okno, params);
+        OpenForm(okno,
+                 zlecenie(TKontekstZlecenia{.Wizyta = FobjSzpitala, .Blokada = blokada, .Drukuj = true}));
     } else if (typ == u"S") {
         QPointer<TfrmSkierowanie> okno;
         const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
-        TOpenFormParams params = wspolne;
-        params.Args = {blokada, true};
-        OpenForm(okno, params);
+        OpenForm(okno, zlecenie(TKontekstZlecenia{.Wizyta = FobjSzpitala, .Blokada = blokada}));
     } else if (typ == u"P") {
         QPointer<TfrmZleceniePielegniarki> okno;
         const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
-        OpenForm(okno, wspolne);
+        OpenForm(okno, zlecenie(TKontekstZlecenia{.Wizyta = FobjSzpitala}));
     } else if (typ == u"T") {
         QPointer<TfrmSkierowaniaZP1> okno;
         const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });

@@ -264,7 +264,7 @@ bool TfrmZleceniePielegniarki::Dojelitowe() const {
 
 void TfrmZleceniePielegniarki::Install() {
     if (!Installed()) {
-        FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
+        FobjDaneWizyty = WizytaZlecenia();
         if (FobjDaneWizyty)
             UstawZlecenia(FobjDaneWizyty->dmZlecenia(), true);
         else
@@ -272,7 +272,7 @@ void TfrmZleceniePielegniarki::Install() {
         srcDojelit->SetDataSet(dmZlecenia()->PozLeczDojelit());
     }
     TfrmZleceniaTemplate::Install();
-    FBlokada = ArgsAsBoolean(0);
+    FBlokada = Kontekst<TKontekstZlecenia>().Blokada;
     for (QWidget* w : {static_cast<QWidget*>(lNa_kiedy), static_cast<QWidget*>(Na_kiedy),
                        static_cast<QWidget*>(lWyk_zaklad), static_cast<QWidget*>(Wyk_zaklad),
                        static_cast<QWidget*>(lDo_kogo), pDo_kogo})

@@ -257,7 +257,8 @@ void TfrmZleceniePrzyjecia::BudujAkcjePrzyjecia() {
     actAP_KOLCE = new TKvnAction(list, QStringLiteral("Komunikacja z AP-KOLCE"));
     actAP_KOLCE->SetActionStates(QStringLiteral("[FORM]\nISDATA\n!EDIT\n[USER]\nNEW\n"));
     actAP_KOLCE->OnExecute = [this](QObject*) {
-        TdlgAP_KOLCE::Pokaz(ParamObject(), dmZlecenia(), this);
+        // The dialog takes the visit as its parameter object: the stay and the clinic visit are both.
+        TdlgAP_KOLCE::Pokaz(dynamic_cast<QObject*>(WizytaZlecenia()), dmZlecenia(), this);
         KvnTestForm();
     };
 
@@ -351,7 +352,7 @@ bool TfrmZleceniePrzyjecia::PrawaWizyty(const TobjDaneWizyty& AWizyta, QString& 
 
 void TfrmZleceniePrzyjecia::Install() {
     if (!Installed()) {
-        FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
+        FobjDaneWizyty = WizytaZlecenia();
         if (FobjDaneWizyty)
             UstawZlecenia(FobjDaneWizyty->dmZlecenia(), true);
         else
@@ -369,7 +370,7 @@ void TfrmZleceniePrzyjecia::Install() {
                                         static_cast<TKvnCustomAction*>(actUsunProcedure)})
                 a->setVisible(false);
         }
-        actDrukuj->setVisible(ArgsCount() > 1 && ArgsAsBoolean(1) && DrukSzpitalny());
+        actDrukuj->setVisible(Kontekst<TKontekstZlecenia>().Drukuj && DrukSzpitalny());
         // A new order booked outside the duty's schedule may go to another unit where the duty's
         // unit allows it, as in the booking.
         if (ModalForm() && z.State() == KvnDataSetState::Insert && LiczbaJesliJest(z, "DYZUR") > 0 &&
@@ -377,7 +378,7 @@ void TfrmZleceniePrzyjecia::Install() {
             btnZaklad->Przygotuj(LiczbaJesliJest(z, "WYK_ZAKLAD"));
     }
     TfrmZleceniaTemplate::Install();
-    FBlokada = ArgsAsBoolean(0);
+    FBlokada = Kontekst<TKontekstZlecenia>().Blokada;
     PageControl->setCurrentIndex(0);
     FZleceniaState = dmZlecenia()->Zlecenia()->State();
     KvnDataSet* zlecenia = dmZlecenia()->Zlecenia();

@@ -243,8 +243,12 @@ void TfrmZleceniaTemplate::Drukuj() {
 
 // --- Printing in a hospital context ---------------------------------------------------------------
 
+TKontekstZlecenia TKontekstZlecenia::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {dynamic_cast<TobjDaneWizyty*>(AParam), AArgs.ArgsAsBoolean(0), AArgs.ArgsAsBoolean(1)};
+}
+
 bool TfrmZleceniaTemplate::DrukSzpitalny() const {
-    return dynamic_cast<TobjSzpitala*>(ParamObject()) != nullptr;
+    return dynamic_cast<TobjSzpitala*>(WizytaZlecenia()) != nullptr;
 }
 
 QString TfrmZleceniaTemplate::KodyDrukuSzpitalnego() const {
@@ -260,7 +264,7 @@ QString TfrmZleceniaTemplate::KodyDrukuSzpitalnego() const {
 }
 
 void TfrmZleceniaTemplate::DrukujWSzpitalu() {
-    auto* obj = dynamic_cast<TobjSzpitala*>(ParamObject());
+    auto* obj = dynamic_cast<TobjSzpitala*>(WizytaZlecenia());
     const KvnDataSet* z = FdmZlecenia ? FdmZlecenia->Zlecenia() : nullptr;
     if (!obj || !MaWiersz(z))
         return;
@@ -276,7 +280,7 @@ void TfrmZleceniaTemplate::DrukujWSzpitalu() {
 }
 
 void TfrmZleceniaTemplate::Install() {
-    if (dynamic_cast<TobjPrzychodni*>(ParamObject()))
+    if (dynamic_cast<TobjPrzychodni*>(WizytaZlecenia()))
         actDrukuj->setVisible(true);
     if (!Installed() && FdmZlecenia) {
         const KvnDataSet& z = *FdmZlecenia->Zlecenia();
@@ -333,7 +337,7 @@ void TfrmZleceniaTemplate::SetUserRights(const QString& AZakladka, const QString
                                          const QString& ARodzaj, const QString& ATypDotyczy, int ADotyczy,
                                          const QString& APrefix, const QString& ADomyslne) {
     if (AZakladka.isEmpty()) {
-        FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
+        FobjDaneWizyty = WizytaZlecenia();
         QString zakladka;
         QString dotyczy;
         if (FobjDaneWizyty && PrawaWizyty(*FobjDaneWizyty, zakladka, dotyczy)) {
@@ -394,7 +398,7 @@ void TfrmZleceniaTemplate::Do_kogoRightButtonClick() {
 // --- Printing in a clinic context -----------------------------------------------------------------
 
 bool TfrmZleceniaTemplate::DrukujWPrzychodni() {
-    auto* przychodnia = dynamic_cast<TobjPrzychodni*>(ParamObject());
+    auto* przychodnia = dynamic_cast<TobjPrzychodni*>(WizytaZlecenia());
     if (!przychodnia || przychodnia->RodzajObiektu().trimmed() != u"P" || !FdmZlecenia)
         return false;
     const KvnDataSet& z = *FdmZlecenia->Zlecenia();

@@ -22,6 +22,19 @@ class TprnHistoriaChoroby;
 class TskOsoby;
 enum class KvnDataSetState;
 
+// What an order window is opened on: the visit context whose orders module it works on (a stay, a
+// clinic visit; with none the window keeps an orders module of its own), whether the order is only
+// shown, and whether the order's printout is offered.
+struct TKontekstZlecenia {
+    static constexpr const char* Opis = "dane wizyty pacjenta zlecenia";
+    TobjDaneWizyty* Wizyta = nullptr;
+    bool Blokada = false;
+    bool Drukuj = false;
+    // The order windows' arguments: 0 only shown, 1 the printout offered; the parameter object
+    // the visit context.
+    static TKontekstZlecenia ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // The edit window of one order (a row of Zlecenia of an orders module): the header with who
 // ordered what for whom and when, the remarks page, saving, cancelling, deleting and the rules
 // for closing. The order windows of the ward, the clinic and the referrals derive from it: they
@@ -61,6 +74,8 @@ public:
     // --- Printing in a hospital context ---------------------------------------------------
     // The window works over a hospital stay, whose printout window prints the order.
     bool DrukSzpitalny() const;
+    // The visit context the window was opened on; none for a window over its own module.
+    TobjDaneWizyty* WizytaZlecenia() const { return Kontekst<TKontekstZlecenia>().Wizyta; }
     // The report codes the printout offers for the current order: its order sheet, a referral's
     // forms, an enteral order's feeding plan.
     QString KodyDrukuSzpitalnego() const;

@@ -28,7 +28,7 @@ TskBazaLekow::~TskBazaLekow() {
 }
 
 void TskBazaLekow::Ustawienia() {
-    if (ArgsAsInteger(0) == 0)
+    if (Kontekst<TKontekstBazyLekow>().TypBazy == 0)
         RodzajBazy->SetItemIndex(1);
     RodzajBazy->RegisterOpenDataObject(QStringLiteral("OpisRodzaju"), QStringLiteral("RodzajBazy"),
                                        OpenDataObject());

@@ -276,7 +276,9 @@ void TskPharmindex::AtcKeyDown(QWidget*, int& key, Qt::KeyboardModifiers shift) 
 
 void TskPharmindex::WybierzATC() {
     QString kod;
-    if (!SeekInTreeWithArgs(FtrSeekPhiATC, {}, m_dm.get(), false, kod) || kod.isEmpty())
+    if (OpenForm(FtrSeekPhiATC, {.Kontekst = TKontekstKodowATC{m_dm.get()}, .Modal = true}))
+        kod = TreeSeekResult;
+    if (kod.isEmpty())
         return;
     QCoreApplication::processEvents();
     SzukajATC(kod);

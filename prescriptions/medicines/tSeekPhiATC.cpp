@@ -21,12 +21,16 @@ TtrSeekPhiATC::TtrSeekPhiATC(QWidget* parent) : TkvnTreeSeekForm(parent) {
     Wykaz->AddColumn(QStringLiteral("ATCNAME"), QStringLiteral("Opis kodu"));
 }
 
+TKontekstKodowATC TKontekstKodowATC::ZArgumentow(const TKvnArgs&, QObject* AParam) {
+    return {qobject_cast<TdmPharmindex*>(AParam)};
+}
+
 void TtrSeekPhiATC::Install() {
     if (!m_zbudowane) {
         Dane->SetLogChanges(false);
         Dane->EmptyDataSet();
         ResultKeyFieldName = QStringLiteral("ATCCode");
-        auto* dm = qobject_cast<TdmPharmindex*>(ParamObject());
+        TdmPharmindex* dm = Kontekst<TKontekstKodowATC>().Pharmindex;
         KvnWaitCursor klepsydra;
         {
             const bool filtr = Dane->Filtered();

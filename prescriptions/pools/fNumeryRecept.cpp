@@ -74,7 +74,7 @@ TfrmNumeryRecept::~TfrmNumeryRecept() {
     srcNumery->OnDataChange = {};
     srcNumery->SetDataSet(nullptr);
     // The printout borrows this window's module.
-    if (prnRecepty && prnRecepty->ParamObject() == FdmRecepty.get())
+    if (prnRecepty && prnRecepty->Kontekst<TKontekstDrukuRecept>().Recepty == FdmRecepty.get())
         delete prnRecepty.data();
 }
 
@@ -337,8 +337,8 @@ void TfrmNumeryRecept::SetUserRights(const QString& AZakladka, const QString& AP
 
 void TfrmNumeryRecept::Install() {
     TkvnEditForm::Install();
-    FDlaLekarza = ArgsAsInteger(0);
-    FNazwImie = ArgsAsString(1);
+    FDlaLekarza = Kontekst<TKontekstNumerowRecept>().Lekarz;
+    FNazwImie = Kontekst<TKontekstNumerowRecept>().NazwiskoImie;
     setWindowTitle(FDlaLekarza < 1 ? QStringLiteral("Numery recept")
                                    : QStringLiteral("Numery recept - ") + FNazwImie);
     OtworzNumery();
@@ -466,8 +466,8 @@ void TfrmNumeryRecept::PusteRecepty() {
     if (prnRecepty && prnRecepty->isVisible())
         return;
     TOpenFormParams p;
-    p.Args = {QStringLiteral("PST;WKZ"), 0, QString(), true};
-    p.ParamObject = FdmRecepty.get();
+    p.Args = {QStringLiteral("PST;WKZ"), 0, QString()};
+    p.Kontekst = TKontekstDrukuRecept{.PusteRecepty = true, .Recepty = FdmRecepty.get()};
     p.MasterForm = this;
     p.DeleteAfterClose = true;
     OpenForm(prnRecepty, p);
@@ -475,7 +475,7 @@ void TfrmNumeryRecept::PusteRecepty() {
 
 void TfrmNumeryRecept::ZamknijDruk() {
     if (prnRecepty && prnRecepty->isVisible() && !prnRecepty->InOpening() &&
-        prnRecepty->ParamObject() == FdmRecepty.get())
+        prnRecepty->Kontekst<TKontekstDrukuRecept>().Recepty == FdmRecepty.get())
         prnRecepty->close(); // it goes with its closing
 }
 

@@ -18,8 +18,19 @@ class TKvnDBGrid;
 class TKvnRadioGroup;
 class TdmRecepty;
 
-// "Numery recept": a doctor's pools of the prescription numbers NFZ gave him (argument 0 the
-// doctor's key, 0 for every doctor; 1 his name for the caption), with how many numbers are used
+// Whose pools the window shows: the doctor's key, 0 for every doctor, and his name for the caption.
+struct TKontekstNumerowRecept {
+    static constexpr const char* Opis = "lekarz puli numerów recept";
+    int Lekarz = 0;
+    QString NazwiskoImie;
+    // Arguments 0 the doctor's key, 1 his name.
+    static TKontekstNumerowRecept ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+        return {AArgs.ArgsAsInteger(0), AArgs.ArgsAsString(1)};
+    }
+};
+
+// "Numery recept": a doctor's pools of the prescription numbers NFZ gave him (see the context
+// above), with how many numbers are used
 // and free: a range is entered by hand, deleted while unused, closed for good, and blank
 // prescriptions are printed from it. The window keeps its own prescription module.
 class TfrmNumeryRecept : public TkvnEditForm {

@@ -140,11 +140,41 @@ void TprnRecepty::BudujWarunki() {
     g->setRowStretch(5, 1);
 }
 
+TKontekstDrukuRecept TKontekstDrukuRecept::NaWizycie(TKvnOpenDataObject* AWizyta, TdmRecepty* ARecepty) {
+    TKontekstDrukuRecept k;
+    k.Wizyta = AWizyta;
+    k.Recepty = ARecepty;
+    if (!AWizyta)
+        return k;
+    k.Pacjenci = AWizyta->GetKvnObject<TdmPacjenci>(QStringLiteral("dmPacjenci"));
+    k.Zaklady = AWizyta->GetKvnObject<TdmZaklady>(QStringLiteral("dmZaklady"));
+    // A visit's context holds its patient and unit modules itself.
+    if (auto* wizyta = dynamic_cast<TobjDaneWizyty*>(AWizyta)) {
+        if (!k.Pacjenci)
+            k.Pacjenci = wizyta->dmPacjenci();
+        if (!k.Zaklady)
+            k.Zaklady = wizyta->dmZaklady();
+    }
+    if (!k.Recepty)
+        k.Recepty = AWizyta->GetKvnObject<TdmRecepty>(QStringLiteral("dmRecepty"));
+    return k;
+}
+
+TKontekstDrukuRecept TKontekstDrukuRecept::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    if (!AArgs.ArgsAsBoolean(3))
+        return NaWizycie(dynamic_cast<TKvnOpenDataObject*>(AParam), nullptr);
+    TKontekstDrukuRecept k;
+    k.PusteRecepty = true;
+    k.Recepty = qobject_cast<TdmRecepty*>(AParam);
+    return k;
+}
+
 void TprnRecepty::Install() {
-    FPusteRecepty = ArgsAsBoolean(3);
+    const TKontekstDrukuRecept& kontekst = Kontekst<TKontekstDrukuRecept>();
+    FPusteRecepty = kontekst.PusteRecepty;
     if (!Installed()) {
         if (FPusteRecepty) {
-            FdmReceptyBiezace = qobject_cast<TdmRecepty*>(ParamObject());
+            FdmReceptyBiezace = kontekst.Recepty;
             if (!FdmReceptyBiezace)
                 throw EKvnError(QStringLiteral("Brak puli numerów recept"));
             IloscRecept->setValue(10);
@@ -152,19 +182,12 @@ void TprnRecepty::Install() {
             Pocz->setDate(dzis.addDays(-30));
             Kon->setDate(dzis);
         } else {
-            FobjZewnetrzny = dynamic_cast<TKvnOpenDataObject*>(ParamObject());
+            FobjZewnetrzny = kontekst.Wizyta;
             if (!FobjZewnetrzny)
                 throw EKvnError(QStringLiteral("Brak danych wizyty pacjenta"));
-            FdmPacjenci = FobjZewnetrzny->GetKvnObject<TdmPacjenci>(QStringLiteral("dmPacjenci"));
-            FdmZaklady = FobjZewnetrzny->GetKvnObject<TdmZaklady>(QStringLiteral("dmZaklady"));
-            // A visit's context holds its patient and unit modules itself.
-            if (auto* wizyta = dynamic_cast<TobjDaneWizyty*>(FobjZewnetrzny)) {
-                if (!FdmPacjenci)
-                    FdmPacjenci = wizyta->dmPacjenci();
-                if (!FdmZaklady)
-                    FdmZaklady = wizyta->dmZaklady();
-            }
-            FdmReceptyBiezace = FobjZewnetrzny->GetKvnObject<TdmRecepty>(QStringLiteral("dmRecepty"));
+            FdmPacjenci = kontekst.Pacjenci;
+            FdmZaklady = kontekst.Zaklady;
+            FdmReceptyBiezace = kontekst.Recepty;
             if (!FdmReceptyBiezace || !FdmPacjenci)
                 throw EKvnError(QStringLiteral("Brak modułu recept"));
             Dane(QStringLiteral("Pacjent")) = FdmPacjenci->Pacjenci();

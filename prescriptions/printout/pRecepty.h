@@ -18,13 +18,31 @@ class TdmRecepty;
 class TdmSMSMail;
 class TdmZaklady;
 
+// What the printout of prescriptions is opened on: the current visit with its patients, units and
+// prescriptions modules, or in the blank-prescriptions mode the pools window's prescription module
+// on a pool.
+struct TKontekstDrukuRecept {
+    static constexpr const char* Opis = "dane wizyty pacjenta z modułami albo pula numerów recept";
+    bool PusteRecepty = false;
+    TdmRecepty* Recepty = nullptr;
+    TKvnOpenDataObject* Wizyta = nullptr;
+    TdmPacjenci* Pacjenci = nullptr;
+    TdmZaklady* Zaklady = nullptr;
+    // The printout of the visit's prescriptions: the patients and units modules the context holds
+    // as "dmPacjenci" and "dmZaklady", else the visit's own; the prescriptions module given, else
+    // the context's "dmRecepty".
+    static TKontekstDrukuRecept NaWizycie(TKvnOpenDataObject* AWizyta, TdmRecepty* ARecepty);
+    // Argument 3 the blank-prescriptions mode; the parameter object the module on a pool in that
+    // mode, else the visit context.
+    static TKontekstDrukuRecept ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Drukowanie recept": the prescriptions of the current visit or stay (the prescription, the
 // patient's copy with the e-prescription codes, the information on e-prescriptions), marked
 // printed once the prescription reached a printer and mailed to the patient; or the blank
 // pre-numbered prescriptions of a doctor's pool, generated with numbers drawn from it, and their
-// list. Arguments: 0 the report types offered ("RC1;RPC;RP1" or "PST;WKZ"), 1 and 2 the extra key
-// and its name, 3 the blank-prescriptions mode. The parameter object: the caller's context with
-// "dmPacjenci", "dmZaklady" and "dmRecepty", or the pools window's prescription module on a pool.
+// list. Arguments (the report windows'): 0 the report types offered ("RC1;RPC;RP1" or "PST;WKZ"),
+// 1 and 2 the extra key and its name; the rest is the window's context.
 class TprnRecepty : public TkvnPrintoutForm {
     Q_OBJECT
 

@@ -430,9 +430,20 @@ QWidget* TfrmRecepty::BudujPozycje(QWidget* parent) {
 
 // --- Actions ----------------------------------------------------------------------------------
 
+TKontekstRecept TKontekstRecept::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    TKontekstRecept k;
+    const QString znak = AArgs.ArgsAsChar(0);
+    k.RodzajJednostki = znak.isEmpty() ? AArgs.ArgsAsString(0) : znak;
+    k.Zaklad = AArgs.ArgsAsInteger(1);
+    k.NazwaZakladu = AArgs.ArgsAsString(2);
+    k.Wizyta = dynamic_cast<TKvnOpenDataObject*>(AParam);
+    if (k.Wizyta)
+        k.Recepty = k.Wizyta->GetKvnObject<TdmRecepty>(QStringLiteral("dmRecepty"));
+    return k;
+}
+
 QString TfrmRecepty::RodzajJednostki() const {
-    const QString znak = ArgsAsChar(0);
-    return (znak.isEmpty() ? ArgsAsString(0).left(1) : znak).toUpper();
+    return Kontekst<TKontekstRecept>().RodzajJednostki.left(1).toUpper();
 }
 
 QString TfrmRecepty::ZCzekaniem(const QString& AStany) {
@@ -705,11 +716,12 @@ void TfrmRecepty::Install() {
     if (!Installed()) {
         SetFormState(QStringLiteral("P1"), true);
         SetFormState(QStringLiteral("DOSTEPNYSMS"), FDostepnySMS);
-        FOpenDataObject = dynamic_cast<TKvnOpenDataObject*>(ParamObject());
+        const TKontekstRecept& kontekst = Kontekst<TKontekstRecept>();
+        FOpenDataObject = kontekst.Wizyta;
         if (!FOpenDataObject)
             throw EKvnError(QStringLiteral("Brak danych wizyty pacjenta"));
         TKvnOpenDataObject& o = *FOpenDataObject;
-        FdmRecepty = o.GetKvnObject<TdmRecepty>(QStringLiteral("dmRecepty"));
+        FdmRecepty = kontekst.Recepty;
         if (!FdmRecepty)
             throw EKvnError(QStringLiteral("Brak modułu recept"));
         FdmE_recepta->dmRecepty = FdmRecepty;
@@ -762,8 +774,8 @@ void TfrmRecepty::Install() {
         }
     }
     TkvnEditForm::Install();
-    FZaklad = ArgsAsInteger(1);
-    FNazwaZakladu = ArgsAsString(2);
+    FZaklad = Kontekst<TKontekstRecept>().Zaklad;
+    FNazwaZakladu = Kontekst<TKontekstRecept>().NazwaZakladu;
     WarunkiReceptClick();
     ActionList()->UpdateFormState(true, true);
 }
@@ -928,9 +940,10 @@ void TfrmRecepty::WybierzZrodlo(int AZrodlo, bool ANowa) {
         OpenForm(skProdukty, p);
         break;
     case 1:
-        p.Args = {program ? program->Variables.ReadAsInteger(QStringLiteral("Domyslne"),
-                                                             QStringLiteral("TypBazyLekow"), 0)
-                          : 0};
+        p.Kontekst =
+            TKontekstBazyLekow{program ? program->Variables.ReadAsInteger(QStringLiteral("Domyslne"),
+                                                                          QStringLiteral("TypBazyLekow"), 0)
+                                       : 0};
         OpenForm(skBazaLekow, p);
         break;
     case 2:
@@ -953,8 +966,8 @@ void TfrmRecepty::Drukuj() {
         return;
     }
     TOpenFormParams p;
-    p.Args = {QStringLiteral("RC1;RPC;RP1"), 0, QString(), false};
-    p.ParamObject = ParamObject();
+    p.Args = {QStringLiteral("RC1;RPC;RP1"), 0, QString()};
+    p.Kontekst = TKontekstDrukuRecept::NaWizycie(FOpenDataObject, FdmRecepty);
     p.MasterForm = this;
     p.DeleteAfterClose = true;
     OpenForm(prnRecepty, p);

@@ -33,10 +33,24 @@ class TskPharmindex;
 class TskProdukty;
 class TskProduktyLecznicze;
 
+// What the prescriptions window is opened on: the unit's kind ("G", "O", "Z", "I"; its first
+// letter counts), key and name, the visit context (the stay object) and the prescriptions module
+// it holds.
+struct TKontekstRecept {
+    static constexpr const char* Opis = "jednostka, dane wizyty pacjenta i moduł recept";
+    QString RodzajJednostki;
+    int Zaklad = 0;
+    QString NazwaZakladu;
+    TKvnOpenDataObject* Wizyta = nullptr;
+    TdmRecepty* Recepty = nullptr;
+    // Arguments 0 the unit's kind (a character or a text), 1 its key, 2 its name; the parameter
+    // object the visit context holding the module "dmRecepty".
+    static TKontekstRecept ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Recepty": the prescriptions of the current patient in the ward, admission-room, clinic or
 // procedure-room context, their positions and their e-prescriptions in P1. The window borrows the
-// prescription module "dmRecepty" of its parameter object (the stay object) and owns its
-// e-prescription module; arguments: the unit's kind ("G", "O", "Z", "I"), key and name.
+// prescription module of its context and owns its e-prescription module.
 // The P1 actions check and ask first, then the e-prescription module records the intent, calls P1
 // outside any transaction and records the outcome in transactions of its own; while it works the
 // window is busy: every action waits, the window keeps painting.

@@ -28,6 +28,7 @@
 #include "p1/gZgodyPacNaDostepDoDanych.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "prescriptions/window/fRecepty.h"
 #include "programs/pDoravizi.h"
 #include "programs/prgRiririvozedu.h"
 #include "programs/prgWrotnia.h"
@@ -47,6 +48,7 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnBitBtn.h"
+#include "ui/controls/KvnCheckBox.h"
 #include "ui/forms/KvnModal.h"
 
 #include <QCloseEvent>
@@ -105,6 +107,7 @@ protected:
         Prawo(user.key, kWewnetrzny, "DOKUMENTY", "NEW");
         Prawo(jednoOddzialowy.key, kNoworodki, "WIZYTY", "EDIT");
         Prawo(user.key, kWewnetrzny, "ZLECLEK", "NEW");
+        Prawo(user.key, kWewnetrzny, "RECEPTY", "NEW");
         Prawo(wszystkieProgramy.key, kWewnetrzny, "WIZYTY", "NEW");
         d.Exec(QStringLiteral(
                    "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
@@ -847,6 +850,25 @@ TEST_F(prgOddzialTest, TheLoginRegistersThePrescriptionsModuleInTheStayObject) {
     EXPECT_TRUE(recepty->NumeryRecept()->Active());
     w.actLogoutExecute();
     EXPECT_FALSE(w.dmRecepty());
+}
+
+// "Recepty" of the open stay docks over the session's prescriptions module, for the ward the user
+// works on: its rights and its "only this unit" filter are the ward's.
+TEST_F(prgOddzialTest, ThePrescriptionsOfTheStayOpenOnTheWardAndTheSessionsModule) {
+    TprgOddzial& w = Zalogowany(user);
+    w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
+    w.OtworzPobyt(kPacjent, kPobyt, 0);
+    w.actReceptyExecute();
+    ASSERT_TRUE(w.FRecepty) << interakcja.Script().Messages().join(u'|').toStdString();
+    TfrmRecepty& r = *w.FRecepty;
+    EXPECT_EQ(r.dmRecepty(), w.dmRecepty());
+    EXPECT_EQ(r.TylkoBiezacyZaklad->text(), QStringLiteral("Tylko z bieżącego oddziału"));
+    EXPECT_EQ(r.ZakladOrg(), kWewnetrzny);
+    EXPECT_EQ(r.NazwaZakladuOrg(), QStringLiteral("Wewnętrzny"));
+    EXPECT_GE(w.GetFormPage(w.FRecepty), 0) << "docked";
+    EXPECT_EQ(interakcja.Script().Messages(), QStringList());
+    w.actLogoutExecute();
+    EXPECT_FALSE(w.FRecepty);
 }
 
 // The sick-leave module of the session is found in the stay object as "dmZwolnienia" over its

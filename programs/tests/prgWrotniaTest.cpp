@@ -16,6 +16,7 @@
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "prescriptions/window/fRecepty.h"
 #include "programs/tests/OknoProgramuTest.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/patients/fPacjenci.h"
@@ -348,6 +349,31 @@ TEST_F(prgWrotniaTest, ANewSickLeaveCertificateTakesTheOpenStaysMainDiagnosis) {
     };
     EXPECT_EQ(nowe(6462), QStringLiteral("J18"));
     EXPECT_EQ(nowe(6463), QStringLiteral("I10"));
+    EXPECT_EQ(interakcja.Script().Messages(), QStringList());
+    w.WyczyscPacjenta();
+    w.actLogoutExecute();
+    window.reset();
+}
+
+// The prescriptions of the open stay work over the session's prescriptions module for the room
+// the user works in: the room's rights for a doctor, the room's "only this unit" filter.
+TEST_F(prgWrotniaTest, ThePrescriptionsOfTheStayOpenOnTheRoomAndTheSessionsModule) {
+    database->Exec(QStringLiteral(
+        "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC) VALUES (6491, 'Receptowa', 'Ewa', 'K')"));
+    database->Exec(
+        QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_DATA, ZGL_ROK, ZGL_ZAKLAD) "
+                       "VALUES (6492, 6491, 'I', :d, 2026, :z)"),
+        {QDateTime(kDzien, QTime(9, 0)), kIzba});
+    TprgWrotnia& w = Zalogowany(lekarz);
+    ASSERT_EQ(w.Izba(), kIzba);
+    w.PobytZRaportu(6491, 6492);
+    w.actReceptyExecute();
+    ASSERT_TRUE(w.FRecepty) << interakcja.Script().Messages().join(u'|').toStdString();
+    TfrmRecepty& r = *w.FRecepty;
+    EXPECT_EQ(r.dmRecepty(), w.dmRecepty());
+    EXPECT_EQ(r.TylkoBiezacyZaklad->text(), QStringLiteral("Tylko z bieżącej izby przyjęć"));
+    EXPECT_EQ(r.ZakladOrg(), kIzba);
+    EXPECT_EQ(r.NazwaZakladuOrg(), QStringLiteral("Izba"));
     EXPECT_EQ(interakcja.Script().Messages(), QStringList());
     w.WyczyscPacjenta();
     w.actLogoutExecute();

@@ -178,7 +178,7 @@ TEST_F(NumeryReceptTest, WithTheRightADoctorKeepsAnothersPoolsAndPrintsBlankForm
     o.actPusteRecepty->trigger();
     ASSERT_TRUE(prnRecepty);
     EXPECT_TRUE(prnRecepty->PusteRecepty());
-    EXPECT_EQ(prnRecepty->ParamObject(), o.dmRecepty());
+    EXPECT_EQ(prnRecepty->Kontekst<TKontekstDrukuRecept>().Recepty, o.dmRecepty());
     EXPECT_EQ(prnRecepty->IloscRecept->value(), 10);
     // Another row: the printout of the last pool closes.
     ASSERT_TRUE(Pule().Locate(QStringLiteral("LP"), 1));
