@@ -863,9 +863,10 @@ void TdmFirmy::ZapiszTestKonta(int AKlucz, const QDate& AStanNa, const QString& 
 void TdmFirmy::HistoriaSprawdzaniaNIP() {
     QPointer<TskTestyVat> okno;
     TOpenFormParams params;
-    params.Args = {m_klucz, m_firmy->Active() && !m_firmy->IsEmpty()
-                                ? m_firmy->FieldByName(QStringLiteral("NazwaIAdres")).AsString()
-                                : QString()};
+    params.Kontekst =
+        TKontekstTestowVat{m_klucz, m_firmy->Active() && !m_firmy->IsEmpty()
+                                        ? m_firmy->FieldByName(QStringLiteral("NazwaIAdres")).AsString()
+                                        : QString()};
     params.Modal = true;
     params.DeleteAfterClose = true;
     OpenForm(okno, params);
@@ -875,10 +876,11 @@ void TdmFirmy::HistoriaSprawdzaniaNIP() {
 void TdmFirmy::HistoriaSprawdzaniaKont() {
     QPointer<TskTestyKont> okno;
     TOpenFormParams params;
-    params.Args = {m_klucz, m_firmy->Active() && !m_firmy->IsEmpty()
-                                ? m_firmy->FieldByName(QStringLiteral("NazwaIAdres")).AsString()
-                                : QString()};
-    params.ParamObject = this;
+    params.Kontekst = TKontekstTestowKont{m_klucz,
+                                          m_firmy->Active() && !m_firmy->IsEmpty()
+                                              ? m_firmy->FieldByName(QStringLiteral("NazwaIAdres")).AsString()
+                                              : QString(),
+                                          this};
     params.Modal = true;
     params.DeleteAfterClose = true;
     OpenForm(okno, params);
