@@ -94,16 +94,20 @@ void TprnPK::AfterChangeReport() {
 
 TprnPK::~TprnPK() = default;
 
+TKontekstDrukuPK TKontekstDrukuPK::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {qobject_cast<TdmDokumentyKsiegowe*>(AParam), AArgs.ArgsAsInteger(3)};
+}
+
 void TprnPK::Install() {
     if (!Installed()) {
-        FdmPK = qobject_cast<TdmDokumentyKsiegowe*>(ParamObject());
+        FdmPK = Kontekst<TKontekstDrukuPK>().Dokumenty;
         if (!FdmPK)
             throw EKvnError(QStringLiteral("Brak modułu dokumentów księgowych"));
     }
     TkvnPrintoutForm::Install();
     FdmDokumentyKsiegowe->UstawObiektyModulu(FdmPK->OpisDefDokksiegowego(), FdmPK->RoczneDaneFinansowe());
     FdmDokumentyKsiegowe->SetMiesiac(FdmPK->Miesiac());
-    FKluczDokumentu = ArgsAsInteger(3);
+    FKluczDokumentu = Kontekst<TKontekstDrukuPK>().Dokument;
 }
 
 void TprnPK::PrzygotujRaport(const QString& ATyp) {

@@ -14,11 +14,20 @@ class TKvnRadioGroup;
 // symbol's character there, no longer than the symbol; empty without a template.
 QString FragmentKonta(const QString& ASymbol, const QString& ASzablonSum);
 
+// What the journal voucher printout is opened on: the caller's accounting module and the document.
+struct TKontekstDrukuPK {
+    static constexpr const char* Opis = "dokument i moduł dokumentów księgowych";
+    TdmDokumentyKsiegowe* Dokumenty = nullptr;
+    int Dokument = 0;
+    // Argument 3 the document key; the parameter object the caller's accounting module.
+    static TKontekstDrukuPK ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Drukowanie polecenia księgowania": the postings of one document as a journal voucher, plain
 // (PK), summed by source-document symbol (PKS), by operation text (PKO) or per account (SUM).
-// Opened with the caller's accounting module as parameter object and the arguments: the report
-// list (empty: all), its extra key and its name, and the document key. It reads through a module
-// of its own, so printing leaves the caller's rows where they are.
+// Opened with the arguments of the printouts (the report list, empty: all, its extra key and its
+// name) on the context above. It reads through a module of its own, so printing leaves the
+// caller's rows where they are.
 class TprnPK : public TkvnPrintoutForm {
     Q_OBJECT
 

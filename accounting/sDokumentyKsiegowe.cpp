@@ -155,37 +155,53 @@ TskDokumentyKsiegowe::~TskDokumentyKsiegowe() {
     Rejestr->UnRegisterOpenDataObject(QStringLiteral("OpisRejestru"), FOpenDataObject.get());
 }
 
+TKontekstWyboruDokumentuKsiegowego TKontekstWyboruDokumentuKsiegowego::ZArgumentow(const TKvnArgs& AArgs,
+                                                                                   QObject* AParam) {
+    return {qobject_cast<TdmDokumentyKsiegowe*>(AParam),
+            AArgs.ArgsAsInteger(0),
+            AArgs.ArgsAsString(1),
+            AArgs.ArgsAsInteger(2),
+            AArgs.ArgsAsInteger(3),
+            AArgs.ArgsAsInteger(4),
+            AArgs.ArgsAsBoolean(5),
+            AArgs.ArgsAsBoolean(6),
+            AArgs.ArgsAsString(7),
+            AArgs.ArgsAsInteger(8),
+            AArgs.ArgsAsBoolean(9)};
+}
+
 void TskDokumentyKsiegowe::Install() {
+    const TKontekstWyboruDokumentuKsiegowego& kontekst = Kontekst<TKontekstWyboruDokumentuKsiegowego>();
     if (!Installed()) {
-        FdmDokumentyKsiegowe = qobject_cast<TdmDokumentyKsiegowe*>(ParamObject());
+        FdmDokumentyKsiegowe = kontekst.Dokumenty;
         if (!FdmDokumentyKsiegowe)
             throw EKvnError(QStringLiteral("Brak modułu dokumentów księgowych"));
         DataSource->SetDataSet(FdmDokumentyKsiegowe->WykazDokumentow());
     }
     FWstrzymaj = true;
-    FPodmiot = ArgsAsInteger(0);
-    FTyp = ArgsAsString(1).left(1).toUpper();
-    ORok->SetValue(QString::number(ArgsAsInteger(2)));
-    OMiesiac->SetDictionary(ArgsAsBoolean(5) && FTyp == u"P" ? QStringLiteral("MiesiaceBoBz")
-                                                             : QStringLiteral("Miesiace"));
-    OMiesiac->SetValue(QString::number(ArgsAsInteger(3)));
-    const QStringList rejestry = RejestryDokumentow(FPodmiot, FTyp, ArgsAsInteger(2), ArgsAsBoolean(9));
+    FPodmiot = kontekst.Podmiot;
+    FTyp = kontekst.Typ.left(1).toUpper();
+    ORok->SetValue(QString::number(kontekst.Rok));
+    OMiesiac->SetDictionary(kontekst.BilansOtwarciaZamkniecia && FTyp == u"P" ? QStringLiteral("MiesiaceBoBz")
+                                                                              : QStringLiteral("Miesiace"));
+    OMiesiac->SetValue(QString::number(kontekst.Miesiac));
+    const QStringList rejestry = RejestryDokumentow(FPodmiot, FTyp, kontekst.Rok, kontekst.Zaliczkowe);
     Rejestr->SetLocalDictionary(rejestry);
-    if (ArgsAsBoolean(9) && !rejestry.isEmpty()) {
+    if (kontekst.Zaliczkowe && !rejestry.isEmpty()) {
         const QString pierwszy = rejestry.first().section(u'=', 0, 0);
         Rejestr->SetInit(pierwszy);
         Rejestr->SetValue(pierwszy);
     } else {
-        const QString klucz = QString::number(ArgsAsInteger(4));
+        const QString klucz = QString::number(kontekst.Rejestr);
         const bool widoczny = std::any_of(rejestry.begin(), rejestry.end(),
                                           [&](const QString& l) { return l.section(u'=', 0, 0) == klucz; });
         // A register the user may not see is not chosen by the opener either.
         Rejestr->SetValue(widoczny ? klucz : QString());
     }
     UstawKolumny();
-    ORok->setEnabled(!ArgsAsBoolean(6));
-    FTypDotyczyKorekt = ArgsAsString(7);
-    FDotyczyKorekt = ArgsAsInteger(8);
+    ORok->setEnabled(!kontekst.StalyRok);
+    FTypDotyczyKorekt = kontekst.TypDotyczyKorekt;
+    FDotyczyKorekt = kontekst.DotyczyKorekt;
     FOpenDataObject->FieldByName(QStringLiteral("WykazDokumentowKsiegowychTypDotyczy"))
         ->SetAsString(FTypDotyczyKorekt);
     FOpenDataObject->FieldByName(QStringLiteral("WykazDokumentowKsiegowychDotyczy"))
@@ -211,7 +227,8 @@ void TskDokumentyKsiegowe::UstawWarunki() {
 }
 
 void TskDokumentyKsiegowe::ZmienionoRok() {
-    const QStringList rejestry = RejestryDokumentow(FPodmiot, FTyp, ORok->Value().toInt(), ArgsAsBoolean(9));
+    const QStringList rejestry = RejestryDokumentow(
+        FPodmiot, FTyp, ORok->Value().toInt(), Kontekst<TKontekstWyboruDokumentuKsiegowego>().Zaliczkowe);
     FWstrzymaj = true;
     Rejestr->SetLocalDictionary(rejestry);
     Rejestr->SetValue(rejestry.isEmpty() ? QString() : rejestry.first().section(u'=', 0, 0));

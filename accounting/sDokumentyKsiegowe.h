@@ -19,11 +19,31 @@ QStringList RejestryDokumentow(int APodmiot, const QString& ATyp, int ARok, bool
 // The grid columns of the document look-up shown for a register type.
 bool KolumnaDokumentuWidoczna(const QString& APole, const QString& ATyp);
 
+// What the document look-up is opened on: the module, the entity, the register type letter, year,
+// month and register, the opening and closing months, the year fixed, the corrected object, and
+// advance-payment registers only.
+struct TKontekstWyboruDokumentuKsiegowego {
+    static constexpr const char* Opis = "rejestr i moduł dokumentów księgowych";
+    TdmDokumentyKsiegowe* Dokumenty = nullptr;
+    int Podmiot = 0;
+    QString Typ;
+    int Rok = 0;
+    int Miesiac = 0;
+    int Rejestr = 0;
+    bool BilansOtwarciaZamkniecia = false;
+    bool StalyRok = false;
+    QString TypDotyczyKorekt;
+    int DotyczyKorekt = 0;
+    bool Zaliczkowe = false;
+    // Arguments 0 the financial entity, 1 the register type letter, 2 the year, 3 the month, 4 the
+    // register definition key, 5 opening and closing months offered (type P), 6 the year fixed,
+    // 7 the object kind and 8 the object key for corrections, 9 advance-payment registers only;
+    // the parameter object the module.
+    static TKontekstWyboruDokumentuKsiegowego ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Wybór dokumentu": the document list of an accounting module (its WykazDokumentow) by
-// register, year and month, with a quick search by number. Opened with the module as parameter
-// object and the arguments: [0] financial entity, [1] register type letter, [2] year, [3] month,
-// [4] register definition key, [5] opening and closing months offered (type P), [6] year fixed,
-// [7] object kind and [8] object key for corrections, [9] advance-payment registers only.
+// register, year and month, with a quick search by number, on the context above.
 class TskDokumentyKsiegowe : public TkvnSeekForm {
     Q_OBJECT
 

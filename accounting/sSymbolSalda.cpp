@@ -36,19 +36,33 @@ TskSymbolSalda::TskSymbolSalda(QWidget* parent) : TkvnSeekForm(parent) {
     DataList->OnTitleClick = [](TKvnDBGrid& grid, TKvnGridColumn* column) { GridColumnDialog(grid, column); };
 }
 
+TKontekstSymboluSalda TKontekstSymboluSalda::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {qobject_cast<TdmDokumentyKsiegowe*>(AParam),
+            AArgs.ArgsAsString(0),
+            AArgs.ArgsAsString(1),
+            AArgs.ArgsAsInteger(2),
+            AArgs.ArgsAsString(3),
+            AArgs.ArgsAsBoolean(4),
+            AArgs.ArgsAsBoolean(5),
+            AArgs.ArgsAsString(6),
+            AArgs.ArgsAsBoolean(7),
+            AArgs.ArgsAsBoolean(8)};
+}
+
 void TskSymbolSalda::Install() {
+    const TKontekstSymboluSalda& kontekst = Kontekst<TKontekstSymboluSalda>();
     if (!Installed()) {
-        FdmDokumentyKsiegowe = qobject_cast<TdmDokumentyKsiegowe*>(ParamObject());
+        FdmDokumentyKsiegowe = kontekst.Dokumenty;
         if (!FdmDokumentyKsiegowe)
             throw EKvnError(QStringLiteral("Brak modułu dokumentów księgowych"));
         DataSource->SetDataSet(FdmDokumentyKsiegowe->WykazSald());
         FdmDokumentyKsiegowe->WykazSald()->Close();
-        FKlucze = ArgsAsString(0);
-        FTypDotyczy = ArgsAsString(1);
-        FDotyczy = ArgsAsInteger(2);
-        FBlokada = ArgsAsBoolean(4);
-        FWaluta = ArgsAsBoolean(5);
-        FWar = ArgsAsString(6);
+        FKlucze = kontekst.Klucze;
+        FTypDotyczy = kontekst.TypDotyczy;
+        FDotyczy = kontekst.Dotyczy;
+        FBlokada = kontekst.TylkoWykaz;
+        FWaluta = kontekst.Waluta;
+        FWar = kontekst.Warunek;
         if (FBlokada) {
             btnAnuluj->hide();
             btnPobierz->setText(QStringLiteral("OK"));
@@ -56,13 +70,13 @@ void TskSymbolSalda::Install() {
                 btnPobierz->setFixedWidth(Navigator->width());
             setWindowTitle(QStringLiteral("Wykaz sald"));
         }
-        OpisDotyczy->setText(ArgsAsString(3));
+        OpisDotyczy->setText(kontekst.OpisDotyczy);
         if (TKvnGridColumn* c = DataList->ColumnByFieldName(QStringLiteral("WOpis")))
             c->Visible = FWaluta;
         DataList->ColumnsChanged();
     }
-    SplitPayment->setVisible(ArgsAsBoolean(8));
-    SplitPayment->setChecked(ArgsAsBoolean(7) && ArgsAsBoolean(8));
+    SplitPayment->setVisible(kontekst.PokazSplitPayment);
+    SplitPayment->setChecked(kontekst.SplitPayment && kontekst.PokazSplitPayment);
     TkvnSeekForm::Install();
 }
 

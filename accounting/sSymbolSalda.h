@@ -11,11 +11,29 @@ class TdmDokumentyKsiegowe;
 inline QString WybranySymbolSalda;
 inline bool WybranySplitPayment = false;
 
+// What the balance-symbol look-up is opened on: the accounting module, the account key path, the
+// object kind and key, the description shown on top, list only ("Wykaz sald" with one "OK"
+// button), the currency shown, a condition of the calling code, split payment ticked and the
+// split-payment box shown.
+struct TKontekstSymboluSalda {
+    static constexpr const char* Opis = "konto, obiekt i moduł dokumentów księgowych";
+    TdmDokumentyKsiegowe* Dokumenty = nullptr;
+    QString Klucze;
+    QString TypDotyczy;
+    int Dotyczy = 0;
+    QString OpisDotyczy;
+    bool TylkoWykaz = false;
+    bool Waluta = false;
+    QString Warunek;
+    bool SplitPayment = false;
+    bool PokazSplitPayment = false;
+    // Arguments 0 to 8 in the order of the members after the module; the parameter object the
+    // module.
+    static TKontekstSymboluSalda ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Wybór symbolu salda": the open balances of one account and object (the accounting module's
-// WykazSald), opened with the module as parameter object and the arguments: [0] account key path,
-// [1] object kind, [2] object key, [3] description shown on top, [4] list only ("Wykaz sald" with
-// one "OK" button), [5] show the currency, [6] a condition of the calling code, [7] split payment
-// ticked, [8] split-payment box shown.
+// WykazSald), on the context above.
 class TskSymbolSalda : public TkvnSeekForm {
     Q_OBJECT
 

@@ -71,6 +71,11 @@ TOpisWezla& TskWyborKonta::Opis(QTreeWidgetItem* w) {
     return static_cast<TWezel*>(w)->Opis;
 }
 
+TKontekstWyboruKonta TKontekstWyboruKonta::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {AArgs.ArgsAsString(0), AArgs.ArgsAsBoolean(1), AArgs.ArgsAsBoolean(2),
+            qobject_cast<TobjFinanse*>(AParam)};
+}
+
 TskWyborKonta::TskWyborKonta(QWidget* parent) : TkvnForm(parent) {
     setWindowTitle(QStringLiteral("Wybór konta"));
     auto* uklad = new QVBoxLayout(this);
@@ -306,12 +311,13 @@ void TskWyborKonta::Install() {
     } else if (FPlanKont->OdswiezPlanKont(false) || FPlanKont->OstatniOdczyt() > FOstatniOdczytPlanuKont) {
         Buduj();
     }
+    const TKontekstWyboruKonta& kontekst = Kontekst<TKontekstWyboruKonta>();
     if (!FobjFinanse)
-        FobjFinanse = qobject_cast<TobjFinanse*>(ParamObject());
+        FobjFinanse = kontekst.Finanse;
     RokPlanuKont->setText(QString::number(FPlanKont->Rok()));
-    const QString start = ArgsAsString(0).trimmed();
-    FTylkoEwidencyjne = ArgsAsBoolean(1);
-    PrzyciskDoPliku->setVisible(ArgsAsBoolean(2));
+    const QString start = kontekst.Symbol.trimmed();
+    FTylkoEwidencyjne = kontekst.TylkoEwidencyjne;
+    PrzyciskDoPliku->setVisible(kontekst.DoPliku);
     OpisKonta->clear();
     FWCzasieObslugi = true;
     bool znaleziony = false;

@@ -35,11 +35,24 @@ struct TOpisWezla {
     QString OpisDotyczy;
 };
 
+// What the account choice is opened on: the starting symbol, only record-level accounts, whether
+// "Do pliku" shows, and the finance context (when the yearly data name none).
+struct TKontekstWyboruKonta {
+    static constexpr const char* Opis = "symbol początkowy i kontekst finansowy";
+    QString Symbol;
+    bool TylkoEwidencyjne = false;
+    bool DoPliku = false;
+    TobjFinanse* Finanse = nullptr;
+    // Arguments 0 the symbol, 1 record-level only, 2 "Do pliku"; the parameter object the finance
+    // context.
+    static TKontekstWyboruKonta ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Wybór konta": an account of one year's chart of one financial entity, picked by walking the
 // tree of the chart's components (children added when a node is first opened) or by typing its
 // symbol, which the form completes as far as the chart allows. An account level of a firm, unit,
 // person or patient has its object chosen too. The result goes into the yearly data the window
-// works for. Arguments: 0 the starting symbol, 1 only record-level accounts, 2 show "Do pliku".
+// works for, on the context below.
 class TskWyborKonta : public TkvnForm {
     Q_OBJECT
 

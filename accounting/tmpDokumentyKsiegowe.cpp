@@ -126,19 +126,26 @@ IWyrazenia* TfrmDokumentyKsiegoweTemplate::dmWyrazenia() const {
 
 // --- Install and close ---------------------------------------------------------------------------
 
+TKontekstDokumentuKsiegowego TKontekstDokumentuKsiegowego::ZArgumentow(const TKvnArgs& AArgs,
+                                                                       QObject* AParam) {
+    return {AArgs.ArgsAsInteger(0), AArgs.ArgsAsInteger(1), AArgs.ArgsAsInteger(2),
+            AArgs.ArgsAsInteger(3), AArgs.ArgsAsBoolean(4), dynamic_cast<TobjFinanse*>(AParam)};
+}
+
 void TfrmDokumentyKsiegoweTemplate::Install() {
-    const int dzien = ArgsAsInteger(0);
+    const TKontekstDokumentuKsiegowego& kontekst = Kontekst<TKontekstDokumentuKsiegowego>();
+    const int dzien = kontekst.DzienRozliczenia;
     FDataRozliczenia = dzien < 1 ? KvnClock::Instance().Now().date() : QDate(1899, 12, 30).addDays(dzien);
     // Stored as they come: a descendant's setter may act on a document, and none is open yet.
-    FPacjent = ArgsAsInteger(1);
-    FFirma = ArgsAsInteger(2);
+    FPacjent = kontekst.Pacjent;
+    FFirma = kontekst.Firma;
     FdmDokumentyKsiegowe->Pacjent = FPacjent;
     FdmDokumentyKsiegowe->Firma = FFirma;
-    FDomyslnyRejestr = ArgsAsInteger(3);
-    FBezCzyszczeniaPacjentaFirmy = ArgsAsBoolean(4);
+    FDomyslnyRejestr = kontekst.DomyslnyRejestr;
+    FBezCzyszczeniaPacjentaFirmy = kontekst.BezCzyszczeniaPacjentaFirmy;
     actOdblokowanie->setVisible(JestSysdba());
     if (!Installed()) {
-        FobjFinanse = dynamic_cast<TobjFinanse*>(ParamObject());
+        FobjFinanse = kontekst.Finanse;
         if (!FobjFinanse) {
             FWlasnyObjFinanse = std::make_unique<TobjFinanse>(nullptr, nullptr);
             FWlasnyObjFinanse->SetPodmiot(0);

@@ -24,6 +24,22 @@ class TobjFinanse;
 class TprnPK;
 class TskDokumentyKsiegowe;
 
+// What an accounting document window is opened on: the settlement date as a day number (today
+// below 1), the patient and the firm it works for, the default register, whether the patient and
+// firm stay when the data are cleared, and the caller's finance context (none: the window keeps
+// its own).
+struct TKontekstDokumentuKsiegowego {
+    static constexpr const char* Opis = "dzień rozliczenia, pacjent, firma i kontekst finansowy";
+    int DzienRozliczenia = 0;
+    int Pacjent = 0;
+    int Firma = 0;
+    int DomyslnyRejestr = 0;
+    bool BezCzyszczeniaPacjentaFirmy = false;
+    TobjFinanse* Finanse = nullptr;
+    // Arguments 0 to 4 in the order of the members; the parameter object the finance context.
+    static TKontekstDokumentuKsiegowego ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // The template of the register windows of accounting and stock documents. It owns one accounting
 // module and shows its current document, memo and posting lines; it keeps the list of registers
 // of one type and year with the user's rights on each, the current year, month, register and
@@ -38,8 +54,7 @@ public:
     explicit TfrmDokumentyKsiegoweTemplate(QWidget* parent = nullptr);
     ~TfrmDokumentyKsiegoweTemplate() override;
 
-    // Arguments: 0 settlement date as a day number (today below 1), 1 patient, 2 firm, 3 default
-    // register, 4 keep patient and firm when the data are cleared.
+    // Reads the context above.
     void Install() override;
     // Refuses while anything is being edited, then clears the document (whose checks may refuse).
     void CloseTest() override;

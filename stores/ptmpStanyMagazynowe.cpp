@@ -90,9 +90,13 @@ QString TprnStanyMagazynoweTemplate::WzorzecRaportu(const QString& AKod) const {
     return QStringLiteral(":/stores/printouts/SMG_%1.xml").arg(AKod);
 }
 
+TKontekstRaportowMagazynu TKontekstRaportowMagazynu::ZArgumentow(const TKvnArgs&, QObject* AParam) {
+    return {qobject_cast<TobjMagazynu*>(AParam)};
+}
+
 void TprnStanyMagazynoweTemplate::Install() {
     if (!Installed()) {
-        FobjMagazynu = qobject_cast<TobjMagazynu*>(ParamObject());
+        FobjMagazynu = Kontekst<TKontekstRaportowMagazynu>().Magazyn;
         if (!FobjMagazynu)
             throw EKvnError(QStringLiteral("Brak obiektu magazynu dla raportów stanów magazynowych"));
         FdmProdukty = FobjMagazynu->dmProduktyMagazynu();

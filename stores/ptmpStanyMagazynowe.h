@@ -16,9 +16,17 @@ class TobjMagazynu;
 class TskFirmy;
 class TskZaklady;
 
+// The store object the stock reports work over (the window makes none).
+struct TKontekstRaportowMagazynu {
+    static constexpr const char* Opis = "obiekt magazynu";
+    TobjMagazynu* Magazyn = nullptr;
+    // The parameter object is the store object.
+    static TKontekstRaportowMagazynu ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Raporty dla stanów magazynowych": the documents that moved a product or a stock record over a
-// period ("WDP", "WDS") and its stock by batch on a day ("SPP", "SPS"), over the store object given
-// as the parameter object (the window makes none). The four reports share one open-data object in
+// period ("WDP", "WDS") and its stock by batch on a day ("SPP", "SPS"), over the context's store
+// object. The four reports share one open-data object in
 // the state STANYPRODUKTYMAGAZYNU, read by the stock-document module's turnover list. The product
 // reports of a store of unit group "T" cover every store; the stock-record reports their store.
 class TprnStanyMagazynoweTemplate : public TkvnPrintoutForm {

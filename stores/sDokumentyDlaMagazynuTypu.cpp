@@ -84,11 +84,23 @@ void TskDokumentyDlaMagazynuTypu::Zarejestruj(bool AZarejestruj) {
     }
 }
 
+TKontekstWyboruDokumentuMagazynowego TKontekstWyboruDokumentuMagazynowego::ZArgumentow(const TKvnArgs& AArgs,
+                                                                                       QObject* AParam) {
+    return {qobject_cast<TdmDokumentyMagazynowe*>(AParam),
+            AArgs.ArgsAsString(0),
+            AArgs.ArgsAsString(1),
+            AArgs.ArgsAsInteger(2),
+            AArgs.ArgsAsInteger(3),
+            AArgs.ArgsAsString(4),
+            AArgs.ArgsAsInteger(5)};
+}
+
 void TskDokumentyDlaMagazynuTypu::Install() {
+    const TKontekstWyboruDokumentuMagazynowego& kontekst = Kontekst<TKontekstWyboruDokumentuMagazynowego>();
     FInstalacja = true;
     const auto koniec = qScopeGuard([this] { FInstalacja = false; });
     if (!Installed()) {
-        FdmDokumentyMagazynowe = qobject_cast<TdmDokumentyMagazynowe*>(ParamObject());
+        FdmDokumentyMagazynowe = kontekst.DokumentyMagazynowe;
         if (FdmDokumentyMagazynowe)
             DataSource->SetDataSet(FdmDokumentyMagazynowe->WykazDokumentowMagazynu());
         Zarejestruj(true);
@@ -99,23 +111,23 @@ void TskDokumentyDlaMagazynuTypu::Install() {
             if (!linie.isEmpty())
                 box->SetValue(linie.first().section(u'=', 0, 0));
         };
-        slownik(Rejestr, ArgsAsString(0));
-        slownik(Magazyny, ArgsAsString(1));
+        slownik(Rejestr, kontekst.Rejestry);
+        slownik(Magazyny, kontekst.Magazyny);
     }
-    if (!ArgsAsString(4).isEmpty())
-        Rejestr->SetValue(ArgsAsString(4));
-    if (ArgsAsInteger(2) > 0)
-        ORok->SetValue(QString::number(ArgsAsInteger(2)));
-    if (ArgsAsInteger(3) > 0)
-        OMiesiac->SetValue(QString::number(ArgsAsInteger(3)));
+    if (!kontekst.Rejestr.isEmpty())
+        Rejestr->SetValue(kontekst.Rejestr);
+    if (kontekst.Rok > 0)
+        ORok->SetValue(QString::number(kontekst.Rok));
+    if (kontekst.Miesiac > 0)
+        OMiesiac->SetValue(QString::number(kontekst.Miesiac));
     // The boxes write their values into the conditions as they are set; the firm is the caller's.
     FWarunki.FieldByName(QStringLiteral("WykazDokumentowMagazynuTyp"))->SetAsString(Rejestr->Value());
     FWarunki.FieldByName(QStringLiteral("WykazDokumentowMagazynuMagazyn"))->SetAsInteger(Magazyny->IValue());
     FWarunki.FieldByName(QStringLiteral("WykazDokumentowMagazynuRok"))->SetAsString(ORok->Value());
     FWarunki.FieldByName(QStringLiteral("WykazDokumentowMagazynuMiesiac"))->SetAsString(OMiesiac->Value());
     TKvnOpenDataField* firma = FWarunki.FieldByName(QStringLiteral("WykazDokumentowMagazynuFirma"));
-    if (ArgsAsInteger(5) != firma->AsInteger()) {
-        firma->SetAsInteger(ArgsAsInteger(5));
+    if (kontekst.Firma != firma->AsInteger()) {
+        firma->SetAsInteger(kontekst.Firma);
         if (FdmDokumentyMagazynowe)
             FdmDokumentyMagazynowe->WykazDokumentowMagazynu()->Close();
     }

@@ -9,11 +9,26 @@ class TKvnComboBox;
 class TKvnEdit;
 class TdmDokumentyMagazynowe;
 
-// The stock-document look-up ("Wybór dokumentu") over the document list of the caller's
-// stock-document module, given as the parameter object (the window never frees it). Arguments:
-// 0 the register dictionary and 1 the store dictionary (lines code=name; each box starts on its
-// first item), 2 year, 3 month, 4 the register to preselect, 5 the firm whose documents are
-// listed. Typing a number moves to the first document whose number begins with it.
+// What the stock-document look-up is opened on: the caller's stock-document module (the window
+// never frees it), the register dictionary and the store dictionary (lines code=name; each box
+// starts on its first item), year, month (0 each: as the box stands), the register to preselect
+// and the firm whose documents are listed.
+struct TKontekstWyboruDokumentuMagazynowego {
+    static constexpr const char* Opis = "rejestry, magazyny i moduł dokumentów magazynowych";
+    TdmDokumentyMagazynowe* DokumentyMagazynowe = nullptr;
+    QString Rejestry;
+    QString Magazyny;
+    int Rok = 0;
+    int Miesiac = 0;
+    QString Rejestr;
+    int Firma = 0;
+    // Arguments 0 the registers, 1 the stores, 2 year, 3 month, 4 the register, 5 the firm; the
+    // parameter object the module.
+    static TKontekstWyboruDokumentuMagazynowego ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
+// The stock-document look-up ("Wybór dokumentu") over the document list of the context's module.
+// Typing a number moves to the first document whose number begins with it.
 class TskDokumentyDlaMagazynuTypu : public TkvnSeekForm {
     Q_OBJECT
 

@@ -39,12 +39,16 @@ TskIndeks::~TskIndeks() {
     DataSource->SetDataSet(nullptr);
 }
 
+TKontekstWyboruIndeksu TKontekstWyboruIndeksu::ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+    QString typ = AArgs.ArgsAsChar(0).trimmed();
+    if (typ.isEmpty())
+        typ = AArgs.ArgsAsString(0).trimmed().left(1);
+    return {typ};
+}
+
 void TskIndeks::Install() {
     if (!Installed()) {
-        // A text argument counts as its first letter.
-        QString typ = ArgsAsChar(0).trimmed();
-        if (typ.isEmpty())
-            typ = ArgsAsString(0).trimmed().left(1);
+        const QString typ = Kontekst<TKontekstWyboruIndeksu>().Typ.trimmed();
         m_warunki.FieldByName(QStringLiteral("typ"))->SetAsString(typ);
         if (!typ.isEmpty())
             m_dmProdukty->SetTypMaterialu(typ);

@@ -9,9 +9,18 @@ class TKvnComboBox;
 class TKvnEdit;
 class TdmProduktyMagazynu;
 
+// What the index look-up is opened on: the material type.
+struct TKontekstWyboruIndeksu {
+    static constexpr const char* Opis = "typ materiału";
+    // "M" materials, any other drugs.
+    QString Typ;
+    // Argument 0 the type letter; a text counts as its first letter.
+    static TKontekstWyboruIndeksu ZArgumentow(const TKvnArgs& AArgs, QObject*);
+};
+
 // The index look-up ("Wybór grupy produktów"): index entries of a material type by a fragment of
-// the name or international name and by kind, over a product module of its own. Argument 0: the
-// material type letter ("M" materials, any other drugs).
+// the name or international name and by kind, over a product module of its own, for the material
+// type of the context above.
 class TskIndeks : public TkvnSeekForm {
     Q_OBJECT
 

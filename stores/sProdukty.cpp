@@ -98,11 +98,25 @@ void TskProdukty::Zarejestruj(bool AZarejestruj) {
     DlaMaterialu->RegisterOpenDataObject(QStringLiteral("DlaIndeksu"), &m_warunki);
 }
 
-void TskProdukty::Install() {
-    QString typ = ArgsAsChar(0).trimmed();
+TKontekstWyboruProduktu TKontekstWyboruProduktu::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    QString typ = AArgs.ArgsAsChar(0).trimmed();
     if (typ.isEmpty())
-        typ = ArgsAsString(0).trimmed().left(1);
-    const int zaklad = ArgsAsInteger(1);
+        typ = AArgs.ArgsAsString(0).trimmed().left(1);
+    return {typ,
+            AArgs.ArgsAsInteger(1),
+            AArgs.ArgsAsString(2),
+            AArgs.ArgsAsBoolean(3),
+            AArgs.ArgsAsInteger(4),
+            AArgs.ArgsAsString(5),
+            AArgs.ArgsAsBoolean(6),
+            AArgs.ArgsAsInteger(7),
+            qobject_cast<TKvnClientDataSet*>(AParam)};
+}
+
+void TskProdukty::Install() {
+    const TKontekstWyboruProduktu& kontekst = Kontekst<TKontekstWyboruProduktu>();
+    const QString typ = kontekst.Typ.trimmed();
+    const int zaklad = kontekst.Zaklad;
     m_instalacja = true;
     const auto koniec = qScopeGuard([this] { m_instalacja = false; });
     if (!Installed()) {
@@ -114,10 +128,11 @@ void TskProdukty::Install() {
         const bool leki = typ != u"M";
         if (zaklad > 0) {
             m_warunki.FieldByName(QStringLiteral("zaklad"))->SetAsInteger(zaklad);
-            WReceptariuszu->setText(QStringLiteral("W receptatiuszu dla : ") + ArgsAsString(2).trimmed());
+            WReceptariuszu->setText(QStringLiteral("W receptatiuszu dla : ") +
+                                    kontekst.NazwaZakladu.trimmed());
         }
         WReceptariuszu->setVisible(zaklad > 0 && leki);
-        m_stany = zaklad > 0 && ArgsAsBoolean(3);
+        m_stany = zaklad > 0 && kontekst.Stany;
         Niezerowe->setVisible(m_stany);
         if (TKvnGridColumn* k = DataList->ColumnByFieldName(QStringLiteral("StanBiezacyZakladuOpk")))
             k->Visible = m_stany;
@@ -129,9 +144,9 @@ void TskProdukty::Install() {
             kCalculate, QStringLiteral("MAGAZYN"), m_stany ? zaklad : 0);
         Zarejestruj(true);
     }
-    const int indeks = ArgsAsInteger(4);
+    const int indeks = kontekst.Indeks;
     m_warunki.FieldByName(QStringLiteral("indeks"))->SetAsInteger(indeks);
-    const QString tekst = ArgsAsString(5).trimmed();
+    const QString tekst = kontekst.Tekst.trimmed();
     if (indeks <= 0) {
         DlaMaterialu->setVisible(false);
         DlaMaterialu->setChecked(false);
@@ -142,12 +157,12 @@ void TskProdukty::Install() {
     } else {
         DlaMaterialu->setVisible(true);
         DlaMaterialu->setText(QStringLiteral("Dla grupy : ") + tekst);
-        if (ArgsAsBoolean(6) && !DlaMaterialu->isChecked()) {
+        if (kontekst.TylkoIndeks && !DlaMaterialu->isChecked()) {
             m_dmProdukty->WykazProduktow()->Close();
             DlaMaterialu->setChecked(true);
         }
     }
-    m_warunki.FieldByName(QStringLiteral("RecepturaProduktu"))->SetAsInteger(ArgsAsInteger(7));
+    m_warunki.FieldByName(QStringLiteral("RecepturaProduktu"))->SetAsInteger(kontekst.Receptura);
     TkvnSeekForm::Install();
     if (!m_dmProdukty->WykazProduktow()->Active())
         OpenData(false);
@@ -166,7 +181,7 @@ void TskProdukty::OpenData(bool) {
 }
 
 void TskProdukty::SetResult() {
-    auto* wiersz = qobject_cast<TKvnClientDataSet*>(ParamObject());
+    TKvnClientDataSet* wiersz = Kontekst<TKontekstWyboruProduktu>().Wywolujacy;
     if (!wiersz || SeekResultKey <= 0)
         return;
     wiersz->QuickExecSQL({QStringLiteral("SELECT * FROM Produkty WHERE KLUCZ = :klucz")},

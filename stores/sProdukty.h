@@ -7,17 +7,35 @@
 
 class QLabel;
 class TKvnCheckBox;
+class TKvnClientDataSet;
 class TKvnComboBox;
 class TKvnEdit;
 class TdmProduktyMagazynu;
 
-// The product look-up ("Wybór produktu") over a product module of its own. Arguments: 0 the
-// material type ("M" materials, any other drugs), 1 the unit (0: none) of the formulary and the
-// stock, 2 its name, 3 show the unit's current stock, 4 an index entry to restrict to, 5 with an
-// index entry its name, without one a name to search for, 6 start restricted to the index entry,
-// 7 the recipe condition (1 with a recipe, -1 without, 0 any). The search boxes are bound to the
-// named values the module's filtered list reads. A pick hands the caller the product's row; a
-// client dataset given as parameter object is opened on the product's own row.
+// What the product look-up is opened on: the material type ("M" materials, any other drugs), the
+// unit (0: none) of the formulary and the stock, its name, whether the unit's current stock shows,
+// an index entry to restrict to, with an index entry its name and without one a name to search
+// for, whether it starts restricted to the index entry, the recipe condition (1 with a recipe, -1
+// without, 0 any), and the caller's client dataset to open on the product's own row.
+struct TKontekstWyboruProduktu {
+    static constexpr const char* Opis = "warunki wyboru produktu";
+    QString Typ;
+    int Zaklad = 0;
+    QString NazwaZakladu;
+    bool Stany = false;
+    int Indeks = 0;
+    QString Tekst;
+    bool TylkoIndeks = false;
+    int Receptura = 0;
+    TKvnClientDataSet* Wywolujacy = nullptr;
+    // Arguments 0 the type letter (a text counts as its first letter), 1 to 7 in the order of
+    // the members; the parameter object the caller's dataset.
+    static TKontekstWyboruProduktu ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
+// The product look-up ("Wybór produktu") over a product module of its own, on the context above.
+// The search boxes are bound to the named values the module's filtered list reads. A pick hands
+// the caller the product's row.
 class TskProdukty : public TkvnSeekForm {
     Q_OBJECT
 

@@ -103,18 +103,31 @@ void TskStanyMagazynowe::Zarejestruj(bool AZarejestruj) {
     TypWizyty->UnRegisterOpenDataObject(QStringLiteral("OpisTypuWizyty"), &FWarunki);
 }
 
+TKontekstWyboruStanu TKontekstWyboruStanu::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {qobject_cast<TdmStanyMagazynowe*>(AParam),
+            AArgs.ArgsAsChar(0),
+            AArgs.ArgsAsInteger(1),
+            AArgs.ArgsAsBoolean(2),
+            AArgs.ArgsAsInteger(3),
+            AArgs.ArgsAsInteger(4),
+            AArgs.ArgsAsBoolean(5),
+            AArgs.ArgsAsBoolean(6),
+            AArgs.ArgsAsString(7)};
+}
+
 void TskStanyMagazynowe::Install() {
-    const QString typ = ArgsAsChar(0).trimmed();
+    const TKontekstWyboruStanu& kontekst = Kontekst<TKontekstWyboruStanu>();
+    const QString typ = kontekst.Typ.trimmed();
     FInstalacja = true;
     const auto koniec = qScopeGuard([this] { FInstalacja = false; });
     if (!Installed()) {
-        FdmStanyMagazynowe = qobject_cast<TdmStanyMagazynowe*>(ParamObject());
+        FdmStanyMagazynowe = kontekst.StanyMagazynowe;
         if (FdmStanyMagazynowe)
             DataSource->SetDataSet(FdmStanyMagazynowe->WykazStanow());
         Zarejestruj(true);
         Grupa->SetDictionary(typ == u"M" ? QStringLiteral("GrupyMaterialow") : QStringLiteral("GrupyLeku"));
     }
-    const int zaklad = ArgsAsInteger(1);
+    const int zaklad = kontekst.Zaklad;
     if (zaklad != FZaklad && FdmStanyMagazynowe) {
         FdmStanyMagazynowe->WykazStanow()->Close();
         // Only a store that keeps its stock by visit type narrows the list to the caller's visit
@@ -130,26 +143,26 @@ void TskStanyMagazynowe::Install() {
             TypWizyty->SetValue(QString());
     }
     FZaklad = zaklad;
-    const bool niezerowe = ArgsAsBoolean(2);
+    const bool niezerowe = kontekst.Niezerowe;
     DataList->clearSelection();
-    DataList->setSelectionMode(ArgsAsBoolean(5) ? QAbstractItemView::ExtendedSelection
-                                                : QAbstractItemView::SingleSelection);
+    DataList->setSelectionMode(kontekst.WieleWierszy ? QAbstractItemView::ExtendedSelection
+                                                     : QAbstractItemView::SingleSelection);
     FWarunki.FieldByName(QStringLiteral("TypWykazuStanow"))->SetAsString(typ);
     // The look-up offers only what may be given out.
     FWarunki.FieldByName(QStringLiteral("StatusWykazuStanow"))->SetAsString(QStringLiteral("A"));
     FWarunki.FieldByName(QStringLiteral("ZakladWykazuStanow"))->SetAsInteger(zaklad);
-    FWarunki.FieldByName(QStringLiteral("PacjentWykazuStanow"))->SetAsInteger(ArgsAsInteger(3));
-    FWarunki.FieldByName(QStringLiteral("PobytWykazuStanow"))->SetAsInteger(ArgsAsInteger(4));
-    if (FWgTypuWizyty && !ArgsAsString(7).trimmed().isEmpty()) {
-        TypWizyty->SetValue(ArgsAsString(7).trimmed());
+    FWarunki.FieldByName(QStringLiteral("PacjentWykazuStanow"))->SetAsInteger(kontekst.Pacjent);
+    FWarunki.FieldByName(QStringLiteral("PobytWykazuStanow"))->SetAsInteger(kontekst.Pobyt);
+    if (FWgTypuWizyty && !kontekst.TypWizyty.trimmed().isEmpty()) {
+        TypWizyty->SetValue(kontekst.TypWizyty.trimmed());
         // A visit type the dictionary does not know still narrows the list.
-        FWarunki.FieldByName(QStringLiteral("TypWizyty"))->SetAsString(ArgsAsString(7).trimmed());
+        FWarunki.FieldByName(QStringLiteral("TypWizyty"))->SetAsString(kontekst.TypWizyty.trimmed());
     } else if (!FWgTypuWizyty) {
         FWarunki.FieldByName(QStringLiteral("TypWizyty"))->SetAsString(QString());
     }
     if (niezerowe)
         TylkoNiezerowe->setChecked(true);
-    TylkoNiezerowe->setEnabled(!niezerowe || ArgsAsBoolean(6));
+    TylkoNiezerowe->setEnabled(!niezerowe || kontekst.NiezeroweDoWylaczenia);
     for (const char* pole : {"POSTAC", "OPIS", "NazwImie"})
         if (TKvnGridColumn* k = DataList->ColumnByFieldName(QString::fromLatin1(pole)))
             k->Visible = typ == u"L";

@@ -17,11 +17,29 @@ struct TWybranyStan {
     int Klucz = 0;
 };
 
-// The stock look-up ("Wybór stanu") over the caller's stock-records module, given as the
-// parameter object. Arguments: 0 material type, 1 store, 2 only non-zero stock, 3 patient, 4 stay,
-// 5 several rows may be chosen, 6 the non-zero box may be switched off, 7 the visit type (it
-// narrows the list only for a store whose stock is kept by visit type, DoraviziWgTypuWizyty). The
-// caller's result callback reads the chosen rows through WybraneStany.
+// What the stock look-up is opened on: the caller's stock-records module, the material type, the
+// store, only non-zero stock, the patient, the stay, whether several rows may be chosen, whether
+// the non-zero box may be switched off, and the visit type (it narrows the list only for a store
+// whose stock is kept by visit type, DoraviziWgTypuWizyty).
+struct TKontekstWyboruStanu {
+    static constexpr const char* Opis = "magazyn i moduł stanów magazynowych";
+    TdmStanyMagazynowe* StanyMagazynowe = nullptr;
+    QString Typ;
+    int Zaklad = 0;
+    bool Niezerowe = false;
+    int Pacjent = 0;
+    int Pobyt = 0;
+    bool WieleWierszy = false;
+    bool NiezeroweDoWylaczenia = false;
+    QString TypWizyty;
+    // Arguments 0 the material type letter, 1 the store, 2 non-zero, 3 the patient, 4 the stay,
+    // 5 several rows, 6 the non-zero box switchable, 7 the visit type; the parameter object the
+    // module.
+    static TKontekstWyboruStanu ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
+// The stock look-up ("Wybór stanu") on the context above. The caller's result callback reads the
+// chosen rows through WybraneStany.
 class TskStanyMagazynowe : public TkvnSeekForm {
     Q_OBJECT
 

@@ -130,9 +130,13 @@ void TfrmStanyMagazynuTemplate::BudujAkcje() {
     actWyczysc->setText(QStringLiteral("Wyczyść formę"));
 }
 
+TKontekstStanuMagazynu TKontekstStanuMagazynu::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {qobject_cast<TobjFinanse*>(AParam), AArgs.ArgsAsInteger(0)};
+}
+
 void TfrmStanyMagazynuTemplate::Install() {
     if (!Installed()) {
-        FobjFinanse = qobject_cast<TobjFinanse*>(ParamObject());
+        FobjFinanse = Kontekst<TKontekstStanuMagazynu>().Finanse;
         FobjMagazynu = std::make_unique<TobjMagazynu>();
         FobjMagazynu->Utworz(FobjFinanse);
         FdmProdukty = FobjMagazynu->dmProduktyMagazynu();
@@ -145,7 +149,7 @@ void TfrmStanyMagazynuTemplate::Install() {
     }
     TkvnEditForm::Install();
     FStanZParametru = false;
-    FStan = ArgsAsInteger(0);
+    FStan = Kontekst<TKontekstStanuMagazynu>().Stan;
     if (FStan > 0) {
         FobjMagazynu->OtworzStanMagazynu(FStan);
         FStanZParametru = true;

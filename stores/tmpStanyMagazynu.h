@@ -19,10 +19,20 @@ class TobjFinanse;
 class TobjMagazynu;
 class TskStanyMagazynowe;
 
+// What a store's stock window is opened on: the financial context its store object is made on,
+// and a stock record that stays the window's record (0 none).
+struct TKontekstStanuMagazynu {
+    static constexpr const char* Opis = "kontekst finansowy i stan magazynowy";
+    TobjFinanse* Finanse = nullptr;
+    int Stan = 0;
+    // Argument 0 the stock record; the parameter object the financial context.
+    static TKontekstStanuMagazynu ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // The template of a store's stock window: one stock record with its product, index entry and
-// monthly turnover, over a store object the window makes on the financial context given as the
-// parameter object. The user finds a record, corrects it, saves, cancels or deletes it; a record
-// given as argument 0 stays the window's record (no search, no clear). The descendant fills
+// monthly turnover, over a store object the window makes on the context's financial context.
+// The user finds a record, corrects it, saves, cancels or deletes it; a record given in the
+// context stays the window's record (no search, no clear). The descendant fills
 // OpisPanel with its fields and the print action.
 class TfrmStanyMagazynuTemplate : public TkvnEditForm {
     Q_OBJECT

@@ -862,9 +862,9 @@ void TdmFirmy::ZapiszTestKonta(int AKlucz, const QDate& AStanNa, const QString& 
 void TdmFirmy::HistoriaSprawdzaniaNIP() {
     QPointer<TskTestyVat> okno;
     TOpenFormParams params;
-    params.Args = {m_klucz, MaWiersz(*m_firmy)
-                                ? m_firmy->FieldByName(QStringLiteral("NazwaIAdres")).AsString()
-                                : QString()};
+    params.Kontekst = TKontekstTestowVat{
+        m_klucz,
+        MaWiersz(*m_firmy) ? m_firmy->FieldByName(QStringLiteral("NazwaIAdres")).AsString() : QString()};
     params.Modal = true;
     params.DeleteAfterClose = true;
     OpenForm(okno, params);
@@ -874,10 +874,10 @@ void TdmFirmy::HistoriaSprawdzaniaNIP() {
 void TdmFirmy::HistoriaSprawdzaniaKont() {
     QPointer<TskTestyKont> okno;
     TOpenFormParams params;
-    params.Args = {m_klucz, MaWiersz(*m_firmy)
-                                ? m_firmy->FieldByName(QStringLiteral("NazwaIAdres")).AsString()
-                                : QString()};
-    params.ParamObject = this;
+    params.Kontekst = TKontekstTestowKont{
+        m_klucz,
+        MaWiersz(*m_firmy) ? m_firmy->FieldByName(QStringLiteral("NazwaIAdres")).AsString() : QString(),
+        this};
     params.Modal = true;
     params.DeleteAfterClose = true;
     OpenForm(okno, params);

@@ -85,6 +85,10 @@ TskFirmy::~TskFirmy() {
     cbAktywna->UnRegisterOpenDataObject(QStringLiteral("OpisAktywnosci"), m_openDataObject.get());
 }
 
+TKontekstWyboruFirmy TKontekstWyboruFirmy::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {AArgs.ArgsAsInteger(0), AArgs.ArgsAsString(1), qobject_cast<TKvnClientDataSet*>(AParam)};
+}
+
 void TskFirmy::Install() {
     if (!Installed()) {
         SetFormState(QStringLiteral("MEDYCYNA"), true);
@@ -94,14 +98,14 @@ void TskFirmy::Install() {
              QStringLiteral("AdrMiejscowosc=Miejscowość"), QStringLiteral("AdrUlica=Ulica"),
              QStringLiteral("Klucz=Identyfikator systemowy")});
         cbRodzaj->SetValue(QStringLiteral("NIP"));
-        if (ArgsCount() > 1 && !ArgsAsString(1).trimmed().isEmpty()) {
-            m_grupaFirm = ArgsAsString(1).trimmed();
+        if (!Kontekst<TKontekstWyboruFirmy>().Grupa.trimmed().isEmpty()) {
+            m_grupaFirm = Kontekst<TKontekstWyboruFirmy>().Grupa.trimmed();
             cbGrupa->SetValue(m_grupaFirm);
         }
     }
     TkvnSeekForm::Install();
     OstatnioWybranaFirma.clear();
-    m_trybOtwarcia = ArgsCount() > 0 ? ArgsAsInteger(0) : 0;
+    m_trybOtwarcia = Kontekst<TKontekstWyboruFirmy>().Tryb;
     const bool wspolnoty = m_trybOtwarcia == 1;
     setWindowTitle(wspolnoty             ? QStringLiteral("Wybór wspólnoty")
                    : m_trybOtwarcia == 2 ? QStringLiteral("Wybór podmiotu finansowego")
@@ -128,7 +132,7 @@ void TskFirmy::SetResult() {
         return;
     const int klucz = firmy->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     if (klucz > 0) {
-        if (auto* wywolujacy = qobject_cast<TKvnClientDataSet*>(ParamObject())) {
+        if (TKvnClientDataSet* wywolujacy = Kontekst<TKontekstWyboruFirmy>().Wywolujacy) {
             if (auto* dm = qobject_cast<TdmFirmy*>(wywolujacy->parent()); dm && dm->Firmy() == wywolujacy)
                 dm->FirmyOtworz(klucz);
             else

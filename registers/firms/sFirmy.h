@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class TKvnClientDataSet;
 class TKvnComboBox;
 class TKvnEdit;
 class TKvnOpenDataObject;
@@ -12,9 +13,20 @@ class TdmFirmy;
 // The name of the firm last chosen in a firm look-up.
 inline QString OstatnioWybranaFirma;
 
+// What the firm look-up is opened on: the mode (0 firms, 1 housing cooperatives, 2 financial
+// entities, 3 firms that are no housing cooperative), a group to preset, and the caller's data
+// set the pick is opened in.
+struct TKontekstWyboruFirmy {
+    static constexpr const char* Opis = "warunki wyboru firmy";
+    int Tryb = 0;
+    QString Grupa;
+    TKvnClientDataSet* Wywolujacy = nullptr;
+    // Arguments 0 the mode, 1 the group; the parameter object the caller's data set.
+    static TKontekstWyboruFirmy ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // The firm look-up ("Wybór firmy"): a fragment of the name, a kind of identifier with its value,
-// the group and the activity. Argument 0 is the mode (0 firms, 1 housing cooperatives, 2
-// financial entities, 3 firms that are no housing cooperative), argument 1 a group to preset.
+// the group and the activity, in the mode of the context above.
 class TskFirmy : public TkvnSeekForm {
     Q_OBJECT
 

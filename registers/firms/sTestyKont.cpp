@@ -91,8 +91,12 @@ void TskTestyKont::BudujStrony() {
     static_cast<QVBoxLayout*>(layout())->addWidget(Strony);
 }
 
+TKontekstTestowKont TKontekstTestowKont::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {AArgs.ArgsAsInteger(0), AArgs.ArgsAsString(1), qobject_cast<TdmFirmy*>(AParam)};
+}
+
 TdmFirmy* TskTestyKont::dmFirmy() const {
-    return qobject_cast<TdmFirmy*>(ParamObject());
+    return Kontekst<TKontekstTestowKont>().Firmy;
 }
 
 bool TskTestyKont::Sprawdzenie() const {
@@ -134,9 +138,10 @@ void TskTestyKont::PokazDane() {
 }
 
 void TskTestyKont::Install() {
-    setWindowTitle(kTytul + QStringLiteral(" : ") + ArgsAsString(1));
+    const TKontekstTestowKont& kontekst = Kontekst<TKontekstTestowKont>();
+    setWindowTitle(kTytul + QStringLiteral(" : ") + kontekst.OpisFirmy);
     TkvnSeekForm::Install();
-    TdmFirmy::TestyKontOtworz(*m_testy, ArgsAsInteger(0));
+    TdmFirmy::TestyKontOtworz(*m_testy, kontekst.Firma);
     m_testy->Last();
     PokazDane();
 }

@@ -11,9 +11,19 @@ class TKvnAction;
 class TKvnClientDataSet;
 class TdmFirmy;
 
-// "Historia sprawdzeń kont bankowych": the White List requests of one firm (argument 0 its key,
-// argument 1 its description; the firm module as parameter object), oldest first, with the data of
-// the current row's answer below the grid, printable.
+// Whose bank account checks the history shows: the firm's key, its description for the caption,
+// and the firm module that reads the answers.
+struct TKontekstTestowKont {
+    static constexpr const char* Opis = "firma historii sprawdzeń kont i moduł firm";
+    int Firma = 0;
+    QString OpisFirmy;
+    TdmFirmy* Firmy = nullptr;
+    // Arguments 0 the firm's key, 1 its description; the parameter object the firm module.
+    static TKontekstTestowKont ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
+// "Historia sprawdzeń kont bankowych": the White List requests of the context's firm, oldest first, with the
+// data of the current row's answer below the grid, printable.
 class TskTestyKont : public TkvnSeekForm {
     Q_OBJECT
 

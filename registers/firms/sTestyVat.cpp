@@ -58,9 +58,10 @@ TskTestyVat::TskTestyVat(QWidget* parent) : TkvnSeekForm(parent) {
 
 void TskTestyVat::Install() {
     const QString tytul = QStringLiteral("Historia sprawdzeń VAT");
-    setWindowTitle(tytul + QStringLiteral(" : ") + ArgsAsString(1));
+    const TKontekstTestowVat& kontekst = Kontekst<TKontekstTestowVat>();
+    setWindowTitle(tytul + QStringLiteral(" : ") + kontekst.OpisFirmy);
     TkvnSeekForm::Install();
-    TdmFirmy::TestyVatOtworz(*m_testy, ArgsAsInteger(0));
+    TdmFirmy::TestyVatOtworz(*m_testy, kontekst.Firma);
     m_testy->Last();
 }
 

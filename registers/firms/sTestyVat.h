@@ -6,8 +6,18 @@ class QPagedPaintDevice;
 class TKvnAction;
 class TKvnClientDataSet;
 
-// "Historia sprawdzeń VAT": the VAT status checks of one firm (argument 0 its key, argument 1 its
-// description), oldest first, printable.
+// Whose VAT checks the history shows: the firm's key and its description for the caption.
+struct TKontekstTestowVat {
+    static constexpr const char* Opis = "firma historii sprawdzeń VAT";
+    int Firma = 0;
+    QString OpisFirmy;
+    // Arguments 0 the firm's key, 1 its description.
+    static TKontekstTestowVat ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+        return {AArgs.ArgsAsInteger(0), AArgs.ArgsAsString(1)};
+    }
+};
+
+// "Historia sprawdzeń VAT": the VAT status checks of the context's firm, oldest first, printable.
 class TskTestyVat : public TkvnSeekForm {
     Q_OBJECT
 

@@ -88,26 +88,34 @@ TSkWyborCeny::~TSkWyborCeny() {
         Aktywnosc->UnRegisterOpenDataObject(QStringLiteral("OpisAktywnosci"), m_openDataObject.get());
 }
 
+TKontekstWyboruCeny TKontekstWyboruCeny::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {AArgs.ArgsAsString(0),  AArgs.ArgsAsInteger(1),  AArgs.ArgsAsInteger(2),
+            AArgs.ArgsAsInteger(3), AArgs.ArgsAsString(4),   AArgs.ArgsAsInteger(5),
+            AArgs.ArgsAsInteger(6), AArgs.ArgsAsString(7),   AArgs.ArgsAsString(8),
+            AArgs.ArgsAsBoolean(9), AArgs.ArgsAsBoolean(10), qobject_cast<TdmCennikiSprzedazy*>(AParam)};
+}
+
 void TSkWyborCeny::Install() {
-    const QString k = ArgsAsInteger(1) > 0 ? QString::number(ArgsAsInteger(1)) : QString();
+    const TKontekstWyboruCeny& kontekst = Kontekst<TKontekstWyboruCeny>();
+    const QString k = kontekst.Cennik > 0 ? QString::number(kontekst.Cennik) : QString();
     QString wybrany = k;
     if (Installed()) {
-        m_zmiany = k != Cennik->Value() || ArgsAsInteger(3) != m_firmaWywolania ||
-                   ZDniaLiczbowego(ArgsAsInteger(5)) != m_data || ArgsAsInteger(6) != m_iMarza ||
-                   ArgsAsString(7) != m_pakietyOferowane || ArgsAsString(8) != Pakiety->Value();
+        m_zmiany = k != Cennik->Value() || kontekst.Firma != m_firmaWywolania ||
+                   ZDniaLiczbowego(kontekst.DzienSprzedazy) != m_data || kontekst.Marza != m_iMarza ||
+                   kontekst.PakietyOferowane != m_pakietyOferowane || kontekst.Pakiet != Pakiety->Value();
     } else {
         m_zmiany = true;
-        m_dmCennikiSprzedazy = qobject_cast<TdmCennikiSprzedazy*>(ParamObject());
+        m_dmCennikiSprzedazy = kontekst.CennikiSprzedazy;
         if (!m_dmCennikiSprzedazy)
             throw EKvnError(QStringLiteral("Brak modułu cenników"));
         DataSource->SetDataSet(m_dmCennikiSprzedazy->CenySprzedazy());
         m_dmCennikiSprzedazy->CenySprzedazy()->Close();
-        const QStringList listy = TextToLines(ArgsAsString(0));
+        const QStringList listy = TextToLines(kontekst.Cenniki);
         Cennik->SetLocalDictionary(listy);
         if (wybrany.isEmpty() && !listy.isEmpty())
             wybrany = listy.first().section(u'=', 0, 0);
         Cennik->SetValue(wybrany);
-        m_openDataObject->FieldByName(QStringLiteral("CSRokVAT"))->SetAsInteger(ArgsAsInteger(2));
+        m_openDataObject->FieldByName(QStringLiteral("CSRokVAT"))->SetAsInteger(kontekst.RokVat);
         Aktywnosc->SetValue(QStringLiteral("T"));
         Cennik->RegisterOpenDataObject(QStringLiteral("OpisCennika"), QStringLiteral("CSCennik"),
                                        m_openDataObject.get());
@@ -116,14 +124,14 @@ void TSkWyborCeny::Install() {
     }
     TkvnSeekForm::Install();
     m_wstrzymaj = true;
-    if (!ArgsAsBoolean(9))
+    if (!kontekst.BezWartosciPoczatkowej)
         Cennik->SetInit(k.isEmpty() ? wybrany : k);
-    m_firmaWywolania = ArgsAsInteger(3);
-    m_pakietyOferowane = ArgsAsString(7);
+    m_firmaWywolania = kontekst.Firma;
+    m_pakietyOferowane = kontekst.PakietyOferowane;
     Pakiety->SetLocalDictionary(TextToLines(m_pakietyOferowane));
-    Pakiety->SetValue(ArgsAsString(8));
-    m_data = ZDniaLiczbowego(ArgsAsInteger(5));
-    m_iMarza = ArgsAsInteger(6);
+    Pakiety->SetValue(kontekst.Pakiet);
+    m_data = ZDniaLiczbowego(kontekst.DzienSprzedazy);
+    m_iMarza = kontekst.Marza;
     m_marza = m_iMarza / 100.0;
     m_wstrzymaj = false;
     const bool saPakiety = !m_pakietyOferowane.trimmed().isEmpty();
@@ -133,9 +141,9 @@ void TSkWyborCeny::Install() {
         DlaFirmy->setVisible(true);
         PakietZmieniony();
     } else {
-        UstawFirme(ArgsAsInteger(3), ArgsAsString(4));
+        UstawFirme(kontekst.Firma, kontekst.OpisFirmy);
     }
-    Cennik->setEnabled(!ArgsAsBoolean(10));
+    Cennik->setEnabled(!kontekst.CennikZablokowany);
     RefreshOnActivate = false;
 }
 
@@ -209,8 +217,10 @@ void UstawWyborCeny() {
         TdmCennikiSprzedazy dm;
         QPointer<TSkWyborCeny> okno;
         TOpenFormParams params;
-        params.Args = {args.value(0).toString(), args.value(1).toInt(), args.value(2).toInt()};
-        params.ParamObject = &dm;
+        params.Kontekst = TKontekstWyboruCeny{.Cenniki = args.value(0).toString(),
+                                              .Cennik = args.value(1).toInt(),
+                                              .RokVat = args.value(2).toInt(),
+                                              .CennikiSprzedazy = &dm};
         params.Modal = true;
         params.DeleteAfterClose = true;
         SeekResultKey = 0;

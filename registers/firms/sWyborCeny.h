@@ -14,12 +14,31 @@ class TKvnEdit;
 class TKvnOpenDataObject;
 class TdmCennikiSprzedazy;
 
+// What the price choice is opened on: the lists offered (key=name lines), the list to preselect
+// (0 none), the VAT year, the calling firm and its description, the day of the sale as a day
+// number, the margin in hundredths of a percent, the packages offered, the package to preselect,
+// whether the preselection stays out of the list's initial value, whether the list is locked, and
+// the caller's price-list module.
+struct TKontekstWyboruCeny {
+    static constexpr const char* Opis = "cenniki do wyboru i moduł cenników";
+    QString Cenniki;
+    int Cennik = 0;
+    int RokVat = 0;
+    int Firma = 0;
+    QString OpisFirmy;
+    int DzienSprzedazy = 0;
+    int Marza = 0;
+    QString PakietyOferowane;
+    QString Pakiet;
+    bool BezWartosciPoczatkowej = false;
+    bool CennikZablokowany = false;
+    TdmCennikiSprzedazy* CennikiSprzedazy = nullptr;
+    // Arguments 0 to 10 in the order of the members; the parameter object the price-list module.
+    static TKontekstWyboruCeny ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Wybór ceny": the items of a sales price list with their list price and their current price
-// for the buyer, over the caller's price-list module (the parameter object). Arguments: 0 the
-// lists offered (key=name lines), 1 the list to preselect, 2 the VAT year, 3 the calling firm,
-// 4 its description, 5 the day of the sale as a day number, 6 the margin in hundredths of a
-// percent, 7 the packages offered, 8 the package to preselect, 9 keep the preselection out of the
-// list's initial value, 10 lock the list.
+// for the buyer, over the caller's price-list module, as the context above gives them.
 class TSkWyborCeny : public TkvnSeekForm {
     Q_OBJECT
 

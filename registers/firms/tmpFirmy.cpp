@@ -148,7 +148,8 @@ void TfrmFirmyTemplate::BudujAkcje() {
             .New = [this] { m_dmFirmy->SetKluczFirmy(0); },
             .Search =
                 [this] {
-                    OpenForm(SkFirmy, {.ParamObject = m_dmFirmy->Firmy(), .MasterForm = this});
+                    OpenForm(SkFirmy, {.Kontekst = TKontekstWyboruFirmy{.Wywolujacy = m_dmFirmy->Firmy()},
+                                       .MasterForm = this});
                     return SkFirmy.data();
                 },
             .Save = [this] { m_dmFirmy->FirmyZapisz(); },
@@ -203,9 +204,14 @@ void TfrmFirmyTemplate::BudujAkcje() {
     }
 }
 
+TKontekstFirmy TKontekstFirmy::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {AArgs.ArgsAsInteger(0), AArgs.ArgsAsString(1), qobject_cast<TdmFirmy*>(AParam)};
+}
+
 void TfrmFirmyTemplate::Install() {
+    const TKontekstFirmy& kontekst = Kontekst<TKontekstFirmy>();
     if (!Installed()) {
-        m_dmFirmy = qobject_cast<TdmFirmy*>(ParamObject());
+        m_dmFirmy = kontekst.Firmy;
         m_firmyZewnetrzne = m_dmFirmy != nullptr;
         if (!m_dmFirmy) {
             m_dmFirmy = new TdmFirmy();
@@ -224,8 +230,8 @@ void TfrmFirmyTemplate::Install() {
         actUsun->setVisible(false);
     }
     if (ModalForm() && !Edytowana(m_dmFirmy)) {
-        m_dmFirmy->SetKluczFirmy(ArgsAsInteger(0));
-        const QString grupa = ArgsCount() > 1 ? ArgsAsString(1).trimmed() : QString();
+        m_dmFirmy->SetKluczFirmy(kontekst.Firma);
+        const QString grupa = kontekst.Grupa.trimmed();
         if (!grupa.isEmpty() && Edytowana(m_dmFirmy))
             m_dmFirmy->Firmy()->FieldByName(QStringLiteral("GRUPA")).SetAsString(grupa);
     }

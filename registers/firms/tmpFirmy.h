@@ -22,6 +22,17 @@ class TskFirmy;
 // The key of the firm made in the last modal call of a firm window; 0 otherwise.
 inline int KluczNowejFirmy = 0;
 
+// What a firm window is opened on: for a modal call the firm (0 a new firm) and the group of a new
+// firm, and the caller's firm module to work over (none: the window keeps its own).
+struct TKontekstFirmy {
+    static constexpr const char* Opis = "firma i moduł firm";
+    int Firma = 0;
+    QString Grupa;
+    TdmFirmy* Firmy = nullptr;
+    // Arguments 0 the firm's key, 1 the group; the parameter object the firm module.
+    static TKontekstFirmy ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // The template of the firm windows: the firm page "Opis i adres firmy" over a firm module, own
 // or borrowed from the caller, with saving, deleting, the look-up and the portal registration.
 class TfrmFirmyTemplate : public TkvnEditForm {

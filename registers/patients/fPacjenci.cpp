@@ -1201,7 +1201,8 @@ void TfrmPacjenci::DrukujOswiadczenie() {
     delete FprnRejestracja.data();
     // The registration printouts offering only the statement of the current answer's kind, over
     // the visit object the window has, else over its own patient module.
-    QObject* parametr = dynamic_cast<TobjDaneWizyty*>(ParamObject()) ? ParamObject() : dmPacjenci();
+    QObject* wizyta = Kontekst<TKontekstPacjenta>().Wizyta;
+    QObject* parametr = wizyta ? wizyta : dmPacjenci();
     QPointer<TprnRejestracja> okno;
     OpenForm(okno, {.Args = {TestCwu()}, .ParamObject = parametr});
     FprnRejestracja = okno.data();

@@ -144,14 +144,20 @@ bool TskPacjenci::PoradniaMaPacjentow(int zaklad) const {
     return TdmPacjenci::PoradniaMaPacjentow(zaklad);
 }
 
+TKontekstWyboruPacjenta TKontekstWyboruPacjenta::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {AArgs.ArgsAsString(0), AArgs.ArgsAsString(1),  AArgs.ArgsAsBoolean(2),
+            AArgs.ArgsAsString(3), AArgs.ArgsAsInteger(4), qobject_cast<TKvnClientDataSet*>(AParam)};
+}
+
 void TskPacjenci::Install() {
-    if (!Installed() && ArgsAsBoolean(2)) {
+    const TKontekstWyboruPacjenta& kontekst = Kontekst<TKontekstWyboruPacjenta>();
+    if (!Installed() && kontekst.Rejestracja) {
         const QString wybrany = m_openDataObject->FieldByName(QStringLiteral("Rodzaj"))->AsString();
         Rodzaj->SetLocalDictionary(kRodzaje +
                                    QStringList{QStringLiteral("DEKLARACJA=Nr deklaracji pacjenta")});
         Rodzaj->SetValue(wybrany.isEmpty() ? QStringLiteral("PESEL") : wybrany);
     }
-    const int poradnia = ArgsAsInteger(4);
+    const int poradnia = kontekst.Poradnia;
     if (poradnia != m_poradnia) {
         m_poradnia = poradnia;
         const bool zPoradnia = PoradniaMaPacjentow(poradnia);
@@ -178,7 +184,8 @@ void TskPacjenci::FormActivate() {
     } koniec{m_aktywacja};
     TkvnSeekForm::FormActivate();
 
-    const bool rejestracja = ArgsAsBoolean(2);
+    const TKontekstWyboruPacjenta& kontekst = Kontekst<TKontekstWyboruPacjenta>();
+    const bool rejestracja = kontekst.Rejestracja;
     if (TKvnGridColumn* wPoz = DataList->ColumnByFieldName(QStringLiteral("wPOZ"))) {
         wPoz->Visible = rejestracja;
         DataList->ColumnsChanged();
@@ -190,8 +197,8 @@ void TskPacjenci::FormActivate() {
     }
 
     // The PESEL wins over the number, the number over the name.
-    const QString pesel = ArgsAsString(0).trimmed();
-    const QString numer = ArgsAsString(1).trimmed();
+    const QString pesel = kontekst.Pesel.trimmed();
+    const QString numer = kontekst.Numer.trimmed();
     if (!pesel.isEmpty() || !numer.isEmpty()) {
         InDataChange = true;
         Rodzaj->SetValue(pesel.isEmpty() ? QStringLiteral("NUMER") : QStringLiteral("PESEL"));
@@ -202,7 +209,7 @@ void TskPacjenci::FormActivate() {
         return;
     }
     NazwiskoImie->setFocus();
-    const QString nazwisko = ArgsAsString(3).trimmed();
+    const QString nazwisko = kontekst.Nazwisko.trimmed();
     if (!nazwisko.isEmpty())
         SzukajW(NazwiskoImie, nazwisko);
 }
@@ -232,7 +239,7 @@ void TskPacjenci::SetResult() {
     const int klucz = pacjenci->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     if (klucz == 0)
         return;
-    auto* wywolujacy = qobject_cast<TKvnClientDataSet*>(ParamObject());
+    TKvnClientDataSet* wywolujacy = Kontekst<TKontekstWyboruPacjenta>().Wywolujacy;
     if (!wywolujacy)
         return;
     // The caller's own patient module keeps its current patient through its key.

@@ -13,12 +13,26 @@ class TKvnEdit;
 class TKvnOpenDataObject;
 class TdmPacjenci;
 
+// What the patient look-up is opened on: a PESEL, a patient number and a surname (and first
+// name) to search at once, the clinic-registration mode, the caller's clinic (unit key), and the
+// caller's client dataset that is opened on the chosen patient.
+struct TKontekstWyboruPacjenta {
+    static constexpr const char* Opis = "warunki wyboru pacjenta";
+    QString Pesel;
+    QString Numer;
+    bool Rejestracja = false;
+    QString Nazwisko;
+    int Poradnia = 0;
+    TKvnClientDataSet* Wywolujacy = nullptr;
+    // Arguments 0 the PESEL, 1 the number, 2 the registration mode, 3 the surname, 4 the clinic;
+    // the parameter object the caller's dataset.
+    static TKontekstWyboruPacjenta ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // The patient look-up ("Wybór osoby") of all programs: by surname and first name (optionally
 // followed by the street), by one chosen identifier, by registration in the caller's clinic and
-// by activity. Arguments: 0 a PESEL to search at once, 1 a patient number to search at once, 2
-// the clinic-registration mode, 3 a surname (and first name) to search at once, 4 the caller's
-// clinic (unit key). The first of 0, 1 and 3 that is given is searched on activation; the others
-// are ignored. A client dataset handed as the parameter object is opened on the chosen patient.
+// by activity. The first of the PESEL, the number and the surname of the context that is given
+// is searched on activation; the others are ignored.
 class TskPacjenci : public TkvnSeekForm {
     Q_OBJECT
 
@@ -41,7 +55,7 @@ public:
 
     TdmPacjenci* dmPacjenci() const { return m_dmPacjenci.get(); }
     TKvnOpenDataObject* OpenDataObject() const { return m_openDataObject.get(); }
-    // The clinic last taken from argument 4; 0 before the first opening.
+    // The clinic last taken from the context; 0 before the first opening.
     int Poradnia() const { return m_poradnia; }
 
     TKvnEdit* NazwiskoImie = nullptr;

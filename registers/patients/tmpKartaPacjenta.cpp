@@ -38,10 +38,14 @@ TfrmKartaPacjentaTemplate::TfrmKartaPacjentaTemplate(QWidget* parent)
 
 TfrmKartaPacjentaTemplate::~TfrmKartaPacjentaTemplate() = default;
 
+TKontekstKartyPacjenta TKontekstKartyPacjenta::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {AArgs.ArgsAsString(0), qobject_cast<TdmPacjenci*>(AParam)};
+}
+
 void TfrmKartaPacjentaTemplate::Install() {
     if (!Installed()) {
-        FTyp = ArgsCount() > 0 ? ArgsAsString(0) : QString();
-        FdmPacjenciOryg = qobject_cast<TdmPacjenci*>(ParamObject());
+        FTyp = Kontekst<TKontekstKartyPacjenta>().Typ;
+        FdmPacjenciOryg = Kontekst<TKontekstKartyPacjenta>().Pacjenci;
         srcPacjent->SetDataSet(FdmPacjenci->Pacjenci());
         srcKarta->SetDataSet(FdmPacjenci->KartaPacjenta());
         SetFormState(QStringLiteral("OTWARCIEDLAPACJENTA"), FTyp == QLatin1String("P"));

@@ -10,10 +10,19 @@ class TKvnDBEdit;
 class TdmPacjenci;
 class TobjTestyNFZiPodpisu;
 
+// What a patient's card window is opened on: the card's use ("P": opened for a patient) and the
+// caller's patient module whose current patient it shows.
+struct TKontekstKartyPacjenta {
+    static constexpr const char* Opis = "karta i moduł pacjentów";
+    QString Typ;
+    TdmPacjenci* Pacjenci = nullptr;
+    // Argument 0 the card's use; the parameter object the patient module.
+    static TKontekstKartyPacjenta ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // The template of the windows that keep one card of one patient ("Karta pacjenta"). It works on a
-// patient module of its own (made and freed with the window) for the caller's current patient:
-// OpenForm with argument 0 = the card context ('P': opened for a patient) and the caller's
-// TdmPacjenci as the parameter object. Every Install reopens the caller's current patient.
+// patient module of its own (made and freed with the window) for the current patient of the
+// context's module. Every Install reopens the caller's current patient.
 class TfrmKartaPacjentaTemplate : public TkvnEditForm {
     Q_OBJECT
 

@@ -7,6 +7,7 @@
 #include "platform/data/KvnDataSource.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/patients/sPacjenci.h"
+#include "registers/visit/oDaneWizyty.h"
 #include "reports/notifications/dlgPowiadomieniaPacjenta.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -216,13 +217,26 @@ void TfrmPacjenciTemplate::BudujAkcje() {
         akcja(QStringLiteral("Rozmowy telefoniczne z pacjentem"), QStringLiteral("[FORM]\nISDATA\n!EDIT\n"));
 }
 
+TKontekstPacjenta TKontekstPacjenta::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    TKontekstPacjenta k{.Pacjenci = qobject_cast<TdmPacjenci*>(AParam),
+                        .Wizyta = dynamic_cast<TobjDaneWizyty*>(AParam) ? AParam : nullptr,
+                        .Usuwanie = AArgs.ArgsAsBoolean(0),
+                        .OtworzPacjenta = AArgs.ArgsAsBoolean(1),
+                        .Pacjent = AArgs.ArgsAsInteger(2),
+                        .Nazwisko = AArgs.ArgsAsString(3),
+                        .Imie = AArgs.ArgsAsString(4),
+                        .AdresMail = AArgs.ArgsAsString(5),
+                        .Telefon = AArgs.ArgsAsString(6)};
+    if (!k.Pacjenci)
+        if (auto* obiekt = dynamic_cast<TKvnOpenDataObject*>(AParam))
+            k.Pacjenci = obiekt->GetKvnObject<TdmPacjenci>(QStringLiteral("dmPacjenci"));
+    return k;
+}
+
 void TfrmPacjenciTemplate::Install() {
     if (!Installed()) {
-        QObject* param = ParamObject();
-        FdmPacjenci = qobject_cast<TdmPacjenci*>(param);
-        if (!FdmPacjenci)
-            if (auto* obiekt = dynamic_cast<TKvnOpenDataObject*>(param))
-                FdmPacjenci = obiekt->GetKvnObject<TdmPacjenci>(QStringLiteral("dmPacjenci"));
+        const TKontekstPacjenta& kontekst = Kontekst<TKontekstPacjenta>();
+        FdmPacjenci = kontekst.Pacjenci;
         FPacjenciZewnetrzni = FdmPacjenci != nullptr;
         if (!FdmPacjenci) {
             FdmPacjenci = new TdmPacjenci();
@@ -235,17 +249,19 @@ void TfrmPacjenciTemplate::Install() {
         srcUprawnieniaDodatkowe->SetDataSet(FdmPacjenci->UprawnieniaDodPacjenta());
         if (FPacjenciZewnetrzni) {
             m_akcje->SetBrowsingVisible(false);
-            actUsun->setVisible(ArgsCount() > 0 && ArgsAsBoolean(0));
-            if (ModalForm() && !WEdycji(FdmPacjenci->Pacjenci()) && ArgsCount() > 1 && ArgsAsBoolean(1)) {
-                const int klucz = ArgsCount() > 2 ? ArgsAsInteger(2) : 0;
+            actUsun->setVisible(kontekst.Usuwanie);
+            if (ModalForm() && !WEdycji(FdmPacjenci->Pacjenci()) && kontekst.OtworzPacjenta) {
+                const int klucz = kontekst.Pacjent;
                 FdmPacjenci->SetKluczPacjenta(klucz);
                 if (klucz == 0 && WEdycji(FdmPacjenci->Pacjenci())) {
                     const char* kolumny[] = {"NAZWISKO", "IMIE", "ADRMAIL", "ADRTELEFON"};
+                    const QString wartosci[] = {kontekst.Nazwisko, kontekst.Imie, kontekst.AdresMail,
+                                                kontekst.Telefon};
                     for (int i = 0; i < 4; ++i)
-                        if (ArgsCount() > i + 3 && !ArgsAsString(i + 3).isEmpty())
+                        if (!wartosci[i].isEmpty())
                             FdmPacjenci->Pacjenci()
                                 ->FieldByName(QString::fromLatin1(kolumny[i]))
-                                .SetAsString(ArgsAsString(i + 3));
+                                .SetAsString(wartosci[i]);
                 }
             }
             SetFormState(QStringLiteral("CANDELETE"), true);

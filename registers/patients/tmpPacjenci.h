@@ -23,15 +23,34 @@ class TskPacjenci;
 // that was not new. Callers that open a patient window modally on a new patient read it after OK.
 inline int DodanyPacjent = 0;
 
+// What a patient window is opened on: the caller's patient module (none: the window keeps its
+// own), the visit it was opened from if any, and for that external mode whether the delete command shows,
+// whether a patient is opened on entry (modal window, patient row not being edited), that patient's key (0 a
+// new one) and the surname, first name, e-mail address and phone written into a new patient.
+struct TKontekstPacjenta {
+    static constexpr const char* Opis = "pacjent i moduł pacjentów";
+    TdmPacjenci* Pacjenci = nullptr;
+    // The parameter object when it is a visit object (TobjDaneWizyty), as the printouts take it.
+    QObject* Wizyta = nullptr;
+    bool Usuwanie = false;
+    bool OtworzPacjenta = false;
+    int Pacjent = 0;
+    QString Nazwisko;
+    QString Imie;
+    QString AdresMail;
+    QString Telefon;
+    // Arguments 0 the delete command, 1 open a patient, 2 its key, 3 to 6 the surname, first
+    // name, e-mail address and phone; the parameter object the patient module, or a visit context
+    // holding it as "dmPacjenci".
+    static TKontekstPacjenta ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Kartoteka pacjentów": the template of the windows that edit one patient. It works on a patient
 // module of its own or on the caller's ("external" mode: the module is the caller's and is never
 // cleared or freed here), offers the personal-data page, the patient commands (new, find, save,
 // cancel, delete, clear), the copy and clearing of the residence address and the patient's
 // notifications.
-//
-// Arguments, read only in external mode: 0 show the delete command; 1 open a patient on entry
-// (modal window, patient row not being edited); 2 that patient's key, 0 for a new one; 3 to 6
-// surname, first name, e-mail address and phone written into a new patient.
+// The context's entry members are read only in external mode.
 class TfrmPacjenciTemplate : public TkvnEditForm {
     Q_OBJECT
 

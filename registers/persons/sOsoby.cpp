@@ -147,20 +147,28 @@ TskOsoby::~TskOsoby() {
     Pracownik->UnRegisterOpenDataObject(QStringLiteral("JestPracodawca"), m_openDataObject.get());
 }
 
+TKontekstWyboruOsoby TKontekstWyboruOsoby::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {AArgs.ArgsAsBoolean(0), AArgs.ArgsAsBoolean(1),
+            AArgs.ArgsAsChar(2),    AArgs.ArgsAsChar(3),
+            AArgs.ArgsAsInteger(4), AArgs.ArgsAsString(5),
+            AArgs.ArgsAsBoolean(6), qobject_cast<TKvnClientDataSet*>(AParam)};
+}
+
 void TskOsoby::Install() {
+    const TKontekstWyboruOsoby& kontekst = Kontekst<TKontekstWyboruOsoby>();
     InDataChange = true;
     struct Koniec {
         bool& flaga;
         ~Koniec() { flaga = false; }
     } koniec{InDataChange};
     if (!Installed()) {
-        const bool uzytkownicy = ArgsAsBoolean(0);
-        const bool lekarze = ArgsAsBoolean(1);
+        const bool uzytkownicy = kontekst.Uzytkownicy;
+        const bool lekarze = kontekst.Lekarze;
         Uzytkownicy->setVisible(uzytkownicy);
         PokazKolumne(*DataList, "NAZWA", uzytkownicy);
         PokazKolumne(*DataList, "SYMBOL", lekarze);
         PokazKolumne(*DataList, "OpisGrupy", lekarze);
-        PokazKolumne(*DataList, "ADRTELEFON", ArgsAsBoolean(6));
+        PokazKolumne(*DataList, "ADRTELEFON", kontekst.Telefon);
         DataList->ColumnsChanged();
         QStringList rodzaje = kRodzaje;
         if (uzytkownicy)
@@ -174,7 +182,7 @@ void TskOsoby::Install() {
         const bool zGrupa = program && kProgramyZGrupa.contains(program->ProgramId.toUpper());
         m_grupaPanel->setVisible(zGrupa);
         if (zGrupa) {
-            const QString grupa = ArgsAsChar(2);
+            const QString grupa = kontekst.Grupa;
             if (lekarze)
                 Grupa->SetDictionary(QStringLiteral("GrupyOsobMed"));
             if (!grupa.isEmpty())
@@ -183,13 +191,13 @@ void TskOsoby::Install() {
     }
     TkvnSeekForm::Install();
 
-    const int pracodawca = ArgsAsInteger(4);
+    const int pracodawca = kontekst.Pracodawca;
     const bool jestPrac = pracodawca > 0;
-    const QString typPracodawcy = jestPrac ? ArgsAsChar(3) : QString();
+    const QString typPracodawcy = jestPrac ? kontekst.TypPracodawcy : QString();
     Pracownik->setVisible(jestPrac);
     if (jestPrac) {
-        if (!ArgsAsString(5).isEmpty())
-            Pracownik->setText(ArgsAsString(5));
+        if (!kontekst.NazwaPracodawcy.isEmpty())
+            Pracownik->setText(kontekst.NazwaPracodawcy);
         m_openDataObject->FieldByName(QStringLiteral("TypPracodawcy"))->SetAsString(typPracodawcy);
         m_openDataObject->FieldByName(QStringLiteral("pracodawca"))->SetAsInteger(pracodawca);
     } else {
@@ -238,7 +246,7 @@ void TskOsoby::SetResult() {
     const int klucz = osoby->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     if (klucz <= 0)
         return;
-    auto* wywolujacy = qobject_cast<TKvnClientDataSet*>(ParamObject());
+    TKvnClientDataSet* wywolujacy = Kontekst<TKontekstWyboruOsoby>().Wywolujacy;
     if (!wywolujacy)
         return;
     if (auto* dm = qobject_cast<TdmOsoby*>(wywolujacy->parent()); dm && dm->Osoby() == wywolujacy)
@@ -253,7 +261,11 @@ int TskOsoby::WybierzOsobeZakladu(QWidget* AMaster, QChar AGrupa, int AZaklad, c
     TOpenFormParams params;
     params.Modal = true;
     params.MasterForm = qobject_cast<TkvnForm*>(AMaster);
-    params.Args = {false, true, AGrupa, QChar(u'Z'), AZaklad, ANazwaZakladu};
+    params.Kontekst = TKontekstWyboruOsoby{.Lekarze = true,
+                                           .Grupa = AGrupa.isNull() ? QString() : QString(AGrupa),
+                                           .TypPracodawcy = QStringLiteral("Z"),
+                                           .Pracodawca = AZaklad,
+                                           .NazwaPracodawcy = ANazwaZakladu};
     int wybrana = 0;
     params.OnSetResult = [&wybrana](QObject*, KvnDataSet* wiersz) {
         if (MaWiersz(wiersz))

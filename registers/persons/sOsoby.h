@@ -5,15 +5,33 @@
 #include <memory>
 
 class TKvnCheckBox;
+class TKvnClientDataSet;
 class TKvnComboBox;
 class TKvnEdit;
 class TKvnOpenDataObject;
 class TdmOsoby;
 
+// What the person look-up is opened on: the users mode, the doctors mode, a group to preset, the
+// kind of place of work ("F" a firm, else a unit) and its key (0 none), the caption of
+// "Pracownik", the telephone column, and the caller's data set the pick is opened in.
+struct TKontekstWyboruOsoby {
+    static constexpr const char* Opis = "warunki wyboru osoby";
+    bool Uzytkownicy = false;
+    bool Lekarze = false;
+    QString Grupa;
+    QString TypPracodawcy;
+    int Pracodawca = 0;
+    QString NazwaPracodawcy;
+    bool Telefon = false;
+    TKvnClientDataSet* Wywolujacy = nullptr;
+    // Arguments 0 users, 1 doctors, 2 the group letter, 3 the kind letter of the place of work,
+    // 4 its key, 5 the caption, 6 the telephone column; the parameter object the caller's data set.
+    static TKontekstWyboruOsoby ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // The person look-up ("Wybór osoby"): by surname and first name (and street), by one chosen
-// identifier, by group, users only, activity and staff of a place of work. Arguments: 0 users
-// mode, 1 doctors mode, 2 a group to preset, 3 the kind of place of work ('F' a firm, else a
-// unit), 4 the key of the place of work, 5 the caption of "Pracownik", 6 the telephone column.
+// identifier, by group, users only, activity and staff of a place of work, on the conditions of
+// the context above.
 // Callers keep the window and reopen it; the place-of-work filter of the previous opening
 // decides whether the list is only refreshed or opened anew.
 class TskOsoby : public TkvnSeekForm {

@@ -141,9 +141,14 @@ void TfrmOsobyTemplate::BudujAkcje() {
     actKoniec->OnExecute = [this](QObject*) { Zamknij(); };
 }
 
+TKontekstOsoby TKontekstOsoby::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {AArgs.ArgsAsInteger(0), AArgs.ArgsAsChar(1), qobject_cast<TdmOsoby*>(AParam)};
+}
+
 void TfrmOsobyTemplate::Install() {
+    const TKontekstOsoby& kontekst = Kontekst<TKontekstOsoby>();
     if (!Installed()) {
-        m_dmOsoby = qobject_cast<TdmOsoby*>(ParamObject());
+        m_dmOsoby = kontekst.Osoby;
         m_osobyZewnetrzne = m_dmOsoby != nullptr;
         if (!m_dmOsoby) {
             m_dmOsoby = new TdmOsoby();
@@ -161,10 +166,10 @@ void TfrmOsobyTemplate::Install() {
         actUsun->setVisible(false);
     }
     if (ModalForm()) {
-        const int klucz = ArgsAsInteger(0);
+        const int klucz = kontekst.Osoba;
         m_dmOsoby->SetKluczOsoby(klucz);
         if (klucz == 0) {
-            const QString grupa = ArgsAsChar(1);
+            const QString grupa = kontekst.Grupa;
             KvnDataSet& osoby = *m_dmOsoby->Osoby();
             osoby.FieldByName(QStringLiteral("GRUPA")).SetAsString(grupa);
             if (grupa == QLatin1String("L"))

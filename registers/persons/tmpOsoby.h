@@ -18,11 +18,21 @@ class TKvnRegisterActions;
 class TdmOsoby;
 class TskOsoby;
 
+// What a person window is opened on: for a modal call the person (0 a new person) and the group
+// of a new person, and the caller's persons module to work over (none: the window keeps its own).
+struct TKontekstOsoby {
+    static constexpr const char* Opis = "osoba i moduł osób";
+    int Osoba = 0;
+    QString Grupa;
+    TdmOsoby* Osoby = nullptr;
+    // Arguments 0 the person's key, 1 the group letter; the parameter object the persons module.
+    static TKontekstOsoby ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // The template of the person windows ("Kartoteka osobowa"): the page "Dane osobowe" over a
 // persons module, own or borrowed from the caller, with new, search, save, cancel, delete and
-// clear. Opened modally, argument 0 is the person's key (0 a new person) and argument 1 the group
-// of a new person; the key goes to the caller (SeekResultKey and its result callback) only once
-// the person is saved.
+// clear. Opened modally it shows the context's person or a new one of its group; the key goes to
+// the caller (SeekResultKey and its result callback) only once the person is saved.
 class TfrmOsobyTemplate : public TkvnEditForm {
     Q_OBJECT
 

@@ -160,12 +160,18 @@ void TfrmWydanieDokumentacji::Otworz(TdmPacjenci* ADmPacjenci) {
     QPointer<TfrmWydanieDokumentacji> okno;
     // A window still open when this call returns must not write into the variable that goes.
     const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
-    OpenForm(okno, {.ParamObject = ADmPacjenci, .Modal = true, .DeleteAfterClose = true});
+    OpenForm(
+        okno,
+        {.Kontekst = TKontekstWydaniaDokumentacji{ADmPacjenci}, .Modal = true, .DeleteAfterClose = true});
+}
+
+TKontekstWydaniaDokumentacji TKontekstWydaniaDokumentacji::ZArgumentow(const TKvnArgs&, QObject* AParam) {
+    return {qobject_cast<TdmPacjenci*>(AParam)};
 }
 
 void TfrmWydanieDokumentacji::Install() {
     if (!Installed()) {
-        m_dm = qobject_cast<TdmPacjenci*>(ParamObject());
+        m_dm = Kontekst<TKontekstWydaniaDokumentacji>().Pacjenci;
         if (!m_dm)
             throw EKvnError(QStringLiteral("Brak danych pacjenta"));
         srcPacjent->SetDataSet(m_dm->Pacjenci());

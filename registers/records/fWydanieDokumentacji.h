@@ -14,8 +14,15 @@ class TKvnRegisterActions;
 class TdmPacjenci;
 
 // The history of releases of a patient's medical documentation ("Wydanie dokumentacji medycznej"):
-// a grid of the releases with an editor. Opened modally by OpenForm with the patient module
-// (a TdmPacjenci) as the parameter object; freed on close.
+// a grid of the releases with an editor. Opened modally on the patient module of the context below;
+// freed on close.
+struct TKontekstWydaniaDokumentacji {
+    static constexpr const char* Opis = "moduł pacjentów";
+    TdmPacjenci* Pacjenci = nullptr;
+    // The parameter object is the patient module.
+    static TKontekstWydaniaDokumentacji ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 class TfrmWydanieDokumentacji : public TkvnEditForm {
     Q_OBJECT
 

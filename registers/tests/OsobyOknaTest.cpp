@@ -275,4 +275,40 @@ TEST_F(OsobyOknaTest, ReopeningWithTheSamePlaceOfWorkKeepsTheSearch) {
     EXPECT_EQ(Nazwiska(*szukaj), QStringLiteral("Etatowa;Etatowski;Etatowy"));
 }
 
+TEST_F(OsobyOknaTest, TheStaffLookUpOfAUnitOffersItsDoctorsAndAnswersThePickedKey) {
+    program->ProgramId = QStringLiteral("WROTNIA");
+    const int a = Osoba(QStringLiteral("Nocny"), QStringLiteral("Adam"));
+    const int b = Osoba(QStringLiteral("Nocna"), QStringLiteral("Beata"));
+    // Both doctors: only the place of work tells them apart.
+    Db().Exec("UPDATE Osoby SET GRUPA = 'L' WHERE KLUCZ IN (:a, :b)", {a, b});
+    Db().Exec("INSERT INTO Pracownicy (OSOBA, GDZIE, TYP) VALUES (:o, 803, 'Z')", {a});
+    KvnModalScope modal;
+    modal.Next([](QWidget& window) {
+        auto& s = dynamic_cast<TskOsoby&>(window);
+        EXPECT_EQ(s.Grupa->Dictionary(), QStringLiteral("GrupyOsobMed")) << "the doctors' mode";
+        EXPECT_EQ(s.Grupa->Value(), QStringLiteral("L"));
+        EXPECT_TRUE(KolumnaWidoczna(s, "SYMBOL"));
+        EXPECT_FALSE(s.Uzytkownicy->isVisibleTo(&s));
+        EXPECT_TRUE(s.Pracownik->isVisibleTo(&s));
+        EXPECT_EQ(s.Pracownik->text(), QStringLiteral("Izba przyjęć"));
+        EXPECT_EQ(s.OpenDataObject()->FieldByName(QStringLiteral("TypPracodawcy"))->AsString(),
+                  QStringLiteral("Z"));
+        EXPECT_EQ(s.OpenDataObject()->FieldByName(QStringLiteral("pracodawca"))->AsInteger(), 803);
+        s.NazwiskoImie->setText(QStringLiteral("noc"));
+        s.NazwiskoImie->SendToDataOpenObject();
+        s.Pracownik->setChecked(true);
+        EXPECT_EQ(Nazwiska(s), QStringLiteral("Nocny"));
+        s.actPobierzExecute();
+        return true;
+    });
+    // Cancelled, the look-up answers no person.
+    modal.Next([](QWidget& window) {
+        dynamic_cast<TskOsoby&>(window).SetModalResult(mrCancel);
+        return true;
+    });
+    EXPECT_EQ(TskOsoby::WybierzOsobeZakladu(nullptr, QChar(u'L'), 803, QStringLiteral("Izba przyjęć")), a);
+    EXPECT_EQ(TskOsoby::WybierzOsobeZakladu(nullptr, QChar(u'L'), 803, QStringLiteral("Izba przyjęć")), 0);
+    EXPECT_TRUE(modal.AllUsed());
+}
+
 } // namespace

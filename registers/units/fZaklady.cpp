@@ -21,7 +21,7 @@ TfrmZaklady::TfrmZaklady(QWidget* parent) : TfrmZakladyTemplate(parent) {
 void TfrmZaklady::Install() {
     if (!Installed()) {
         cbGrupa->SetDictionary(QStringLiteral("GrupyZakladowMedycyna"));
-        if (ArgsAsBoolean(4)) {
+        if (Kontekst<TKontekstZakladu>().OsrodkiKosztow) {
             setWindowTitle(QStringLiteral("Ośrodki kosztów"));
             for (QWidget* wiersz : {m_wierszTelefonu, m_wierszSzefa}) {
                 wiersz->hide();

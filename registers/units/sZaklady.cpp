@@ -97,6 +97,11 @@ TskZaklady::~TskZaklady() {
     cbAktywny->UnRegisterOpenDataObject(QStringLiteral("OpisAktywnosci"), m_openDataObject.get());
 }
 
+TKontekstWyboruZakladu TKontekstWyboruZakladu::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {AArgs.ArgsAsChar(0), AArgs.ArgsAsBoolean(1), AArgs.ArgsAsInteger(2), AArgs.ArgsAsBoolean(3),
+            qobject_cast<TKvnClientDataSet*>(AParam)};
+}
+
 void TskZaklady::Install() {
     InDataChange = true;
     struct Koniec {
@@ -117,14 +122,16 @@ void TskZaklady::Install() {
     }
     TkvnSeekForm::Install();
     // The group the user chose stays while the caller asks for the same group as last time.
-    const QString grupa = ArgsAsChar(0);
+    const TKontekstWyboruZakladu& kontekst = Kontekst<TKontekstWyboruZakladu>();
+    const QString grupa = kontekst.Grupa;
     m_zmianaGrupy = grupa != m_ostatniaGrupa;
     m_ostatniaGrupa = grupa;
     if (m_zmianaGrupy)
         cbGrupa->SetValue(grupa);
-    m_openDataObject->FieldByName(QStringLiteral("POMIJACMPK"))->SetAsBoolean(ArgsAsBoolean(1));
-    m_openDataObject->FieldByName(QStringLiteral("PODMIOTFINANSOWY"))->SetAsInteger(ArgsAsInteger(2));
-    m_openDataObject->FieldByName(QStringLiteral("WSZYSTKIEPODMIOTY"))->SetAsBoolean(ArgsAsBoolean(3));
+    m_openDataObject->FieldByName(QStringLiteral("POMIJACMPK"))->SetAsBoolean(kontekst.BezOsrodkaKosztow);
+    m_openDataObject->FieldByName(QStringLiteral("PODMIOTFINANSOWY"))->SetAsInteger(kontekst.Podmiot);
+    m_openDataObject->FieldByName(QStringLiteral("WSZYSTKIEPODMIOTY"))
+        ->SetAsBoolean(kontekst.WszystkiePodmioty);
 }
 
 void TskZaklady::OpenData(bool ARefresh) {
@@ -145,7 +152,7 @@ void TskZaklady::SetResult() {
     const int klucz = zaklady->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     if (klucz <= 0)
         return;
-    auto* wywolujacy = qobject_cast<TKvnClientDataSet*>(ParamObject());
+    TKvnClientDataSet* wywolujacy = Kontekst<TKontekstWyboruZakladu>().Wywolujacy;
     if (!wywolujacy)
         return;
     if (auto* dm = qobject_cast<TdmZaklady*>(wywolujacy->parent()); dm && dm->Zaklady() == wywolujacy)
@@ -160,8 +167,10 @@ void UstawWyborZakladu() {
         TOpenFormParams params;
         // The package names the group as a text; the window takes it as a letter.
         const QString grupa = args.value(0).toString().trimmed();
-        params.Args = {grupa.isEmpty() ? QChar() : grupa.at(0), args.value(1).toBool(), args.value(2).toInt(),
-                       args.value(3).toBool()};
+        params.Kontekst = TKontekstWyboruZakladu{.Grupa = grupa.left(1),
+                                                 .BezOsrodkaKosztow = args.value(1).toBool(),
+                                                 .Podmiot = args.value(2).toInt(),
+                                                 .WszystkiePodmioty = args.value(3).toBool()};
         params.Modal = true;
         SeekResultKey = 0;
         const bool wybrano = OpenForm(OknoWyboruZakladowExt, params);

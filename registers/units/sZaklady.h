@@ -5,15 +5,29 @@
 #include <QPointer>
 #include <memory>
 
+class TKvnClientDataSet;
 class TKvnComboBox;
 class TKvnEdit;
 class TKvnOpenDataObject;
 class TdmZaklady;
 
+// What the unit look-up is opened on: a group letter, units without a cost centre only, the
+// financial entity, the units of all entities, and the caller's data set the pick is opened in.
+struct TKontekstWyboruZakladu {
+    static constexpr const char* Opis = "warunki wyboru jednostki organizacyjnej";
+    QString Grupa;
+    bool BezOsrodkaKosztow = false;
+    int Podmiot = 0;
+    bool WszystkiePodmioty = false;
+    TKvnClientDataSet* Wywolujacy = nullptr;
+    // Arguments 0 the group letter, 1 without a cost centre, 2 the entity, 3 all entities; the
+    // parameter object the caller's data set.
+    static TKontekstWyboruZakladu ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // The unit look-up ("Wybór jednostki organizacyjnej"): a fragment of the name, a kind of
-// identifier with its value, the group and the activity. Arguments: 0 a group letter, 1 units
-// without a cost centre only, 2 the financial entity, 3 the units of all entities. Reopened with
-// the group of the previous opening it keeps the group the user chose meanwhile.
+// identifier with its value, the group and the activity, on the conditions of the context above.
+// Reopened with the group of the previous opening it keeps the group the user chose meanwhile.
 class TskZaklady : public TkvnSeekForm {
     Q_OBJECT
 

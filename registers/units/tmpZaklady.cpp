@@ -127,11 +127,17 @@ void TfrmZakladyTemplate::BudujAkcje() {
     actCanEdit->SetActionStates(QStringLiteral("[FORM]\nCANEDIT\n"));
 }
 
+TKontekstZakladu TKontekstZakladu::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {AArgs.ArgsAsInteger(0), AArgs.ArgsAsChar(1),    AArgs.ArgsAsInteger(2),
+            AArgs.ArgsAsBoolean(3), AArgs.ArgsAsBoolean(4), qobject_cast<TdmZaklady*>(AParam)};
+}
+
 void TfrmZakladyTemplate::Install() {
-    Podmiot = ArgsAsInteger(2);
-    WszystkiePodmioty = ArgsAsBoolean(3);
+    const TKontekstZakladu& kontekst = Kontekst<TKontekstZakladu>();
+    Podmiot = kontekst.Podmiot;
+    WszystkiePodmioty = kontekst.WszystkiePodmioty;
     if (!Installed()) {
-        m_dmZaklady = qobject_cast<TdmZaklady*>(ParamObject());
+        m_dmZaklady = kontekst.Zaklady;
         m_zakladyZewnetrzne = m_dmZaklady != nullptr;
         if (!m_dmZaklady) {
             m_dmZaklady = new TdmZaklady();
@@ -151,10 +157,10 @@ void TfrmZakladyTemplate::Install() {
     actKoniec->setVisible(!ModalForm());
     BottomMenuPanel->setVisible(!ModalForm());
     if (ModalForm()) {
-        const int klucz = ArgsAsInteger(0);
+        const int klucz = kontekst.Zaklad;
         m_dmZaklady->SetKluczZakladu(klucz);
         if (klucz == 0)
-            m_dmZaklady->Zaklady()->FieldByName(QStringLiteral("GRUPA")).SetAsString(ArgsAsChar(1));
+            m_dmZaklady->Zaklady()->FieldByName(QStringLiteral("GRUPA")).SetAsString(kontekst.Grupa);
     }
 }
 

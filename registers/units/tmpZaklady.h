@@ -23,10 +23,25 @@ class TskZaklady;
 inline int KluczZapisanegoZakladu = 0;
 inline QString IdentZapisanegoZakladu;
 
+// What a unit window is opened on: the unit of a modal call (0 a new unit) with the group of a new
+// unit, the financial entity, the units of all entities, the cost-centre form of the window, and
+// the caller's units module to work over (none: the window keeps its own).
+struct TKontekstZakladu {
+    static constexpr const char* Opis = "jednostka organizacyjna i moduł jednostek";
+    int Zaklad = 0;
+    QString Grupa;
+    int Podmiot = 0;
+    bool WszystkiePodmioty = false;
+    bool OsrodkiKosztow = false;
+    TdmZaklady* Zaklady = nullptr;
+    // Arguments 0 the unit's key, 1 the group letter, 2 the entity, 3 all entities, 4 the
+    // cost-centre form; the parameter object the units module.
+    static TKontekstZakladu ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // The template of the unit windows ("Jednostka organizacyjna"): the basic data of a unit
 // (identifier, names, parent unit, head, phone) over a units module, own or borrowed from the
-// caller. Arguments: 0 the unit's key for a modal call (0 a new unit), 1 the group of a new unit,
-// 2 the financial entity, 3 the units of all entities.
+// caller, as the context above gives them.
 class TfrmZakladyTemplate : public TkvnEditForm {
     Q_OBJECT
 
