@@ -4,7 +4,12 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/controls/KvnEdit.h"
+#include "ui/controls/KvnListBox.h"
+#include "ui/controls/KvnMemo.h"
 #include "ui/controls/KvnPanel.h"
+#include "ui/dbcontrols/KvnDBCheckBox.h"
+#include "ui/dbcontrols/KvnDBListBox.h"
+#include "ui/dbcontrols/KvnDBMemo.h"
 
 #include "platform/core/KvnFormatSettings.h"
 
@@ -268,5 +273,62 @@ TEST_F(NavigationTest, EachGroupMovesOnItsOwnKeys) {
         EXPECT_EQ(moved, c.where != Stays);
         EXPECT_EQ(key, c.where == Stays ? c.key : 0);
         EXPECT_EQ(QApplication::focusWidget(), expected);
+    }
+}
+
+namespace {
+
+// The designer's key handler comes before the movement: it sees the key without the keypad flag and
+// a key it swallows neither moves the focus nor reaches the control.
+template <class Control> void CheckDesignerKeyComesFirst(Control* control, QWidget* left) {
+    control->setGeometry(210, 60, 80, 24);
+    control->show();
+    QList<std::pair<int, Qt::KeyboardModifiers>> seen;
+    control->OnKeyDown = [&](QWidget* sender, int& key, Qt::KeyboardModifiers shift) {
+        EXPECT_EQ(sender, control);
+        if (key == Qt::Key_Control || key == Qt::Key_Alt)
+            return; // the modifiers' own presses
+        seen.append({key, shift});
+        if (key == Qt::Key_Left && shift == Qt::ControlModifier)
+            key = 0;
+        else if (key == Qt::Key_F5)
+            key = Qt::Key_Left; // a handler may turn one key into another
+    };
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), control);
+    QTest::keyClick(control, Qt::Key_F5, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), left);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Left, Qt::AltModifier | Qt::KeypadModifier);
+    EXPECT_EQ(QApplication::focusWidget(), left);
+    const QList<std::pair<int, Qt::KeyboardModifiers>> expected{
+        {Qt::Key_Left, Qt::ControlModifier}, {Qt::Key_F5, Qt::AltModifier}, {Qt::Key_Left, Qt::AltModifier}};
+    EXPECT_EQ(seen, expected);
+    delete control;
+}
+
+} // namespace
+
+TEST_F(NavigationTest, DesignersKeyHandlerComesBeforeTheMovement) {
+    {
+        SCOPED_TRACE("memo");
+        CheckDesignerKeyComesFirst(new TKvnMemo(panel), e);
+    }
+    {
+        SCOPED_TRACE("list box");
+        CheckDesignerKeyComesFirst(new TKvnListBox(panel), e);
+    }
+    {
+        SCOPED_TRACE("bound memo");
+        CheckDesignerKeyComesFirst(new TKvnDBMemo(panel), e);
+    }
+    {
+        SCOPED_TRACE("bound list box");
+        CheckDesignerKeyComesFirst(new TKvnDBListBox(panel), e);
+    }
+    {
+        SCOPED_TRACE("bound check box");
+        CheckDesignerKeyComesFirst(new TKvnDBCheckBox({}, panel), e);
     }
 }
