@@ -8,6 +8,7 @@
 #include "ui/controls/KvnContainer.h"
 #include "ui/controls/KvnControl.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QScrollArea>
@@ -297,6 +298,18 @@ bool HandleNavigationKey(QWidget* container, QWidget* control, int& key, Qt::Key
         return false;
     destination->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+int KeyAfterHandlers(
+    QWidget* control, const QKeyEvent& event,
+    const std::function<void(QWidget* sender, int& key, Qt::KeyboardModifiers shift)>& onKeyDown) {
+    int key = event.key();
+    const Qt::KeyboardModifiers shift = event.modifiers() & ~Qt::KeypadModifier;
+    if (onKeyDown)
+        onKeyDown(control, key, shift);
+    if (key != 0)
+        HandleNavigationKey(control->parentWidget(), control, key, shift);
+    return key;
 }
 
 QString ErrorText(const std::exception& error) {

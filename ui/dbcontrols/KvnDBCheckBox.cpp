@@ -46,13 +46,7 @@ void TKvnDBCheckBox::nextCheckState() {
 }
 
 void TKvnDBCheckBox::keyPressEvent(QKeyEvent* event) {
-    int key = event->key();
-    const Qt::KeyboardModifiers shift = event->modifiers() & ~Qt::KeypadModifier;
-    if (OnKeyDown)
-        OnKeyDown(this, key, shift);
-    if (key != 0)
-        HandleNavigationKey(parentWidget(), this, key, shift);
-    if (key != 0)
+    if (KeyAfterHandlers(this, *event, OnKeyDown) != 0)
         QCheckBox::keyPressEvent(event);
 }
 

@@ -83,13 +83,7 @@ void TKvnDBListBox::Chosen() {
 }
 
 void TKvnDBListBox::keyPressEvent(QKeyEvent* event) {
-    int key = event->key();
-    const Qt::KeyboardModifiers shift = event->modifiers() & ~Qt::KeypadModifier;
-    if (OnKeyDown)
-        OnKeyDown(this, key, shift);
-    if (key != 0)
-        HandleNavigationKey(parentWidget(), this, key, shift);
-    if (key == 0 || m_readOnly)
+    if (KeyAfterHandlers(this, *event, OnKeyDown) == 0 || m_readOnly)
         return;
     QListWidget::keyPressEvent(event);
 }
