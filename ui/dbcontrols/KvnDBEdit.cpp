@@ -61,12 +61,7 @@ QString TKvnDBEdit::FieldText() const {
 
 TKvnDBEdit::TKvnDBEdit(QWidget* parent) : QLineEdit(parent) {
     InitControl();
-    FollowField(true);
-    m_link.OnEditingChange = [this] { UpdateReadOnly(); };
-    m_link.OnActiveChange = [this] {
-        ReadField();
-        UpdateReadOnly();
-    };
+    FollowField(true, [this] { UpdateReadOnly(); });
     connect(this, &QLineEdit::textEdited, this, &TKvnDBEdit::Edited);
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (LookMode() == cmVorn)

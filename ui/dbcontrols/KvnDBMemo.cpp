@@ -11,12 +11,7 @@
 
 TKvnDBMemo::TKvnDBMemo(QWidget* parent) : QPlainTextEdit(parent) {
     InitControl();
-    FollowField(true);
-    m_link.OnEditingChange = [this] { UpdateReadOnly(); };
-    m_link.OnActiveChange = [this] {
-        ReadField();
-        UpdateReadOnly();
-    };
+    FollowField(true, [this] { UpdateReadOnly(); });
     connect(this, &QPlainTextEdit::textChanged, this, &TKvnDBMemo::Edited);
 }
 

@@ -15,11 +15,19 @@ void TKvnFieldBound::SetDataField(const QString& name) {
     ReadField();
 }
 
-void TKvnFieldBound::FollowField(bool writesBeforePost) {
+void TKvnFieldBound::FollowField(bool writesBeforePost, const std::function<void()>& lockChanged) {
     m_link.OnDataChange = [this] { ReadField(); };
-    m_link.OnActiveChange = [this] { ReadField(); };
     if (writesBeforePost)
         m_link.OnUpdateData = [this] { WriteField(); };
+    if (!lockChanged) {
+        m_link.OnActiveChange = [this] { ReadField(); };
+        return;
+    }
+    m_link.OnEditingChange = lockChanged;
+    m_link.OnActiveChange = [this, lockChanged] {
+        ReadField();
+        lockChanged();
+    };
 }
 
 KvnField* TKvnFieldBound::WritableField() const {

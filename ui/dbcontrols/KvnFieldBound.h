@@ -30,8 +30,9 @@ protected:
     virtual void WriteField() {}
 
     // The control reads the field when the record or the dataset's state changes and, when it
-    // writes before a post, gives it its value then.
-    void FollowField(bool writesBeforePost);
+    // writes before a post, gives it its value then. A control whose lock follows the dataset's
+    // state hears of it (LockChanged) when the dataset opens, closes or enters or leaves edit.
+    void FollowField(bool writesBeforePost, const std::function<void()>& lockChanged = {});
     // The field, when the dataset is in edit or insert and the link lets it be changed; else null.
     KvnField* WritableField() const;
     // Whether the person may not type: the control, the link or the field itself says so.
