@@ -8,6 +8,7 @@
 #include "ui/controls/KvnContainer.h"
 #include "ui/controls/KvnControl.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QScrollArea>
@@ -217,67 +218,64 @@ namespace {
 
 enum class Move { None, Left, Right, Up, Down, Prior, Next };
 
+// The movement a key names, whatever the group makes of it.
+Move KeyMove(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+        return Move::Left;
+    case Qt::Key_Right:
+        return Move::Right;
+    case Qt::Key_Up:
+        return Move::Up;
+    case Qt::Key_Down:
+        return Move::Down;
+    case Qt::Key_PageUp:
+        return Move::Prior;
+    case Qt::Key_PageDown:
+        return Move::Next;
+    default:
+        return Move::None;
+    }
+}
+
 // Which movement a key makes in a control's group; Alt means exactly Alt, none means no modifier.
 Move Classify(TKvnNavGroup group, int key, Qt::KeyboardModifiers shift, bool keyPressedAfterEnter) {
     shift &= ~Qt::KeypadModifier;
     const bool alt = shift == Qt::AltModifier;
     const bool none = shift == Qt::NoModifier;
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const Move move = KeyMove(key);
+    // Sideways always wants Alt where it moves at all: without it the arrows stay in the text.
+    const bool sideways = move == Move::Left || move == Move::Right;
     switch (group) {
     case TKvnNavGroup::Edit:
-        if (key == Qt::Key_Left && alt)
-            return Move::Left;
-        if (key == Qt::Key_Right && alt)
-            return Move::Right;
-        if (key == Qt::Key_Up)
-            return Move::Up;
-        if (key == Qt::Key_Down)
-            return Move::Down;
-        if (key == Qt::Key_PageUp)
-            return Move::Prior;
-        if (key == Qt::Key_PageDown)
-            return Move::Next;
-        if (enter && none && keyPressedAfterEnter)
-            return Move::Next;
-        return Move::None;
+        if (sideways)
+            return alt ? move : Move::None;
+        if (move != Move::None)
+            return move;
+        return enter && none && keyPressedAfterEnter ? Move::Next : Move::None;
     case TKvnNavGroup::Memo:
     case TKvnNavGroup::List:
-        if (!alt) {
-            if (group == TKvnNavGroup::List && enter && none)
-                return Move::Next;
-            return Move::None;
-        }
-        if (key == Qt::Key_Left)
-            return Move::Left;
-        if (key == Qt::Key_Right)
-            return Move::Right;
-        if (key == Qt::Key_Up)
-            return Move::Up;
-        if (key == Qt::Key_Down)
-            return Move::Down;
-        if (key == Qt::Key_PageUp)
-            return Move::Prior;
-        if (key == Qt::Key_PageDown)
-            return Move::Next;
-        return Move::None;
+        if (alt)
+            return move;
+        return group == TKvnNavGroup::List && enter && none ? Move::Next : Move::None;
     case TKvnNavGroup::Button:
     case TKvnNavGroup::Check:
-        if (key == Qt::Key_Left && alt)
-            return Move::Left;
-        if (key == Qt::Key_Right && alt)
-            return Move::Right;
-        if (key == Qt::Key_Up && none)
-            return Move::Up;
-        if (key == Qt::Key_Down && none)
-            return Move::Down;
-        if (key == Qt::Key_PageUp && none)
-            return Move::Prior;
-        return Move::None;
+        if (sideways)
+            return alt ? move : Move::None;
+        // Page Down is the button's own key.
+        return none && move != Move::Next ? move : Move::None;
     case TKvnNavGroup::None:
         break;
     }
     return Move::None;
 }
+
+using NeighbourFinder = QWidget* (*)(QWidget*, QWidget*);
+
+// The finder of each movement but None, in the order of Move.
+constexpr NeighbourFinder kFinders[] = {LeftNeighbour,  RightNeighbour,  UpperNeighbour,
+                                        LowerNeighbour, PriorTabControl, NextTabControl};
 
 } // namespace
 
@@ -289,29 +287,9 @@ bool HandleNavigationKey(QWidget* container, QWidget* control, int& key, Qt::Key
     if (const QVariant flag = control->property("KeyPressedAfterEnter"); flag.isValid())
         pressed = flag.toBool();
     const Move move = Classify(kvn->NavigationGroup(), key, shift, pressed);
-    QWidget* destination = nullptr;
-    switch (move) {
-    case Move::None:
+    if (move == Move::None)
         return false;
-    case Move::Left:
-        destination = LeftNeighbour(container, control);
-        break;
-    case Move::Right:
-        destination = RightNeighbour(container, control);
-        break;
-    case Move::Up:
-        destination = UpperNeighbour(container, control);
-        break;
-    case Move::Down:
-        destination = LowerNeighbour(container, control);
-        break;
-    case Move::Prior:
-        destination = PriorTabControl(container, control);
-        break;
-    case Move::Next:
-        destination = NextTabControl(container, control);
-        break;
-    }
+    QWidget* destination = kFinders[int(move) - 1](container, control);
     if (destination)
         key = 0;
     if (auto* box = dynamic_cast<TKvnContainer*>(container); box && box->OnNextControl)
@@ -320,6 +298,18 @@ bool HandleNavigationKey(QWidget* container, QWidget* control, int& key, Qt::Key
         return false;
     destination->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+int KeyAfterHandlers(
+    QWidget* control, const QKeyEvent& event,
+    const std::function<void(QWidget* sender, int& key, Qt::KeyboardModifiers shift)>& onKeyDown) {
+    int key = event.key();
+    const Qt::KeyboardModifiers shift = event.modifiers() & ~Qt::KeypadModifier;
+    if (onKeyDown)
+        onKeyDown(control, key, shift);
+    if (key != 0)
+        HandleNavigationKey(control->parentWidget(), control, key, shift);
+    return key;
 }
 
 QString ErrorText(const std::exception& error) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QAction;
+class QKeyEvent;
 
 enum TKvnControlMode { cmStandard = 0, cmVorn = 1 };
 enum TKvnControlState { acsNormal = 0, acsWarning = 1 };
@@ -30,6 +31,12 @@ bool ActionAllowsLock(const QAction* action);
 // the control's group allows. A key that matched is consumed (set to 0); true when the focus
 // moved.
 bool HandleNavigationKey(QWidget* container, QWidget* control, int& key, Qt::KeyboardModifiers shift);
+// A control's key as its own handling gets it: first the designer's handler (which may change or
+// swallow it; it gets the modifiers without the keypad flag), then the movement between controls.
+// 0 when either took the key.
+int KeyAfterHandlers(
+    QWidget* control, const QKeyEvent& event,
+    const std::function<void(QWidget* sender, int& key, Qt::KeyboardModifiers shift)>& onKeyDown);
 bool IsFocusable(const QWidget* control);
 QWidget* LeftNeighbour(QWidget* container, QWidget* control);
 QWidget* RightNeighbour(QWidget* container, QWidget* control);

@@ -150,13 +150,7 @@ void TKvnListBox::Clicked() {
 }
 
 void TKvnListBox::keyPressEvent(QKeyEvent* event) {
-    int key = event->key();
-    const Qt::KeyboardModifiers shift = event->modifiers() & ~Qt::KeypadModifier;
-    if (OnKeyDown)
-        OnKeyDown(this, key, shift);
-    if (key != 0)
-        HandleNavigationKey(parentWidget(), this, key, shift);
-    if (key == 0 || m_readOnly)
+    if (KeyAfterHandlers(this, *event, OnKeyDown) == 0 || m_readOnly)
         return;
     QListWidget::keyPressEvent(event);
 }

@@ -38,13 +38,7 @@ void TKvnMemo::LookRefresh() {
 }
 
 void TKvnMemo::keyPressEvent(QKeyEvent* event) {
-    int key = event->key();
-    const Qt::KeyboardModifiers shift = event->modifiers() & ~Qt::KeypadModifier;
-    if (OnKeyDown)
-        OnKeyDown(this, key, shift);
-    if (key != 0)
-        HandleNavigationKey(parentWidget(), this, key, shift);
-    if (key != 0)
+    if (KeyAfterHandlers(this, *event, OnKeyDown) != 0)
         QPlainTextEdit::keyPressEvent(event);
 }
 

@@ -9,8 +9,7 @@
 
 TKvnDBCheckBox::TKvnDBCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {
     InitControl();
-    m_link.OnDataChange = [this] { ReadField(); };
-    m_link.OnActiveChange = [this] { ReadField(); };
+    FollowField(false);
     connect(this, &QCheckBox::clicked, this, [this] {
         if (m_focused && OnCLick)
             OnCLick(this);
@@ -19,16 +18,6 @@ TKvnDBCheckBox::TKvnDBCheckBox(const QString& text, QWidget* parent) : QCheckBox
 
 TKvnDBCheckBox::~TKvnDBCheckBox() {
     DoneControl();
-}
-
-void TKvnDBCheckBox::SetDataSource(KvnDataSource* source) {
-    m_link.SetDataSource(source);
-    ReadField();
-}
-
-void TKvnDBCheckBox::SetDataField(const QString& name) {
-    m_link.SetFieldName(name);
-    ReadField();
 }
 
 void TKvnDBCheckBox::ReadField() {
@@ -57,13 +46,7 @@ void TKvnDBCheckBox::nextCheckState() {
 }
 
 void TKvnDBCheckBox::keyPressEvent(QKeyEvent* event) {
-    int key = event->key();
-    const Qt::KeyboardModifiers shift = event->modifiers() & ~Qt::KeypadModifier;
-    if (OnKeyDown)
-        OnKeyDown(this, key, shift);
-    if (key != 0)
-        HandleNavigationKey(parentWidget(), this, key, shift);
-    if (key != 0)
+    if (KeyAfterHandlers(this, *event, OnKeyDown) != 0)
         QCheckBox::keyPressEvent(event);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/data/KvnFieldDataLink.h"
 #include "ui/controls/KvnControl.h"
 #include "ui/controls/KvnEdit.h"
+#include "ui/dbcontrols/KvnFieldBound.h"
 
 #include <QCheckBox>
 #include <QMenu>
@@ -10,7 +10,7 @@
 
 // A check box of one dataset field: a Boolean field, or a text field holding ValueChecked or
 // ValueUnchecked. The designer's click handler runs only for the person's clicks.
-class TKvnDBCheckBox : public QCheckBox, public TKvnControl {
+class TKvnDBCheckBox : public QCheckBox, public TKvnControl, public TKvnFieldBound {
     Q_OBJECT
 
 public:
@@ -18,10 +18,6 @@ public:
     ~TKvnDBCheckBox() override;
     QWidget* Widget() override { return this; }
 
-    KvnDataSource* DataSource() const { return m_link.DataSource(); }
-    void SetDataSource(KvnDataSource* source);
-    QString DataField() const { return m_link.FieldName(); }
-    void SetDataField(const QString& name);
     QString ValueChecked = QStringLiteral("T");
     QString ValueUnchecked = QStringLiteral("F");
 
@@ -43,11 +39,9 @@ protected:
     void nextCheckState() override;
 
 private:
-    void ReadField();
+    void ReadField() override;
 
-    KvnFieldDataLink m_link;
     bool m_readOnly = false;
     bool m_focused = false;
-    bool m_reading = false;
     QPointer<QMenu> m_menu;
 };

@@ -25,9 +25,7 @@ bool TypedCharacter(const QString& text) {
 TKvnDBComboBox::TKvnDBComboBox(QWidget* parent) : QComboBox(parent) {
     InitControl();
     setToolTip({});
-    m_link.OnDataChange = [this] { ReadField(); };
-    m_link.OnActiveChange = [this] { ReadField(); };
-    m_link.OnUpdateData = [this] { WriteField(); };
+    FollowField(true);
     connect(this, &QComboBox::activated, this, [this] {
         if (m_listOpen || ActionMode != cmVorn || !CanWrite())
             return;
@@ -41,16 +39,6 @@ TKvnDBComboBox::TKvnDBComboBox(QWidget* parent) : QComboBox(parent) {
 TKvnDBComboBox::~TKvnDBComboBox() {
     LeaveDictionary();
     DoneControl();
-}
-
-void TKvnDBComboBox::SetDataSource(KvnDataSource* source) {
-    m_link.SetDataSource(source);
-    ReadField();
-}
-
-void TKvnDBComboBox::SetDataField(const QString& name) {
-    m_link.SetFieldName(name);
-    ReadField();
 }
 
 void TKvnDBComboBox::SetReadOnly(bool value) {
@@ -115,12 +103,8 @@ void TKvnDBComboBox::ReadField() {
 }
 
 void TKvnDBComboBox::WriteField() {
-    KvnField* field = m_link.Field();
-    KvnDataSource* source = m_link.DataSource();
-    if (!field || m_link.ReadOnly() || !source)
-        return;
-    const KvnDataSetState state = source->State();
-    if (state != KvnDataSetState::Edit && state != KvnDataSetState::Insert)
+    KvnField* field = WritableField();
+    if (!field)
         return;
     if (field->AsString() != Value()) {
         m_reading = true;

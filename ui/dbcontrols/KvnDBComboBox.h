@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/data/KvnFieldDataLink.h"
 #include "ui/controls/KvnControl.h"
 #include "ui/controls/KvnDictionaryClient.h"
 #include "ui/controls/KvnEdit.h"
+#include "ui/dbcontrols/KvnFieldBound.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -12,19 +12,16 @@
 // A combo box of one dataset field over a dictionary: the field holds the key. Typing letters,
 // digits and blanks filters the list to the lines that contain every typed word; Backspace widens
 // it again and leaving the box restores the whole dictionary.
-class TKvnDBComboBox : public QComboBox, public TKvnControl, public TKvnDictionaryClient {
+class TKvnDBComboBox : public QComboBox,
+                       public TKvnControl,
+                       public TKvnFieldBound,
+                       public TKvnDictionaryClient {
     Q_OBJECT
 
 public:
     explicit TKvnDBComboBox(QWidget* parent = nullptr);
     ~TKvnDBComboBox() override;
     QWidget* Widget() override { return this; }
-
-    KvnDataSource* DataSource() const { return m_link.DataSource(); }
-    void SetDataSource(KvnDataSource* source);
-    QString DataField() const { return m_link.FieldName(); }
-    void SetDataField(const QString& name);
-    KvnField* Field() const { return m_link.Field(); }
 
     TKvnControlMode ActionMode = cmVorn;
     TKvnShowType ShowType = stName;
@@ -67,14 +64,12 @@ private:
     void ToggleIdentifiers();
     QString IdentifiersCaption() const;
     void Rebuild();
-    void ReadField();
-    void WriteField();
+    void ReadField() override;
+    void WriteField() override;
     void Filter();
     bool CanWrite() const;
 
-    KvnFieldDataLink m_link;
     bool m_readOnly = false;
-    bool m_reading = false;
     bool m_focused = false;
     bool m_listOpen = false;
     QString m_buffer;

@@ -19,9 +19,7 @@ TKvnDBDate::TKvnDBDate(QWidget* parent) : QDateEdit(parent) {
     setSpecialValueText(QStringLiteral(" "));
     calendarWidget()->setWindowTitle(QStringLiteral("Wybierz datę"));
     setDate(KvnDays::Epoch());
-    m_link.OnDataChange = [this] { ReadData(); };
-    m_link.OnActiveChange = [this] { ReadData(); };
-    m_link.OnUpdateData = [this] { WriteData(); };
+    FollowField(true);
     connect(this, &QDateEdit::dateChanged, this, [this] { DateChanged(); });
 }
 
@@ -29,39 +27,16 @@ TKvnDBDate::~TKvnDBDate() {
     DoneControl();
 }
 
-void TKvnDBDate::SetDataSource(KvnDataSource* source) {
-    m_link.SetDataSource(source);
-    ReadData();
-}
-
-void TKvnDBDate::SetDataField(const QString& name) {
-    m_link.SetFieldName(name);
-    ReadData();
-}
-
 void TKvnDBDate::DateChanged() {
     if (m_reading)
         return;
-    KvnField* field = m_link.Field();
-    if (field && field->DataSet() && field->DataSet()->Active()) {
-        m_writing = true;
-        const auto done = qScopeGuard([this] { m_writing = false; });
-        if (isReadOnly() || m_link.ReadOnly()) {
-            ShowField();
-        } else {
-            m_link.Edit();
-            WriteData();
-        }
-    } else {
-        m_reading = true;
-        setDate(KvnDays::Epoch());
-        m_reading = false;
-    }
+    TakeValueChange(
+        isReadOnly(), [this] { ShowField(); }, [this] { setDate(KvnDays::Epoch()); });
     if (OnChange)
         OnChange(this);
 }
 
-void TKvnDBDate::ReadData() {
+void TKvnDBDate::ReadField() {
     if (!m_writing)
         ShowField();
 }
@@ -73,9 +48,9 @@ void TKvnDBDate::ShowField() {
     setDate(field && !field->IsNull() ? field->AsDateTime().date() : KvnDays::Epoch());
 }
 
-void TKvnDBDate::WriteData() {
-    KvnField* field = m_link.Field();
-    if (m_link.ReadOnly() || !field || !m_link.DataSource() || !KvnIsEditState(m_link.DataSource()->State()))
+void TKvnDBDate::WriteField() {
+    KvnField* field = WritableField();
+    if (!field)
         return;
     const QDate current = field->IsNull() ? KvnDays::Epoch() : field->AsDateTime().date();
     if (date() != current)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/data/KvnFieldDataLink.h"
 #include "ui/controls/KvnControl.h"
 #include "ui/controls/KvnEdit.h"
+#include "ui/dbcontrols/KvnFieldBound.h"
 
 #include <QDateEdit>
 #include <QMenu>
@@ -13,19 +13,13 @@ class KvnDataSource;
 // A date edit with a calendar pop-up bound to one date or date-time field. It writes the field
 // only when its date differs, and a read-only edit (or link) undoes any change by reading the
 // field again. A null field shows as date 0 (empty).
-class TKvnDBDate : public QDateEdit, public TKvnControl {
+class TKvnDBDate : public QDateEdit, public TKvnControl, public TKvnFieldBound {
     Q_OBJECT
 
 public:
     explicit TKvnDBDate(QWidget* parent = nullptr);
     ~TKvnDBDate() override;
     QWidget* Widget() override { return this; }
-
-    KvnDataSource* DataSource() const { return m_link.DataSource(); }
-    void SetDataSource(KvnDataSource* source);
-    QString DataField() const { return m_link.FieldName(); }
-    void SetDataField(const QString& name);
-    KvnFieldDataLink& FieldDataLink() { return m_link; }
 
     bool ReadOnly() const override { return isReadOnly(); }
     void SetReadOnly(bool value) override { setReadOnly(value); }
@@ -41,12 +35,9 @@ protected:
 
 private:
     void DateChanged();
-    void ReadData();
+    void ReadField() override;
     void ShowField();
-    void WriteData();
+    void WriteField() override;
 
-    KvnFieldDataLink m_link;
-    bool m_writing = false;
-    bool m_reading = false;
     QPointer<QMenu> m_menu;
 };

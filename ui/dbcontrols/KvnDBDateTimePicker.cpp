@@ -15,9 +15,7 @@ TKvnDBDateTimePicker::TKvnDBDateTimePicker(QWidget* parent) : QDateTimeEdit(pare
     setMinimumDateTime(KvnDays::ToDateTime(0));
     ApplyFormat();
     setDateTime(KvnDays::ToDateTime(0));
-    m_link.OnDataChange = [this] { ReadData(); };
-    m_link.OnActiveChange = [this] { ReadData(); };
-    m_link.OnUpdateData = [this] { WriteData(); };
+    FollowField(true);
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] { ValueChanged(); });
 }
 
@@ -25,26 +23,16 @@ TKvnDBDateTimePicker::~TKvnDBDateTimePicker() {
     DoneControl();
 }
 
-void TKvnDBDateTimePicker::SetDataSource(KvnDataSource* source) {
-    m_link.SetDataSource(source);
-    ReadData();
-}
-
-void TKvnDBDateTimePicker::SetDataField(const QString& name) {
-    m_link.SetFieldName(name);
-    ReadData();
-}
-
 void TKvnDBDateTimePicker::SetKind(TKvnDateTimeKind kind) {
     m_kind = kind;
     ApplyFormat();
-    ReadData();
+    ReadField();
 }
 
 void TKvnDBDateTimePicker::SetFormat(const QString& format) {
     m_format = format;
     ApplyFormat();
-    ReadData();
+    ReadField();
 }
 
 void TKvnDBDateTimePicker::ApplyFormat() {
@@ -70,26 +58,13 @@ bool TKvnDBDateTimePicker::IsFloatAsTime() const {
 void TKvnDBDateTimePicker::ValueChanged() {
     if (m_reading)
         return;
-    KvnField* field = m_link.Field();
-    if (field && field->DataSet() && field->DataSet()->Active()) {
-        m_writing = true;
-        const auto done = qScopeGuard([this] { m_writing = false; });
-        if (m_link.ReadOnly()) {
-            ShowField();
-        } else {
-            m_link.Edit();
-            WriteData();
-        }
-    } else {
-        m_reading = true;
-        setDateTime(KvnDays::ToDateTime(0));
-        m_reading = false;
-    }
+    TakeValueChange(
+        false, [this] { ShowField(); }, [this] { setDateTime(KvnDays::ToDateTime(0)); });
     if (OnChange)
         OnChange(this);
 }
 
-void TKvnDBDateTimePicker::ReadData() {
+void TKvnDBDateTimePicker::ReadField() {
     if (!m_writing)
         ShowField();
 }
@@ -109,9 +84,9 @@ void TKvnDBDateTimePicker::ShowField() {
     }
 }
 
-void TKvnDBDateTimePicker::WriteData() {
-    KvnField* field = m_link.Field();
-    if (m_link.ReadOnly() || !field || !m_link.DataSource() || !KvnIsEditState(m_link.DataSource()->State()))
+void TKvnDBDateTimePicker::WriteField() {
+    KvnField* field = WritableField();
+    if (!field)
         return;
     if (IsFloatAsTime()) {
         const double hours = TimeToHours(time());

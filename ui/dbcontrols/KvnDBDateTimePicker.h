@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/data/KvnFieldDataLink.h"
 #include "ui/controls/KvnControl.h"
 #include "ui/controls/KvnEdit.h"
+#include "ui/dbcontrols/KvnFieldBound.h"
 
 #include <QDateTimeEdit>
 #include <QMenu>
@@ -15,19 +15,13 @@ enum class TKvnDateTimeKind { Date, Time };
 
 // A date or time picker bound to one field. A time picker on a floating-point field works on
 // hours held as a decimal number: 7.5 shows 07:30 and 08:15 writes 8.25.
-class TKvnDBDateTimePicker : public QDateTimeEdit, public TKvnControl {
+class TKvnDBDateTimePicker : public QDateTimeEdit, public TKvnControl, public TKvnFieldBound {
     Q_OBJECT
 
 public:
     explicit TKvnDBDateTimePicker(QWidget* parent = nullptr);
     ~TKvnDBDateTimePicker() override;
     QWidget* Widget() override { return this; }
-
-    KvnDataSource* DataSource() const { return m_link.DataSource(); }
-    void SetDataSource(KvnDataSource* source);
-    QString DataField() const { return m_link.FieldName(); }
-    void SetDataField(const QString& name);
-    KvnFieldDataLink& FieldDataLink() { return m_link; }
 
     TKvnDateTimeKind Kind() const { return m_kind; }
     void SetKind(TKvnDateTimeKind kind);
@@ -53,15 +47,12 @@ protected:
 
 private:
     void ValueChanged();
-    void ReadData();
+    void ReadField() override;
     void ShowField();
-    void WriteData();
+    void WriteField() override;
     void ApplyFormat();
 
-    KvnFieldDataLink m_link;
     TKvnDateTimeKind m_kind = TKvnDateTimeKind::Date;
     QString m_format;
-    bool m_writing = false;
-    bool m_reading = false;
     QPointer<QMenu> m_menu;
 };

@@ -61,13 +61,7 @@ QString TKvnDBEdit::FieldText() const {
 
 TKvnDBEdit::TKvnDBEdit(QWidget* parent) : QLineEdit(parent) {
     InitControl();
-    m_link.OnDataChange = [this] { ReadField(); };
-    m_link.OnUpdateData = [this] { WriteField(); };
-    m_link.OnEditingChange = [this] { UpdateReadOnly(); };
-    m_link.OnActiveChange = [this] {
-        ReadField();
-        UpdateReadOnly();
-    };
+    FollowField(true, [this] { UpdateReadOnly(); });
     connect(this, &QLineEdit::textEdited, this, &TKvnDBEdit::Edited);
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (LookMode() == cmVorn)
@@ -79,16 +73,6 @@ TKvnDBEdit::~TKvnDBEdit() {
     DoneControl();
 }
 
-void TKvnDBEdit::SetDataSource(KvnDataSource* source) {
-    m_link.SetDataSource(source);
-    ReadField();
-}
-
-void TKvnDBEdit::SetDataField(const QString& name) {
-    m_link.SetFieldName(name);
-    ReadField();
-}
-
 void TKvnDBEdit::SetReadOnly(bool value) {
     m_readOnly = value;
     UpdateReadOnly();
@@ -97,8 +81,7 @@ void TKvnDBEdit::SetReadOnly(bool value) {
 
 void TKvnDBEdit::UpdateReadOnly() {
     // The person may not type into a field that cannot be changed; the edit still takes the focus.
-    const bool fieldReadOnly = m_link.Field() && !m_link.Field()->CanModify();
-    setReadOnly(m_readOnly || m_link.ReadOnly() || fieldReadOnly);
+    setReadOnly(TypingBarred(m_readOnly));
 }
 
 void TKvnDBEdit::ReadField() {
@@ -111,12 +94,8 @@ void TKvnDBEdit::ReadField() {
 }
 
 void TKvnDBEdit::WriteField() {
-    KvnField* field = m_link.Field();
-    KvnDataSource* source = m_link.DataSource();
-    if (!field || m_link.ReadOnly() || !source)
-        return;
-    const KvnDataSetState state = source->State();
-    if (state != KvnDataSetState::Edit && state != KvnDataSetState::Insert)
+    KvnField* field = WritableField();
+    if (!field)
         return;
     if (const QString value = FieldText(); field->Text() != value)
         field->SetText(value);
@@ -126,20 +105,12 @@ void TKvnDBEdit::Edited() {
     if (m_reading)
         return;
     // Putting the dataset into edit must not read the field over what was just typed.
-    m_reading = true;
-    const bool editing = !m_readOnly && !m_link.ReadOnly() && m_link.Edit();
-    m_reading = false;
-    if (!editing) {
-        m_link.Reset();
+    if (!BeginTyping(m_readOnly))
         ReadField();
-        return;
-    }
-    m_link.Modify();
 }
 
 void TKvnDBEdit::CommitPending() {
-    if (m_link.Modified())
-        m_link.UpdateRecord();
+    CommitTyping();
 }
 
 void TKvnDBEdit::keyPressEvent(QKeyEvent* event) {

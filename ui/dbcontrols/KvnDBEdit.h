@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/data/KvnFieldDataLink.h"
 #include "ui/controls/KvnControl.h"
 #include "ui/controls/KvnEdit.h"
+#include "ui/dbcontrols/KvnFieldBound.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -15,7 +15,7 @@ class KvnDataSource;
 // while the field or the edit is read-only is undone. With an input mask the field gets the text
 // up to the last place typed, without the blanks of the places left empty: an emptied edit gives
 // an empty field, not the mask's separators.
-class TKvnDBEdit : public QLineEdit, public TKvnControl {
+class TKvnDBEdit : public QLineEdit, public TKvnControl, public TKvnFieldBound {
     Q_OBJECT
     Q_PROPERTY(bool KeyPressedAfterEnter READ KeyPressedAfterEnter)
 
@@ -23,13 +23,6 @@ public:
     explicit TKvnDBEdit(QWidget* parent = nullptr);
     ~TKvnDBEdit() override;
     QWidget* Widget() override { return this; }
-
-    KvnDataSource* DataSource() const { return m_link.DataSource(); }
-    void SetDataSource(KvnDataSource* source);
-    QString DataField() const { return m_link.FieldName(); }
-    void SetDataField(const QString& name);
-    KvnField* Field() const { return m_link.Field(); }
-    KvnFieldDataLink& FieldDataLink() { return m_link; }
 
     bool ReadOnly() const override { return m_readOnly; }
     void SetReadOnly(bool value) override;
@@ -54,14 +47,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void ReadField();
-    void WriteField();
+    void ReadField() override;
+    void WriteField() override;
     void Edited();
     void UpdateReadOnly();
 
-    KvnFieldDataLink m_link;
     bool m_readOnly = false;
-    bool m_reading = false;
     QString m_lastText;
     bool m_keyPressedAfterEnter = false;
     QPointer<QMenu> m_menu;

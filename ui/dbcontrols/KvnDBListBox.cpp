@@ -10,24 +10,13 @@
 
 TKvnDBListBox::TKvnDBListBox(QWidget* parent) : QListWidget(parent) {
     InitControl();
-    m_link.OnDataChange = [this] { ReadField(); };
-    m_link.OnActiveChange = [this] { ReadField(); };
+    FollowField(false);
     connect(this, &QListWidget::currentRowChanged, this, &TKvnDBListBox::Chosen);
 }
 
 TKvnDBListBox::~TKvnDBListBox() {
     LeaveDictionary();
     DoneControl();
-}
-
-void TKvnDBListBox::SetDataSource(KvnDataSource* source) {
-    m_link.SetDataSource(source);
-    ReadField();
-}
-
-void TKvnDBListBox::SetDataField(const QString& name) {
-    m_link.SetFieldName(name);
-    ReadField();
 }
 
 void TKvnDBListBox::SetReadOnly(bool value) {
@@ -94,13 +83,7 @@ void TKvnDBListBox::Chosen() {
 }
 
 void TKvnDBListBox::keyPressEvent(QKeyEvent* event) {
-    int key = event->key();
-    const Qt::KeyboardModifiers shift = event->modifiers() & ~Qt::KeypadModifier;
-    if (OnKeyDown)
-        OnKeyDown(this, key, shift);
-    if (key != 0)
-        HandleNavigationKey(parentWidget(), this, key, shift);
-    if (key == 0 || m_readOnly)
+    if (KeyAfterHandlers(this, *event, OnKeyDown) == 0 || m_readOnly)
         return;
     QListWidget::keyPressEvent(event);
 }

@@ -1,28 +1,26 @@
 #pragma once
 
-#include "platform/data/KvnFieldDataLink.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnControl.h"
 #include "ui/controls/KvnDictionaryClient.h"
 #include "ui/controls/KvnEdit.h"
+#include "ui/dbcontrols/KvnFieldBound.h"
 
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 
 // A list of the dictionary's entries of one dataset field, which holds the chosen key.
-class TKvnDBListBox : public QListWidget, public TKvnControl, public TKvnDictionaryClient {
+class TKvnDBListBox : public QListWidget,
+                      public TKvnControl,
+                      public TKvnFieldBound,
+                      public TKvnDictionaryClient {
     Q_OBJECT
 
 public:
     explicit TKvnDBListBox(QWidget* parent = nullptr);
     ~TKvnDBListBox() override;
     QWidget* Widget() override { return this; }
-
-    KvnDataSource* DataSource() const { return m_link.DataSource(); }
-    void SetDataSource(KvnDataSource* source);
-    QString DataField() const { return m_link.FieldName(); }
-    void SetDataField(const QString& name);
 
     TKvnControlMode ActionMode = cmVorn;
     TKvnShowType ShowType = stName;
@@ -57,11 +55,9 @@ protected:
 
 private:
     void Rebuild();
-    void ReadField();
+    void ReadField() override;
     void Chosen();
 
-    KvnFieldDataLink m_link;
     bool m_readOnly = false;
-    bool m_reading = false;
     QPointer<QMenu> m_menu;
 };

@@ -11,28 +11,12 @@
 
 TKvnDBMemo::TKvnDBMemo(QWidget* parent) : QPlainTextEdit(parent) {
     InitControl();
-    m_link.OnDataChange = [this] { ReadField(); };
-    m_link.OnUpdateData = [this] { WriteField(); };
-    m_link.OnEditingChange = [this] { UpdateReadOnly(); };
-    m_link.OnActiveChange = [this] {
-        ReadField();
-        UpdateReadOnly();
-    };
+    FollowField(true, [this] { UpdateReadOnly(); });
     connect(this, &QPlainTextEdit::textChanged, this, &TKvnDBMemo::Edited);
 }
 
 TKvnDBMemo::~TKvnDBMemo() {
     DoneControl();
-}
-
-void TKvnDBMemo::SetDataSource(KvnDataSource* source) {
-    m_link.SetDataSource(source);
-    ReadField();
-}
-
-void TKvnDBMemo::SetDataField(const QString& name) {
-    m_link.SetFieldName(name);
-    ReadField();
 }
 
 void TKvnDBMemo::SetReadOnly(bool value) {
@@ -42,8 +26,7 @@ void TKvnDBMemo::SetReadOnly(bool value) {
 }
 
 void TKvnDBMemo::UpdateReadOnly() {
-    const bool fieldReadOnly = m_link.Field() && !m_link.Field()->CanModify();
-    setReadOnly(m_readOnly || m_link.ReadOnly() || fieldReadOnly);
+    setReadOnly(TypingBarred(m_readOnly));
 }
 
 QString TKvnDBMemo::FieldHistoryName() const {
@@ -61,11 +44,8 @@ void TKvnDBMemo::ReadField() {
 }
 
 void TKvnDBMemo::WriteField() {
-    KvnField* field = m_link.Field();
-    KvnDataSource* source = m_link.DataSource();
-    if (!field || m_link.ReadOnly() || !source)
-        return;
-    if (source->State() != KvnDataSetState::Edit && source->State() != KvnDataSetState::Insert)
+    KvnField* field = WritableField();
+    if (!field)
         return;
     if (field->AsString() != toPlainText())
         field->SetAsString(toPlainText());
@@ -74,29 +54,15 @@ void TKvnDBMemo::WriteField() {
 void TKvnDBMemo::Edited() {
     if (m_reading)
         return;
-    m_reading = true;
-    const bool editing = !m_readOnly && !m_link.ReadOnly() && m_link.Edit();
-    m_reading = false;
-    if (!editing) {
-        m_link.Reset();
-        return;
-    }
-    m_link.Modify();
+    BeginTyping(m_readOnly);
 }
 
 void TKvnDBMemo::CommitPending() {
-    if (m_link.Modified())
-        m_link.UpdateRecord();
+    CommitTyping();
 }
 
 void TKvnDBMemo::keyPressEvent(QKeyEvent* event) {
-    int key = event->key();
-    const Qt::KeyboardModifiers shift = event->modifiers() & ~Qt::KeypadModifier;
-    if (OnKeyDown)
-        OnKeyDown(this, key, shift);
-    if (key != 0)
-        HandleNavigationKey(parentWidget(), this, key, shift);
-    if (key != 0)
+    if (KeyAfterHandlers(this, *event, OnKeyDown) != 0)
         QPlainTextEdit::keyPressEvent(event);
 }
 

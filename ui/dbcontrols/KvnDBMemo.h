@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/program/KvnParamList.h"
-#include "platform/data/KvnFieldDataLink.h"
 #include "ui/controls/KvnControl.h"
 #include "ui/controls/KvnEdit.h"
+#include "ui/dbcontrols/KvnFieldBound.h"
 
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -11,19 +11,13 @@
 
 // Multi-line text of one dataset field, with the field menu and the hints named after the field
 // (settings key "table.field").
-class TKvnDBMemo : public QPlainTextEdit, public TKvnControl {
+class TKvnDBMemo : public QPlainTextEdit, public TKvnControl, public TKvnFieldBound {
     Q_OBJECT
 
 public:
     explicit TKvnDBMemo(QWidget* parent = nullptr);
     ~TKvnDBMemo() override;
     QWidget* Widget() override { return this; }
-
-    KvnDataSource* DataSource() const { return m_link.DataSource(); }
-    void SetDataSource(KvnDataSource* source);
-    QString DataField() const { return m_link.FieldName(); }
-    void SetDataField(const QString& name);
-    KvnField* Field() const { return m_link.Field(); }
 
     bool ReadOnly() const override { return m_readOnly; }
     void SetReadOnly(bool value) override;
@@ -51,15 +45,13 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void ReadField();
-    void WriteField();
+    void ReadField() override;
+    void WriteField() override;
     void Edited();
     void HintChosen(QAction* item);
     void UpdateReadOnly();
 
-    KvnFieldDataLink m_link;
     bool m_readOnly = false;
-    bool m_reading = false;
     TKvnParamList m_hints;
     QPointer<QMenu> m_ownMenu;
     QPointer<QMenu> m_menu;

@@ -4,7 +4,12 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/controls/KvnEdit.h"
+#include "ui/controls/KvnListBox.h"
+#include "ui/controls/KvnMemo.h"
 #include "ui/controls/KvnPanel.h"
+#include "ui/dbcontrols/KvnDBCheckBox.h"
+#include "ui/dbcontrols/KvnDBListBox.h"
+#include "ui/dbcontrols/KvnDBMemo.h"
 
 #include "platform/core/KvnFormatSettings.h"
 
@@ -188,4 +193,142 @@ TEST_F(NavigationTest, EditFollowsItsOpenDataValue) {
     a->UnRegisterOpenDataObject("NAZWA", &data);
     a->setText("po");
     EXPECT_EQ(data.FieldByName("NAZWA")->AsString(), "0"); // a value without controls holds 0
+}
+
+namespace {
+
+// A focusable control of any navigation group, for the keys each group moves on.
+class GroupProbe : public QWidget, public TKvnControl {
+public:
+    GroupProbe(QWidget* parent, TKvnNavGroup group) : QWidget(parent), m_group(group) {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    QWidget* Widget() override { return this; }
+    bool ReadOnly() const override { return false; }
+    void SetReadOnly(bool) override {}
+    TKvnNavGroup NavigationGroup() const override { return m_group; }
+
+private:
+    TKvnNavGroup m_group;
+};
+
+} // namespace
+
+TEST_F(NavigationTest, EachGroupMovesOnItsOwnKeys) {
+    // The probe stands right of e on the lower row, below c: Left goes to e, Up to c, the previous
+    // tab stop is e and the next one is whatever the panel's tab order gives after the probe.
+    enum Where { Stays, ToE, ToC, ToNext };
+    const struct {
+        TKvnNavGroup group;
+        int key;
+        Qt::KeyboardModifiers shift;
+        Where where;
+    } cases[] = {
+        {TKvnNavGroup::Edit, Qt::Key_Left, Qt::NoModifier, Stays},
+        {TKvnNavGroup::Edit, Qt::Key_Left, Qt::AltModifier, ToE},
+        {TKvnNavGroup::Edit, Qt::Key_Left, Qt::AltModifier | Qt::ShiftModifier, Stays},
+        {TKvnNavGroup::Edit, Qt::Key_Up, Qt::NoModifier, ToC},
+        {TKvnNavGroup::Edit, Qt::Key_Up, Qt::ControlModifier, ToC},
+        {TKvnNavGroup::Edit, Qt::Key_PageUp, Qt::ShiftModifier, ToE},
+        {TKvnNavGroup::Edit, Qt::Key_PageDown, Qt::NoModifier, ToNext},
+        {TKvnNavGroup::Edit, Qt::Key_Return, Qt::NoModifier, ToNext},
+        {TKvnNavGroup::Edit, Qt::Key_Enter, Qt::KeypadModifier, ToNext},
+        {TKvnNavGroup::Edit, Qt::Key_Return, Qt::ShiftModifier, Stays},
+        {TKvnNavGroup::Memo, Qt::Key_Up, Qt::NoModifier, Stays},
+        {TKvnNavGroup::Memo, Qt::Key_Up, Qt::AltModifier, ToC},
+        {TKvnNavGroup::Memo, Qt::Key_Left, Qt::AltModifier, ToE},
+        {TKvnNavGroup::Memo, Qt::Key_PageUp, Qt::NoModifier, Stays},
+        {TKvnNavGroup::Memo, Qt::Key_PageUp, Qt::AltModifier, ToE},
+        {TKvnNavGroup::Memo, Qt::Key_Return, Qt::NoModifier, Stays},
+        {TKvnNavGroup::List, Qt::Key_Return, Qt::NoModifier, ToNext},
+        {TKvnNavGroup::List, Qt::Key_Return, Qt::ShiftModifier, Stays},
+        {TKvnNavGroup::List, Qt::Key_Return, Qt::AltModifier, Stays},
+        {TKvnNavGroup::List, Qt::Key_Down, Qt::NoModifier, Stays},
+        {TKvnNavGroup::List, Qt::Key_PageDown, Qt::AltModifier, ToNext},
+        {TKvnNavGroup::Button, Qt::Key_Up, Qt::NoModifier, ToC},
+        {TKvnNavGroup::Button, Qt::Key_Up, Qt::AltModifier, Stays},
+        {TKvnNavGroup::Button, Qt::Key_Left, Qt::NoModifier, Stays},
+        {TKvnNavGroup::Button, Qt::Key_Left, Qt::AltModifier, ToE},
+        {TKvnNavGroup::Button, Qt::Key_PageUp, Qt::NoModifier, ToE},
+        {TKvnNavGroup::Button, Qt::Key_PageDown, Qt::NoModifier, Stays},
+        {TKvnNavGroup::Button, Qt::Key_Return, Qt::NoModifier, Stays},
+        {TKvnNavGroup::Check, Qt::Key_Up, Qt::NoModifier, ToC},
+        {TKvnNavGroup::Check, Qt::Key_PageDown, Qt::NoModifier, Stays},
+        {TKvnNavGroup::Check, Qt::Key_PageUp, Qt::ShiftModifier, Stays},
+        {TKvnNavGroup::None, Qt::Key_Up, Qt::NoModifier, Stays},
+        {TKvnNavGroup::None, Qt::Key_Left, Qt::AltModifier, Stays},
+    };
+    for (const auto& c : cases) {
+        GroupProbe probe(panel, c.group);
+        probe.setGeometry(210, 60, 80, 24);
+        probe.show();
+        QWidget* next = NextTabControl(panel, &probe);
+        ASSERT_NE(next, &probe);
+        probe.setFocus();
+        int key = c.key;
+        const bool moved = HandleNavigationKey(panel, &probe, key, c.shift);
+        QWidget* expected = c.where == ToE ? e : c.where == ToC ? this->c : c.where == ToNext ? next : &probe;
+        SCOPED_TRACE(testing::Message()
+                     << "group " << int(c.group) << ", key " << c.key << ", modifiers " << int(c.shift));
+        EXPECT_EQ(moved, c.where != Stays);
+        EXPECT_EQ(key, c.where == Stays ? c.key : 0);
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+    }
+}
+
+namespace {
+
+// The designer's key handler comes before the movement: it sees the key without the keypad flag and
+// a key it swallows neither moves the focus nor reaches the control.
+template <class Control> void CheckDesignerKeyComesFirst(Control* control, QWidget* left) {
+    control->setGeometry(210, 60, 80, 24);
+    control->show();
+    QList<std::pair<int, Qt::KeyboardModifiers>> seen;
+    control->OnKeyDown = [&](QWidget* sender, int& key, Qt::KeyboardModifiers shift) {
+        EXPECT_EQ(sender, control);
+        if (key == Qt::Key_Control || key == Qt::Key_Alt)
+            return; // the modifiers' own presses
+        seen.append({key, shift});
+        if (key == Qt::Key_Left && shift == Qt::ControlModifier)
+            key = 0;
+        else if (key == Qt::Key_F5)
+            key = Qt::Key_Left; // a handler may turn one key into another
+    };
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), control);
+    QTest::keyClick(control, Qt::Key_F5, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), left);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Left, Qt::AltModifier | Qt::KeypadModifier);
+    EXPECT_EQ(QApplication::focusWidget(), left);
+    const QList<std::pair<int, Qt::KeyboardModifiers>> expected{
+        {Qt::Key_Left, Qt::ControlModifier}, {Qt::Key_F5, Qt::AltModifier}, {Qt::Key_Left, Qt::AltModifier}};
+    EXPECT_EQ(seen, expected);
+    delete control;
+}
+
+} // namespace
+
+TEST_F(NavigationTest, DesignersKeyHandlerComesBeforeTheMovement) {
+    {
+        SCOPED_TRACE("memo");
+        CheckDesignerKeyComesFirst(new TKvnMemo(panel), e);
+    }
+    {
+        SCOPED_TRACE("list box");
+        CheckDesignerKeyComesFirst(new TKvnListBox(panel), e);
+    }
+    {
+        SCOPED_TRACE("bound memo");
+        CheckDesignerKeyComesFirst(new TKvnDBMemo(panel), e);
+    }
+    {
+        SCOPED_TRACE("bound list box");
+        CheckDesignerKeyComesFirst(new TKvnDBListBox(panel), e);
+    }
+    {
+        SCOPED_TRACE("bound check box");
+        CheckDesignerKeyComesFirst(new TKvnDBCheckBox({}, panel), e);
+    }
 }

@@ -106,6 +106,41 @@ TEST_F(DataControlsTest, DBEditWritesOnlyWhenEditableAndUndoesReadOnlyChanges) {
     EXPECT_EQ(data.FieldByName("NAZWA").AsString(), "Nowakowna");
 }
 
+// The memo keeps the edit protocol of the one-line edit: typing puts the dataset into edit, the
+// text reaches the field at the post even without leaving, and a change past a lock is undone.
+TEST_F(DataControlsTest, DBMemoTypingEditsPostsAndUndoesPastALock) {
+    auto* memo = new TKvnDBMemo(&window);
+    memo->BlokadaPopUp = true;
+    memo->SetDataSource(&source);
+    memo->SetDataField("OPIS");
+    auto* other = new TKvnDBEdit(&window);
+    other->move(0, 200);
+    Show();
+
+    memo->SetReadOnly(true);
+    memo->setReadOnly(false); // as if the lock had been bypassed
+    memo->setFocus();
+    QTest::keyClicks(memo, "x");
+    EXPECT_EQ(memo->toPlainText(), "");
+    EXPECT_EQ(data.State(), KvnDataSetState::Browse);
+
+    memo->SetReadOnly(false);
+    memo->setFocus();
+    QTest::keyClicks(memo, "Bez uwag");
+    EXPECT_EQ(data.State(), KvnDataSetState::Edit);
+    EXPECT_EQ(data.FieldByName("OPIS").AsString(), "");
+    data.Post();
+    EXPECT_EQ(data.FieldByName("OPIS").AsString(), "Bez uwag");
+
+    // A field changed by the program shows at once; leaving without typing changes nothing.
+    data.Edit();
+    data.FieldByName("OPIS").SetAsString("Inny opis");
+    EXPECT_EQ(memo->toPlainText(), "Inny opis");
+    other->setFocus();
+    data.Post();
+    EXPECT_EQ(data.FieldByName("OPIS").AsString(), "Inny opis");
+}
+
 // A masked edit gives its field what was typed up to the last place filled: no blanks of the empty
 // places and no separator after them, so an emptied code is empty.
 TEST_F(DataControlsTest, MaskedDBEditWritesTheTypedCodeWithoutItsEmptyPlaces) {
