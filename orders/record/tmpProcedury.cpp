@@ -24,10 +24,10 @@
 #include "ui/controls/KvnDate.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/grid/KvnDBGrid.h"
 #include "ui/grid/KvnGridColumnDialog.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
@@ -37,7 +37,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -258,37 +257,55 @@ void TfrmProceduryTemplate::BudujAkcje(const TStanyAkcji& AStany) {
     };
     actNowaProcedura->InsideTransaction = [this, wybrana](QObject*) { NowaProcedura(*wybrana); };
     actNowaProcedura->AfterCommit = powiadom;
-    actZapisz = AkcjaTransakcji(QStringLiteral("&Zapisz"),
-                                kForm + QStringLiteral("ISDATA\nEDIT\n[USER]\nEDIT\n"), "actZapisz");
-    actZapisz->InsideTransaction = [this](QObject*) { ZapiszProcedure(); };
-    actZapisz->AfterCommit = powiadom;
-    actAnuluj = Akcja(QStringLiteral("&Anuluj"), kForm + QStringLiteral("ISDATA\nEDIT\n"), "actAnuluj");
-    actAnuluj->OnExecute = [this](QObject*) {
-        const TKvnProgram* program = TKvnProgram::Current();
-        if (m_stanyAkcji.PotwierdzAnulowanie && program && program->UserPotwAnuluj &&
-            !Question(QStringLiteral("Czy anulować zmiany danych ?")))
-            return;
-        FdmHistoria->HistoriaAnuluj();
+    const QByteArray stanyZmian = QStringLiteral("[FORM]\nISDATA\nEDIT\n").toUtf8();
+    const QByteArray stanyZapisu = stanyZmian + "[USER]\nEDIT\n";
+    const QByteArray stanyUsuniecia =
+        (kWizyta + QStringLiteral("ISDATA\n!EDIT\nBIEZACA\n!ANULOWANAPROCEDURA\n") + kZmiany +
+         QStringLiteral("[USER]\nEDIT\n"))
+            .toUtf8();
+    // The list's new entry comes of the catalogue choice in its own transaction above.
+    TKvnRegisterActions::Options opcje{.Commands = {{{.Built = false},
+                                                     {.Built = false},
+                                                     {.States = stanyZapisu.constData()},
+                                                     {.States = stanyZmian.constData()},
+                                                     {.States = stanyUsuniecia.constData()},
+                                                     {.Built = false}}},
+                                       .Placed = false};
+    TKvnRegisterActions::Operations komendy{
+        .Save = [this] { ZapiszProcedure(); },
+        .AfterSave = [this] { Powiadom(); },
+        .Cancel =
+            [this] {
+                const TKvnProgram* program = TKvnProgram::Current();
+                if (m_stanyAkcji.PotwierdzAnulowanie && program && program->UserPotwAnuluj &&
+                    !Question(QStringLiteral("Czy anulować zmiany danych ?")))
+                    return;
+                FdmHistoria->HistoriaAnuluj();
+            },
+        // The list is docked; a cancel never closes it.
+        .CancelEndsModal = [] { return false; },
+        // What stops the deletion is told before the question.
+        .BeforeDelete =
+            [this] {
+                SprawdzUsuniecie();
+                if (!Question(QStringLiteral("Czy usunąć dane procedury z systemu ?")))
+                    throw EKvnAbort();
+            },
+        .Delete = [this] { FdmHistoria->HistoriaUsun(); },
+        .AfterDelete =
+            [this] {
+                if (FdmHistoria->Historia()->Active())
+                    OtworzListe();
+                Powiadom();
+            },
     };
-    actUsun = AkcjaTransakcji(QStringLiteral("Usuń"),
-                              kWizyta + QStringLiteral("ISDATA\n!EDIT\nBIEZACA\n!ANULOWANAPROCEDURA\n") +
-                                  kZmiany + QStringLiteral("[USER]\nEDIT\n"),
-                              "actUsun");
-    actUsun->BeforeTransaction = [this](QObject*) {
-        SprawdzUsuniecie();
-        if (!Question(QStringLiteral("Czy usunąć dane procedury z systemu ?")))
-            throw EKvnAbort();
-    };
-    actUsun->InsideTransaction = [this](QObject*) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto kursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        FdmHistoria->HistoriaUsun();
-    };
-    actUsun->AfterCommit = [this](QObject*) {
-        if (FdmHistoria->Historia()->Active())
-            OtworzListe();
-        Powiadom();
-    };
+    FKomendy = std::make_unique<TKvnRegisterActions>(*this, std::move(komendy), opcje);
+    actZapisz = FKomendy->Save;
+    actAnuluj = FKomendy->Cancel;
+    actUsun = FKomendy->Delete;
+    actZapisz->setObjectName(QStringLiteral("actZapisz"));
+    actAnuluj->setObjectName(QStringLiteral("actAnuluj"));
+    actUsun->setObjectName(QStringLiteral("actUsun"));
     actOpisProcedury = Akcja(QStringLiteral("Dane procedury"), kForm + AStany.Opis, "actOpisProcedury");
     actOpisProcedury->OnExecute = [this](QObject*) { OpisProcedury(); };
     connect(DataList, &QAbstractItemView::doubleClicked, this, [this] {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <initializer_list>
+#include <memory>
 
 class KvnDataSet;
 class KvnDataSource;
@@ -23,6 +24,7 @@ class TKvnCustomAction;
 class TKvnDBAction;
 class TKvnDBEdit;
 class TKvnDBGrid;
+class TKvnRegisterActions;
 class TKvnDate;
 class TdmHistoria;
 class TobjSzpitala;
@@ -182,6 +184,7 @@ private:
     void WybierzOsobe();
     void PokazOsobe();
 
+    std::unique_ptr<TKvnRegisterActions> FKomendy;
     TKvnCheckBox* m_tylkoBiezace = nullptr;
     TStanyAkcji m_stanyAkcji;
     QList<QWidget*> m_edycje;

@@ -9,8 +9,6 @@
 #include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
-#include "framework/program/KvnInteraction.h"
-#include "framework/program/KvnWaitCursor.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
@@ -30,6 +28,7 @@
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/grid/KvnDBGrid.h"
 #include "ui/grid/KvnGridColumnDialog.h"
 
@@ -197,18 +196,23 @@ void TfrmZleceniaOddzialu::BudujAkcje() {
     actOpisZlecenia = new TKvnAction(list, QStringLiteral("Dane zlecenia"));
     actOpisZlecenia->SetActionStates(QStringLiteral("[FORM]\nJESTWYKAZZLECENPACJENTA\n!GABINETEDIT\n"));
     actOpisZlecenia->OnExecute = [this](QObject*) { actOpisZleceniaExecute(); };
-    actUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
-    actUsun->SetActionStates(
-        wspolne + QStringLiteral("JESTWYKAZZLECENPACJENTA\nZLECENIEZGABINETU\nZLECENIEDOREALIZACJI\n"
-                                 "!ANULOWANEZLECENIE\n!SAPOCHODNE\n[USER]\nEDIT\n"));
-    actUsun->BeforeTransaction = [](QObject*) {
-        if (!KvnInteraction::Current().AskQuestion(QStringLiteral("Czy usunąć dane zlecenia z systemu ?")))
-            throw EKvnAbort();
-    };
-    actUsun->InsideTransaction = [this](QObject*) {
-        KvnWaitCursor kursor;
-        FobjSzpitala->dmZlecenia()->ZleceniaUsun();
-    };
+    const QByteArray stanyUsuniecia =
+        (wspolne + QStringLiteral("JESTWYKAZZLECENPACJENTA\nZLECENIEZGABINETU\nZLECENIEDOREALIZACJI\n"
+                                  "!ANULOWANEZLECENIE\n!SAPOCHODNE\n[USER]\nEDIT\n"))
+            .toUtf8();
+    TKvnRegisterActions::Options opcje{.DeleteQuestion = "Czy usunąć dane zlecenia z systemu ?",
+                                       .Commands = {{{.Built = false},
+                                                     {.Built = false},
+                                                     {.Built = false},
+                                                     {.Built = false},
+                                                     {.States = stanyUsuniecia.constData()},
+                                                     {.Built = false}}},
+                                       .Placed = false};
+    FKomendy = std::make_unique<TKvnRegisterActions>(
+        *this,
+        TKvnRegisterActions::Operations{.Delete = [this] { FobjSzpitala->dmZlecenia()->ZleceniaUsun(); }},
+        opcje);
+    actUsun = FKomendy->Delete;
 
     mnGabinety = new QMenu(this);
     mnBadania = new QMenu(this);

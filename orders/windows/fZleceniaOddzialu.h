@@ -19,6 +19,7 @@ class TKvnAction;
 class TKvnDBAction;
 class TKvnDBGrid;
 class TKvnOpenDataObject;
+class TKvnRegisterActions;
 class TobjSzpitala;
 
 // "Zlecenia, skierowania": the orders and referrals of the stay the hospital-stay object has open
@@ -90,5 +91,6 @@ private:
     KvnDataSource* srcPacjenci = nullptr;
     std::unique_ptr<TKvnOpenDataObject> m_warunkiGrafiku;
     std::unique_ptr<TDyzurLekPiel> m_dyzur;
+    std::unique_ptr<TKvnRegisterActions> FKomendy;
     bool m_ustawianie = false;
 };

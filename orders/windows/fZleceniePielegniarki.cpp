@@ -18,6 +18,7 @@
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QFormLayout>
@@ -206,33 +207,42 @@ void TfrmZleceniePielegniarki::BudujAkcjePielegniarki() {
             throw EKvnAbort();
     };
     actZamknij->InsideTransaction = [this](QObject*) { ZamknijZlecenie(false); };
-    actDojelitNowa = new TKvnAction(list, QStringLiteral("&Nowa"));
-    actDojelitNowa->SetActionStates(
-        QStringLiteral("[FORM]\nISDATA\nZLECENIEZGABINETU\nCANEDIT\n!EDIT\nSTRONADOJELIT\n[USER]\nEDIT\n"));
-    actDojelitNowa->OnExecute = [this](QObject*) {
-        dmZlecenia()->PozLeczDojelitAppend(LiczbaJesliJest(*dmZlecenia()->Zlecenia(), "KLUCZ"));
-        KvnTestForm();
+    // The feeding positions' own commands, on their page only.
+    TKvnRegisterActions::Options dojelit{
+        .DeleteQuestion = "Czy usunąć pozycję zlecenia leczenia dojelitowego ?",
+        .Commands =
+            {{{.Caption = "&Nowa",
+               .States = "[FORM]\nISDATA\nZLECENIEZGABINETU\nCANEDIT\n!EDIT\nSTRONADOJELIT\n[USER]\nEDIT\n"},
+              {.Built = false},
+              {.Caption = "Zapisz",
+               .States = "[FORM]\nISDATA\nEDITDOJELIT\nJESTDOJELIT\nSTRONADOJELIT\n[USER]\nEDIT\n"},
+              {.Caption = "Anuluj", .States = "[FORM]\nEDITDOJELIT\nSTRONADOJELIT\n"},
+              {.Caption = "Usuń",
+               .States = "[FORM]\nISDATA\n!EDIT\nZLECENIEZGABINETU\nJESTDOJELIT\n!DOJELITWYKONANIE\n"
+                         "STRONADOJELIT\n[USER]\nEDIT\n"},
+              {.Built = false}}},
+        .Placed = false};
+    TKvnRegisterActions::Operations pozycje{
+        .New =
+            [this] {
+                dmZlecenia()->PozLeczDojelitAppend(LiczbaJesliJest(*dmZlecenia()->Zlecenia(), "KLUCZ"));
+                KvnTestForm();
+            },
+        .Save = [this] { dmZlecenia()->PozLeczDojelitZapisz(); },
+        .Cancel =
+            [this] {
+                dmZlecenia()->PozLeczDojelitAnuluj();
+                KvnTestForm();
+            },
+        // Dropping a position's changes leaves the order's window open.
+        .CancelEndsModal = [] { return false; },
+        .Delete = [this] { dmZlecenia()->PozLeczDojelitUsun(); },
     };
-    actDojelitZapisz =
-        transakcja(QStringLiteral("Zapisz"), QStringLiteral("[FORM]\nISDATA\nEDITDOJELIT\nJESTDOJELIT\n"
-                                                            "STRONADOJELIT\n[USER]\nEDIT\n"));
-    actDojelitZapisz->InsideTransaction = [this](QObject*) { dmZlecenia()->PozLeczDojelitZapisz(); };
-    actDojelitAnuluj = new TKvnAction(list, QStringLiteral("Anuluj"));
-    actDojelitAnuluj->SetActionStates(QStringLiteral("[FORM]\nEDITDOJELIT\nSTRONADOJELIT\n"));
-    actDojelitAnuluj->OnExecute = [this](QObject*) {
-        dmZlecenia()->PozLeczDojelitAnuluj();
-        KvnTestForm();
-    };
-    actDojelitUsun =
-        transakcja(QStringLiteral("Usuń"),
-                   QStringLiteral("[FORM]\nISDATA\n!EDIT\nZLECENIEZGABINETU\nJESTDOJELIT\n!DOJELITWYKONANIE\n"
-                                  "STRONADOJELIT\n[USER]\nEDIT\n"));
-    actDojelitUsun->BeforeTransaction = [](QObject*) {
-        if (!KvnInteraction::Current().AskQuestion(
-                QStringLiteral("Czy usunąć pozycję zlecenia leczenia dojelitowego ?")))
-            throw EKvnAbort();
-    };
-    actDojelitUsun->InsideTransaction = [this](QObject*) { dmZlecenia()->PozLeczDojelitUsun(); };
+    FDojelit = std::make_unique<TKvnRegisterActions>(*this, std::move(pozycje), dojelit);
+    actDojelitNowa = FDojelit->New;
+    actDojelitZapisz = FDojelit->Save;
+    actDojelitAnuluj = FDojelit->Cancel;
+    actDojelitUsun = FDojelit->Delete;
     for (TKvnCustomAction* a :
          {static_cast<TKvnCustomAction*>(actDojelitNowa), static_cast<TKvnCustomAction*>(actDojelitZapisz),
           static_cast<TKvnCustomAction*>(actDojelitAnuluj), static_cast<TKvnCustomAction*>(actDojelitUsun)})

@@ -2,10 +2,13 @@
 
 #include "orders/windows/tmpZlecenia.h"
 
+#include <memory>
+
 class QLabel;
 class QToolButton;
 class TKvnDBComboBox;
 class TKvnDBGrid;
+class TKvnRegisterActions;
 class TobjDaneWizyty;
 
 // "Zlecenie dla pielęgniarki": a one-off or standing task of the ward's nurses, optionally tied
@@ -49,5 +52,6 @@ private:
     bool Dojelitowe() const;
 
     KvnDataSource* srcDojelit = nullptr;
+    std::unique_ptr<TKvnRegisterActions> FDojelit;
     bool FBlokada = false;
 };

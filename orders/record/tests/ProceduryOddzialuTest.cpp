@@ -2,6 +2,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "orders/record/fProceduryOddzialu.h"
+#include "platform/core/KvnError.h"
 #include "registers/records/dmHistoria.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
@@ -264,6 +265,34 @@ TEST_F(ProceduryOddzialuTest, ThePictureOfAnEntryOfALoadedPacsDefinitionWithData
     } catch (const EKvnError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Brak obsługi serwera PACS Agfy na tym komputerze"));
     }
+}
+
+// Save waits for an edited entry and writes it; delete checks with the user first and a "Nie"
+// keeps the entry.
+TEST_F(ProceduryOddzialuTest, SaveWritesTheEditedEntryAndARefusedDeleteKeepsIt) {
+    TfrmProceduryOddzialu& o = Okno();
+    o.SzukajICD9(QStringLiteral("89.00"));
+    KvnDataSet& h = *o.dmHistoria()->Historia();
+    ASSERT_EQ(h.RecordCount(), 1);
+    o.ActionList()->UpdateFormState(true, true);
+    EXPECT_FALSE(o.actZapisz->isEnabled());
+    EXPECT_FALSE(o.actAnuluj->isEnabled());
+    h.Edit();
+    h.FieldByName(QStringLiteral("ILOSC")).SetAsInteger(4);
+    o.ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(o.actZapisz->isEnabled());
+    EXPECT_FALSE(o.actUsun->isEnabled());
+    o.actZapisz->Execute();
+    EXPECT_FALSE(Edytowany(h));
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT ILOSC FROM Historia WHERE POBYT = :p"), {pobyt}), 4);
+
+    o.ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(o.actUsun->isEnabled());
+    interakcja.Script().AnswerNext(false);
+    EXPECT_THROW(o.actUsun->Execute(), EKvnAbort);
+    EXPECT_EQ(interakcja.Script().Questions(),
+              QStringList{QStringLiteral("Czy usunąć dane procedury z systemu ?")});
+    EXPECT_EQ(Wpisy(pobyt), QStringLiteral("%1/Z/%2").arg(kKonsultacja).arg(kOddzial));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "admission/gZleceniePrzyjecia.h"
 #include "clinic/dAparaturaMedyczna.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
 #include "hospital/printouts/pSzpitalnaHistoriaChoroby.h"
@@ -15,6 +16,7 @@
 #include "orders/windows/rKartaOnkologiczna.h"
 #include "orders/windows/rZakladGrafiku.h"
 #include "orders/windows/sZleceniaGabinetu.h"
+#include "platform/core/KvnError.h"
 #include "registers/visit/rPodstawaPrzyjecia.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -377,6 +379,12 @@ TEST_F(ZleceniaOddzialuTest, DeleteOnlyThisWardsPendingUntouchedOrders) {
             << p.opis;
         EXPECT_EQ(okno->actUsun->isEnabled(), p.usun) << p.opis;
     }
+    // A "Nie" to the question keeps the order.
+    interakcja.Script().AnswerNext(false);
+    EXPECT_THROW(okno->actUsun->Execute(), EKvnAbort);
+    EXPECT_EQ(interakcja.Script().Questions(),
+              QStringList{QStringLiteral("Czy usunąć dane zlecenia z systemu ?")});
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) FROM Zlecenia WHERE KLUCZ = :k"), {wlasne}).toInt(), 1);
     interakcja.Script().AnswerNext(true);
     okno->actUsun->Execute();
     EXPECT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) FROM Zlecenia WHERE KLUCZ = :k"), {wlasne}).toInt(), 0);
@@ -436,6 +444,54 @@ TEST_F(ZleceniaOddzialuTest, EnteralOrderTypeLocksWithTheFirstPosition) {
     Stany(*n);
     EXPECT_TRUE(n->ePodtyp->ReadOnly());
     EXPECT_FALSE(n->actUsun->isEnabled()) << "an order with feeding positions stays";
+}
+
+// A feeding position being entered is dropped by its cancel; a saved one goes only after a "Tak"
+// to the question.
+TEST_F(ZleceniaOddzialuTest, EnteralPositionCancelledOrDeletedAfterTheQuestion) {
+    const int klucz = Zlecenie("P", "S", "D", kOddzial, 0, 1);
+    Na(klucz);
+    QPointer<TfrmZleceniePielegniarki> n;
+    OpenForm(n, {.ParamObject = obj.get(), .ZakladOrg = kOddzial});
+    const auto zwolnij = qScopeGuard([&n] { delete n.data(); });
+    n->PageControl->setCurrentWidget(n->tsDojelitowe);
+    Stany(*n);
+    KvnDataSet& d = *obj->dmZlecenia()->PozLeczDojelit();
+    const auto zapisane = [this, klucz] {
+        return Wartosc(QStringLiteral("SELECT COUNT(*) FROM Poz_lecz_dojelit WHERE ZLECENIE = :z"), {klucz})
+            .toInt();
+    };
+    EXPECT_FALSE(n->actDojelitAnuluj->isEnabled());
+    n->actDojelitNowa->Execute();
+    d.FieldByName(QStringLiteral("PREPARAT")).SetAsString(QStringLiteral("Nutrison"));
+    Stany(*n);
+    ASSERT_TRUE(n->actDojelitAnuluj->isEnabled());
+    EXPECT_FALSE(n->actDojelitUsun->isEnabled());
+    n->actDojelitAnuluj->Execute();
+    EXPECT_FALSE(Edytowany(d));
+    EXPECT_EQ(d.RecordCount(), 0);
+    EXPECT_EQ(zapisane(), 0);
+
+    Stany(*n);
+    n->actDojelitNowa->Execute();
+    d.FieldByName(QStringLiteral("PREPARAT")).SetAsString(QStringLiteral("Nutrison"));
+    Stany(*n);
+    n->actDojelitZapisz->Execute();
+    ASSERT_EQ(zapisane(), 1);
+    Stany(*n);
+    ASSERT_TRUE(n->actDojelitUsun->isEnabled());
+    for (bool tak : {false, true}) {
+        interakcja.Script().Clear();
+        interakcja.Script().AnswerNext(tak);
+        if (tak)
+            n->actDojelitUsun->Execute();
+        else
+            EXPECT_THROW(n->actDojelitUsun->Execute(), EKvnAbort);
+        EXPECT_EQ(interakcja.Script().Questions(),
+                  QStringList{QStringLiteral("Czy usunąć pozycję zlecenia leczenia dojelitowego ?")});
+        EXPECT_EQ(zapisane(), tak ? 0 : 1) << tak;
+        Stany(*n);
+    }
 }
 
 // The admission order's markers switch and switch back; a diagnostic unit's order lists its
