@@ -12,8 +12,7 @@
 
 // A summaries window of one ward store: it opens on the store's finance object, on 10 March 2026,
 // and prints into a folder of its own that goes with the test.
-template <class TOkno>
-class ZestawieniaApteczkiTest : public SysdbaSessionTest {
+template <class TOkno> class ZestawieniaApteczkiTest : public SysdbaSessionTest {
 protected:
     explicit ZestawieniaApteczkiTest(int AApteczka)
         : SysdbaSessionTest(TestProgram::Bound), apteczka(AApteczka) {}
