@@ -2,6 +2,7 @@
 #include "accounting/tests/KsiegiTestBed.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "platform/core/KvnError.h"
+#include "testsupport/ErrorText.h"
 
 namespace {
 
@@ -131,15 +132,6 @@ protected:
                            "KASABANK_VAT, 0)), "
                            "0) AS NUMERIC(18,2)) FROM DokumentyKasyBanku WHERE DOKUMENT = :d",
                        {dokument}));
-    }
-
-    QString Blad(const std::function<void()>& krok) {
-        try {
-            krok();
-        } catch (const EKvnError& e) {
-            return e.Message();
-        }
-        return {};
     }
 };
 

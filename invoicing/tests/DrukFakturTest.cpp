@@ -111,13 +111,10 @@ protected:
 
     QString Blad(const char* kod) {
         Wybierz(kod);
-        try {
+        return ::Blad([&] {
             okno->LoadReport(okno->KvnReport());
             okno->RunReport(0);
-        } catch (const EKvnError& e) {
-            return e.Message();
-        }
-        return {};
+        });
     }
 
     QString Pdf(const char* kod) {

@@ -94,6 +94,14 @@ protected:
                                          QStringLiteral("05"));
     }
 
+    // The administrator of the session works in the program on May of the ledger's year.
+    void PracaWMaju() {
+        program->UserId = QStringLiteral("SYSDBA");
+        program->UserKey = module->UserKey();
+        program->SetProcessedYear(Rok);
+        program->SetProcessedMonth(5);
+    }
+
     // The header of an NFZ invoice; the accounting period is May of the ledger's year.
     struct TNaglowekNFZ {
         int rokRozl = 2014, miesiacRozl = 3;

@@ -76,10 +76,7 @@ protected:
 
     void SetUp() override {
         FakturyNFZTest::SetUp();
-        program->UserId = QStringLiteral("SYSDBA");
-        program->UserKey = module->UserKey();
-        program->SetProcessedYear(Rok);
-        program->SetProcessedMonth(5);
+        PracaWMaju();
     }
     void TearDown() override {
         delete okno.data();

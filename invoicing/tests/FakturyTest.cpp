@@ -48,10 +48,7 @@ protected:
                                        bed->caFile);
         OdczytajCertyfikat(SigningTestBed::Pem(bed->signer), {});
         ASSERT_TRUE(JestZapamietanyCertyfikat());
-        program->UserId = QStringLiteral("SYSDBA");
-        program->UserKey = module->UserKey();
-        program->SetProcessedYear(Rok);
-        program->SetProcessedMonth(5);
+        PracaWMaju();
     }
     void TearDown() override {
         delete okno.data();

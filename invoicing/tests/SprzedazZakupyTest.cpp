@@ -164,22 +164,7 @@ TEST_F(SprzedazZakupyTest, GoodsOfOneStoreShareOneIssueDocument) {
 
 TEST_F(SprzedazZakupyTest, AGoodsLineIsRefusedWithNothingLeftBehind) {
     const int faktura = Nowy(101);
-    const auto blad = [&](double ilosc) {
-        return Blad([&] {
-            dm->NowaPozSpecyfikacji(0, false);
-            dm->ImportSpecyfikacji = true;
-            Ustaw({{"TYPVAT", "A"},
-                   {"WMAGAZYNIE", Stan},
-                   {"ZDJETOZESTANU", "T"},
-                   {"ILOSC", ilosc},
-                   {"ILOSC_EWID", ilosc},
-                   {"NETTO", 10},
-                   {"VAT", 2.3},
-                   {"BRUTTO", 12.3}});
-            dm->ImportSpecyfikacji = false;
-            dm->SpecyfikacjaFakturyZapisz();
-        });
-    };
+    const auto blad = [&](double ilosc) { return Blad([&] { Towar(ilosc); }); };
     EXPECT_EQ(blad(-1), QStringLiteral("Ujemna ilość"));
     dm->SpecyfikacjaFakturyAnuluj();
     rozmowa.Script().AnswerNext(false);

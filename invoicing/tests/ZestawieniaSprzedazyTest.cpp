@@ -90,13 +90,10 @@ protected:
         okno->ChangeReport();
         if (!sql.isEmpty())
             okno->SqlMemo->setPlainText(sql);
-        try {
+        return Blad([&] {
             okno->LoadReport(okno->KvnReport());
             okno->RunReport(0);
-        } catch (const EKvnError& e) {
-            return e.Message();
-        }
-        return {};
+        });
     }
 
     // The summary's rows: the description of the basic level and its net sum.

@@ -2,10 +2,12 @@
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "pharmacy/dInwentaryzacja.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
+#include "pharmacy/tests/MagazynApteczki.h"
 #include "pharmacy/wPrzeksiegowanieRoznicInwent.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "stores/oMagazynu.h"
+#include "testsupport/ErrorText.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <memory>
@@ -21,15 +23,6 @@ constexpr int kStanA = 7910;
 constexpr int kStanB = 7911;
 constexpr int kStanC = 7912;
 
-std::string Blad(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EKvnError& e) {
-        return e.Message().toStdString();
-    }
-    return {};
-}
-
 // A ward pharmacy ("APT") counting one drug of 10 units a package ("OP") on three stock records.
 class InwentaryzacjaTest : public SysdbaSessionTest {
 protected:
@@ -37,13 +30,7 @@ protected:
 
     void SetUp() override {
         SysdbaSessionTest::SetUp();
-        for (const char* t :
-             {"DELETE FROM PozycjaInwent", "DELETE FROM Inwentaryzacja",
-              "DELETE FROM ListaPrzychodowDlaRozchodu", "DELETE FROM ObrotyMiesieczne",
-              "DELETE FROM PozycjaObrotu", "DELETE FROM ObrotyMagazynu", "DELETE FROM WMagazynie",
-              "DELETE FROM NUMERY_SERII", "DELETE FROM Zasoby", "DELETE FROM Produkty WHERE KLUCZ = 7902",
-              "DELETE FROM Zaklady WHERE KLUCZ IN (7900, 7901)"})
-            Db().Exec(QString::fromLatin1(t));
+        WyczyscSpisy(Db(), kProdukt, {kMagazyn, kInny});
         Db().Exec(
             QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (:k, 'Apteczka', 'APT', "
                            "'O')"),
@@ -51,15 +38,9 @@ protected:
         Db().Exec(QStringLiteral(
                       "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (:k, 'Inna', 'INN', 'O')"),
                   {kInny});
-        Db().Exec(
-            QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, PRODUCENT, ILOSC_W_OPAK, "
-                           "JM_OPAK) VALUES (:k, :m, 'Ketonal', 'Sandoz', 10, 'OP')"),
-            {kProdukt, kMaterial});
+        DodajKetonal(Db(), kProdukt, kMaterial);
         for (const auto& [stan, seria] : {std::pair{kStanA, "A1"}, {kStanB, "B1"}, {kStanC, "C1"}})
-            Db().Exec(
-                QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, "
-                               "CENA, SERIA) VALUES (:k, :z, :p, :m, 0, 0, 0, :s)"),
-                {stan, kMagazyn, kProdukt, kMaterial, QString::fromLatin1(seria)});
+            DodajStanPusty(Db(), stan, kMagazyn, kProdukt, kMaterial, seria);
         magazyn = std::make_unique<TobjMagazynu>();
         magazyn->SetMagazyn(kMagazyn);
         magazyn->SetTypMaterialu(QStringLiteral("L"));
@@ -111,6 +92,17 @@ protected:
         dm->PozycjaInwentPrzelicz();
         L("SPISANO").SetAsFloat(spisano);
         dm->PozycjaInwentZapisz();
+    }
+
+    // A: 4 units at 2.50 received on 2 March, B: 2 at 3.00 on 5 March, both counted in a new
+    // document of 20 March; gives the document's key.
+    int SpisAIB(double spisanoA, double spisanoB) {
+        Przyjecie(kStanA, 4, 10, QDate(2026, 3, 2));
+        Przyjecie(kStanB, 2, 6, QDate(2026, 3, 5));
+        const int klucz = Dokument();
+        Linia(kStanA, spisanoA);
+        Linia(kStanB, spisanoB);
+        return klucz;
     }
 
     KvnField& H(const char* n) { return dm->Inwentaryzacja()->FieldByName(QString::fromLatin1(n)); }
@@ -340,11 +332,7 @@ TEST_F(InwentaryzacjaTest, ASavedDocumentsDateChangeRecalculatesEveryLineANewOne
 }
 
 TEST_F(InwentaryzacjaTest, DeletingADocumentRemovesAllItsLines) {
-    Przyjecie(kStanA, 4, 10, QDate(2026, 3, 2));
-    Przyjecie(kStanB, 2, 6, QDate(2026, 3, 5));
-    const int klucz = Dokument();
-    Linia(kStanA, 4);
-    Linia(kStanB, 2);
+    const int klucz = SpisAIB(4, 2);
     dm->InwentaryzacjaOtworz(klucz);
     dm->PozycjaInwent()->Close();
     dm->InwentaryzacjaUsun();
@@ -425,11 +413,7 @@ TEST_F(InwentaryzacjaTest, DifferencesOfTheMonthsLastDayArePostedOnTheFirstOfThe
 }
 
 TEST_F(InwentaryzacjaTest, WithoutDifferencesNothingIsPostedAndOnlySurplusesMakeOneReceipt) {
-    Przyjecie(kStanA, 4, 10, QDate(2026, 3, 2));
-    Przyjecie(kStanB, 2, 6, QDate(2026, 3, 5));
-    const int inwent = Dokument();
-    Linia(kStanA, 4);
-    Linia(kStanB, 2);
+    const int inwent = SpisAIB(4, 2);
     dm->InwentaryzacjaOtworz(inwent);
     EXPECT_EQ(Blad([&] { PrzeksiegujRozniceInwentaryzacji(*dm); }), "Brak różnic inwentaryzacyjnych");
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM ObrotyMagazynu WHERE INWENT = :k"), {inwent}),
@@ -452,11 +436,7 @@ TEST_F(InwentaryzacjaTest, WithoutDifferencesNothingIsPostedAndOnlySurplusesMake
 }
 
 TEST_F(InwentaryzacjaTest, EachDirectionsPostedDocumentIsFoundByItsStocktaking) {
-    Przyjecie(kStanA, 4, 10, QDate(2026, 3, 2));
-    Przyjecie(kStanB, 2, 6, QDate(2026, 3, 5));
-    const int inwent = Dokument();
-    Linia(kStanA, 3);
-    Linia(kStanB, 3);
+    const int inwent = SpisAIB(3, 3);
     // Not posted yet: neither direction has a document.
     EXPECT_FALSE(dm->DokumentInwentaryzacji(inwent, true));
     EXPECT_FALSE(dm->DokumentInwentaryzacji(inwent, false));
@@ -481,11 +461,7 @@ TEST_F(InwentaryzacjaTest, EachDirectionsPostedDocumentIsFoundByItsStocktaking) 
 }
 
 TEST_F(InwentaryzacjaTest, AFailingLineRollsBackBothDocumentsAndTheRemark) {
-    Przyjecie(kStanA, 4, 10, QDate(2026, 3, 2));
-    Przyjecie(kStanB, 2, 6, QDate(2026, 3, 5));
-    const int inwent = Dokument();
-    Linia(kStanA, 3);
-    Linia(kStanB, 1);
+    const int inwent = SpisAIB(3, 1);
     dm->InwentaryzacjaOtworz(inwent);
     // B's stock went elsewhere after the count: the issue of its shortage has nothing to take.
     Db().Exec(QStringLiteral("UPDATE WMagazynie SET ILOSC = 0 WHERE KLUCZ = :k"), {kStanB});

@@ -3,6 +3,7 @@
 #include "framework/program/KvnProgram.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "pharmacy/fObrotyApteczki.h"
+#include "testsupport/db/GlobalSessionScope.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
@@ -19,14 +20,6 @@ namespace {
 
 constexpr int kMagazyn = 9380;
 constexpr int kDokument = 9381, kInny = 9382;
-
-// Makes the workstation's session the one every query and reservation of its window goes through
-// while it lives.
-struct NaSesji {
-    explicit NaSesji(TdmDataBase& baza) : poprzednia(TdmDataBase::Global()) { TdmDataBase::SetGlobal(&baza); }
-    ~NaSesji() { TdmDataBase::SetGlobal(poprzednia); }
-    TdmDataBase* poprzednia;
-};
 
 // Two workstations with the receipts window of one store, each its own session on its own
 // attachment.
@@ -64,7 +57,7 @@ protected:
         for (Stacja& s : stacje) {
             if (!s.baza)
                 continue;
-            NaSesji na(*s.baza);
+            GlobalSessionScope na(*s.baza);
             delete s.okno.data();
             s.finanse.reset();
         }
@@ -86,7 +79,7 @@ protected:
         if (stacje.size() == 1)
             s.baza->BindProgram(*program);
         program->UserKey = s.baza->UserKey();
-        NaSesji na(*s.baza);
+        GlobalSessionScope na(*s.baza);
         s.finanse = std::make_unique<TobjFinanse>(nullptr, nullptr);
         s.finanse->SetZaklad(kMagazyn);
         OpenForm(s.okno, {.ParamObject = s.finanse.get()});
@@ -97,7 +90,7 @@ protected:
     }
 
     static void Na(Stacja& s, const std::function<void(TfrmPrzychodyApteczki&)>& krok) {
-        NaSesji na(*s.baza);
+        GlobalSessionScope na(*s.baza);
         krok(*s.okno);
         s.okno->ActionList()->UpdateFormState(true, true);
     }

@@ -13,6 +13,7 @@
 #include "pharmacy/import/iDokumentyMagazynu.h"
 #include "pharmacy/pDokumentyMagazynoweApteczne.h"
 #include "pharmacy/sDokumentyMagazynowe.h"
+#include "pharmacy/tests/FinanseApteczki.h"
 #include "pharmacy/verification/gNVMSTest.h"
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbStatement.h"
@@ -82,11 +83,9 @@ protected:
               "DELETE FROM Zasoby", "DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 1",
               "UPDATE Produkty SET KOD_KRESKOWY = NULL WHERE KLUCZ = 9310"})
             Db().Exec(QString::fromLatin1(t));
-        program->UserKey = 1;
-        program->UserId = QStringLiteral("SYSDBA");
+        ZalogujAdministratora(*program);
         program->Params = TKvnParamList(program->StartedParams());
-        finanse = std::make_unique<TobjFinanse>(nullptr, nullptr);
-        finanse->SetZaklad(kApteczka);
+        finanse = FinanseApteczki(kApteczka);
     }
     void TearDown() override {
         delete okno.data();
@@ -104,6 +103,17 @@ protected:
         else if (o && o->Przych_rozch() == u"-")
             o->UstawRejestry(QStringLiteral("RW;XXX=Rozchód\nIR;XXX=Likwidacja"));
         return o.data();
+    }
+
+    // A new document of the window's register, to or from the unit given, saved with no lines yet.
+    template <class F> static void NowyZapisany(F* o, const char* rejestr, int zakladPrzyj) {
+        o->WybierzRejestr(QString::fromLatin1(rejestr));
+        o->NowyDokument(false);
+        o->dmDokumentyMagazynowe()
+            ->ObrotyMagazynu()
+            ->FieldByName(QStringLiteral("ZAKLAD_PRZYJ"))
+            .SetAsInteger(zakladPrzyj);
+        o->WTransakcji([o] { o->ZapiszDokument(); });
     }
 
     // A stored header of the store.
@@ -306,11 +316,7 @@ TEST_F(ObrotyMagazynuTest, TheTransferImportTakesAnIssueTransferOnce) {
                       "9601, :i, :w, 0, 0)"),
                   {klucz, pozycja, ilosc, ilosc * 2});
     Dokument(9603, "-", "MM-", kApteka, kApteczka);
-    o->WybierzRejestr(QStringLiteral("MM+;XXX"));
-    o->NowyDokument(false);
-    KvnDataSet& h = *o->dmDokumentyMagazynowe()->ObrotyMagazynu();
-    h.FieldByName(QStringLiteral("ZAKLAD_PRZYJ")).SetAsInteger(kApteka);
-    o->WTransakcji([o] { o->ZapiszDokument(); });
+    NowyZapisany(o, "MM+;XXX", kApteka);
     const int biezacy = o->BiezacyDokumentObrotu();
     bool znaleziono = true;
     o->WTransakcji([&] { znaleziono = o->ImportMM(9603); });
@@ -445,13 +451,7 @@ TEST_F(ObrotyMagazynuTest, TheWriteOffTakesStockExpiredByTheDocumentsDay) {
     Stan(9704, kApteczka, 2, QStringLiteral("P4"), QDateTime(dzis.addDays(-30), QTime(0, 0)));
     for (int k : {9701, 9702, 9703, 9704})
         Db().AddOpeningBatch(k);
-    o->WybierzRejestr(QStringLiteral("IR;XXX"));
-    o->NowyDokument(false);
-    o->dmDokumentyMagazynowe()
-        ->ObrotyMagazynu()
-        ->FieldByName(QStringLiteral("ZAKLAD_PRZYJ"))
-        .SetAsInteger(kInny);
-    o->WTransakcji([o] { o->ZapiszDokument(); });
+    NowyZapisany(o, "IR;XXX", kInny);
     o->WTransakcji([o] { o->ZdjeciePrzeterminowanych(); });
     const int biezacy = o->BiezacyDokumentObrotu();
     EXPECT_EQ(
@@ -572,13 +572,7 @@ TEST_F(ObrotyMagazynuTest, TheIssuePrintoutListsEachLinesBatches) {
     ASSERT_TRUE(o);
     Stan(9901, kApteczka, 6, QStringLiteral("W1"));
     Db().AddOpeningBatch(9901);
-    o->WybierzRejestr(QStringLiteral("RW;XXX"));
-    o->NowyDokument(false);
-    o->dmDokumentyMagazynowe()
-        ->ObrotyMagazynu()
-        ->FieldByName(QStringLiteral("ZAKLAD_PRZYJ"))
-        .SetAsInteger(kInny);
-    o->WTransakcji([o] { o->ZapiszDokument(); });
+    NowyZapisany(o, "RW;XXX", kInny);
     Db().Exec(QStringLiteral("UPDATE WMagazynie SET ILOSC = 6 WHERE KLUCZ = 9901"));
     o->dmDokumentyMagazynowe()->PozycjaObrotuAppend(0, true);
     KvnDataSet& p = *o->dmDokumentyMagazynowe()->PozycjaObrotu();

@@ -7,6 +7,7 @@
 #include "pharmacy/fStanyMagazynu.h"
 #include "pharmacy/gPlikiChemii.h"
 #include "pharmacy/pStanyMagazynoweApteczne.h"
+#include "pharmacy/tests/FinanseApteczki.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "prescriptions/medicines/dBazyLekow.h"
@@ -110,13 +111,11 @@ protected:
 
     void SetUp() override {
         SysdbaSessionTest::SetUp();
-        program->UserKey = 1;
-        program->UserId = QStringLiteral("SYSDBA");
+        ZalogujAdministratora(*program);
         // The reports name the months from the built-in dictionary.
         InstallBuiltInTexts(*program);
         program->Params = TKvnParamList(program->StartedParams());
-        finanse = std::make_unique<TobjFinanse>(nullptr, nullptr);
-        finanse->SetZaklad(kOddzial);
+        finanse = FinanseApteczki(kOddzial);
     }
     void TearDown() override {
         ReleaseForm(stany);

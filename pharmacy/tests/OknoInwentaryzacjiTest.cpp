@@ -6,6 +6,8 @@
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "pharmacy/fInwentaryzacja.h"
 #include "pharmacy/pDokumentInwentaryzacyjny.h"
+#include "pharmacy/tests/FinanseApteczki.h"
+#include "pharmacy/tests/MagazynApteczki.h"
 #include "pharmacy/wPrzeksiegowanieRoznicInwent.h"
 #include "platform/os/KvnClock.h"
 #include "reports/export/RptPdfExport.h"
@@ -43,26 +45,14 @@ protected:
 
     void SetUp() override {
         SysdbaSessionTest::SetUp();
-        for (const char* t :
-             {"DELETE FROM PozycjaInwent", "DELETE FROM Inwentaryzacja",
-              "DELETE FROM ListaPrzychodowDlaRozchodu", "DELETE FROM ObrotyMiesieczne",
-              "DELETE FROM PozycjaObrotu", "DELETE FROM ObrotyMagazynu", "DELETE FROM WMagazynie",
-              "DELETE FROM NUMERY_SERII", "DELETE FROM Zasoby", "DELETE FROM Produkty WHERE KLUCZ = 8801",
-              "DELETE FROM Zaklady WHERE KLUCZ = 8800"})
-            Db().Exec(QString::fromLatin1(t));
+        WyczyscSpisy(Db(), kProdukt, {kOddzial});
         Db().Exec(
             QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (:k, 'Oddział', 'ODD', "
                            "'O')"),
             {kOddzial});
-        Db().Exec(
-            QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, PRODUCENT, ILOSC_W_OPAK, "
-                           "JM_OPAK) VALUES (:k, :m, 'Ketonal', 'Sandoz', 10, 'OP')"),
-            {kProdukt, kMaterial});
+        DodajKetonal(Db(), kProdukt, kMaterial);
         for (const auto& [stan, seria] : {std::pair{kStanA, "SERIA-A"}, {kStanB, "SERIA-B"}}) {
-            Db().Exec(
-                QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, "
-                               "CENA, SERIA) VALUES (:k, :z, :p, :m, 0, 0, 0, :s)"),
-                {stan, kOddzial, kProdukt, kMaterial, QString::fromLatin1(seria)});
+            DodajStanPusty(Db(), stan, kOddzial, kProdukt, kMaterial, seria);
             TdmDokumentyMagazynowe d;
             d.Magazyn = kOddzial;
             d.Rok = 2026;
@@ -80,12 +70,10 @@ protected:
             l.Wartosc = KvnCurrency::FromInteger(10);
             d.PozycjaObrotuZapisz(l);
         }
-        program->UserKey = 1;
-        program->UserId = QStringLiteral("SYSDBA");
+        ZalogujAdministratora(*program);
         InstallBuiltInTexts(*program);
         program->Params = TKvnParamList(program->StartedParams());
-        finanse = std::make_unique<TobjFinanse>(nullptr, nullptr);
-        finanse->SetZaklad(kOddzial);
+        finanse = FinanseApteczki(kOddzial);
     }
 
     void TearDown() override {

@@ -2,6 +2,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnInteraction.h"
 #include "pharmacy/fStanyMagazynu.h"
+#include "pharmacy/tests/FinanseApteczki.h"
 #include "platform/core/KvnError.h"
 #include "stores/dProduktyMagazynu.h"
 #include "stores/oMagazynu.h"
@@ -38,10 +39,8 @@ protected:
     void SetUp() override {
         SysdbaSessionTest::SetUp();
         // The administrator holds every right of the window.
-        program->UserKey = 1;
-        program->UserId = QStringLiteral("SYSDBA");
-        finanse = std::make_unique<TobjFinanse>(nullptr, nullptr);
-        finanse->SetZaklad(8300);
+        ZalogujAdministratora(*program);
+        finanse = FinanseApteczki(8300);
     }
     void TearDown() override {
         ReleaseForm(okno);

@@ -7,6 +7,7 @@
 #include "pharmacy/dZamowienia.h"
 #include "pharmacy/fZamowieniaApteczki.h"
 #include "pharmacy/pZamowieniaApteczne.h"
+#include "pharmacy/tests/FinanseApteczki.h"
 #include "platform/os/KvnClock.h"
 #include "stores/oMagazynu.h"
 #include "testsupport/PdfText.h"
@@ -54,10 +55,8 @@ protected:
               "INSERT INTO Zaklady_produktow (ZAKLAD, PRODUKT, MINIMUM, PARTIA) VALUES (9200, 9210, 100, 2)",
               "INSERT INTO Zaklady_produktow (ZAKLAD, PRODUKT, MINIMUM, PARTIA) VALUES (9200, 9211, 50, 5)"})
             Db().Exec(QString::fromUtf8(t));
-        program->UserKey = 1;
-        program->UserId = QStringLiteral("SYSDBA");
-        finanse = std::make_unique<TobjFinanse>(nullptr, nullptr);
-        finanse->SetZaklad(kOddzial);
+        ZalogujAdministratora(*program);
+        finanse = FinanseApteczki(kOddzial);
     }
 
     void TearDown() override {

@@ -1,5 +1,6 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
+#include "pharmacy/tests/MagazynApteczki.h"
 #include "platform/core/KvnError.h"
 #include "testsupport/db/SessionTestBed.h"
 
@@ -22,12 +23,7 @@ protected:
     }
 
     void Wyczysc() {
-        for (const char* t :
-             {"DELETE FROM ListaPrzychodowDlaRozchodu", "DELETE FROM ObrotyMiesieczne",
-              "DELETE FROM PozycjaObrotu", "DELETE FROM ObrotyMagazynu", "DELETE FROM WMagazynie",
-              "DELETE FROM NUMERY_SERII", "DELETE FROM Zasoby", "DELETE FROM Produkty WHERE KLUCZ = 7601",
-              "DELETE FROM Zaklady WHERE KLUCZ = 7600"})
-            Db().Exec(QString::fromLatin1(t));
+        WyczyscObroty(Db(), kProdukt, {kMagazyn});
         Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Apteczka', 'O')"),
                   {kMagazyn});
         Db().Exec(

@@ -6,6 +6,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "stores/oMagazynu.h"
+#include "testsupport/ErrorText.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <map>
@@ -19,15 +20,6 @@ constexpr int kApteka = 9001;
 constexpr int kProduktA = 9010;
 constexpr int kProduktB = 9011;
 constexpr int kProduktC = 9012;
-
-std::string Blad(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EKvnError& e) {
-        return e.Message().toStdString();
-    }
-    return {};
-}
 
 class ZamowieniaTest : public SysdbaSessionTest {
 protected:

@@ -3,7 +3,7 @@
 #include "accounting/oFinanse.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
-#include "pharmacy/tests/WydrukZestawienia.h"
+#include "pharmacy/tests/ZestawieniaApteczki.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "registers/firms/sFirmy.h"
@@ -34,9 +34,9 @@ constexpr int kApteczka = 7910;
 
 // A ward store that took two drugs in from a wholesaler in February and gave one out to a ward
 // and the other out with a document of no subtype.
-class ZestawieniaDokumentowTest : public SysdbaSessionTest {
+class ZestawieniaDokumentowTest : public ZestawieniaApteczkiTest<TprnZestawieniaDokumentowApteczne> {
 protected:
-    ZestawieniaDokumentowTest() : SysdbaSessionTest(TestProgram::Bound) {}
+    ZestawieniaDokumentowTest() : ZestawieniaApteczkiTest(kApteczka) {}
 
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
@@ -86,18 +86,6 @@ protected:
             database->Exec(QString::fromUtf8(s));
     }
 
-    void SetUp() override {
-        SysdbaSessionTest::SetUp();
-        finanse = std::make_unique<TobjFinanse>(nullptr, nullptr);
-        finanse->SetZaklad(kApteczka);
-    }
-
-    void TearDown() override {
-        ReleaseForm(okno);
-        finanse.reset();
-        SysdbaSessionTest::TearDown();
-    }
-
     TprnZestawieniaDokumentowApteczne& Okno(const TKvnNotifyEvent& wybrany = {}) {
         OpenForm(okno, {.ParamObject = finanse.get(), .OnNotModalOK = wybrany});
         EXPECT_TRUE(okno);
@@ -134,13 +122,6 @@ protected:
                                                           s.FieldByName("WRozchod").AsFloat()};
         return wynik;
     }
-
-    QString Pdf(const char* kod) { return WydrukZestawienia(*okno, kod, QDir(katalog.path())); }
-
-    QTemporaryDir katalog;
-    KvnClockScope zegar{QDateTime(QDate(2026, 3, 10), QTime(12, 0))};
-    std::unique_ptr<TobjFinanse> finanse;
-    QPointer<TprnZestawieniaDokumentowApteczne> okno;
 };
 
 TEST_F(ZestawieniaDokumentowTest, TheSummaryGroupsByTheChosenLevelsAndRefusesRepeatedOrMissingOnes) {

@@ -3,7 +3,7 @@
 #include "accounting/oFinanse.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
-#include "pharmacy/tests/WydrukZestawienia.h"
+#include "pharmacy/tests/ZestawieniaApteczki.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "reports/KvnReport.h"
@@ -32,9 +32,9 @@ constexpr int kInny = 7711;
 
 // A ward store holding one batch of a drug a wholesaler delivered, an exhausted batch of it, and a
 // second drug kept by another ward.
-class ZestawieniaProduktowTest : public SysdbaSessionTest {
+class ZestawieniaProduktowTest : public ZestawieniaApteczkiTest<TprnZestawieniaProduktowApteczne> {
 protected:
-    ZestawieniaProduktowTest() : SysdbaSessionTest(TestProgram::Bound) {}
+    ZestawieniaProduktowTest() : ZestawieniaApteczkiTest(kApteczka) {}
 
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
@@ -67,18 +67,6 @@ protected:
             database->Exec(QString::fromUtf8(s));
     }
 
-    void SetUp() override {
-        SysdbaSessionTest::SetUp();
-        finanse = std::make_unique<TobjFinanse>(nullptr, nullptr);
-        finanse->SetZaklad(kApteczka);
-    }
-
-    void TearDown() override {
-        ReleaseForm(okno);
-        finanse.reset();
-        SysdbaSessionTest::TearDown();
-    }
-
     TprnZestawieniaProduktowApteczne& Okno(const TKvnNotifyEvent& wybrany = {}) {
         OpenForm(okno, {.ParamObject = finanse.get(), .OnNotModalOK = wybrany});
         EXPECT_TRUE(okno);
@@ -89,13 +77,6 @@ protected:
         ASSERT_TRUE(okno->FindReport(QLatin1String(kod))) << kod;
         okno->ChangeReport();
     }
-
-    QString Pdf(const char* kod) { return WydrukZestawienia(*okno, kod, QDir(katalog.path())); }
-
-    QTemporaryDir katalog;
-    KvnClockScope zegar{QDateTime(QDate(2026, 3, 10), QTime(12, 0))};
-    std::unique_ptr<TobjFinanse> finanse;
-    QPointer<TprnZestawieniaProduktowApteczne> okno;
 };
 
 // Argument 0 names the reports offered; without it both are.

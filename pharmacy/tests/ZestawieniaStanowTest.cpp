@@ -5,7 +5,7 @@
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
-#include "pharmacy/tests/WydrukZestawienia.h"
+#include "pharmacy/tests/ZestawieniaApteczki.h"
 #include "platform/os/KvnClock.h"
 #include "reports/KvnReport.h"
 #include "reports/engine/RptDrawItem.h"
@@ -40,9 +40,9 @@ constexpr int kOddzialB = 7812;
 // batch PA2 received in January with a withdrawal line already undone, Ferrum batch FE1 received in
 // March and given on to ward B (MM-) and back to ward A (ZW); a stocktaking on 7 March counted
 // one capsule less of FE1.
-class ZestawieniaStanowTest : public SysdbaSessionTest {
+class ZestawieniaStanowTest : public ZestawieniaApteczkiTest<TprnZestawieniaStanowApteczne> {
 protected:
-    ZestawieniaStanowTest() : SysdbaSessionTest(TestProgram::Bound) {}
+    ZestawieniaStanowTest() : ZestawieniaApteczkiTest(kApteczka) {}
 
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
@@ -111,18 +111,6 @@ protected:
             database->Exec(QString::fromUtf8(s));
     }
 
-    void SetUp() override {
-        SysdbaSessionTest::SetUp();
-        finanse = std::make_unique<TobjFinanse>(nullptr, nullptr);
-        finanse->SetZaklad(kApteczka);
-    }
-
-    void TearDown() override {
-        ReleaseForm(okno);
-        finanse.reset();
-        SysdbaSessionTest::TearDown();
-    }
-
     TprnZestawieniaStanowApteczne& Okno(const TKvnNotifyEvent& wybrany = {}, const QString& raporty = {}) {
         TOpenFormParams p;
         p.ParamObject = finanse.get();
@@ -139,13 +127,6 @@ protected:
         okno->ChangeReport();
         okno->KvnTestForm();
     }
-
-    QString Pdf(const char* kod) { return WydrukZestawienia(*okno, kod, QDir(katalog.path())); }
-
-    QTemporaryDir katalog;
-    KvnClockScope zegar{QDateTime(QDate(2026, 3, 10), QTime(12, 0))};
-    std::unique_ptr<TobjFinanse> finanse;
-    QPointer<TprnZestawieniaStanowApteczne> okno;
 };
 
 TEST_F(ZestawieniaStanowTest, AllSixReportsAreOfferedUnlessArgumentZeroNamesSome) {

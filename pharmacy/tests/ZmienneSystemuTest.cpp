@@ -52,6 +52,16 @@ protected:
             {klucz, QString::fromLatin1(typ), QString::fromLatin1(rodzaj), kFirma});
     }
 
+    // The SMS password typed into the settings record, and the record saved.
+    void ZapiszHasloSms(const char* haslo) {
+        dm->Systemu_dane()->Edit();
+        TKvnMemoRecordDataSet& zmienne = *dm->Systemu_daneZmienne();
+        zmienne.Edit();
+        zmienne.FieldByName("PowSMSHaslo").SetAsString(haslo);
+        zmienne.Post();
+        dm->Systemu_daneZapisz();
+    }
+
     QString Stored(const char* sql) { return Db().Select(QString::fromLatin1(sql)).toString(); }
 
     QTemporaryDir folder;
@@ -151,12 +161,7 @@ TEST_F(ZmienneSystemuTest, PasswordsAreStoredSealedShownMaskedAndOlderFormsStill
     d.Edit();
     d.FieldByName("P1_HASLO").SetAsString("nowe-haslo");
     dm->PoswiadczeniaZapisz();
-    dm->Systemu_dane()->Edit();
-    TKvnMemoRecordDataSet& zmienne = *dm->Systemu_daneZmienne();
-    zmienne.Edit();
-    zmienne.FieldByName("PowSMSHaslo").SetAsString("sms-tajne");
-    zmienne.Post();
-    dm->Systemu_daneZapisz();
+    ZapiszHasloSms("sms-tajne");
 
     const QString p1 = Stored("SELECT P1_HASLO FROM SYSTEMU_POSWIADCZENIA");
     const QString epuap = Stored("SELECT EPUAP_HASLO FROM SYSTEMU_POSWIADCZENIA");
@@ -190,12 +195,7 @@ TEST_F(ZmienneSystemuTest, AnUnchangedOlderSecretIsSealedAsItsReadersTakeIt) {
               "'[ZnanyLekarz]\r\nZN_Secret=zn-sekret\r\n[Powiadomienia]\r\nPowMailHaslo=c21zb3dl\r\n"
               "[CallCenter]\r\nCC_haslo=QUJD\r\n'");
     dm->Systemu_daneOtworz();
-    dm->Systemu_dane()->Edit();
-    TKvnMemoRecordDataSet& zmienne = *dm->Systemu_daneZmienne();
-    zmienne.Edit();
-    zmienne.FieldByName("PowSMSHaslo").SetAsString("sms-tajne");
-    zmienne.Post();
-    dm->Systemu_daneZapisz();
+    ZapiszHasloSms("sms-tajne");
     const TKvnParamList tekst(Stored("SELECT ZMIENNE FROM Systemu_dane"));
     const struct {
         const char* sekcja;

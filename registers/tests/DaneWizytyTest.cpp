@@ -5,6 +5,7 @@
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmPobyty.h"
 #include "registers/visit/oDaneWizyty.h"
+#include "testsupport/db/GlobalSessionScope.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <QDateTime>
@@ -13,21 +14,6 @@
 #include <vector>
 
 namespace {
-
-// Makes a workstation's session module the global one for the life of the scope, as its own
-// program would have it.
-class Stanowisko {
-public:
-    explicit Stanowisko(TdmDataBase& module) : m_poprzedni(TdmDataBase::Global()) {
-        TdmDataBase::SetGlobal(&module);
-    }
-    ~Stanowisko() { TdmDataBase::SetGlobal(m_poprzedni); }
-    Stanowisko(const Stanowisko&) = delete;
-    Stanowisko& operator=(const Stanowisko&) = delete;
-
-private:
-    TdmDataBase* m_poprzedni;
-};
 
 // Two workstations on one database, each with its own attachment, session and visit-data object.
 class DaneWizytyTest : public SysdbaSessionTest {
@@ -70,7 +56,7 @@ protected:
 
     // A visit-data object of the workstation, made under its session, of the kind given.
     std::unique_ptr<TobjDaneWizyty> Obiekt(TdmDataBase& stanowisko, const char* rodzaj) {
-        Stanowisko s(stanowisko);
+        GlobalSessionScope s(stanowisko);
         auto obiekt = std::make_unique<TobjDaneWizyty>();
         obiekt->SetRodzajObiektu(QString::fromLatin1(rodzaj));
         obiekt->UserKey = stanowisko.UserKey();
@@ -92,14 +78,14 @@ TEST_F(DaneWizytyTest, TwoWorkstationsShareAPatientOnlyOneAtATime) {
     auto objA = Obiekt(*a, "S");
     auto objB = Obiekt(*b, "S");
     {
-        Stanowisko s(*a);
+        GlobalSessionScope s(*a);
         objA->SetPacjent(12);
     }
     EXPECT_TRUE(objA->PacjentDostepny());
     EXPECT_EQ(objA->BlokujePacjenta(), QString());
     EXPECT_EQ(Trzymane(*a, QStringLiteral("PACJENT.12*")), 1);
 
-    Stanowisko s(*b);
+    GlobalSessionScope s(*b);
     // Patient 12 is A's; B learns who holds it.
     objB->SetPacjent(12);
     EXPECT_FALSE(objB->PacjentDostepny());
@@ -113,7 +99,7 @@ TEST_F(DaneWizytyTest, TwoWorkstationsShareAPatientOnlyOneAtATime) {
     objB->SetPacjent(12);
     EXPECT_FALSE(objB->PacjentDostepny());
     {
-        Stanowisko sa(*a);
+        GlobalSessionScope sa(*a);
         objA.reset();
     }
     EXPECT_EQ(Trzymane(*a, QStringLiteral("PACJENT.12*")), 0);
@@ -129,14 +115,14 @@ TEST_F(DaneWizytyTest, AClinicObjectReservesOnlyThePatientAndReportsAllAvailable
     auto objA = Obiekt(*a, "S");
     auto klinika = Obiekt(*b, "P");
     {
-        Stanowisko s(*a);
+        GlobalSessionScope s(*a);
         objA->UstawPacjentaPobytWizyte(21, 31, 2);
     }
     EXPECT_EQ(Trzymane(*a, QStringLiteral("PACJENT.21*")), 1);
     EXPECT_EQ(Trzymane(*a, QStringLiteral("POBYT.31*")), 1);
     EXPECT_EQ(Trzymane(*a, QStringLiteral("POBYTWIZYTA.31*2*")), 1);
 
-    Stanowisko s(*b);
+    GlobalSessionScope s(*b);
     klinika->UstawPacjentaPobytWizyte(22, 31, 2);
     EXPECT_TRUE(klinika->PacjentDostepny());
     EXPECT_TRUE(klinika->PobytDostepny());
@@ -155,11 +141,11 @@ TEST_F(DaneWizytyTest, ARefusedVisitIsTriedAgainOnTheNextSetter) {
     auto objA = Obiekt(*a, "S");
     auto objB = Obiekt(*b, "S");
     {
-        Stanowisko s(*a);
+        GlobalSessionScope s(*a);
         objA->UstawPacjentaPobytWizyte(41, 51, 3);
     }
     {
-        Stanowisko s(*b);
+        GlobalSessionScope s(*b);
         objB->UstawPacjentaPobytWizyte(42, 52, 1);
         // A new stay and visit: the visit is reserved under the new stay's key.
         objB->UstawPacjentaPobytWizyte(42, 51, 3);
@@ -170,10 +156,10 @@ TEST_F(DaneWizytyTest, ARefusedVisitIsTriedAgainOnTheNextSetter) {
         EXPECT_EQ(Trzymane(*b, QStringLiteral("POBYTWIZYTA.52*1*")), 0);
     }
     {
-        Stanowisko s(*a);
+        GlobalSessionScope s(*a);
         objA->SetWizyta(4);
     }
-    Stanowisko s(*b);
+    GlobalSessionScope s(*b);
     // Nothing changed on B, yet the refused visit is asked for again.
     objB->SetPacjent(42);
     EXPECT_TRUE(objB->WizytaDostepna());

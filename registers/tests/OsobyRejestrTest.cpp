@@ -5,6 +5,7 @@
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
 #include "registers/persons/dmOsoby.h"
+#include "testsupport/ErrorText.h"
 #include "testsupport/db/DataSetFields.h"
 #include "testsupport/db/SessionTestBed.h"
 
@@ -32,15 +33,6 @@ protected:
         Set(d, "PLEC", QString::fromLatin1(plec));
         Set(d, "NUMER", QStringLiteral("N%1").arg(dm.KluczOsoby()));
         return dm.KluczOsoby();
-    }
-
-    static QString Blad(const std::function<void()>& work) {
-        try {
-            work();
-        } catch (const EKvnError& e) {
-            return e.Message();
-        }
-        return {};
     }
 };
 

@@ -25,6 +25,7 @@
 #include "signing/dXML.h"
 #include "signing/rXML.h"
 #include "testsupport/Pesel.h"
+#include "testsupport/db/GlobalSessionScope.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -58,20 +59,6 @@ QString Pesel(const QDate& urodzony, int seria) {
 
 // Late in the day: the age in days does not depend on the hour.
 const QDateTime kTeraz(QDate(2026, 6, 10), QTime(17, 30));
-
-// Makes a workstation's session module the global one for the life of the scope.
-class Stanowisko {
-public:
-    explicit Stanowisko(TdmDataBase& module) : m_poprzedni(TdmDataBase::Global()) {
-        TdmDataBase::SetGlobal(&module);
-    }
-    ~Stanowisko() { TdmDataBase::SetGlobal(m_poprzedni); }
-    Stanowisko(const Stanowisko&) = delete;
-    Stanowisko& operator=(const Stanowisko&) = delete;
-
-private:
-    TdmDataBase* m_poprzedni;
-};
 
 class PacjenciOknaTest : public SysdbaSessionTest {
 protected:
@@ -158,7 +145,7 @@ protected:
     }
 
     std::unique_ptr<TobjDaneWizyty> Obiekt(TdmDataBase& stanowisko) {
-        Stanowisko s(stanowisko);
+        GlobalSessionScope s(stanowisko);
         auto obiekt = std::make_unique<TobjDaneWizyty>();
         obiekt->SetRodzajObiektu(QStringLiteral("S"));
         obiekt->UserKey = stanowisko.UserKey();
@@ -178,10 +165,10 @@ TEST_F(PacjenciZarezerwowaniTest, APatientHeldByAnotherWorkstationCannotBeChange
     auto objA = Obiekt(*a);
     auto objB = Obiekt(*b);
     {
-        Stanowisko s(*a);
+        GlobalSessionScope s(*a);
         objA->SetPacjent(pacjent);
     }
-    Stanowisko s(*b);
+    GlobalSessionScope s(*b);
     objB->SetPacjent(pacjent);
     ASSERT_FALSE(objB->PacjentDostepny());
     objB->dmPacjenci()->SetKluczPacjenta(pacjent);

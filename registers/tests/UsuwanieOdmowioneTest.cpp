@@ -4,6 +4,7 @@
 #include "registers/patients/dmPacjenci.h"
 #include "registers/persons/dmOsoby.h"
 #include "registers/records/dmHistoria.h"
+#include "testsupport/ErrorText.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <QObject>
@@ -39,15 +40,6 @@ protected:
     void SetUp() override {
         SysdbaSessionTest::SetUp();
         program->UserKey = 7;
-    }
-
-    static QString Blad(const std::function<void()>& work) {
-        try {
-            work();
-        } catch (const EKvnError& e) {
-            return e.Message();
-        }
-        return {};
     }
 };
 

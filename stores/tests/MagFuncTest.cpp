@@ -67,15 +67,21 @@ protected:
             {klucz, klucz, QString::fromLatin1(kierunek), ilosc, QString::fromLatin1(wartosc), orygIlosc,
              QString::fromLatin1(orygWartosc)});
     }
+
+    // Six lines of the record in March, each of its own document: receipts (one corrected), issues,
+    // an opening balance, a revaluation and a "*" line.
+    void LinieMarca() {
+        Linia(7501, "+", 10, "100.10", QDate(2026, 3, 2), 3, 4, "40.04");
+        Linia(7502, "-", 3, "30.03", QDate(2026, 3, 5));
+        Linia(7503, "+", 50, "500.00", QDate(2026, 3, 1), 0);
+        Linia(7504, "/", 0, "-5.00", QDate(2026, 3, 6));
+        Linia(7505, "*", 7, "70.00", QDate(2026, 3, 6));
+        Linia(7506, "-", 1, "10.01", QDate(2026, 3, 9));
+    }
 };
 
 TEST_F(MagFuncStanTest, TheStockBeforeADayTakesCorrectionsAndRevaluationsAndLeavesOpeningBalancesOut) {
-    Linia(7501, "+", 10, "100.10", QDate(2026, 3, 2), 3, 4, "40.04");
-    Linia(7502, "-", 3, "30.03", QDate(2026, 3, 5));
-    Linia(7503, "+", 50, "500.00", QDate(2026, 3, 1), 0);
-    Linia(7504, "/", 0, "-5.00", QDate(2026, 3, 6));
-    Linia(7505, "*", 7, "70.00", QDate(2026, 3, 6));
-    Linia(7506, "-", 1, "10.01", QDate(2026, 3, 9));
+    LinieMarca();
     const struct {
         QDate dzien;
         double ilosc;
@@ -125,12 +131,7 @@ TEST_F(MagFuncStanTest, TheUnitsOpeningAndTurnoverByOnePassAreThoseOfEachRecord)
                        "'APTB') MATCHING (KLUCZ)"));
     Db().Exec(QStringLiteral("UPDATE OR INSERT INTO WMagazynie (KLUCZ, ZAKLAD) VALUES (7490, 7489) MATCHING "
                              "(KLUCZ)"));
-    Linia(7501, "+", 10, "100.10", QDate(2026, 3, 2), 3, 4, "40.04");
-    Linia(7502, "-", 3, "30.03", QDate(2026, 3, 5));
-    Linia(7503, "+", 50, "500.00", QDate(2026, 3, 1), 0);
-    Linia(7504, "/", 0, "-5.00", QDate(2026, 3, 6));
-    Linia(7505, "*", 7, "70.00", QDate(2026, 3, 6));
-    Linia(7506, "-", 1, "10.01", QDate(2026, 3, 9));
+    LinieMarca();
     Linia(7512, "+", 2, "20.00", QDate(2026, 3, 31), 3, 0.5, "5.00");
     Linia(7514, "/", 0, "-5.00", QDate(2026, 3, 11));
     Linia(7515, "/", 0, "1.25", QDate(2026, 3, 12));

@@ -55,6 +55,16 @@ protected:
         o.FieldByName(QStringLiteral("ZakladWykazuStanow"))->SetAsInteger(7950);
         o.FieldByName(QStringLiteral("PorzadekWykazuStanow"))->SetAsString(QStringLiteral("WM.KLUCZ"));
     }
+
+    // The same, for the turnover from 1 to 15 March.
+    static void WarunkiOkresu(TKvnOpenDataObject& o) {
+        Warunki(o);
+        o.FieldByName(QStringLiteral("TestZaOkresWykazuStanow"))->SetAsBoolean(true);
+        o.FieldByName(QStringLiteral("DataNaDzienWykazuStanow"))
+            ->SetAsDateTime(QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+        o.FieldByName(QStringLiteral("DataNaKoniecWykazuStanow"))
+            ->SetAsDateTime(QDateTime(QDate(2026, 3, 15), QTime(0, 0)));
+    }
 };
 
 // A record issued to nothing after the day shows that day's stock, and is not current stock.
@@ -92,12 +102,7 @@ TEST_F(StanyNaDzienTest, APeriodKeepsRecordsByTheirRiseOrFall) {
         SCOPED_TRACE(p.kod);
         TdmStanyMagazynowe dm;
         TKvnOpenDataObject o;
-        Warunki(o);
-        o.FieldByName(QStringLiteral("TestZaOkresWykazuStanow"))->SetAsBoolean(true);
-        o.FieldByName(QStringLiteral("DataNaDzienWykazuStanow"))
-            ->SetAsDateTime(QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
-        o.FieldByName(QStringLiteral("DataNaKoniecWykazuStanow"))
-            ->SetAsDateTime(QDateTime(QDate(2026, 3, 15), QTime(0, 0)));
+        WarunkiOkresu(o);
         o.FieldByName(QStringLiteral("WarunkiZmianyStanuWykazuStanow"))
             ->SetAsString(QString::fromLatin1(p.kod));
         dm.WykazStanowOtworz(o);
@@ -105,12 +110,7 @@ TEST_F(StanyNaDzienTest, APeriodKeepsRecordsByTheirRiseOrFall) {
     }
     TdmStanyMagazynowe dm;
     TKvnOpenDataObject o;
-    Warunki(o);
-    o.FieldByName(QStringLiteral("TestZaOkresWykazuStanow"))->SetAsBoolean(true);
-    o.FieldByName(QStringLiteral("DataNaDzienWykazuStanow"))
-        ->SetAsDateTime(QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
-    o.FieldByName(QStringLiteral("DataNaKoniecWykazuStanow"))
-        ->SetAsDateTime(QDateTime(QDate(2026, 3, 15), QTime(0, 0)));
+    WarunkiOkresu(o);
     dm.WykazStanowOtworz(o);
     KvnDataSet& d = *dm.WykazStanow();
     d.First();

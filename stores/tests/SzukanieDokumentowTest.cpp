@@ -2,6 +2,7 @@
 #include "framework/dataset/KvnOpenDataField.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "stores/sDokumentyDlaMagazynuTypu.h"
+#include "stores/tests/MagazynTestSupport.h"
 #include "testsupport/QtPrinters.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/controls/KvnComboBox.h"
@@ -53,14 +54,6 @@ protected:
         OpenForm(okno, {.Args = args, .ParamObject = &dm, .Modal = true});
         EXPECT_EQ(modal.Runs(), 1);
     }
-
-    static QString Klucze(KvnDataSet* d) {
-        QStringList k;
-        if (d && d->Active())
-            for (d->First(); !d->Eof(); d->Next())
-                k << d->FieldByName(QStringLiteral("KLUCZ")).AsString();
-        return k.join(u',');
-    }
 };
 
 const QString kRejestry = QStringLiteral("PZ;XXX=Przyjęcia z zewnątrz\r\nRW;XXX=Rozchody wewnętrzne");
@@ -75,7 +68,7 @@ TEST_F(SzukanieDokumentowTest, TheDocumentLookUpListsTheRegisterAndFindsANumber)
     Otworz(okno, dm, {kRejestry, kMagazyny, 2026, 3, QStringLiteral("PZ;XXX"), 7801},
            [](TskDokumentyDlaMagazynuTypu& sk) {
                sk.Seek(false);
-               EXPECT_EQ(Klucze(sk.DataSet()), QStringLiteral("7810,7811"));
+               EXPECT_EQ(KluczeListy(sk.DataSet()), QStringLiteral("7810,7811"));
                sk.KvnTestForm();
                EXPECT_TRUE(sk.DataList->ColumnByFieldName(QStringLiteral("FAKTURA"))->Visible);
                QTest::keyClicks(sk.Numer, QStringLiteral("12"));
@@ -88,7 +81,7 @@ TEST_F(SzukanieDokumentowTest, TheDocumentLookUpListsTheRegisterAndFindsANumber)
     Otworz(okno, dm, {kRejestry, kMagazyny, 2026, 3, QStringLiteral("RW;XXX"), 0},
            [](TskDokumentyDlaMagazynuTypu& sk) {
                sk.Seek(false);
-               EXPECT_EQ(Klucze(sk.DataSet()), QStringLiteral("7812"));
+               EXPECT_EQ(KluczeListy(sk.DataSet()), QStringLiteral("7812"));
                sk.KvnTestForm();
                EXPECT_FALSE(sk.DataList->ColumnByFieldName(QStringLiteral("FAKTURA"))->Visible);
            });

@@ -5,6 +5,7 @@
 #include "stores/sIndeks.h"
 #include "stores/sProdukty.h"
 #include "stores/sStanyMagazynowe.h"
+#include "stores/tests/MagazynTestSupport.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnCheckBox.h"
@@ -58,14 +59,6 @@ protected:
         OpenForm(okno, {.Args = args, .ParamObject = obj.dmStanyMagazynowe(), .Modal = true});
         EXPECT_EQ(modal.Runs(), 1);
     }
-
-    static QString Klucze(KvnDataSet* d) {
-        QStringList k;
-        if (d && d->Active())
-            for (d->First(); !d->Eof(); d->Next())
-                k << d->FieldByName(QStringLiteral("KLUCZ")).AsString();
-        return k.join(u',');
-    }
 };
 
 TEST_F(WyszukiwanieMagazynuTest, ReopenedForTheSameStoreTheStockLookUpKeepsItsListAnotherStoreResetsIt) {
@@ -73,7 +66,7 @@ TEST_F(WyszukiwanieMagazynuTest, ReopenedForTheSameStoreTheStockLookUpKeepsItsLi
     QPointer<TskStanyMagazynowe> okno;
     const auto zwolnij = qScopeGuard([&okno] { delete okno.data(); });
     OtworzStany(okno, obj, {QStringLiteral("L"), kZwykly, true}, [](TskStanyMagazynowe& sk) {
-        EXPECT_EQ(Klucze(sk.DataSet()), QStringLiteral("7707"));
+        EXPECT_EQ(KluczeListy(sk.DataSet()), QStringLiteral("7707"));
         EXPECT_FALSE(sk.TypWizyty->isHidden() == false);
         EXPECT_FALSE(sk.DataList->ColumnByFieldName(QStringLiteral("OpisTypuWizyty"))->Visible);
     });
@@ -83,13 +76,13 @@ TEST_F(WyszukiwanieMagazynuTest, ReopenedForTheSameStoreTheStockLookUpKeepsItsLi
     obj.SetMagazyn(kWgTypu);
     KvnDataSet* wykaz = obj.dmStanyMagazynowe()->WykazStanow();
     OtworzStany(okno, obj, {QStringLiteral("L"), kZwykly, true},
-                [](TskStanyMagazynowe& sk) { EXPECT_EQ(Klucze(sk.DataSet()), QStringLiteral("7707")); });
+                [](TskStanyMagazynowe& sk) { EXPECT_EQ(KluczeListy(sk.DataSet()), QStringLiteral("7707")); });
     EXPECT_TRUE(wykaz->Active());
     EXPECT_EQ(obj.Magazyn(), kWgTypu);
     obj.SetMagazyn(kZwykly);
     OtworzStany(okno, obj, {QStringLiteral("L"), kWgTypu, true, 0, 0, false, false, QStringLiteral("S")},
                 [](TskStanyMagazynowe& sk) {
-                    EXPECT_EQ(Klucze(sk.DataSet()), QStringLiteral("7708"));
+                    EXPECT_EQ(KluczeListy(sk.DataSet()), QStringLiteral("7708"));
                     EXPECT_TRUE(sk.TypWizyty->isHidden() == false);
                     EXPECT_TRUE(sk.DataList->ColumnByFieldName(QStringLiteral("OpisTypuWizyty"))->Visible);
                     EXPECT_EQ(sk.Warunki().FieldByName(QStringLiteral("TypWizyty"))->AsString(),
@@ -100,7 +93,7 @@ TEST_F(WyszukiwanieMagazynuTest, ReopenedForTheSameStoreTheStockLookUpKeepsItsLi
     OtworzStany(okno, obj, {QStringLiteral("L"), kZwykly, true}, [](TskStanyMagazynowe& sk) {
         EXPECT_FALSE(sk.TypWizyty->isHidden() == false);
         EXPECT_TRUE(sk.Warunki().FieldByName(QStringLiteral("TypWizyty"))->AsString().isEmpty());
-        EXPECT_EQ(Klucze(sk.DataSet()), QStringLiteral("7707"));
+        EXPECT_EQ(KluczeListy(sk.DataSet()), QStringLiteral("7707"));
     });
 }
 
@@ -154,7 +147,7 @@ TEST_F(WyszukiwanieMagazynuTest, TheIndexLookUpFindsEntriesOfItsTypeByNameAndKin
             sk.Grupa->SetValue(QString::fromLatin1(p.grupa));
             sk.Warunki().FieldByName(QStringLiteral("Grupa"))->SetAsString(QString::fromLatin1(p.grupa));
             sk.OpenData(false);
-            klucze = Klucze(sk.DataSet());
+            klucze = KluczeListy(sk.DataSet());
             return false;
         });
         OpenForm(okno, {.Args = {QString::fromLatin1(p.typ)}, .Modal = true});
@@ -194,7 +187,7 @@ TEST_F(WyszukiwanieMagazynuTest, TheProductLookUpShowsFormularyAndStockOnlyForAU
                       p.stan);
             sk.eNazwa->setText(QStringLiteral("ketonal"));
             sk.OpenData(false);
-            klucze = Klucze(sk.DataSet());
+            klucze = KluczeListy(sk.DataSet());
             if (p.stan) {
                 EXPECT_DOUBLE_EQ(sk.DataSet()->FieldByName(QStringLiteral("StanBiezacyZakladu")).AsFloat(),
                                  4);
@@ -220,7 +213,7 @@ TEST_F(WyszukiwanieMagazynuTest, TheProductLookUpNarrowsToItsIndexEntryAndHandsT
         EXPECT_TRUE(sk.DlaMaterialu->isChecked());
         EXPECT_EQ(sk.DlaMaterialu->text(), QStringLiteral("Dla grupy : Ketoprofenum"));
         // Opened restricted, with no other condition: the entry's products are listed at once.
-        EXPECT_EQ(Klucze(sk.DataSet()), QStringLiteral("7706"));
+        EXPECT_EQ(KluczeListy(sk.DataSet()), QStringLiteral("7706"));
         sk.actPobierz->Execute();
         return sk.ModalResult() == mrOK;
     });
