@@ -149,8 +149,14 @@ TKontekstWyboruPacjenta TKontekstWyboruPacjenta::ZArgumentow(const TKvnArgs& AAr
             AArgs.ArgsAsString(3), AArgs.ArgsAsInteger(4), qobject_cast<TKvnClientDataSet*>(AParam)};
 }
 
+// The look-up reads its conditions from its arguments at each step, not once per opening: a
+// caller (and the tests walking a dialog through it) may give new ones while it stays open.
+TKontekstWyboruPacjenta TskPacjenci::Warunki() const {
+    return TKontekstWyboruPacjenta::ZArgumentow(*this, ParamObject());
+}
+
 void TskPacjenci::Install() {
-    const TKontekstWyboruPacjenta& kontekst = Kontekst<TKontekstWyboruPacjenta>();
+    const TKontekstWyboruPacjenta kontekst = Warunki();
     if (!Installed() && kontekst.Rejestracja) {
         const QString wybrany = m_openDataObject->FieldByName(QStringLiteral("Rodzaj"))->AsString();
         Rodzaj->SetLocalDictionary(kRodzaje +
@@ -184,7 +190,7 @@ void TskPacjenci::FormActivate() {
     } koniec{m_aktywacja};
     TkvnSeekForm::FormActivate();
 
-    const TKontekstWyboruPacjenta& kontekst = Kontekst<TKontekstWyboruPacjenta>();
+    const TKontekstWyboruPacjenta kontekst = Warunki();
     const bool rejestracja = kontekst.Rejestracja;
     if (TKvnGridColumn* wPoz = DataList->ColumnByFieldName(QStringLiteral("wPOZ"))) {
         wPoz->Visible = rejestracja;
@@ -239,7 +245,7 @@ void TskPacjenci::SetResult() {
     const int klucz = pacjenci->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     if (klucz == 0)
         return;
-    TKvnClientDataSet* wywolujacy = Kontekst<TKontekstWyboruPacjenta>().Wywolujacy;
+    TKvnClientDataSet* wywolujacy = Warunki().Wywolujacy;
     if (!wywolujacy)
         return;
     // The caller's own patient module keeps its current patient through its key.
