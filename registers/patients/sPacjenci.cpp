@@ -149,14 +149,8 @@ TKontekstWyboruPacjenta TKontekstWyboruPacjenta::ZArgumentow(const TKvnArgs& AAr
             AArgs.ArgsAsString(3), AArgs.ArgsAsInteger(4), qobject_cast<TKvnClientDataSet*>(AParam)};
 }
 
-// The look-up reads its conditions from its arguments at each step, not once per opening: a
-// caller (and the tests walking a dialog through it) may give new ones while it stays open.
-TKontekstWyboruPacjenta TskPacjenci::Warunki() const {
-    return TKontekstWyboruPacjenta::ZArgumentow(*this, ParamObject());
-}
-
 void TskPacjenci::Install() {
-    const TKontekstWyboruPacjenta kontekst = Warunki();
+    const TKontekstWyboruPacjenta kontekst = Kontekst<TKontekstWyboruPacjenta>();
     if (!Installed() && kontekst.Rejestracja) {
         const QString wybrany = m_openDataObject->FieldByName(QStringLiteral("Rodzaj"))->AsString();
         Rodzaj->SetLocalDictionary(kRodzaje +
@@ -190,7 +184,7 @@ void TskPacjenci::FormActivate() {
     } koniec{m_aktywacja};
     TkvnSeekForm::FormActivate();
 
-    const TKontekstWyboruPacjenta kontekst = Warunki();
+    const TKontekstWyboruPacjenta kontekst = Kontekst<TKontekstWyboruPacjenta>();
     const bool rejestracja = kontekst.Rejestracja;
     if (TKvnGridColumn* wPoz = DataList->ColumnByFieldName(QStringLiteral("wPOZ"))) {
         wPoz->Visible = rejestracja;
@@ -245,7 +239,7 @@ void TskPacjenci::SetResult() {
     const int klucz = pacjenci->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     if (klucz == 0)
         return;
-    TKvnClientDataSet* wywolujacy = Warunki().Wywolujacy;
+    TKvnClientDataSet* wywolujacy = Kontekst<TKontekstWyboruPacjenta>().Wywolujacy;
     if (!wywolujacy)
         return;
     // The caller's own patient module keeps its current patient through its key.

@@ -67,9 +67,6 @@ public:
     TKvnComboBox* Aktywnosc = nullptr;
 
 private:
-    // The conditions of its arguments, read anew at each use (the look-up is opened by its
-    // arguments only).
-    TKontekstWyboruPacjenta Warunki() const;
     // Puts the text into the field as if typed there and searches.
     void SzukajW(TKvnEdit* pole, const QString& tekst);
     bool PoradniaMaPacjentow(int zaklad) const;

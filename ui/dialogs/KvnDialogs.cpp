@@ -70,10 +70,12 @@ void TdlgDialogs::ActionListRunTransaction(QObject* sender, const TKvnNotifyEven
     RunTransaction(sender, whenTransaction, whenCommit, whenRollback);
 }
 
-bool TdlgDialogs::ExecuteSteps(const TVarRecsArray& args, QObject* paramObject, QWidget* masterForm) {
+bool TdlgDialogs::ExecuteSteps(const TVarRecsArray& args, QObject* paramObject, QWidget* masterForm,
+                               std::any kontekst) {
     ParamObject = paramObject;
     MasterForm = masterForm;
     FArgsArray = args;
+    UstawKontekst(std::move(kontekst));
     setResult(QDialog::Rejected);
     Install();
     m_actionList->UpdateFormState(true, true);

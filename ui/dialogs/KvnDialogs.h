@@ -49,14 +49,22 @@ public:
     void SetUserState(const QString& name, bool value) { m_actionList->SetUserState(name, value); }
     bool GetUserState(const QString& name) const { return m_actionList->GetUserState(name); }
 
+    // The context this execution was given, or read from the arguments and ParamObject as
+    // TkvnForm::Kontekst does; raises EKvnError naming the dialog when it is of another kind.
+    template <KvnKontekstOkna K> const K& Kontekst() const {
+        return KontekstOkna<K>(*this, ParamObject.data());
+    }
+
     // The floating value of argument i; 0 when missing.
     double ArgsAsFloat(int index) const { return ArgsAsFloatValue(index); }
 
     void ActionListRunTransaction(QObject* sender, const TKvnNotifyEvent& whenTransaction,
                                   const TKvnNotifyEvent& whenCommit, const TKvnNotifyEvent& whenRollback);
 
-    // Sets the arguments, runs Install and the dialog modally; true when it closed with OK.
-    bool ExecuteSteps(const TVarRecsArray& args, QObject* paramObject, QWidget* masterForm);
+    // Sets the arguments (or the context), runs Install and the dialog modally; true when it
+    // closed with OK.
+    bool ExecuteSteps(const TVarRecsArray& args, QObject* paramObject, QWidget* masterForm,
+                      std::any kontekst = {});
 
 protected:
     // The OK action's work; the base closes the dialog with OK.
@@ -73,12 +81,10 @@ private:
     QVBoxLayout* m_dataLayout = nullptr;
 };
 
-// Runs a dialog of class D in the variable (made when empty, reused otherwise); true when it
-// closed with OK. With freeAfterUse the dialog goes and the variable is emptied afterwards,
-// also when an error was raised.
+namespace kvn_detail {
 template <class D>
-bool ExecuteDialog(QPointer<D>& dialogVariable, const TVarRecsArray& args = {},
-                   QObject* paramObject = nullptr, bool freeAfterUse = true, QWidget* masterForm = nullptr) {
+bool ExecuteDialogSteps(QPointer<D>& dialogVariable, const TVarRecsArray& args, QObject* paramObject,
+                        bool freeAfterUse, QWidget* masterForm, std::any kontekst) {
     static_assert(std::is_base_of_v<TdlgDialogs, D>);
     if (!dialogVariable)
         dialogVariable = new D();
@@ -92,7 +98,25 @@ bool ExecuteDialog(QPointer<D>& dialogVariable, const TVarRecsArray& args = {},
             variable = nullptr;
         }
     } release{dialogVariable, freeAfterUse};
-    return dialogVariable->ExecuteSteps(args, paramObject, masterForm);
+    return dialogVariable->ExecuteSteps(args, paramObject, masterForm, std::move(kontekst));
+}
+
+} // namespace kvn_detail
+
+// Runs a dialog of class D in the variable (made when empty, reused otherwise); true when it
+// closed with OK. With freeAfterUse the dialog goes and the variable is emptied afterwards,
+// also when an error was raised.
+template <class D>
+bool ExecuteDialog(QPointer<D>& dialogVariable, const TVarRecsArray& args = {},
+                   QObject* paramObject = nullptr, bool freeAfterUse = true, QWidget* masterForm = nullptr) {
+    return kvn_detail::ExecuteDialogSteps(dialogVariable, args, paramObject, freeAfterUse, masterForm, {});
+}
+
+// The same, the dialog opened on its family's context instead of the argument order.
+template <class D, KvnKontekstOkna K>
+bool ExecuteDialog(QPointer<D>& dialogVariable, const K& kontekst, bool freeAfterUse = true,
+                   QWidget* masterForm = nullptr) {
+    return kvn_detail::ExecuteDialogSteps(dialogVariable, {}, nullptr, freeAfterUse, masterForm, kontekst);
 }
 
 bool IsDialogVisible(const QWidget* dialog);

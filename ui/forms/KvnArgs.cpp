@@ -1,5 +1,9 @@
 #include "ui/forms/KvnArgs.h"
 
+#include "platform/core/KvnError.h"
+
+#include <QWidget>
+
 TVarRec TKvnArgs::GetArgs(int index) const {
     if (index < 0 || index >= ArgsCount())
         return TVarRec::FromPointer(nullptr);
@@ -31,4 +35,15 @@ bool TKvnArgs::ArgsAsBoolean(int index) const {
 double TKvnArgs::ArgsAsFloatValue(int index) const {
     const TVarRec rec = GetArgs(index);
     return rec.Kind == TVarRecKind::Float ? rec.Float : 0.0;
+}
+
+void KvnBrakKontekstu(const QObject& AOkno, const char* AOczekiwany, bool AInnegoRodzaju) {
+    QString okno = QString::fromLatin1(AOkno.metaObject()->className());
+    if (const auto* widget = qobject_cast<const QWidget*>(&AOkno); widget && !widget->windowTitle().isEmpty())
+        okno = QStringLiteral("„%1” (%2)").arg(widget->windowTitle(), okno);
+    const QString oczekiwany = QString::fromUtf8(AOczekiwany);
+    throw EKvnError(AInnegoRodzaju
+                        ? QStringLiteral("Okno %1 otwarto z kontekstem innego rodzaju niż oczekiwany: %2")
+                              .arg(okno, oczekiwany)
+                        : QStringLiteral("Okno %1 otwarto bez kontekstu: %2").arg(okno, oczekiwany));
 }

@@ -177,17 +177,6 @@ void TkvnForm::SetUserRights(const QString& AZakladka, const QString& APrawo, co
 
 // --- Opening --------------------------------------------------------------------------------
 
-void TkvnForm::BrakKontekstu(const char* AOczekiwany, bool AInnegoRodzaju) const {
-    QString okno = QString::fromLatin1(metaObject()->className());
-    if (!windowTitle().isEmpty())
-        okno = QStringLiteral("„%1” (%2)").arg(windowTitle(), okno);
-    const QString oczekiwany = QString::fromUtf8(AOczekiwany);
-    throw EKvnError(AInnegoRodzaju
-                        ? QStringLiteral("Okno %1 otwarto z kontekstem innego rodzaju niż oczekiwany: %2")
-                              .arg(okno, oczekiwany)
-                        : QStringLiteral("Okno %1 otwarto bez kontekstu: %2").arg(okno, oczekiwany));
-}
-
 bool TkvnForm::OpenSteps(std::function<void()> clearVariable, bool created, const TOpenFormParams& params) {
     if (created) {
         LetMessagesRun();
@@ -198,7 +187,7 @@ bool TkvnForm::OpenSteps(std::function<void()> clearVariable, bool created, cons
     MasterForm = params.MasterForm;
     FArgsArray = params.Args;
     m_paramObject = params.ParamObject;
-    m_kontekst = params.Kontekst;
+    UstawKontekst(params.Kontekst);
     SetCloseButtonEnabled(true);
 
     const bool unitChanged = params.ZakladOrg != m_zakladOrg;

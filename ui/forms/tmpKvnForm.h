@@ -24,21 +24,6 @@ using TKvnSetResultEvent = std::function<void(QObject* sender, KvnDataSet* dataS
 
 enum TKvnModalResult { mrNone, mrOK, mrCancel };
 
-// What a window of one family is opened on: a plain struct of typed members (the visit, the
-// modules, the unit...) that names itself for the error of a call that gave another. The
-// window reads it through TkvnForm::Kontekst.
-template <class K>
-concept KvnKontekstOkna = std::copyable<K> && requires {
-    { K::Opis } -> std::convertible_to<const char*>;
-};
-
-// A family's context that the window's documented argument order (and parameter object) reads
-// into: the one place where that order is written, for the callers that still give arguments.
-template <class K>
-concept KvnKontekstZArgumentow = KvnKontekstOkna<K> && requires(const TKvnArgs& args, QObject* param) {
-    { K::ZArgumentow(args, param) } -> std::same_as<K>;
-};
-
 // What OpenForm is given besides the form variable; in most calls only a few members are set.
 struct TOpenFormParams {
     TVarRecsArray Args;
@@ -80,17 +65,9 @@ public:
 
     // The context the window was opened on. Without one, a family whose struct reads the
     // argument order has it read from the arguments and the parameter object (once per
-    // opening). Raises EKvnError naming the window and the expected context when the caller gave
-    // another kind, or none to a family that has no argument order.
-    template <KvnKontekstOkna K> const K& Kontekst() const {
-        if (const K* kontekst = std::any_cast<K>(&m_kontekst))
-            return *kontekst;
-        if constexpr (KvnKontekstZArgumentow<K>) {
-            if (!m_kontekst.has_value())
-                return m_kontekst.emplace<K>(K::ZArgumentow(*this, ParamObject()));
-        }
-        BrakKontekstu(K::Opis, m_kontekst.has_value());
-    }
+    // opening, and again after SetArgs). Raises EKvnError naming the window and the expected context when the
+    // caller gave another kind, or none to a family that has no argument order.
+    template <KvnKontekstOkna K> const K& Kontekst() const { return KontekstOkna<K>(*this, ParamObject()); }
     int ZakladOrg() const { return m_zakladOrg; }
     const QString& NazwaZakladuOrg() const { return m_nazwaZakladuOrg; }
     const TKvnNotifyEvent& OnNotModalOK() const { return m_onNotModalOK; }
@@ -180,7 +157,6 @@ protected:
     bool FSetPopUpParent = false;
 
 private:
-    [[noreturn]] void BrakKontekstu(const char* AOczekiwany, bool AInnegoRodzaju) const;
     void LoadScreenSettings();
     void SaveScreenSettings();
     QString ReadScreenText() const;
@@ -209,7 +185,6 @@ private:
     bool m_deleteAfterClose = false;
     QPointer<QObject> m_paramObject;
     // The given context, or the one read from the arguments on the first reading.
-    mutable std::any m_kontekst;
 };
 
 // Opens a window of class F in the variable (made when empty, reused otherwise). Modal: true

@@ -28,7 +28,64 @@ public:
     }
 };
 
+// A dialog family opened by its context or by the argument order: 0 the document, 1 its title.
+struct KontekstDokumentu {
+    static constexpr const char* Opis = "dokument";
+    int Dokument = 0;
+    QString Tytul;
+    static KontekstDokumentu ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+        return {AArgs.ArgsAsInteger(0), AArgs.ArgsAsString(1)};
+    }
+};
+
+struct KontekstPacjenta {
+    static constexpr const char* Opis = "pacjent";
+    int Pacjent = 0;
+};
+
+class ContextDialog : public TdlgDialogs {
+    Q_OBJECT
+
+public:
+    ContextDialog() { setWindowTitle(QStringLiteral("Dialog próbny")); }
+    KontekstDokumentu Odczytany;
+    void Install() override {
+        TdlgDialogs::Install();
+        Odczytany = Kontekst<KontekstDokumentu>();
+    }
+};
+
 } // namespace
+
+TEST(Dialogs, ADialogReadsItsContextGivenOrFromEachExecutionsArguments) {
+    KvnModalScope modal;
+    QPointer<ContextDialog> dialog;
+    for (int i = 0; i < 3; ++i)
+        modal.Next(Work<ContextDialog>([](ContextDialog& d) { PressOK(d); }));
+    EXPECT_TRUE(
+        ExecuteDialog(dialog, KontekstDokumentu{.Dokument = 7, .Tytul = QStringLiteral("Karta")}, false));
+    EXPECT_EQ(dialog->Odczytany.Dokument, 7);
+    EXPECT_EQ(dialog->Odczytany.Tytul, QStringLiteral("Karta"));
+
+    // Reused with arguments: nothing of the last execution's context stays.
+    EXPECT_TRUE(ExecuteDialog(dialog, {12, QStringLiteral("Wypis")}, nullptr, false));
+    EXPECT_EQ(dialog->Odczytany.Dokument, 12);
+    EXPECT_EQ(dialog->Odczytany.Tytul, QStringLiteral("Wypis"));
+    EXPECT_TRUE(ExecuteDialog(dialog, {}, nullptr, true));
+    EXPECT_EQ(dialog.isNull(), true);
+    EXPECT_TRUE(modal.AllUsed());
+
+    // Another family's context fails naming the dialog, before it is shown.
+    try {
+        ExecuteDialog(dialog, KontekstPacjenta{.Pacjent = 3});
+        ADD_FAILURE() << "executed";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Okno „Dialog próbny” (ContextDialog) otwarto z kontekstem innego "
+                                 "rodzaju niż oczekiwany: dokument"));
+    }
+    EXPECT_TRUE(dialog.isNull());
+}
 
 TEST(Dialogs, ExecuteDialogReusesTheDialogAndFreesItAfterUse) {
     KvnModalScope modal;

@@ -77,6 +77,21 @@ TEST_F(WindowContextTest, TheTypedContextIsHandedOutAndEachOpeningTakesItsOwn) {
     ReleaseForm(form);
 }
 
+TEST_F(WindowContextTest, NewArgumentsOfAnOpenWindowAreReadAgainButAGivenContextStays) {
+    QPointer<ContextForm<KontekstJednostki>> form;
+    ASSERT_TRUE(OpenForm(form, {.Args = {12, QStringLiteral("Izba")}}));
+    EXPECT_EQ(form->Kontekst<KontekstJednostki>().Zaklad, 12);
+    form->SetArgs({14, QStringLiteral("Oddział")});
+    EXPECT_EQ(form->Kontekst<KontekstJednostki>().Zaklad, 14);
+    EXPECT_EQ(form->Kontekst<KontekstJednostki>().Nazwa, QStringLiteral("Oddział"));
+    EXPECT_EQ(KontekstJednostki::Odczyty, 2);
+
+    ASSERT_TRUE(OpenForm(form, {.Kontekst = KontekstJednostki{.Zaklad = 7}}));
+    form->SetArgs({15});
+    EXPECT_EQ(form->Kontekst<KontekstJednostki>().Zaklad, 7);
+    ReleaseForm(form);
+}
+
 TEST_F(WindowContextTest, AWrongOrMissingContextFailsNamingTheWindowAndTheExpectedOne) {
     struct Przypadek {
         const char* opis;
