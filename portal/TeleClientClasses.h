@@ -10,7 +10,7 @@
 class HttpClient;
 
 // Where the portal service listens and how it is reached; read from section [PORTAL] of the
-// settings file (see README).
+// settings file (see doc/admin/settings.md).
 struct TeleSerwerPolaczenie {
     QString Host;
     int Port = 8080;

@@ -48,7 +48,7 @@ inline QStringList FormyPrzyZyciu() {
 }
 
 // A program's main window over a fresh demo database made by the tool once for the suite, as
-// README's road starts it: the program starts on the demo's settings file and a demo user logs in
+// the manual's road starts it: the program starts on the demo's settings file and a demo user logs in
 // through its login dialog.
 template <class Okno> class DemoRoadTest : public ::testing::Test {
 protected:

@@ -250,7 +250,7 @@ TEST_F(DoraviziDemoRoadTest, AReceiptTakesItsSellerFromTheSellerMenuAndSaves) {
     EXPECT_TRUE(Polecenie(o, QStringLiteral("Dane sprzedawcy"))->isEnabled());
 }
 
-// The README's posting road: "Dekretacja dokumentów apteczki" posts the ward's internal issues of
+// The manual's posting road: "Dekretacja dokumentów apteczki" posts the ward's internal issues of
 // this month by the demo's definition, each document balanced: the issue's 9,80 from the drugs'
 // stock to the costs by kind and, for the receiving ward, to its costs against the cost
 // settlement. Opened afterwards in "Rozchody", the document raises neither the sides' nor the
