@@ -28,7 +28,26 @@ QString Zaznaczone(const TKvnCheckListBox& wykaz) {
 
 bool WyborPozycjiListy(const QStringList& ASlownik, const QString& AWybrane, const QString& ACaption) {
     QPointer<TdlgCheckList> dialog;
-    return ExecuteDialog(dialog, {false, ASlownik.join(u'\n'), AWybrane, ACaption});
+    TKontekstListyWyboru kontekst;
+    kontekst.Slownik = ASlownik.join(u'\n');
+    kontekst.Zaznaczone = AWybrane;
+    kontekst.Tytul = ACaption;
+    return ExecuteDialog(dialog, kontekst);
+}
+
+TKontekstListyWyboru TKontekstListyWyboru::ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+    TKontekstListyWyboru k;
+    k.Zestawy = AArgs.ArgsAsBoolean(0);
+    k.Slownik = AArgs.ArgsAsString(1);
+    if (k.Zestawy) {
+        k.NazwyZestawow = AArgs.ArgsAsString(2);
+        k.WartosciZestawow = AArgs.ArgsAsString(3);
+        k.Tytul = AArgs.ArgsAsString(4);
+    } else {
+        k.Zaznaczone = AArgs.ArgsAsString(2);
+        k.Tytul = AArgs.ArgsAsString(3);
+    }
+    return k;
 }
 
 TdlgCheckList::TdlgCheckList(QWidget* parent) : TdlgDialogs(parent) {
@@ -77,23 +96,24 @@ TdlgCheckList::TdlgCheckList(QWidget* parent) : TdlgDialogs(parent) {
 
 void TdlgCheckList::Install() {
     TdlgDialogs::Install();
-    FZLista = ArgsAsBoolean(0);
-    Wykaz->SetLocalDictionary(TextToLines(ArgsAsString(1)));
+    const TKontekstListyWyboru& kontekst = Kontekst<TKontekstListyWyboru>();
+    FZLista = kontekst.Zestawy;
+    Wykaz->SetLocalDictionary(TextToLines(kontekst.Slownik));
     setWindowTitle(QStringLiteral("Wybór pozycji listy"));
     if (!FZLista) {
         pnlZestawy->hide();
-        Wykaz->SetValue(ArgsAsString(2));
-        if (!ArgsAsString(3).isEmpty())
-            setWindowTitle(ArgsAsString(3));
+        Wykaz->SetValue(kontekst.Zaznaczone);
+        if (!kontekst.Tytul.isEmpty())
+            setWindowTitle(kontekst.Tytul);
         return;
     }
     pnlZestawy->show();
-    FNameList = TextToLines(ArgsAsString(2));
-    FValueList = TextToLines(ArgsAsString(3));
+    FNameList = TextToLines(kontekst.NazwyZestawow);
+    FValueList = TextToLines(kontekst.WartosciZestawow);
     OdswiezListe(0);
     WybierzZestaw(0);
-    if (!ArgsAsString(4).isEmpty())
-        setWindowTitle(ArgsAsString(4));
+    if (!kontekst.Tytul.isEmpty())
+        setWindowTitle(kontekst.Tytul);
 }
 
 int TdlgCheckList::Biezacy() const {

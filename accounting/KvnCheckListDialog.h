@@ -16,9 +16,23 @@ inline QString WybranePozycjeListy;
 inline QString WartosciZestawow;
 inline QString NazwyZestawow;
 
-// "Wybór pozycji listy": ticks entries of a dictionary (lines key=description). Arguments: [0] sets
-// mode; [1] the dictionary lines; plain mode: [2] ticked keys, [3] caption; sets mode: [2] set
-// names (lines), [3] set values (lines), [4] caption. An empty caption keeps the default one.
+// What the check-list dialog is opened on: the dictionary lines (key=description), the caption
+// (empty keeps the default one), and either the ticked keys (plain mode) or the named sets of
+// ticks (sets mode: names and values, one a line).
+struct TKontekstListyWyboru {
+    static constexpr const char* Opis = "słownik pozycji listy";
+    bool Zestawy = false;
+    QString Slownik;
+    QString Zaznaczone;
+    QString NazwyZestawow;
+    QString WartosciZestawow;
+    QString Tytul;
+    // Arguments: [0] sets mode; [1] the dictionary lines; plain mode: [2] ticked keys, [3] caption;
+    // sets mode: [2] set names, [3] set values, [4] caption.
+    static TKontekstListyWyboru ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
+// "Wybór pozycji listy": ticks entries of a dictionary, opened on the context above.
 class TdlgCheckList : public TdlgDialogs {
     Q_OBJECT
 

@@ -37,7 +37,7 @@ QString BladPrzeksiegowaniaVat(int ARokVat, int AMiesiacVat, int ARok, int AMies
 
 bool ParametryPrzeksiegowaniaVat(int ARok, int AMiesiac) {
     QPointer<TdlgPrzeksiegowanieVat> dialog;
-    return ExecuteDialog(dialog, {ARok, AMiesiac});
+    return ExecuteDialog(dialog, TKontekstPrzeksiegowaniaVat{ARok, AMiesiac});
 }
 
 TdlgPrzeksiegowanieVat::TdlgPrzeksiegowanieVat(QWidget* parent) : TdlgDialogs(parent) {
@@ -86,8 +86,8 @@ void TdlgPrzeksiegowanieVat::PokazWyksiegowanie() {
 }
 
 void TdlgPrzeksiegowanieVat::Install() {
-    FRokVat = ArgsAsInteger(0);
-    FMiesiacVat = ArgsAsInteger(1);
+    FRokVat = Kontekst<TKontekstPrzeksiegowaniaVat>().RokVat;
+    FMiesiacVat = Kontekst<TKontekstPrzeksiegowaniaVat>().MiesiacVat;
     int rok = FRokVat;
     int miesiac = FMiesiacVat + 1;
     if (miesiac > 12) {

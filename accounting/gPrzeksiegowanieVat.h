@@ -30,7 +30,14 @@ QString BladPrzeksiegowaniaVat(int ARokVat, int AMiesiacVat, int ARok, int AMies
 // in the variables above.
 bool ParametryPrzeksiegowaniaVat(int ARok, int AMiesiac);
 
-// "Przeksięgowanie VAT na kolejne miesiące": opened with the line's VAT year and month, it
+// What the carry-forward dialog is opened on: the VAT period of the line.
+struct TKontekstPrzeksiegowaniaVat {
+    static constexpr const char* Opis = "okres VAT pozycji";
+    int RokVat = 0;
+    int MiesiacVat = 0;
+};
+
+// "Przeksięgowanie VAT na kolejne miesiące": opened on the line's VAT year and month, it
 // proposes the month after them.
 class TdlgPrzeksiegowanieVat : public TdlgDialogs {
     Q_OBJECT

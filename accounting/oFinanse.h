@@ -14,6 +14,7 @@ class TdmOdsetki;
 class TdmOsoby;
 class TdmPacjenci;
 class TdmZaklady;
+class TobjDaneWizyty;
 class TkvnForm;
 class TRoczneDaneFinansowe;
 class TskFirmy;
@@ -37,6 +38,9 @@ public:
     ~TobjFinanse() override;
 
     TdmPacjenci* dmPacjenci() const { return FdmPacjenci; }
+    // The visit-data object that made this context; none for a context of its own.
+    TobjDaneWizyty* objDaneWizyty() const { return FobjDaneWizyty; }
+    void UstawDaneWizyty(TobjDaneWizyty* AobjDaneWizyty) { FobjDaneWizyty = AobjDaneWizyty; }
     TdmFirmy* dmFirmy() const { return FdmFirmy; }
     TdmOsoby* dmOsoby() const { return FdmOsoby; }
     // Made on first use, for the context's entity.
@@ -93,6 +97,8 @@ public:
     double Min_kwota_odsetek_wyrok = 0;
 
 private:
+    // Owns this context, so it outlives it.
+    TobjDaneWizyty* FobjDaneWizyty = nullptr;
     std::vector<std::unique_ptr<TRoczneDaneFinansowe>> FDaneRoczne;
     TRoczneDaneFinansowe* FBiezaceRoczneDaneFinansowe = nullptr;
     std::unique_ptr<TdmOdsetki> FdmOdsetki;

@@ -546,8 +546,8 @@ bool TskWyborKonta::WyborObiektu() {
     else if (rodzaj == u"C")
         ok = OpenForm(FobjFinanse->skPacjenci, {.Modal = true});
     else if (rodzaj == u"R")
-        // The asset look-up without arguments: the assets that are not equipment, of any unit.
-        ok = OpenForm(FskSrodki, {.Modal = true});
+        // The assets that are not equipment, of any unit.
+        ok = OpenForm(FskSrodki, {.Kontekst = TKontekstWyboruSrodka{}, .Modal = true});
     if (!ok || SeekResultKey == 0)
         return false;
     return ObiektNaWezle(SeekResultKey);

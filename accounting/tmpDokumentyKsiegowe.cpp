@@ -129,7 +129,9 @@ IWyrazenia* TfrmDokumentyKsiegoweTemplate::dmWyrazenia() const {
 TKontekstDokumentuKsiegowego TKontekstDokumentuKsiegowego::ZArgumentow(const TKvnArgs& AArgs,
                                                                        QObject* AParam) {
     return {AArgs.ArgsAsInteger(0), AArgs.ArgsAsInteger(1), AArgs.ArgsAsInteger(2),
-            AArgs.ArgsAsInteger(3), AArgs.ArgsAsBoolean(4), dynamic_cast<TobjFinanse*>(AParam)};
+            AArgs.ArgsAsInteger(3), AArgs.ArgsAsBoolean(4), dynamic_cast<TobjFinanse*>(AParam),
+            AArgs.ArgsAsInteger(5), AArgs.ArgsAsInteger(6), AArgs.ArgsAsInteger(7),
+            AArgs.ArgsAsInteger(8)};
 }
 
 void TfrmDokumentyKsiegoweTemplate::Install() {

@@ -36,7 +36,14 @@ struct TKontekstDokumentuKsiegowego {
     int DomyslnyRejestr = 0;
     bool BezCzyszczeniaPacjentaFirmy = false;
     TobjFinanse* Finanse = nullptr;
-    // Arguments 0 to 4 in the order of the members; the parameter object the finance context.
+    // The invoice registers: the register, year, month and document opened at once (all four
+    // above 0).
+    int DefinicjaDokumentu = 0;
+    int RokDokumentu = 0;
+    int MiesiacDokumentu = 0;
+    int Dokument = 0;
+    // Arguments 0 to 4 and 5 to 8 in the order of the members; the parameter object the finance
+    // context.
     static TKontekstDokumentuKsiegowego ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
 };
 

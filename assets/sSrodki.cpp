@@ -110,9 +110,15 @@ void TskSrodki::Zarejestruj(bool AZarejestruj) {
     Grupa->UnRegisterOpenDataObject(QStringLiteral("OpisGrupy"), o);
 }
 
+TKontekstWyboruSrodka TKontekstWyboruSrodka::ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+    return {AArgs.ArgsAsBoolean(0), AArgs.ArgsAsInteger(1), AArgs.ArgsAsString(2),
+            AArgs.ArgsAsString(3).trimmed()};
+}
+
 void TskSrodki::Install() {
+    const TKontekstWyboruSrodka& kontekst = Kontekst<TKontekstWyboruSrodka>();
     if (!Installed()) {
-        FWyposazenie = ArgsCount() > 0 && ArgsAsBoolean(0);
+        FWyposazenie = kontekst.Wyposazenie;
         FOpenDataObject.FieldByName(QStringLiteral("Wyposazenie"))->SetAsBoolean(FWyposazenie);
         FdmSrodki->CzyWyposazenie = FWyposazenie;
         TKvnGridColumn* brutto = DataList->ColumnByFieldName(QStringLiteral("Brutto"));
@@ -132,12 +138,12 @@ void TskSrodki::Install() {
         Zarejestruj(true);
     }
     TkvnSeekForm::Install();
-    FKluczZakladu = ArgsCount() > 1 ? ArgsAsInteger(1) : 0;
-    FNazwaZakladu = ArgsCount() > 2 ? ArgsAsString(2) : QString();
+    FKluczZakladu = kontekst.Zaklad;
+    FNazwaZakladu = kontekst.NazwaZakladu;
     if (FKluczZakladu > 0)
         Zaklad->SetData(FKluczZakladu, FNazwaZakladu);
-    if (const QString stan = ArgsCount() > 3 ? ArgsAsString(3).trimmed() : QString(); !stan.isEmpty())
-        Stan->SetValue(stan);
+    if (!kontekst.Stan.isEmpty())
+        Stan->SetValue(kontekst.Stan);
     OpenData(false);
 }
 

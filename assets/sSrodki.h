@@ -13,9 +13,21 @@ class TKvnEdit;
 class TdmSrodki;
 class TskZaklady;
 
+// What the asset look-up is opened on: equipment or fixed assets, the unit it starts at (none: 0)
+// with its name, and the state it starts at (empty: any).
+struct TKontekstWyboruSrodka {
+    static constexpr const char* Opis = "rodzaj ewidencji, zakład i stan środka";
+    bool Wyposazenie = false;
+    int Zaklad = 0;
+    QString NazwaZakladu;
+    QString Stan;
+    // Arguments: 0 equipment, 1 a unit key that fixes the unit, 2 that unit's name, 3 a state code.
+    static TKontekstWyboruSrodka ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Wybór środka": the fixed assets (or the equipment) by name, inventory number, state, unit,
 // kind and group, over an asset module of its own; the pick is the asset record's key.
-// Arguments: 0 equipment, 1 a unit key that fixes the unit, 2 that unit's name, 3 a state code.
+// Opened on the context below.
 class TskSrodki : public TkvnSeekForm {
     Q_OBJECT
 

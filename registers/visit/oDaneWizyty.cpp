@@ -188,6 +188,7 @@ TobjFinanse* TobjDaneWizyty::objFinanse() {
     if (!FobjFinanse) {
         FobjFinanse = std::make_unique<TobjFinanse>(FdmPacjenci.get(), FdmOsoby.get());
         FobjFinanse->SetKvnObject(QStringLiteral("objDaneWizyty"), this);
+        FobjFinanse->UstawDaneWizyty(this);
         FobjFinanse->BlokadaWidokuDekretacji = BlokadaWidokuDekretacji;
     }
     return FobjFinanse.get();
