@@ -232,7 +232,7 @@ void TfrmFaktury::OznaczWyslanie(bool AWyslano) {
 }
 
 void TfrmFaktury::FakturyNFZ(int ARodzaj) {
-    ExecuteDialog(FdlgFakturyNFZ, {Rok(), Miesiac(), ARodzaj}, this, true, this);
+    ExecuteDialog(FdlgFakturyNFZ, TKontekstFakturNFZ{this, Rok(), Miesiac(), ARodzaj}, true, this);
 }
 
 void TfrmFaktury::UmowaZFirma() {
@@ -244,12 +244,12 @@ void TfrmFaktury::UmowaZFirma() {
         ShowMsg(QStringLiteral("Brak umowy z firmą"));
         return;
     }
-    const int dzien = wyst.isValid() ? int(QDate(1899, 12, 30).daysTo(wyst.date())) : 0;
+    const QDate dzien = wyst.isValid() ? wyst.date() : QDate(1899, 12, 30);
     QPointer<TdlgUmowaZFirma> dlg;
-    ExecuteDialog(dlg,
-                  {firma, h.FieldByName(QStringLiteral("OpisFirmy")).AsString(), dzien, umowa->Klucz,
-                   umowa->Wersja, true, true},
-                  nullptr, true, this);
+    ExecuteDialog(
+        dlg,
+        TKontekstUmowyZFirma{firma, h.FieldByName(QStringLiteral("OpisFirmy")).AsString(), dzien, true, true},
+        true, this);
 }
 
 void TfrmFaktury::DrukujFakture() {
@@ -311,8 +311,8 @@ void TfrmFaktury::PierwszaInstalacja() {
 void TfrmFaktury::Install() {
     TfrmFakturyZakupyTemplate::Install();
     // The ward's invoice register, when the program gives one.
-    if (ArgsCount() > 3 && ArgsAsInteger(3) > 0)
-        SetRejestr(ArgsAsInteger(3));
+    if (const int rejestr = Kontekst<TKontekstDokumentuKsiegowego>().DomyslnyRejestr; rejestr > 0)
+        SetRejestr(rejestr);
 }
 
 void TfrmFaktury::WyczyscDane() {

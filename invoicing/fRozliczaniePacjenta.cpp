@@ -277,8 +277,7 @@ void TfrmRozliczaniePacjenta::BudujAkcje() {
 
 void TfrmRozliczaniePacjenta::Install() {
     TfrmFaktury::Install();
-    FobjDaneWizyty =
-        objFinanse() ? objFinanse()->GetKvnObject<TobjDaneWizyty>(QStringLiteral("objDaneWizyty")) : nullptr;
+    FobjDaneWizyty = objFinanse() ? objFinanse()->objDaneWizyty() : nullptr;
     FFirmaWywolania = Firma();
     if (objFinanse() && objFinanse()->dmPacjenci())
         if (const KvnDataSet* p = objFinanse()->dmPacjenci()->Pacjenci(); MaWiersz(p))
@@ -407,16 +406,19 @@ void TfrmRozliczaniePacjenta::NowyProduktZCeny() {
 
 void TfrmRozliczaniePacjenta::Proponuj() {
     const int lekarz = FobjDaneWizyty ? Liczba(*FobjDaneWizyty, "LekarzDoRozliczenia") : 0;
+    // An unset settlement date counts from day 0, as the day number always did.
+    const QDate dzien = QDate(1899, 12, 30).addDays(DzienRozliczenia(DataRozliczenia()));
     if (ExecuteDialog(FdlgPropProdMed,
-                      {Pacjent(), PobytWizyty(), Firma(), Pakiety->Value(),
-                       DzienRozliczenia(DataRozliczenia()), lekarz},
-                      FdmRozliczaniePacjenta.get(), true, this))
+                      TKontekstPropozycjiProduktow{FdmRozliczaniePacjenta.get(), Pacjent(), PobytWizyty(),
+                                                   Firma(), Pakiety->Value(), dzien, lekarz},
+                      true, this))
         OdswiezProdukty();
 }
 
 void TfrmRozliczaniePacjenta::RozliczWykonanie() {
     const int produkt = Liczba(*FdmRozliczaniePacjenta->WykonaniaProdMed(), "KLUCZ");
-    if (ExecuteDialog(FdlgRozlProdMed, {}, FdmRozliczaniePacjenta.get(), true, this))
+    if (ExecuteDialog(FdlgRozlProdMed, TKontekstRozliczeniaProduktu{FdmRozliczaniePacjenta.get()}, true,
+                      this))
         FdmRozliczaniePacjenta->SklWykProdMedOtworz(produkt);
     ActionList()->UpdateFormState(true, true);
 }

@@ -36,17 +36,29 @@ TdlgPropProdMed::TdlgPropProdMed(QWidget* parent) : TdlgDialogs(parent) {
 
 TdlgPropProdMed::~TdlgPropProdMed() = default;
 
+TKontekstPropozycjiProduktow TKontekstPropozycjiProduktow::ZArgumentow(const TKvnArgs& AArgs,
+                                                                       QObject* AParam) {
+    return {qobject_cast<TdmRozliczaniePacjenta*>(AParam),
+            AArgs.ArgsAsInteger(0),
+            AArgs.ArgsAsInteger(1),
+            AArgs.ArgsAsInteger(2),
+            AArgs.ArgsAsString(3),
+            QDate(1899, 12, 30).addDays(AArgs.ArgsAsInteger(4)),
+            AArgs.ArgsAsInteger(5)};
+}
+
 void TdlgPropProdMed::Install() {
-    FdmRozliczaniePacjenta = qobject_cast<TdmRozliczaniePacjenta*>(ParamObject.data());
+    const TKontekstPropozycjiProduktow& kontekst = Kontekst<TKontekstPropozycjiProduktow>();
+    FdmRozliczaniePacjenta = kontekst.Rozliczenie;
     if (!FdmRozliczaniePacjenta)
         throw EKvnError(QStringLiteral("Brak danych rozliczenia pacjenta"));
     TdlgDialogs::Install();
-    FPacjent = ArgsAsInteger(0);
-    FPobyt = ArgsAsInteger(1);
-    FFirma = ArgsAsInteger(2);
-    FPakiet = ArgsAsString(3).section(u'|', 0, 0);
-    FData = QDate(1899, 12, 30).addDays(ArgsAsInteger(4));
-    FLekarz = ArgsAsInteger(5);
+    FPacjent = kontekst.Pacjent;
+    FPobyt = kontekst.Pobyt;
+    FFirma = kontekst.Firma;
+    FPakiet = kontekst.Pakiet.section(u'|', 0, 0);
+    FData = kontekst.Data;
+    FLekarz = kontekst.Lekarz;
     FCenySprzed.clear();
     FCenySkladnikow.clear();
     FZdarzenia.clear();

@@ -10,11 +10,26 @@ class TKvnCheckListBox;
 class TKvnDBAction;
 class TdmRozliczaniePacjenta;
 
+// What the proposals are made for: the settlement module, the patient, the stay from which on
+// (0: every stay), the paying firm (0: none), the package value ("ident|firm", empty: none), the
+// settlement day and the doctor (0: any).
+struct TKontekstPropozycjiProduktow {
+    static constexpr const char* Opis = "moduł rozliczenia pacjenta i dane rozliczenia";
+    TdmRozliczaniePacjenta* Rozliczenie = nullptr;
+    int Pacjent = 0;
+    int Pobyt = 0;
+    int Firma = 0;
+    QString Pakiet;
+    QDate Data;
+    int Lekarz = 0;
+    // Arguments: 0 the patient, 1 the stay, 2 the firm, 3 the package value, 4 the settlement day (a
+    // day number), 5 the doctor; the parameter object the settlement module.
+    static TKontekstPropozycjiProduktow ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Wykaz produktów medycznych do rozliczenia": what was performed for the patient and can be sold
 // at a current price, one proposal per event and price; the ticked ones become performed products
-// with their components. Arguments: 0 the patient, 1 the stay from which on (0: every stay), 2 the
-// paying firm (0: none), 3 the package value ("ident|firm", empty: none), 4 the settlement day (a
-// day number), 5 the doctor (0: any). The parameter object is the settlement module.
+// with their components. Opened on the context below.
 class TdlgPropProdMed : public TdlgDialogs {
     Q_OBJECT
 

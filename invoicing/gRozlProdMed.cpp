@@ -45,9 +45,13 @@ TdlgRozlProdMed::TdlgRozlProdMed(QWidget* parent) : TdlgDialogs(parent) {
 
 TdlgRozlProdMed::~TdlgRozlProdMed() = default;
 
+TKontekstRozliczeniaProduktu TKontekstRozliczeniaProduktu::ZArgumentow(const TKvnArgs&, QObject* AParam) {
+    return {qobject_cast<TdmRozliczaniePacjenta*>(AParam)};
+}
+
 void TdlgRozlProdMed::Install() {
     if (!FdmRozliczaniePacjenta)
-        FdmRozliczaniePacjenta = qobject_cast<TdmRozliczaniePacjenta*>(ParamObject.data());
+        FdmRozliczaniePacjenta = Kontekst<TKontekstRozliczeniaProduktu>().Rozliczenie;
     if (!FdmRozliczaniePacjenta || !MaWiersz(FdmRozliczaniePacjenta->WykonaniaProdMed()))
         throw EKvnError(QStringLiteral("Brak produktu do rozliczenia"));
     TdlgDialogs::Install();

@@ -8,9 +8,17 @@ class TKvnCheckListBox;
 class TKvnDBAction;
 class TdmRozliczaniePacjenta;
 
+// What a product is settled in: the settlement module, whose current product is settled.
+struct TKontekstRozliczeniaProduktu {
+    static constexpr const char* Opis = "moduł rozliczenia pacjenta";
+    TdmRozliczaniePacjenta* Rozliczenie = nullptr;
+    // The parameter object the settlement module.
+    static TKontekstRozliczeniaProduktu ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Rozliczenie produktu": the patient's events the current product's price can cover and not yet
-// settled, from the product's stay on; a component of the product for every ticked one. The
-// parameter object is the settlement module, whose current product is settled.
+// settled, from the product's stay on; a component of the product for every ticked one. Opened
+// on the context above.
 class TdlgRozlProdMed : public TdlgDialogs {
     Q_OBJECT
 

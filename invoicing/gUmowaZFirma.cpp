@@ -109,15 +109,22 @@ TdlgUmowaZFirma::TdlgUmowaZFirma(QWidget* parent) : TdlgDialogs(parent) {
 
 TdlgUmowaZFirma::~TdlgUmowaZFirma() = default;
 
+TKontekstUmowyZFirma TKontekstUmowyZFirma::ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+    return {AArgs.ArgsAsInteger(0), AArgs.ArgsAsString(1),
+            QDate(1899, 12, 30).addDays(AArgs.ArgsAsInteger(2)), AArgs.ArgsAsBoolean(5),
+            AArgs.ArgsAsBoolean(6)};
+}
+
 void TdlgUmowaZFirma::Install() {
     TdlgDialogs::Install();
-    setWindowTitle(kTytul + QStringLiteral(" : ") + ArgsAsString(1));
-    const int firma = ArgsAsInteger(0);
-    const QDate dzien = QDate(1899, 12, 30).addDays(ArgsAsInteger(2));
-    const bool skladniki = ArgsAsBoolean(5);
+    const TKontekstUmowyZFirma& kontekst = Kontekst<TKontekstUmowyZFirma>();
+    setWindowTitle(kTytul + QStringLiteral(" : ") + kontekst.OpisFirmy);
+    const int firma = kontekst.Firma;
+    const QDate dzien = kontekst.Dzien;
+    const bool skladniki = kontekst.Skladniki;
     FStrony->setTabVisible(0, skladniki);
     FStrony->setCurrentIndex(skladniki ? 0 : 1);
-    FCeny->setColumnHidden(4, !ArgsAsBoolean(6));
+    FCeny->setColumnHidden(4, !kontekst.KolumnaCen);
 
     TKvnClientDataSet& u = *FdmUmowyStale->UmowyStale();
     FdmUmowyStale->UmowyFirmyNaDzienOtworz(firma, dzien.startOfDay());

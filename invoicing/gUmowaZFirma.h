@@ -2,6 +2,8 @@
 
 #include "ui/dialogs/KvnDialogs.h"
 
+#include <QDate>
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -11,10 +13,22 @@ class QTabWidget;
 class TdmCennikiSprzedazy;
 class TdmUmowyStale;
 
+// What the contract dialog shows: the firm with its description, the day the contracts are valid
+// on, and whether the components page and the price column show.
+struct TKontekstUmowyZFirma {
+    static constexpr const char* Opis = "firma i dzień umowy";
+    int Firma = 0;
+    QString OpisFirmy;
+    QDate Dzien;
+    bool Skladniki = false;
+    bool KolumnaCen = false;
+    // Arguments: 0 the firm, 1 its description, 2 the day (a day number), 3 and 4 the contract and
+    // version (not used), 5 show the components page, 6 show the price column.
+    static TKontekstUmowyZFirma ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Umowa z firmą": the firm's standing contracts valid on a day, with the chosen version's fixed
-// components, packages and firm prices. Arguments: 0 the firm, 1 its description, 2 the day
-// (a day number), 3 and 4 the contract and version (not used), 5 show the components page,
-// 6 show the price column.
+// components, packages and firm prices, opened on the context above.
 class TdlgUmowaZFirma : public TdlgDialogs {
     Q_OBJECT
 

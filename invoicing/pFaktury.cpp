@@ -234,12 +234,22 @@ void TprnFaktury::BudujWarunki() {
 
 // --- Install ------------------------------------------------------------------------------------
 
+TKontekstDrukuFaktur TKontekstDrukuFaktur::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {AArgs.ArgsAsInteger(3),
+            AArgs.ArgsAsBoolean(4),
+            AArgs.ArgsAsBoolean(5),
+            AArgs.ArgsAsBoolean(6),
+            qobject_cast<TdmDokumentyKsiegowe*>(AParam),
+            qobject_cast<TobjFinanse*>(AParam)};
+}
+
 void TprnFaktury::Install() {
+    const TKontekstDrukuFaktur& kontekst = Kontekst<TKontekstDrukuFaktur>();
     if (FPierwszaInstalacja) {
-        FKluczFaktury = ArgsAsInteger(3);
+        FKluczFaktury = kontekst.Faktura;
         TKvnProgram* program = TKvnProgram::Current();
         if (TrybGrupowy()) {
-            FObjFinanse = qobject_cast<TobjFinanse*>(ParamObject());
+            FObjFinanse = kontekst.Finanse;
             if (!FObjFinanse)
                 throw EKvnError(QStringLiteral("Brak obiektu finansowego dla wydruku faktur"));
             const QDate dzis = KvnClock::Instance().Now().date();
@@ -253,7 +263,7 @@ void TprnFaktury::Install() {
             RokChange();
             SetGrupowaWysylkaMaila(FDostepnyMail);
         } else {
-            FdmDokKsiegFaktury = qobject_cast<TdmDokumentyKsiegowe*>(ParamObject());
+            FdmDokKsiegFaktury = kontekst.Dokumenty;
             if (!FdmDokKsiegFaktury)
                 throw EKvnError(QStringLiteral("Brak modułu dokumentów księgowych"));
             SetWysylkaMaila(FDostepnyMail);
@@ -285,9 +295,9 @@ void TprnFaktury::Install() {
         FdmDokumentyKsiegowe->UstawObiektyModulu(okno.OpisDefDokksiegowego(), okno.RoczneDaneFinansowe());
         FdmDokumentyKsiegowe->SetMiesiac(okno.Miesiac());
         FdmSprzedazZakupy->Podmiot = okno.Podmiot();
-        SplitPayment->setVisible(ArgsAsBoolean(4));
-        FraSplitPayment->setVisible(ArgsAsBoolean(6));
-        FraSplitPayment->setChecked(ArgsAsBoolean(5));
+        SplitPayment->setVisible(kontekst.UwagaPodzielonejPlatnosci);
+        FraSplitPayment->setVisible(kontekst.WyborPodzielonejPlatnosci);
+        FraSplitPayment->setChecked(kontekst.PodzielonaPlatnosc);
     }
 }
 

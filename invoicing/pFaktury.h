@@ -25,14 +25,29 @@ class TobjFinanse;
 class TskOsoby;
 struct TOpenFormParams;
 
+// What the invoice printout is opened on besides the report arguments: the invoice (0: a group),
+// the split-payment note and check box, and the caller's module: the invoicing window's documents
+// module for one invoice, the accounting object for a group.
+struct TKontekstDrukuFaktur {
+    static constexpr const char* Opis = "faktura i moduł dokumentów lub obiekt finansowy";
+    int Faktura = 0;
+    bool UwagaPodzielonejPlatnosci = false;
+    bool PodzielonaPlatnosc = false;
+    bool WyborPodzielonejPlatnosci = false;
+    TdmDokumentyKsiegowe* Dokumenty = nullptr;
+    TobjFinanse* Finanse = nullptr;
+    // Arguments: 3 the invoice key, 4 the split-payment note shown, 5 the check box checked, 6 the
+    // check box shown; the parameter object the documents module or the accounting object.
+    static TKontekstDrukuFaktur ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Drukowanie faktur": sales invoices in ten layouts, either the one invoice of the invoicing
 // window (its documents module is the parameter object, argument 3 the invoice's key) or a group
 // chosen by year, month, register and number range (the accounting object is the parameter
 // object, key 0). A printout the invoicing window started marks the invoice printed by the user;
 // an invoice goes by e-mail as a PDF to its firm or person, and the firm and person invoices of a
 // group go one PDF each to every recipient, with a list of what was sent.
-// Arguments: 0 the report types offered, 1 and 2 the extra key and its name, 3 the invoice key,
-// 4 the split-payment note shown, 5 the check box checked, 6 the check box shown.
+// Arguments: 0 the report types offered, 1 and 2 the extra key and its name, then the context below.
 class TprnFaktury : public TkvnPrintoutForm {
     Q_OBJECT
 

@@ -452,9 +452,14 @@ void TprnSprzedazZakupy::WypelnijCeny(QComboBox* ACennik, QComboBox* ACeny) {
 
 // --- Install ------------------------------------------------------------------------------------
 
+TKontekstZestawienSprzedazy TKontekstZestawienSprzedazy::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {qobject_cast<TobjFinanse*>(AParam), AArgs.ArgsAsInteger(3), AArgs.ArgsAsBoolean(4)};
+}
+
 void TprnSprzedazZakupy::Install() {
+    const TKontekstZestawienSprzedazy& kontekst = Kontekst<TKontekstZestawienSprzedazy>();
     if (FPierwszaInstalacja) {
-        FobjFinanse = qobject_cast<TobjFinanse*>(ParamObject());
+        FobjFinanse = kontekst.Finanse;
         if (!FobjFinanse)
             throw EKvnError(QStringLiteral("Brak obiektu finansowego dla zestawień sprzedaży"));
         FdmSprzedazZakupy->Podmiot = FobjFinanse->Podmiot();
@@ -475,9 +480,9 @@ void TprnSprzedazZakupy::Install() {
         FPierwszaInstalacja = false;
         PodlaczDane();
     }
-    FRejestrDrukowania = ArgsAsInteger(3);
+    FRejestrDrukowania = kontekst.Rejestr;
     lstRejestry->setEnabled(FRejestrDrukowania <= 0);
-    Rodzaj->setEnabled(!ArgsAsBoolean(4) && FRejestrDrukowania <= 0);
+    Rodzaj->setEnabled(!kontekst.StalyRodzaj && FRejestrDrukowania <= 0);
     LRodzaj = -1;
     WypelnijRejestry();
     KvnTestForm();
@@ -488,7 +493,7 @@ void TprnSprzedazZakupy::SetUserRights(const QString& AZakladka, const QString& 
                                        const QString& APrefix, const QString& ADomyslne) {
     TkvnPrintoutForm::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix, ADomyslne);
     // A listing of the caller's register is only looked at.
-    if (ArgsAsInteger(3) > 0) {
+    if (Kontekst<TKontekstZestawienSprzedazy>().Rejestr > 0) {
         SetUserState(QStringLiteral("SEEK"), true);
         SetUserState(QStringLiteral("EDIT"), false);
         SetUserState(QStringLiteral("NEW"), false);

@@ -22,11 +22,22 @@ class TskPacjenci;
 class TskZaklady;
 struct TOpenFormParams;
 
+// What the sales and purchase listings are opened on: the accounting object, a register the
+// listing keeps to (0 for none; its listing is only looked at) and whether the kind is locked.
+struct TKontekstZestawienSprzedazy {
+    static constexpr const char* Opis = "obiekt finansowy i rejestr zestawienia";
+    TobjFinanse* Finanse = nullptr;
+    int Rejestr = 0;
+    bool StalyRodzaj = false;
+    // Arguments: 3 the register, 4 the kind locked; the parameter object the accounting object.
+    static TKontekstZestawienSprzedazy ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Zestawienia sprzedaży i zakupów": the sales, purchase or general-register documents of a
 // period with their lines (WDK) and their sums on up to three chosen levels (SDK), and the same
-// for the medical products performed for patients (PRM, SPM). The accounting object is the
-// parameter object; argument 3 a register the listing keeps to (0 for none), argument 4 locks the
-// kind. A click on a document of the WDK listing hands the document to the caller's OK handler.
+// for the medical products performed for patients (PRM, SPM), opened on the context below with
+// the report arguments. A click on a document of the WDK listing hands the document to the
+// caller's OK handler.
 class TprnSprzedazZakupy : public TkvnPrintoutForm {
     Q_OBJECT
 

@@ -260,8 +260,8 @@ void TfrmFakturyZakupyTemplate::BudujAkcjeDodatkowe() {
     actAktualizacjaCalegoRejestruVAT->OnExecute = [this](QObject*) {
         QPointer<TwrkAktualizacjaVatSprzedazyZakupu> okno;
         const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
-        OpenForm(okno, {.Args = {m_slownikRejestru.join(u'\n')},
-                        .ParamObject = m_dmSprzedazZakupy.get(),
+        OpenForm(okno, {.Kontekst =
+                            TKontekstAktualizacjiVat{m_dmSprzedazZakupy.get(), m_slownikRejestru.join(u'\n')},
                         .Modal = true,
                         .DeleteAfterClose = true,
                         .MasterForm = this});
@@ -386,7 +386,9 @@ TfrmFakturyZakupyTemplate::~TfrmFakturyZakupyTemplate() {
 
 void TfrmFakturyZakupyTemplate::Install() {
     TfrmDokumentyKsiegoweTemplate::Install();
-    OtwarcieDokumentu(ArgsAsInteger(5), ArgsAsInteger(6), ArgsAsInteger(7), ArgsAsInteger(8));
+    const TKontekstDokumentuKsiegowego& kontekst = Kontekst<TKontekstDokumentuKsiegowego>();
+    OtwarcieDokumentu(kontekst.DefinicjaDokumentu, kontekst.RokDokumentu, kontekst.MiesiacDokumentu,
+                      kontekst.Dokument);
 }
 
 void TfrmFakturyZakupyTemplate::PierwszaInstalacja() {

@@ -49,13 +49,18 @@ TwrkAktualizacjaVatSprzedazyZakupu::TwrkAktualizacjaVatSprzedazyZakupu(QWidget* 
 
 TwrkAktualizacjaVatSprzedazyZakupu::~TwrkAktualizacjaVatSprzedazyZakupu() = default;
 
+TKontekstAktualizacjiVat TKontekstAktualizacjiVat::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {dynamic_cast<TdmSprzedazZakupy*>(AParam), AArgs.ArgsAsString(0)};
+}
+
 void TwrkAktualizacjaVatSprzedazyZakupu::Install() {
     if (!Installed()) {
-        m_dm = dynamic_cast<TdmSprzedazZakupy*>(ParamObject());
+        const TKontekstAktualizacjiVat& kontekst = Kontekst<TKontekstAktualizacjiVat>();
+        m_dm = kontekst.Faktury;
         if (!m_dm || !m_dm->dmDokumentyKsiegowe())
             throw EKvnError(QStringLiteral("Brak modułu faktur dla aktualizacji rejestru VAT"));
         TdmDokumentyKsiegowe& dk = *m_dm->dmDokumentyKsiegowe();
-        Rejestr->setText(ZeSlownika(ArgsAsString(0), QString::number(dk.DefinicjaDokKsiegowego())));
+        Rejestr->setText(ZeSlownika(kontekst.SlownikRejestrow, QString::number(dk.DefinicjaDokKsiegowego())));
         Rok->setText(QString::number(dk.Rok()));
         const QString miesiac = TKvnProgram::Current()
                                     ? TKvnProgram::Current()->Params.ReadAsString(

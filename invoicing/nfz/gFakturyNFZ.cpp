@@ -194,16 +194,22 @@ QString TdlgFakturyNFZ::NumerUmowy() const {
     return Umowa->currentIndex() >= 0 ? Umowa->currentText().section(u'.', 0, 0) : QString();
 }
 
+TKontekstFakturNFZ TKontekstFakturNFZ::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {dynamic_cast<IOknoFakturNFZ*>(AParam), AArgs.ArgsAsInteger(0), AArgs.ArgsAsInteger(1),
+            AArgs.ArgsAsInteger(2)};
+}
+
 void TdlgFakturyNFZ::Install() {
     TdlgDialogs::Install();
-    FFaktury = dynamic_cast<IOknoFakturNFZ*>(ParamObject.data());
+    const TKontekstFakturNFZ& kontekst = Kontekst<TKontekstFakturNFZ>();
+    FFaktury = kontekst.Faktury;
     if (!FFaktury)
         throw EKvnError(QStringLiteral("Brak okna faktur"));
     FdmDokumentyKsiegowe = FFaktury->dmDokumentyKsiegoweOkna();
     FdmSprzedazZakupy = FFaktury->dmSprzedazZakupyOkna();
-    FRok = FRokRozl = ArgsAsInteger(0);
-    FMiesiac = FMiesiacRozl = ArgsAsInteger(1);
-    FOrygKor = ArgsAsInteger(2) == 2 ? 2 : 1;
+    FRok = FRokRozl = kontekst.Rok;
+    FMiesiac = FMiesiacRozl = kontekst.Miesiac;
+    FOrygKor = kontekst.Rodzaj == 2 ? 2 : 1;
     setWindowTitle((Korekta() ? QStringLiteral("Korekty faktur NFZ - ") : QStringLiteral("Faktury NFZ - ")) +
                    QString::number(FRok) + u' ' + PeriodMonthName(FMiesiac));
     {

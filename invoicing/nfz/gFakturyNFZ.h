@@ -29,9 +29,21 @@ public:
     virtual void DekretacjaDokumentu() = 0;
 };
 
+// What the NFZ invoice dialog is opened on: the invoice window, the settlement year and month,
+// and the kind (1 original, 2 correction; any other value an original).
+struct TKontekstFakturNFZ {
+    static constexpr const char* Opis = "okno faktur i okres rozliczenia";
+    IOknoFakturNFZ* Faktury = nullptr;
+    int Rok = 0;
+    int Miesiac = 0;
+    int Rodzaj = 1;
+    // Arguments: year, month, kind; the parameter object the invoice window.
+    static TKontekstFakturNFZ ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Faktury NFZ": one invoice or correction for the NFZ made from the settlement data of one
 // contract (or a declaration-settlement message) in the window's register, then posted.
-// Arguments: year, month, kind (1 original, 2 correction).
+// Opened on the context below.
 class TdlgFakturyNFZ : public TdlgDialogs {
     Q_OBJECT
 
