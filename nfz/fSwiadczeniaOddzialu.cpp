@@ -110,7 +110,8 @@ TobjSzpitala* TfrmSwiadczeniaOddzialu::objSzpitala() const {
 
 void TfrmSwiadczeniaOddzialu::Install() {
     SetUserRights(QStringLiteral("ODDZIALY"), QStringLiteral("WIZYTY"), QStringLiteral("F"),
-                  QStringLiteral("O"), Installed() ? Zaklad() : ArgsAsInteger(1), QString(), QString());
+                  QStringLiteral("O"), Installed() ? Zaklad() : Kontekst<TKontekstSwiadczen>().Zaklad,
+                  QString(), QString());
     TfrmSwiadczeniaTemplate::Install();
     if (!objSzpitala())
         throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));

@@ -109,7 +109,7 @@ void TdlgPobierzFakturyChemioterapii::TestujStany() {
 
 void TdlgPobierzFakturyChemioterapii::Install() {
     m_przygotowany = false;
-    FdmSwiadczeniaPacjenta = qobject_cast<TdmSwiadczeniaPacjenta*>(ParamObject.data());
+    FdmSwiadczeniaPacjenta = Kontekst<TKontekstPobraniaFakturChemioterapii>().Swiadczenia;
     if (!FdmSwiadczeniaPacjenta || !MaWiersz(FdmSwiadczeniaPacjenta->SwiadczeniaPacjenta()))
         throw EKvnError(QStringLiteral("Brak świadczenia pacjenta"));
     TKvnClientDataSet& wstepne = *FdmSwiadczeniaPacjenta->FakturyZakupuWstepnie();
@@ -269,5 +269,5 @@ void TdlgPobierzFakturyChemioterapii::DodajPozycjeZakupu(const TPrzychodChemii& 
 
 bool WykonajPobranieFakturChemioterapii(TdmSwiadczeniaPacjenta& ADm) {
     QPointer<TdlgPobierzFakturyChemioterapii> dialog;
-    return ExecuteDialog(dialog, {}, &ADm, true);
+    return ExecuteDialog(dialog, TKontekstPobraniaFakturChemioterapii{&ADm}, true);
 }

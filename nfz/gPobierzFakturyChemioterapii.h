@@ -17,6 +17,12 @@ class TdmSwiadczeniaPacjenta;
 // The chemotherapy drug the last run of the dialog chose (its product key, 0 for none).
 inline int WybranyProduktChemioterapii = 0;
 
+// What the chemotherapy purchase lines are taken for: the services module with its current service.
+struct TKontekstPobraniaFakturChemioterapii {
+    static constexpr const char* Opis = "moduł świadczeń pacjenta";
+    TdmSwiadczeniaPacjenta* Swiadczenia = nullptr;
+};
+
 // "Pobranie produktu leczniczego i listy faktur zakupu": the chemotherapy drugs the stores issued
 // to the service's patient within the service's stay and period, and, for the one chosen, the
 // purchase lines the quantity given (less what other services of the stay settled already) came

@@ -60,17 +60,24 @@ TskSpecRozliczenie::~TskSpecRozliczenie() {
     m_srcWsp->SetDataSet(nullptr);
 }
 
+TKontekstSpecRozliczenia TKontekstSpecRozliczenia::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    const int dzien = AArgs.ArgsAsInteger(0);
+    return {qobject_cast<TdmSwiadczeniaPacjenta*>(AParam), dzien > 0 ? KvnDays::ToDate(dzien) : QDate(),
+            AArgs.ArgsAsInteger(1)};
+}
+
 void TskSpecRozliczenie::Install() {
+    const TKontekstSpecRozliczenia& kontekst = Kontekst<TKontekstSpecRozliczenia>();
     if (!FdmSwiadczeniaPacjenta) {
-        FdmSwiadczeniaPacjenta = qobject_cast<TdmSwiadczeniaPacjenta*>(ParamObject());
+        FdmSwiadczeniaPacjenta = kontekst.Swiadczenia;
         if (!FdmSwiadczeniaPacjenta)
             throw EKvnError(QStringLiteral("Brak modułu świadczeń pacjenta"));
         DataSource->SetDataSet(FdmSwiadczeniaPacjenta->SpecRozliczenie());
         m_srcWsp->SetDataSet(FdmSwiadczeniaPacjenta->SpecRozliczenieWsp());
     }
     TkvnSeekForm::Install();
-    m_data = ArgsAsInteger(0) > 0 ? KvnDays::ToDate(ArgsAsInteger(0)) : QDate();
-    m_wiek = ArgsAsInteger(1);
+    m_data = kontekst.Dzien;
+    m_wiek = kontekst.Wiek;
     m_przygotowany = true;
     TKvnClientDataSet& kody = *FdmSwiadczeniaPacjenta->SpecRozliczenie();
     if (kody.Active()) {

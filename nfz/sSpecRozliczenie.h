@@ -10,11 +10,23 @@ class TKvnEdit;
 class QLabel;
 class TdmSwiadczeniaPacjenta;
 
+// What the special settlement look-up is opened on: the services module, the day the
+// coefficients are valid on (none: any) and the patient's age in full years (0: no age, every
+// band shows).
+struct TKontekstSpecRozliczenia {
+    static constexpr const char* Opis = "moduł świadczeń pacjenta, dzień i wiek";
+    TdmSwiadczeniaPacjenta* Swiadczenia = nullptr;
+    QDate Dzien;
+    int Wiek = 0;
+    // Arguments: 0 the day (a day number, none below 1), 1 the age; the parameter object the
+    // services module.
+    static TKontekstSpecRozliczenia ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Wybór specjalnego rozliczenia": the special settlement codes of the services module and, for
 // the current code, the coefficients valid on a day and, with an age above 0, for that age.
-// Parameter object: the services module; arguments: 0 the day (a day number), 1 the patient's age
-// in full years (0: no age, every band shows). The caller reads the module's current rows of
-// SpecRozliczenie and SpecRozliczenieWsp after OK. The code list stays open between openings;
+// Opened on the context below. The caller reads the module's current rows of SpecRozliczenie and
+// SpecRozliczenieWsp after OK. The code list stays open between openings;
 // only the coefficients are read again.
 class TskSpecRozliczenie : public TkvnSeekForm {
     Q_OBJECT

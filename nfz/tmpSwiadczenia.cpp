@@ -446,20 +446,32 @@ void TfrmSwiadczeniaTemplate::BudujAkcje() {
             [this](const QPoint& p) { m_popup->popup(m_wykaz->mapToGlobal(p)); });
 }
 
+TKontekstSwiadczen TKontekstSwiadczen::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    TKontekstSwiadczen k;
+    k.Wizyta = dynamic_cast<TobjDaneWizyty*>(AParam);
+    if (k.Wizyta)
+        k.Swiadczenia =
+            k.Wizyta->GetKvnObject<TdmSwiadczeniaPacjenta>(QStringLiteral("dmSwiadczeniaPacjenta"));
+    k.Rodzaj = AArgs.ArgsAsString(0);
+    k.Zaklad = AArgs.ArgsAsInteger(1);
+    k.NazwaZakladu = AArgs.ArgsAsString(2);
+    k.Dzien = KvnDays::ToDate(AArgs.ArgsAsInteger(3));
+    return k;
+}
+
 void TfrmSwiadczeniaTemplate::Install() {
+    const TKontekstSwiadczen& kontekst = Kontekst<TKontekstSwiadczen>();
     if (!Installed()) {
-        FOpenDataObject = dynamic_cast<TobjDaneWizyty*>(ParamObject());
+        FOpenDataObject = kontekst.Wizyta;
         if (!FOpenDataObject)
             throw EKvnError(QStringLiteral("Brak obiektu danych wizyty"));
-        FdmSwiadczeniaPacjenta =
-            FOpenDataObject->GetKvnObject<TdmSwiadczeniaPacjenta>(QStringLiteral("dmSwiadczeniaPacjenta"));
+        FdmSwiadczeniaPacjenta = kontekst.Swiadczenia;
         if (!FdmSwiadczeniaPacjenta)
             throw EKvnError(QStringLiteral("Brak modułu świadczeń pacjenta"));
         srcSwiadczenia->SetDataSet(FdmSwiadczeniaPacjenta->SwiadczeniaPacjenta());
         srcFaktury->SetDataSet(FdmSwiadczeniaPacjenta->FakturyZakupu());
-        FdmZaklady = FOpenDataObject->GetKvnObject<TdmZaklady>(QStringLiteral("dmZaklady"));
-        if (!FdmZaklady)
-            FdmZaklady = FOpenDataObject->dmZaklady();
+        // The units module the visit object registers under its name.
+        FdmZaklady = FOpenDataObject->dmZaklady();
         // The filter of the last opening in this work.
         TobjDaneWizyty& o = *FOpenDataObject;
         m_wczytywanie = true;
@@ -472,7 +484,7 @@ void TfrmSwiadczeniaTemplate::Install() {
         m_od->setDate(od.isValid() ? od.date() : dzis);
         m_do->setDate(doDnia.isValid() ? doDnia.date() : dzis);
         m_wczytywanie = false;
-        const QString rodzaj = ArgsAsString(0);
+        const QString rodzaj = kontekst.Rodzaj;
         m_tylkoJednostki->setText(rodzaj == u"G"   ? QStringLiteral("Tylko z bieżącego gabinetu")
                                   : rodzaj == u"O" ? QStringLiteral("Tylko z bieżącego oddziału")
                                   : rodzaj == u"I" ? QStringLiteral("Tylko z bieżącei izby przyjęć")
@@ -481,9 +493,9 @@ void TfrmSwiadczeniaTemplate::Install() {
         m_zakladki->setCurrentIndex(0);
     }
     TkvnEditForm::Install();
-    FZaklad = ArgsAsInteger(1);
-    FNazwaZakladu = ArgsAsString(2);
-    FBiezacaData = KvnDays::ToDate(ArgsAsInteger(3));
+    FZaklad = kontekst.Zaklad;
+    FNazwaZakladu = kontekst.NazwaZakladu;
+    FBiezacaData = kontekst.Dzien;
     const KvnDataSet* pacjenci = FdmSwiadczeniaPacjenta->Pacjenci;
     const KvnField* opis =
         MaWiersz(pacjenci) ? pacjenci->FindField(QStringLiteral("NazwImieAdres")) : nullptr;
@@ -540,7 +552,7 @@ void TfrmSwiadczeniaTemplate::SzukajSwiadczenia(const QString& ASzukaj) {
     TWybraneSwiadczenie wybrane;
     const bool bezPunktow = QVariant(Ustawienie(FdmZaklady, QStringLiteral("BezPunktowSwiadczen"))).toBool();
     if (TskSwiadczenia::Wybierz(this,
-                                {ArgsAsString(0), FZaklad, FNazwaZakladu,
+                                {Kontekst<TKontekstSwiadczen>().Rodzaj, FZaklad, FNazwaZakladu,
                                  int(KvnDays::FromDate(FBiezacaData)), ASzukaj, bezPunktow},
                                 wybrane))
         DodajSwiadczenieZWyboru(wybrane);
@@ -840,7 +852,7 @@ void TfrmSwiadczeniaTemplate::BudujAkcjeNFZ() {
         const bool bezPunktow =
             QVariant(Ustawienie(FdmZaklady, QStringLiteral("BezPunktowSwiadczen"))).toBool();
         if (TskSwiadczenia::Wybierz(this,
-                                    {ArgsAsString(0), FZaklad, FNazwaZakladu,
+                                    {Kontekst<TKontekstSwiadczen>().Rodzaj, FZaklad, FNazwaZakladu,
                                      int(KvnDays::FromDate(FBiezacaData)), QString(), bezPunktow},
                                     wybrane))
             PodmienDaneZWyboru(wybrane);
@@ -1048,9 +1060,10 @@ void TfrmSwiadczeniaTemplate::SpecRozliczWybierz() {
             wiek = int(LataMiedzy(od.date(), urodzenie->AsDateTime().date()));
     }
     const QDateTime koniec = Data(d, "DATA_DO");
+    // A day before the first day number counts as none, as the look-up's day argument does.
+    const bool dzien = koniec.isValid() && KvnDays::FromDate(koniec.date()) > 0;
     if (!OpenForm(m_skSpecRozliczenie,
-                  {.Args = {koniec.isValid() ? int(KvnDays::FromDate(koniec.date())) : 0, wiek},
-                   .ParamObject = &dm,
+                  {.Kontekst = TKontekstSpecRozliczenia{&dm, dzien ? koniec.date() : QDate(), wiek},
                    .Modal = true,
                    .MasterForm = this}) ||
         !MaWiersz(dm.SpecRozliczenie()))

@@ -32,13 +32,27 @@ class TobjDaneWizyty;
 class QToolButton;
 struct TWybraneSwiadczenie;
 
+// What a services window is opened on: the visit-data object with its services module, the kind
+// of installation ('G' clinic office, 'O' ward, 'I' admission room), the unit's key and name and
+// the working day.
+struct TKontekstSwiadczen {
+    static constexpr const char* Opis = "dane wizyty z modułem świadczeń, zakład i dzień";
+    TobjDaneWizyty* Wizyta = nullptr;
+    TdmSwiadczeniaPacjenta* Swiadczenia = nullptr;
+    QString Rodzaj;
+    int Zaklad = 0;
+    QString NazwaZakladu;
+    QDate Dzien;
+    // Arguments: 0 the kind, 1 and 2 the unit's key and name, 3 the working day (day number); the
+    // parameter object the visit-data object, whose services module is registered in it by name.
+    static TKontekstSwiadczen ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Wykaz świadczeń pacjenta": the NFZ services of the patient of a visit-data object, as the
-// object's services module holds them. Arguments: 0 the kind of installation ('G' clinic office,
-// 'O' ward, 'I' admission room), 1 and 2 the unit's key and name, 3 the working day (day number).
-// The list's filter lives in the object, so the next opening in the same work shows it again.
-// Services are added from the services look-up, saved, cancelled and deleted; every change the
-// other windows of the work should see ends with the object's Powiadom. A template: its variants
-// fix the rights and add their own states.
+// object's services module holds them, opened on the context above. The list's filter lives in the object, so
+// the next opening in the same work shows it again. Services are added from the services look-up, saved,
+// cancelled and deleted; every change the other windows of the work should see ends with the object's
+// Powiadom. A template: its variants fix the rights and add their own states.
 class TfrmSwiadczeniaTemplate : public TkvnEditForm {
     Q_OBJECT
 

@@ -23,7 +23,8 @@ void TdlgWyborProduktuKontraktowego::Install() {
     TdlgDialogs::Install();
     m_wykaz->clear();
     m_klucze.clear();
-    const QStringList linie = ArgsAsString(0).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList linie =
+        Kontekst<TKontekstWyboruProduktuKontraktowego>().Lista.split(u'\n', Qt::SkipEmptyParts);
     for (QString linia : linie) {
         linia.remove(u'\r');
         const qsizetype rowna = linia.indexOf(u'=');
@@ -45,5 +46,7 @@ void TdlgWyborProduktuKontraktowego::OkExecute() {
 int WybierzProduktKontraktowy(const QString& ALista) {
     WybranyProduktKontraktowy = 0;
     QPointer<TdlgWyborProduktuKontraktowego> dialog;
-    return ExecuteDialog(dialog, {ALista}, nullptr, true) ? WybranyProduktKontraktowy : 0;
+    return ExecuteDialog(dialog, TKontekstWyboruProduktuKontraktowego{ALista}, true)
+               ? WybranyProduktKontraktowy
+               : 0;
 }

@@ -4,6 +4,12 @@
 
 class QListWidget;
 
+// What the contract product choice lists: one line a product, the key, "=" and the text shown.
+struct TKontekstWyboruProduktuKontraktowego {
+    static constexpr const char* Opis = "lista produktów kontraktowych";
+    QString Lista;
+};
+
 // "Wybór produktu kontraktowego": a plain choice among the contract products a caller lists, one
 // line each: the key, "=" and the text shown.
 class TdlgWyborProduktuKontraktowego : public TdlgDialogs {

@@ -42,9 +42,13 @@ TskRokuNFZ::~TskRokuNFZ() {
     Rok->UnRegisterOpenDataObject(QStringLiteral("OpisRoku"), o);
 }
 
+TKontekstRokuNFZ TKontekstRokuNFZ::ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+    return {AArgs.ArgsAsInteger(0)};
+}
+
 void TskRokuNFZ::UstawRok() {
     const int biezacy = KvnClock::Instance().Now().date().year();
-    int rok = ArgsAsInteger(0);
+    int rok = Kontekst<TKontekstRokuNFZ>().Rok;
     if (rok < 1)
         rok = biezacy;
     // The years of the dictionary "Lata" (from the first year of the system on), and the year

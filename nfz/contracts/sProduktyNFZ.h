@@ -10,9 +10,16 @@ class TKvnOpenDataObject;
 class TdmProduktyUmowy;
 class TdmSwiadczenia;
 
+// What a look-up of NFZ entries is opened on: the settlement year (0 or less: the current one).
+struct TKontekstRokuNFZ {
+    static constexpr const char* Opis = "rok rozliczenia NFZ";
+    int Rok = 0;
+    // Argument 0 the year.
+    static TKontekstRokuNFZ ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // The look-ups of NFZ entries of a settlement year: a fragment of the code and of the name ("%"
-// stands for any text), the activity and the year. Argument 0: the year (0 or less: the current
-// one).
+// stands for any text), the activity and the year, opened on the context above.
 class TskRokuNFZ : public TkvnSeekForm {
     Q_OBJECT
 

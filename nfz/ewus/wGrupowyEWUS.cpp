@@ -400,9 +400,13 @@ void TwrkGrupowyEWUS::WczytajInstalacje() {
 
 // --- Window -------------------------------------------------------------------------------------
 
+TKontekstGrupowegoEWUS TKontekstGrupowegoEWUS::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {dynamic_cast<TobjDaneWizyty*>(AParam), AArgs.ArgsAsString(0), AArgs.ArgsAsString(1)};
+}
+
 void TwrkGrupowyEWUS::Install() {
     if (!Installed()) {
-        FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
+        FobjDaneWizyty = Kontekst<TKontekstGrupowegoEWUS>().Wizyta;
         if (FobjDaneWizyty && FobjDaneWizyty->Zaklad() > 0)
             TylkoNFZ->setChecked(UstawienieTylkoNFZ());
     }
@@ -661,8 +665,8 @@ void TwrkGrupowyEWUS::Wczytaj(TKvnSqlQuery& query) {
 
 void TwrkGrupowyEWUS::Sprawdz() {
     Licznik(QStringLiteral("Weryfikacja w e-WUŚ"));
-    QString login = ArgsAsString(0);
-    QString haslo = ArgsAsString(1);
+    QString login = Kontekst<TKontekstGrupowegoEWUS>().Login;
+    QString haslo = Kontekst<TKontekstGrupowegoEWUS>().Haslo;
     const int instalacja = Instalacja();
     if (instalacja > 0) {
         const QString sekcja = QStringLiteral("EWUS.%1").arg(instalacja);

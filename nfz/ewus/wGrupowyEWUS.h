@@ -31,6 +31,17 @@ enum class TWykazEWUS;
 class TdmPacjenci;
 class TobjDaneWizyty;
 
+// What the batch eWUS work is opened on: the main window's visit-data object and the user's eWUS
+// login and password (held in memory only).
+struct TKontekstGrupowegoEWUS {
+    static constexpr const char* Opis = "dane wizyty i konto e-WUŚ";
+    TobjDaneWizyty* Wizyta = nullptr;
+    QString Login;
+    QString Haslo;
+    // Arguments 0 and 1 the login and password; the parameter object the visit-data object.
+    static TKontekstGrupowegoEWUS ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // The batch eWUS work: checks in eWUS the insurance of today's clinic patients, the patients in
 // hospital today or a clinic's permanent patients not checked today, stores every answer as the
 // patient's last check and a row of ODPOWIEDZI_EWUS, and completes the missing entitlements of
@@ -38,8 +49,7 @@ class TobjDaneWizyty;
 // already stored. One action runs on demand, or at set times of day by a schedule kept while the
 // window is open.
 //
-// Opened with the main window's visit-data object as parameter object and the user's eWUS login
-// and password as arguments 0 and 1; the password is held in memory only.
+// Opened on the context below.
 class TwrkGrupowyEWUS : public TkvnWorkForm {
     Q_OBJECT
 

@@ -375,7 +375,7 @@ TjgpSZP::~TjgpSZP() {
 
 void TjgpSZP::Install() {
     if (!m_przygotowany) {
-        FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject.data());
+        FobjSzpitala = Kontekst<TKontekstJGP>().Szpital;
         if (!FobjSzpitala)
             throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
         FdmRuchSzpitalny = FobjSzpitala->dmRuchSzpitalny();
@@ -397,7 +397,7 @@ void TjgpSZP::Install() {
         UmowyWgWersji();
         m_strony->setCurrentIndex(0);
         OdczytajDanePobytu();
-        FNadpisanie = ArgsAsBoolean(0);
+        FNadpisanie = Kontekst<TKontekstJGP>().Nadpisanie;
         TdlgDialogs::Install();
         m_przygotowany = true;
         FdmHistoriaXML->OtworzLubUtworzJGP(pacjent, Liczba(*FobjSzpitala, "pobyt"));
@@ -940,5 +940,5 @@ void TjgpSZP::ZapiszGrupe() {
 
 bool WykonajJGP(TobjSzpitala* AObjSzpitala, bool ANadpisanie) {
     QPointer<TjgpSZP> dialog;
-    return ExecuteDialog(dialog, ANadpisanie ? TVarRecsArray{true} : TVarRecsArray{}, AObjSzpitala, true);
+    return ExecuteDialog(dialog, TKontekstJGP{AObjSzpitala, ANadpisanie}, true);
 }

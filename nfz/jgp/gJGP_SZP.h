@@ -28,6 +28,14 @@ class TobjSzpitala;
 class TrmkXML;
 class TtrSeekICD10;
 
+// What the grouping dialog works on: the stay object, and whether the group replaces the current
+// service row.
+struct TKontekstJGP {
+    static constexpr const char* Opis = "obiekt pobytu szpitalnego";
+    TobjSzpitala* Szpital = nullptr;
+    bool Nadpisanie = false;
+};
+
 // "Jednorodne grupy pacjentów": the grouper's data of the current ward stay, corrected by the user,
 // written as a grouper input message, grouped by the local grouper into a result, and the group
 // the user picks registered as the stay's NFZ service (or, in replace mode, written over the

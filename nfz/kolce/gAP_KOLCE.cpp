@@ -80,12 +80,29 @@ QDateTime Pozniejsza(const QDateTime& a, const QDateTime& b) {
 void TdlgAP_KOLCE::Pokaz(QObject* AobjDaneWizyty, TdmZlecenia* AdmZlecenia, QWidget* AMasterForm) {
     QPointer<TdlgAP_KOLCE> dialog = new TdlgAP_KOLCE();
     dialog->FdmZlecenia = AdmZlecenia;
-    ExecuteDialog(dialog, {QStringLiteral("Z")}, AobjDaneWizyty, true, AMasterForm);
+    TKontekstAP_KOLCE kontekst;
+    kontekst.Tryb = QStringLiteral("Z");
+    kontekst.Wizyta = dynamic_cast<TobjDaneWizyty*>(AobjDaneWizyty);
+    ExecuteDialog(dialog, kontekst, true, AMasterForm);
 }
 
 void TdlgAP_KOLCE::PokazPacjenta(TdmPacjenci& AdmPacjenci, QWidget* AMasterForm) {
     QPointer<TdlgAP_KOLCE> dialog;
-    ExecuteDialog(dialog, {QStringLiteral("P")}, &AdmPacjenci, true, AMasterForm);
+    TKontekstAP_KOLCE kontekst;
+    kontekst.Tryb = QStringLiteral("P");
+    kontekst.Pacjenci = &AdmPacjenci;
+    ExecuteDialog(dialog, kontekst, true, AMasterForm);
+}
+
+TKontekstAP_KOLCE TKontekstAP_KOLCE::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    TKontekstAP_KOLCE k;
+    k.Tryb = AArgs.ArgsAsString(0).left(1).toUpper();
+    if (k.Tryb == u"P")
+        k.Pacjenci = dynamic_cast<TdmPacjenci*>(AParam);
+    else
+        k.Wizyta = dynamic_cast<TobjDaneWizyty*>(AParam);
+    k.Zlecenie = AArgs.ArgsAsInteger(1);
+    return k;
 }
 
 TdlgAP_KOLCE::TdlgAP_KOLCE(QWidget* parent) : TdlgDialogs(parent) {
@@ -350,11 +367,12 @@ TdlgAP_KOLCE::~TdlgAP_KOLCE() {
 
 void TdlgAP_KOLCE::Install() {
     if (!Installed) {
-        FTyp = ArgsAsString(0).left(1).toUpper();
+        const TKontekstAP_KOLCE& kontekst = Kontekst<TKontekstAP_KOLCE>();
+        FTyp = kontekst.Tryb;
         if (FTyp == u"P") {
-            FdmPacjenci = dynamic_cast<TdmPacjenci*>(ParamObject.data());
+            FdmPacjenci = kontekst.Pacjenci;
         } else {
-            FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject.data());
+            FobjDaneWizyty = kontekst.Wizyta;
             if (!FobjDaneWizyty)
                 throw EKvnError(QStringLiteral("Brak danych wizyty dla komunikacji z AP-KOLCE"));
             if (FTyp == u"L") {
@@ -362,7 +380,7 @@ void TdlgAP_KOLCE::Install() {
                 FWlasneZlecenia = std::make_unique<TdmZlecenia>();
                 FdmPacjenci = FWlasniPacjenci.get();
                 FdmZlecenia = FWlasneZlecenia.get();
-                FdmZlecenia->ZleceniaOtworz(ArgsAsInteger(1));
+                FdmZlecenia->ZleceniaOtworz(kontekst.Zlecenie);
             } else {
                 FdmPacjenci = FobjDaneWizyty->dmPacjenci();
                 if (!FdmZlecenia)

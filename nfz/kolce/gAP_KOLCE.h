@@ -25,10 +25,22 @@ class TrmkPodstawaPrzyjecia;
 class TrmkXML;
 class TtrSeekKodTeryt;
 
+// What the AP-KOLCE dialog is opened on: the mode, "P" the patient module (history only), "Z" the
+// visit object with its current order, "L" the visit object and the order's key, with modules of
+// its own.
+struct TKontekstAP_KOLCE {
+    static constexpr const char* Opis = "tryb i dane wizyty lub moduł pacjentów";
+    QString Tryb;
+    TdmPacjenci* Pacjenci = nullptr;
+    TobjDaneWizyty* Wizyta = nullptr;
+    int Zlecenie = 0;
+    // Arguments: 0 the mode (its first character, any case), 1 the order's key (mode "L"); the
+    // parameter object the patient module (mode "P") or the visit object.
+    static TKontekstAP_KOLCE ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Komunikacja z systemem kolejek centralnych ": one waiting-list order reported to AP-KOLCE and
-// the history of its exchanges. Mode "P" (argument 0): the patient module as parameter object,
-// history only; "Z": the visit object with its current order; "L": the visit object and the
-// order's key (argument 1), with modules of its own. The client commits each exchange's writes
+// the history of its exchanges, opened on the context above. The client commits each exchange's writes
 // itself, so a send runs outside any transaction: the checks, the client, then the steps of the
 // outcome.
 class TdlgAP_KOLCE : public TdlgDialogs {

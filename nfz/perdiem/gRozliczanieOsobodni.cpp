@@ -252,7 +252,7 @@ void TdlgRozliczanieOsobodni::TestujStany() {
 
 void TdlgRozliczanieOsobodni::Install() {
     if (!m_przygotowany) {
-        FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject.data());
+        FobjSzpitala = Kontekst<TKontekstRozliczeniaOsobodni>().Szpital;
         if (!FobjSzpitala)
             throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
         FdmRuchSzpitalny = FobjSzpitala->dmRuchSzpitalny();
@@ -686,5 +686,5 @@ void TdlgRozliczanieOsobodni::ZapiszSwiadczenia() {
 
 bool WykonajRozliczanieOsobodni(TobjSzpitala* AObjSzpitala) {
     QPointer<TdlgRozliczanieOsobodni> dialog;
-    return ExecuteDialog(dialog, {}, AObjSzpitala, true);
+    return ExecuteDialog(dialog, TKontekstRozliczeniaOsobodni{AObjSzpitala}, true);
 }

@@ -23,6 +23,12 @@ class TdmSwiadczeniaPacjenta;
 class TobjSzpitala;
 struct TWybraneSwiadczenie;
 
+// What the per-diem settlement works on: the stay object with its current ward stay.
+struct TKontekstRozliczeniaOsobodni {
+    static constexpr const char* Opis = "obiekt pobytu szpitalnego";
+    TobjSzpitala* Szpital = nullptr;
+};
+
 // "Rozliczanie osobodni": one month of the current ward stay cut into settlement periods (days
 // in hospital, days on a pass, days already covered by per-diem services), the periods still
 // open filled with the unit's per-diem services or one chosen by hand, and the planned services
