@@ -53,20 +53,17 @@ void TdlgPropProdMed::Install() {
     if (!FdmRozliczaniePacjenta)
         throw EKvnError(QStringLiteral("Brak danych rozliczenia pacjenta"));
     TdlgDialogs::Install();
-    FPacjent = kontekst.Pacjent;
-    FPobyt = kontekst.Pobyt;
-    FFirma = kontekst.Firma;
-    FPakiet = kontekst.Pakiet.section(u'|', 0, 0);
-    FData = kontekst.Data;
-    FLekarz = kontekst.Lekarz;
+    FKontekst = kontekst;
+    FKontekst.Pakiet = kontekst.Pakiet.section(u'|', 0, 0);
     FCenySprzed.clear();
     FCenySkladnikow.clear();
     FZdarzenia.clear();
     FOpisy.clear();
 
     QList<TZdarzenie> propozycje;
-    for (const auto& [zrodlo, ceny] : Odczyty(FFirma, FPakiet, FData, FLekarz))
-        propozycje << rozliczenie::Zdarzenia(zrodlo, FPacjent, FPobyt, ceny);
+    for (const auto& [zrodlo, ceny] :
+         Odczyty(FKontekst.Firma, FKontekst.Pakiet, FKontekst.Data, FKontekst.Lekarz))
+        propozycje << rozliczenie::Zdarzenia(zrodlo, FKontekst.Pacjent, FKontekst.Pobyt, ceny);
     for (const TZdarzenie& z : std::as_const(propozycje)) {
         FOpisy << z.opis;
         FZdarzenia << z.klucz + u'=' + z.typ;
@@ -172,15 +169,16 @@ void TdlgPropProdMed::Zapisz() {
                 grupa = l.section(u'=', 1);
         if (grupa.isEmpty() || !produkty.Locate(QStringLiteral("KLUCZ"), grupa.toInt())) {
             dm.NoweWykonaniaProdMed();
-            produkty.FieldByName(QStringLiteral("PACJENT")).SetAsInteger(FPacjent);
-            produkty.FieldByName(QStringLiteral("DATA")).SetAsDateTime(FData.startOfDay());
+            produkty.FieldByName(QStringLiteral("PACJENT")).SetAsInteger(FKontekst.Pacjent);
+            produkty.FieldByName(QStringLiteral("DATA")).SetAsDateTime(FKontekst.Data.startOfDay());
             produkty.FieldByName(QStringLiteral("CENASPRZEDAZY")).SetAsInteger(cena);
-            if (FPobyt > 0)
-                produkty.FieldByName(QStringLiteral("POBYT")).SetAsInteger(FPobyt);
-            if (FFirma > 0) {
-                produkty.FieldByName(QStringLiteral("FIRMA")).SetAsInteger(FFirma);
-                UstawLubWyczysc(produkty, "PAKIET", FPakiet);
-                const auto [umowa, wersja] = UmowaDlaCeny(FFirma, FData, cena, FPakiet);
+            if (FKontekst.Pobyt > 0)
+                produkty.FieldByName(QStringLiteral("POBYT")).SetAsInteger(FKontekst.Pobyt);
+            if (FKontekst.Firma > 0) {
+                produkty.FieldByName(QStringLiteral("FIRMA")).SetAsInteger(FKontekst.Firma);
+                UstawLubWyczysc(produkty, "PAKIET", FKontekst.Pakiet);
+                const auto [umowa, wersja] =
+                    UmowaDlaCeny(FKontekst.Firma, FKontekst.Data, cena, FKontekst.Pakiet);
                 if (umowa > 0) {
                     produkty.FieldByName(QStringLiteral("UMOWA")).SetAsInteger(umowa);
                     produkty.FieldByName(QStringLiteral("WERSJA")).SetAsInteger(wersja);
@@ -191,6 +189,6 @@ void TdlgPropProdMed::Zapisz() {
             if (grupowana && grupa.isEmpty())
                 FWykonania << QString::number(cena) + u'=' + nowy;
         }
-        DopiszSkladnik(dm, FPacjent, klucz, typ, FCenySkladnikow.at(i).toInt());
+        DopiszSkladnik(dm, FKontekst.Pacjent, klucz, typ, FCenySkladnikow.at(i).toInt());
     }
 }

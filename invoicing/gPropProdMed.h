@@ -59,12 +59,8 @@ private:
     void Zapisz();
 
     TdmRozliczaniePacjenta* FdmRozliczaniePacjenta = nullptr;
-    int FPacjent = 0;
-    int FPobyt = 0;
-    int FFirma = 0;
-    QString FPakiet;
-    QDate FData;
-    int FLekarz = 0;
+    // The context of this execution, its package value cut to the package's identifier.
+    TKontekstPropozycjiProduktow FKontekst;
     QStringList FCenySprzed;
     QStringList FCenySkladnikow;
     QStringList FZdarzenia;
