@@ -107,6 +107,21 @@ protected:
         return wynik;
     }
 
+    // One medical product performed in May for firm A, and the listing of May summed by register
+    // and firm.
+    void OknoZProduktemFirmyA() {
+        Db().Exec("DELETE FROM Wykonania_prod_med WHERE KLUCZ = 8500");
+        Db().Exec("INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, DATA, ETAP, FIRMA, PAKIET) VALUES (8500, "
+                  ":p, :d, "
+                  "'W', :f, 'P1')",
+                  {Osoba, QDateTime(QDate(Rok, 5, 12), QTime(9, 0)), FirmaA});
+        Okno();
+        okno->PMData_pocz->setDate(QDate(Rok, 5, 1));
+        okno->PMData_kon->setDate(QDate(Rok, 5, 31));
+        okno->UstawPoziom(1, QStringLiteral("Definicja"));
+        okno->UstawPoziom(3, QStringLiteral("Firma"));
+    }
+
     void PrawoSql() {
         Db().Exec("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
                   "VALUES (:o, 'O', 'F', 'ADMINISTRACYJNE', 0, 'SQL', 'SQL')",
@@ -289,16 +304,7 @@ TEST_F(ZestawieniaSprzedazyTest, AClickOnADocumentOfTheListingHandsItToTheCaller
 }
 
 TEST_F(ZestawieniaSprzedazyTest, EveryListingPreparesItsPagesAndTheProductSummaryChecksItsLevelsToo) {
-    Db().Exec("DELETE FROM Wykonania_prod_med WHERE KLUCZ = 8500");
-    Db().Exec(
-        "INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, DATA, ETAP, FIRMA, PAKIET) VALUES (8500, :p, :d, "
-        "'W', :f, 'P1')",
-        {Osoba, QDateTime(QDate(Rok, 5, 12), QTime(9, 0)), FirmaA});
-    Okno();
-    okno->PMData_pocz->setDate(QDate(Rok, 5, 1));
-    okno->PMData_kon->setDate(QDate(Rok, 5, 31));
-    okno->UstawPoziom(1, QStringLiteral("Definicja"));
-    okno->UstawPoziom(3, QStringLiteral("Firma"));
+    OknoZProduktemFirmyA();
     for (const char* kod : {"WDK", "SDK", "PRM", "SPM"}) {
         ASSERT_EQ(Uruchom(kod), QString()) << kod;
         EXPECT_NO_THROW(okno->KvnReport()->Report()->PrepareReport()) << kod;
@@ -322,16 +328,7 @@ TEST_F(ZestawieniaSprzedazyTest, EveryListingPreparesItsPagesAndTheProductSummar
 
 // The chosen levels' names head the summaries' groups and their basic column on paper.
 TEST_F(ZestawieniaSprzedazyTest, TheSummariesPrintTheNamesOfTheChosenLevels) {
-    Db().Exec("DELETE FROM Wykonania_prod_med WHERE KLUCZ = 8500");
-    Db().Exec(
-        "INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, DATA, ETAP, FIRMA, PAKIET) VALUES (8500, :p, :d, "
-        "'W', :f, 'P1')",
-        {Osoba, QDateTime(QDate(Rok, 5, 12), QTime(9, 0)), FirmaA});
-    Okno();
-    okno->PMData_pocz->setDate(QDate(Rok, 5, 1));
-    okno->PMData_kon->setDate(QDate(Rok, 5, 31));
-    okno->UstawPoziom(1, QStringLiteral("Definicja"));
-    okno->UstawPoziom(3, QStringLiteral("Firma"));
+    OknoZProduktemFirmyA();
     okno->UstawPoziomProduktow(1, QStringLiteral("Pakiet"));
     okno->UstawPoziomProduktow(3, QStringLiteral("OpisFirmy"));
     QTemporaryDir katalog;
