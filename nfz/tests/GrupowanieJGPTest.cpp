@@ -7,6 +7,7 @@
 #include "nfz/jgp/dJGP_Oddzial.h"
 #include "nfz/jgp/gJGP_SZP.h"
 #include "nfz/jgp/tests/JgpFixture.h"
+#include "nfz/tests/OknoSwiadczenOddzialu.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/firebird/FbStatement.h"
 #include "ui/actions/KvnAction.h"
@@ -563,14 +564,8 @@ TEST_F(GrupowanieJGPTest, PreparingAndDeterminingTellWhyNothingCameOfThem) {
 TEST_F(GrupowanieJGPTest, TheWardWindowGroupsTheStayAndRefusesAPrivatePayer) {
     Stay(QDateTime(D(2026, 3, 10), QTime(18, 0)));
     QPointer<TfrmSwiadczeniaOddzialu> okno;
-    obj->FieldByName(QStringLiteral("WarunkiSwiadczenPacjenta"))->SetAsInteger(0);
-    OpenForm(okno, {.Args = {QChar(u'O'), kOddzial, QStringLiteral("Oddział 701"),
-                             int(KvnDays::FromDate(D(2026, 4, 15)))},
-                    .ParamObject = obj.get()});
-    ASSERT_TRUE(okno);
     auto zamknij = qScopeGuard([&okno] { ReleaseForm(okno); });
-    okno->KvnTestForm();
-    okno->ActionList()->UpdateFormState(true, true);
+    ASSERT_NO_FATAL_FAILURE(OtworzSwiadczeniaOddzialu(okno, *obj));
     EXPECT_TRUE(okno->actJGP->isVisible());
     ASSERT_TRUE(okno->actJGP->isEnabled());
 

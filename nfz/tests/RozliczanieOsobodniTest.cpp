@@ -6,6 +6,7 @@
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "nfz/fSwiadczeniaOddzialu.h"
 #include "nfz/perdiem/gRozliczanieOsobodni.h"
+#include "nfz/tests/OknoSwiadczenOddzialu.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "ui/actions/KvnAction.h"
@@ -542,14 +543,8 @@ TEST_F(RozliczanieOsobodniTest, NothingPlannedOrAFailedSaveKeepsTheDialogAndItsP
 TEST_F(RozliczanieOsobodniTest, TheWardServicesWindowRunsItOnItsStay) {
     Stay(D(2026, 3, 10));
     QPointer<TfrmSwiadczeniaOddzialu> okno;
-    obj->FieldByName(QStringLiteral("WarunkiSwiadczenPacjenta"))->SetAsInteger(0);
-    OpenForm(okno, {.Args = {QChar(u'O'), kOddzial, QStringLiteral("Oddział 701"),
-                             int(KvnDays::FromDate(D(2026, 4, 15)))},
-                    .ParamObject = obj.get()});
-    ASSERT_TRUE(okno);
     auto zamknij = qScopeGuard([&okno] { ReleaseForm(okno); });
-    okno->KvnTestForm();
-    okno->ActionList()->UpdateFormState(true, true);
+    ASSERT_NO_FATAL_FAILURE(OtworzSwiadczeniaOddzialu(okno, *obj));
     EXPECT_TRUE(okno->actOsobodni->isVisible());
     ASSERT_TRUE(okno->actOsobodni->isEnabled());
     modal.Next([this](QWidget& w) {
