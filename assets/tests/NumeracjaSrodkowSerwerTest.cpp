@@ -34,6 +34,14 @@ struct Stanowisko {
 
 struct DwaStanowiska {
     Stanowisko a, b;
+    // Both logged in to the server, each with an asset module of its own.
+    void Otworz(SessionDatabase& database) {
+        for (Stanowisko* s : {&a, &b}) {
+            ASSERT_TRUE(LoginSysdba(s->baza, database).ok);
+            s->Aktywne();
+            s->dm = std::make_unique<TdmSrodki>();
+        }
+    }
     ~DwaStanowiska() {
         for (Stanowisko* s : {&a, &b}) {
             s->Aktywne();
@@ -42,6 +50,13 @@ struct DwaStanowiska {
         TdmDataBase::SetGlobal(nullptr);
     }
 };
+
+// The assets' period May 2026 and the unit 1 both workstations work in.
+void OkresIZaklad(TKvnProgram& program, SessionDatabase& database) {
+    program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Rok.SrodkiTrwale"), 2026);
+    program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Miesiac.SrodkiTrwale"), 5);
+    database.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (1, 'Chirurgia')"));
+}
 
 // Two workstations numbering asset documents of one series on the database server: the one
 // that meets the other's unfinished numbering waits its turn and is refused, and once the first
@@ -52,18 +67,12 @@ TEST(NumeracjaSrodkowSerwerTest, TwoWorkstationsGetTwoNumbersOfOneSeries) {
     SessionDatabase database(Backend::Server, server);
     TKvnProgram program;
     program.ConnectionTime = QDateTime::currentDateTime();
-    program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Rok.SrodkiTrwale"), 2026);
-    program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Miesiac.SrodkiTrwale"), 5);
-    database.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (1, 'Chirurgia')"));
+    OkresIZaklad(program, database);
     KvnClockScope zegar(QDateTime(QDate(2026, 5, 20), QTime(9, 30)));
     KvnInteractionScope rozmowa;
 
     DwaStanowiska st;
-    for (Stanowisko* s : {&st.a, &st.b}) {
-        ASSERT_TRUE(LoginSysdba(s->baza, database).ok);
-        s->Aktywne();
-        s->dm = std::make_unique<TdmSrodki>();
-    }
+    ASSERT_NO_FATAL_FAILURE(st.Otworz(database));
     Stanowisko &a = st.a, &b = st.b;
 
     for (const char* typ : {"P", "A"}) {
@@ -97,9 +106,7 @@ TEST(NumeracjaSrodkowSerwerTest, TwoWorkstationsNumberInventoriesOfOneSeries) {
     SessionDatabase database(Backend::Server, server);
     TKvnProgram program;
     program.ConnectionTime = QDateTime::currentDateTime();
-    program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Rok.SrodkiTrwale"), 2026);
-    program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Miesiac.SrodkiTrwale"), 5);
-    database.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (1, 'Chirurgia')"));
+    OkresIZaklad(program, database);
     database.Exec(QStringLiteral("INSERT INTO Indeks (KLUCZ, TYP, NAZWA) VALUES (7, 'S', 'Aparat')"));
     database.Exec(
         QStringLiteral("INSERT INTO SrodkiTrwale (KLUCZ, SRODEK, ZAKLAD, NR_INWENT, STAN, KSIEGOWOSC, ILOSC) "
@@ -108,11 +115,7 @@ TEST(NumeracjaSrodkowSerwerTest, TwoWorkstationsNumberInventoriesOfOneSeries) {
     KvnInteractionScope rozmowa;
 
     DwaStanowiska st;
-    for (Stanowisko* s : {&st.a, &st.b}) {
-        ASSERT_TRUE(LoginSysdba(s->baza, database).ok);
-        s->Aktywne();
-        s->dm = std::make_unique<TdmSrodki>();
-    }
+    ASSERT_NO_FATAL_FAILURE(st.Otworz(database));
     Stanowisko &a = st.a, &b = st.b;
     const auto nowa = [](Stanowisko& s) {
         s.Aktywne();
