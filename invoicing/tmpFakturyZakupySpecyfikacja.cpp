@@ -51,10 +51,6 @@ namespace {
 
 const QString kOgolneSpecyfikacji = QStringLiteral("Ogolne");
 
-KvnField& Pole(KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
-
 bool MaWierszSpecyfikacji(const KvnDataSet& d) {
     return d.Active() && (!d.IsEmpty() || d.State() == KvnDataSetState::Insert);
 }
@@ -147,7 +143,7 @@ void TfrmFakturyZakupyTemplate::BudujEdytorSpecyfikacji() {
     connect(SPozycjaCennika->RightButton(), &QAction::triggered, this, [this] {
         RunReported([this] {
             EdycjaLinii();
-            Pole(*m_dmSprzedazZakupy->SpecyfikacjaFaktury(), "POZYCJACENNIKA").Clear();
+            PoleZbioru(*m_dmSprzedazZakupy->SpecyfikacjaFaktury(), "POZYCJACENNIKA").Clear();
         });
     });
     new PodwojneKlikniecie(SPozycjaCennika, [this] { PokazStanMagazynu(); });
@@ -208,13 +204,13 @@ void TfrmFakturyZakupyTemplate::BudujEdytorSpecyfikacji() {
                 SeekResultKey <= 0)
                 return;
             EdycjaLinii();
-            Pole(*m_dmSprzedazZakupy->SpecyfikacjaFaktury(), "ZAKLAD").SetAsInteger(SeekResultKey);
+            PoleZbioru(*m_dmSprzedazZakupy->SpecyfikacjaFaktury(), "ZAKLAD").SetAsInteger(SeekResultKey);
         });
     });
     connect(SZaklad->RightButton(), &QAction::triggered, this, [this] {
         RunReported([this] {
             EdycjaLinii();
-            Pole(*m_dmSprzedazZakupy->SpecyfikacjaFaktury(), "ZAKLAD").Clear();
+            PoleZbioru(*m_dmSprzedazZakupy->SpecyfikacjaFaktury(), "ZAKLAD").Clear();
         });
     });
     int w = 11;
@@ -468,30 +464,31 @@ void TfrmFakturyZakupyTemplate::WybranaCena() {
     EdycjaLinii();
     const int pozycja = Liczba(c, "KLUCZ");
     if (Liczba(s, "CENNIK") != Liczba(c, "CENNIK"))
-        Pole(s, "CENNIK").SetAsInteger(Liczba(c, "CENNIK"));
-    Pole(s, "POZYCJACENNIKA").SetAsInteger(pozycja);
-    Pole(s, "ILOSC").SetAsFloat(0);
+        PoleZbioru(s, "CENNIK").SetAsInteger(Liczba(c, "CENNIK"));
+    PoleZbioru(s, "POZYCJACENNIKA").SetAsInteger(pozycja);
+    PoleZbioru(s, "ILOSC").SetAsFloat(0);
     if (Tekst(s, "OPIS").isEmpty() || Liczba(s, "EROZLICZENIE") == 0)
-        Pole(s, "OPIS").SetAsString(Tekst(c, "NAZWA"));
-    Pole(s, "SWW").SetAsString(TekstJesliJest(c, "SWW"));
+        PoleZbioru(s, "OPIS").SetAsString(Tekst(c, "NAZWA"));
+    PoleZbioru(s, "SWW").SetAsString(TekstJesliJest(c, "SWW"));
     const QString vat = TekstJesliJest(c, "VAT");
-    Pole(s, "TYPVAT").SetAsString(vat.isEmpty() ? DomyslnaStawkaVAT() : vat);
+    PoleZbioru(s, "TYPVAT").SetAsString(vat.isEmpty() ? DomyslnaStawkaVAT() : vat);
     const bool sprzedaz = OpisDefDokksiegowego && OpisDefDokksiegowego->DotyczySprzedazy();
     const bool urzad = TekstJesliJest(c, "DLAURZEDU") == u"O";
-    Pole(s, "DLAURZEDU")
+    PoleZbioru(s, "DLAURZEDU")
         .SetAsString(sprzedaz ? (urzad ? QStringLiteral("FO") : QStringLiteral("FP"))
                               : (urzad ? QStringLiteral("ZO") : QStringLiteral("ZP")));
-    Pole(s, "JM").SetAsString(TekstJesliJest(c, "JM"));
+    PoleZbioru(s, "JM").SetAsString(TekstJesliJest(c, "JM"));
     TKvnClientDataSet& j = *m_dmCennikiSprzedazy->JednostkiWykonujace();
     m_dmCennikiSprzedazy->JednostkiWykonujaceOtworz(pozycja);
     if (j.Active() && j.RecordCount() == 1) {
         j.First();
-        Pole(s, "ZAKLAD").SetAsInteger(Liczba(j, "ZAKLAD"));
+        PoleZbioru(s, "ZAKLAD").SetAsInteger(Liczba(j, "ZAKLAD"));
     }
-    Pole(s, "CENA").SetAsFloat(RoundValue(
-        LiczbaRzeczywistaJesliJest(c, "BiezacaCena") * (100 - Pole(s, "BONIFIKATA").AsFloat()) / 100, 5));
+    PoleZbioru(s, "CENA").SetAsFloat(RoundValue(LiczbaRzeczywistaJesliJest(c, "BiezacaCena") *
+                                                    (100 - PoleZbioru(s, "BONIFIKATA").AsFloat()) / 100,
+                                                5));
     if (TekstJesliJest(c, "FRASPLITPAYMENT") == u"T")
-        Pole(s, "FRASPLITPAYMENT").SetAsString(QStringLiteral("T"));
+        PoleZbioru(s, "FRASPLITPAYMENT").SetAsString(QStringLiteral("T"));
     if (SIlosc && SIlosc->isVisible())
         SIlosc->setFocus();
 }
@@ -499,18 +496,19 @@ void TfrmFakturyZakupyTemplate::WybranaCena() {
 void TfrmFakturyZakupyTemplate::WybranaProcedura(int AKlucz, const QString& ANazwa, double ACena) {
     KvnDataSet& s = *m_dmSprzedazZakupy->SpecyfikacjaFaktury();
     EdycjaLinii();
-    Pole(s, "POZYCJACENNIKA").Clear();
-    Pole(s, "PROCEDURA").SetAsInteger(AKlucz);
+    PoleZbioru(s, "POZYCJACENNIKA").Clear();
+    PoleZbioru(s, "PROCEDURA").SetAsInteger(AKlucz);
     if (SPozycjaCennika)
         SPozycjaCennika->ReadDescription();
-    Pole(s, "OPIS").SetAsString(ANazwa);
-    Pole(s, "TYPVAT").SetAsString(QStringLiteral("Z"));
-    Pole(s, "SWW").SetAsString(QStringLiteral("86"));
+    PoleZbioru(s, "OPIS").SetAsString(ANazwa);
+    PoleZbioru(s, "TYPVAT").SetAsString(QStringLiteral("Z"));
+    PoleZbioru(s, "SWW").SetAsString(QStringLiteral("86"));
     const double m = MarzaDokumentu();
     double cena = ACena;
     if (m != 0)
         cena = RoundValue((m + 100) * cena / 100, 4);
-    Pole(s, "CENA").SetAsFloat(RoundValue((100 - Pole(s, "BONIFIKATA").AsFloat()) * cena / 100, 5));
+    PoleZbioru(s, "CENA").SetAsFloat(
+        RoundValue((100 - PoleZbioru(s, "BONIFIKATA").AsFloat()) * cena / 100, 5));
 }
 
 // A row of goods as the look-ups and the stock-document query give it: names compare without
@@ -549,33 +547,33 @@ void TfrmFakturyZakupyTemplate::PobierzTowar(const WierszTowaru& AWiersz, const 
     KvnDataSet& s = *m_dmSprzedazZakupy->SpecyfikacjaFaktury();
     const auto klucz = [&AWiersz](const char* n) { return static_cast<int>(AWiersz.Liczba(n)); };
     if (AProdukt && AZeStanu == u"T")
-        Pole(s, "PRODUKT").SetAsInteger(klucz("Klucz"));
+        PoleZbioru(s, "PRODUKT").SetAsInteger(klucz("Klucz"));
     else if (AProdukt)
-        Pole(s, "PRODUKT").SetAsInteger(klucz("produkt"));
+        PoleZbioru(s, "PRODUKT").SetAsInteger(klucz("produkt"));
     else
-        Pole(s, "WMAGAZYNIE").SetAsInteger(klucz("Klucz"));
-    Pole(s, "ZDJETOZESTANU").SetAsString(AZeStanu);
+        PoleZbioru(s, "WMAGAZYNIE").SetAsInteger(klucz("Klucz"));
+    PoleZbioru(s, "ZDJETOZESTANU").SetAsString(AZeStanu);
     const double wOpak = AWiersz.Liczba("ILOSC_W_OPAK");
-    Pole(s, "ILOSC_W_OPAK").SetAsFloat(wOpak > 0 ? wOpak : 1);
-    Pole(s, "ILOSC").SetAsFloat(0);
+    PoleZbioru(s, "ILOSC_W_OPAK").SetAsFloat(wOpak > 0 ? wOpak : 1);
+    PoleZbioru(s, "ILOSC").SetAsFloat(0);
     QString opis = AWiersz.Tekst("Nazwa_Handlowa");
     if (!opis.isEmpty())
         AddText(opis, QStringLiteral(", "), AWiersz.Tekst("Producent"));
-    Pole(s, "OPIS").SetAsString(opis);
-    Pole(s, "SWW").SetAsString(AWiersz.Tekst("SWW"));
-    Pole(s, "JM").SetAsString(AWiersz.Tekst("JM"));
-    Pole(s, "JM_EWID").SetAsString(AWiersz.Tekst("JM_EWID"));
+    PoleZbioru(s, "OPIS").SetAsString(opis);
+    PoleZbioru(s, "SWW").SetAsString(AWiersz.Tekst("SWW"));
+    PoleZbioru(s, "JM").SetAsString(AWiersz.Tekst("JM"));
+    PoleZbioru(s, "JM_EWID").SetAsString(AWiersz.Tekst("JM_EWID"));
     const QString vat = AWiersz.Tekst("Vat");
-    Pole(s, "TYPVAT").SetAsString(vat.isEmpty() ? DomyslnaStawkaVAT() : vat);
+    PoleZbioru(s, "TYPVAT").SetAsString(vat.isEmpty() ? DomyslnaStawkaVAT() : vat);
     const bool maCene = AWiersz.Ma("cenaOpak");
     const double cenaOpak = AWiersz.Liczba("cenaOpak");
     if (Typ == u"Z") {
         if (maCene)
-            Pole(s, "CENA").SetAsFloat(cenaOpak);
+            PoleZbioru(s, "CENA").SetAsFloat(cenaOpak);
     } else {
         const double m = MarzaDokumentu();
-        Pole(s, "CENA").SetAsFloat(
-            RoundValue(cenaOpak * ((m + 100) / 100) * (100 - Pole(s, "BONIFIKATA").AsFloat()) / 100, 5));
+        PoleZbioru(s, "CENA").SetAsFloat(RoundValue(
+            cenaOpak * ((m + 100) / 100) * (100 - PoleZbioru(s, "BONIFIKATA").AsFloat()) / 100, 5));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncNumbers.h"
@@ -19,10 +20,6 @@
 using namespace OdczytNFZ;
 
 namespace {
-
-KvnField& P(KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
 
 // ":s0, :s1, ..." for the list, its values appended to the parameters.
 QString Parametry(const QList<int>& AWartosci, QVariantList& AParams) {
@@ -75,27 +72,27 @@ void TPozycjeFakturyNFZ::NowaPozycja(const TArgumentyPozycjiNFZ& A, const QStrin
     TKvnClientDataSet& s = *dm.SpecyfikacjaFaktury();
     dm.NowaPozSpecyfikacji(0, true);
     const auto wlacz = qScopeGuard([&s] { s.SetAutoCalcFields(true); });
-    P(s, "AUTOMAT").SetAsString(QStringLiteral("T"));
-    P(s, "KAPITACJA_NFZ").SetAsString(AKapitacja);
-    P(s, "SWW").SetAsString(A.Pkwiu);
-    P(s, "TYPVAT").SetAsString(A.StawkaVat);
-    P(s, "JM").SetAsString(A.JednMiary);
-    P(s, "PRODUKT_UMOWY").SetAsInteger(AProdukt);
-    P(s, "WYROZNIK_NFZ").SetAsInteger(AWyroznik);
-    P(s, "OPIS").SetAsString(AOpis);
+    PoleZbioru(s, "AUTOMAT").SetAsString(QStringLiteral("T"));
+    PoleZbioru(s, "KAPITACJA_NFZ").SetAsString(AKapitacja);
+    PoleZbioru(s, "SWW").SetAsString(A.Pkwiu);
+    PoleZbioru(s, "TYPVAT").SetAsString(A.StawkaVat);
+    PoleZbioru(s, "JM").SetAsString(A.JednMiary);
+    PoleZbioru(s, "PRODUKT_UMOWY").SetAsInteger(AProdukt);
+    PoleZbioru(s, "WYROZNIK_NFZ").SetAsInteger(AWyroznik);
+    PoleZbioru(s, "OPIS").SetAsString(AOpis);
     if (AZaklad > 0)
-        P(s, "ZAKLAD").SetAsInteger(AZaklad);
+        PoleZbioru(s, "ZAKLAD").SetAsInteger(AZaklad);
     if (ZSwiadczeniem)
-        P(s, "SWIADCZENIE").SetAsInteger(ASwiadczenie);
+        PoleZbioru(s, "SWIADCZENIE").SetAsInteger(ASwiadczenie);
 }
 
 // The weight first: the value is worked out from quantity, price and weight whichever comes last.
 void TPozycjeFakturyNFZ::Wartosci(double AIlosc, double ACena, double AWaga, double ADoplata) {
     TKvnClientDataSet& s = *dm.SpecyfikacjaFaktury();
-    P(s, "WAGA_NFZ").SetAsFloat(AWaga);
-    P(s, "ILOSC").SetAsFloat(RoundValue(AIlosc, 4));
-    P(s, "CENA").SetAsFloat(RoundValue(ACena, 4));
-    P(s, "DOPLATA_PACJ").SetAsFloat(ADoplata);
+    PoleZbioru(s, "WAGA_NFZ").SetAsFloat(AWaga);
+    PoleZbioru(s, "ILOSC").SetAsFloat(RoundValue(AIlosc, 4));
+    PoleZbioru(s, "CENA").SetAsFloat(RoundValue(ACena, 4));
+    PoleZbioru(s, "DOPLATA_PACJ").SetAsFloat(ADoplata);
 }
 
 void TPozycjeFakturyNFZ::PozycjeZRozliczeniaSwiadczen(const TArgumentyPozycjiNFZ& A,
@@ -222,16 +219,16 @@ void TPozycjeFakturyNFZ::Deklaracje(const TArgumentyPozycjiNFZ& A, const QList<i
         } else {
             NowaPozycja(A, ATransport ? QStringLiteral("P") : QStringLiteral("T"), p, w,
                         OpisProduktu(Str(*q, "KOD_PROD"), w, Str(*q, "NAZWA_PROD")), 0, sw, true);
-            P(s, "DOPLATA_PACJ").SetAsFloat(0);
-            P(s, "ILOSC").SetAsFloat(0);
-            P(s, "WAGA_NFZ").SetAsFloat(0);
+            PoleZbioru(s, "DOPLATA_PACJ").SetAsFloat(0);
+            PoleZbioru(s, "ILOSC").SetAsFloat(0);
+            PoleZbioru(s, "WAGA_NFZ").SetAsFloat(0);
             jest = true;
             produkt = p;
             wyroznik = w;
             swiadczenie = sw;
         }
         const double liczba = Num(*q, "LICZBA");
-        const double ilosc = P(s, "ILOSC").AsFloat();
+        const double ilosc = PoleZbioru(s, "ILOSC").AsFloat();
         const bool dobra = Str(*q, "POPRAWNOSC") == u"00";
         Wartosci(dobra ? ilosc + liczba : ilosc - liczba, Num(*q, "CENA"), Num(*q, "WSP_KORYGUJACY"), 0);
         dm.SpecyfikacjaFakturyZapisz();
@@ -278,13 +275,13 @@ void TPozycjeFakturyNFZ::PozycjeUzupelniajace(const TArgumentyPozycjiNFZ& A,
     for (const TLimitProduktu& l : ALimity) {
         NowaPozycja(A, QStringLiteral("N"), l.Produkt, l.Wyroznik, l.Opis,
                     ZakladProduktu(l.Zaklad, l.SymbolZakladu), 0, true);
-        P(s, "DOPLATA_PACJ").SetAsFloat(0);
+        PoleZbioru(s, "DOPLATA_PACJ").SetAsFloat(0);
         if (l.IloscZFaktur < l.Ilosc)
-            P(s, "ILOSC").SetAsFloat(RoundValue(l.Ilosc - l.IloscZFaktur, 4));
-        P(s, "CENA").SetAsFloat(RoundValue(l.Cena, 4));
-        if (P(s, "BRUTTO").AsFloat() + l.WartoscZFaktur > l.Wartosc)
-            P(s, "BRUTTO").SetAsFloat(RoundValue(l.Wartosc - l.WartoscZFaktur, 2));
-        if (P(s, "ILOSC").AsFloat() != 0)
+            PoleZbioru(s, "ILOSC").SetAsFloat(RoundValue(l.Ilosc - l.IloscZFaktur, 4));
+        PoleZbioru(s, "CENA").SetAsFloat(RoundValue(l.Cena, 4));
+        if (PoleZbioru(s, "BRUTTO").AsFloat() + l.WartoscZFaktur > l.Wartosc)
+            PoleZbioru(s, "BRUTTO").SetAsFloat(RoundValue(l.Wartosc - l.WartoscZFaktur, 2));
+        if (PoleZbioru(s, "ILOSC").AsFloat() != 0)
             dm.SpecyfikacjaFakturyZapisz();
         else
             dm.SpecyfikacjaFakturyAnuluj();

@@ -74,10 +74,6 @@ QString PierwszyKlucz(const QStringList& linie) {
     return {};
 }
 
-KvnField& P(KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
-
 QString Punkty(double v) {
     // "#0.####": up to four decimals, no trailing zeros, a point as the separator.
     QString t = QString::number(RoundValue(v, 4), 'f', 4);
@@ -198,7 +194,7 @@ TjgpSZP::TjgpSZP(QWidget* parent) : TdlgDialogs(parent) {
         connect(m_czysc[i], &QToolButton::clicked, this, [this, pole] {
             KvnDataSet& d = *FdmJGP_SZP->Dane();
             DoEdycji(d);
-            P(d, pole).Clear();
+            PoleZbioru(d, pole).Clear();
             d.Post();
         });
         wiersz->addWidget(m_czysc[i]);
@@ -343,7 +339,7 @@ TjgpSZP::TjgpSZP(QWidget* parent) : TdlgDialogs(parent) {
             if (!MaWiersz(d))
                 return;
             DoEdycji(d);
-            P(d, pole).SetAsString(c->Value());
+            PoleZbioru(d, pole).SetAsString(c->Value());
             d.Post();
         };
     };
@@ -423,25 +419,26 @@ void TjgpSZP::OdczytajDanePobytu() {
         dane.Append();
         const KvnDataSet* szpital = FdmRuchSzpitalny->DaneRuchuSzpitalnego();
         const KvnDataSet* ruch = FdmRuchSzpitalny->RuchOddzialowy();
-        P(dane, "PRZ_DATA").SetAsDateTime(Data(szpital, "PRZ_DATA"));
+        PoleZbioru(dane, "PRZ_DATA").SetAsDateTime(Data(szpital, "PRZ_DATA"));
         const QDateTime wypis = Data(szpital, "WYP_DATA");
         if (wypis.isValid() && wypis == Data(ruch, "WYP_DATA")) {
             FWypisany = true;
-            P(dane, "WYP_DATA").SetAsDateTime(wypis);
-            P(dane, "TRYB").SetAsInteger(LiczbaJesliJest(*szpital, QStringLiteral("TRYB")));
-            P(dane, "WYP_TRYB").SetAsString(TekstJesliJest(*szpital, QStringLiteral("WYP_TRYB")));
+            PoleZbioru(dane, "WYP_DATA").SetAsDateTime(wypis);
+            PoleZbioru(dane, "TRYB").SetAsInteger(LiczbaJesliJest(*szpital, QStringLiteral("TRYB")));
+            PoleZbioru(dane, "WYP_TRYB").SetAsString(TekstJesliJest(*szpital, QStringLiteral("WYP_TRYB")));
         } else {
-            P(dane, "WYP_DATA").SetAsDateTime(KvnClock::Instance().Now().date().startOfDay());
+            PoleZbioru(dane, "WYP_DATA").SetAsDateTime(KvnClock::Instance().Now().date().startOfDay());
             bool liczba = false;
             const int tryb = PierwszyKlucz(m_tryb->LocalDictionary().Lines()).toInt(&liczba);
-            P(dane, "TRYB").SetAsInteger(liczba ? tryb : 1);
-            P(dane, "WYP_TRYB").SetAsString(PierwszyKlucz(m_trybWypisu->LocalDictionary().Lines()));
+            PoleZbioru(dane, "TRYB").SetAsInteger(liczba ? tryb : 1);
+            PoleZbioru(dane, "WYP_TRYB").SetAsString(PierwszyKlucz(m_trybWypisu->LocalDictionary().Lines()));
         }
         if (MaWiersz(szpital))
-            P(dane, "Charakter").SetAsInteger(LiczbaJesliJest(*szpital, QStringLiteral("CHARAKTER")));
+            PoleZbioru(dane, "Charakter")
+                .SetAsInteger(LiczbaJesliJest(*szpital, QStringLiteral("CHARAKTER")));
         for (const char* pole : kRozpoznania)
             if (MaWiersz(ruch))
-                P(dane, pole).SetAsString(TekstJesliJest(*ruch, QString::fromLatin1(pole)));
+                PoleZbioru(dane, pole).SetAsString(TekstJesliJest(*ruch, QString::fromLatin1(pole)));
         dane.Post();
 
         TKvnClientDataSet& procedury = *FdmJGP_SZP->Procedury();
@@ -451,9 +448,9 @@ void TjgpSZP::OdczytajDanePobytu() {
              TdmJGP_Oddzial::ProceduryDoKasy(Liczba(*FobjSzpitala, "pobyt"), Liczba(*FobjSzpitala, "zaklad"),
                                              Liczba(*FobjSzpitala, "wizyta"))) {
             procedury.Append();
-            P(procedury, "MKPM").SetAsString(p.Mkpm);
-            P(procedury, "Nazwa").SetAsString(p.Nazwa);
-            P(procedury, "Data").SetAsDateTime(p.Data.startOfDay());
+            PoleZbioru(procedury, "MKPM").SetAsString(p.Mkpm);
+            PoleZbioru(procedury, "Nazwa").SetAsString(p.Nazwa);
+            PoleZbioru(procedury, "Data").SetAsDateTime(p.Data.startOfDay());
             procedury.Post();
         }
         procedury.First();
@@ -490,7 +487,7 @@ void TjgpSZP::DaneWYP_DATAChange() {
     // A change of the user's own edit keeps the row in edit for the user to post.
     const bool edytowany = Edytowany(dane);
     DoEdycji(dane);
-    P(dane, "Dni").SetAsInteger(int(dni));
+    PoleZbioru(dane, "Dni").SetAsInteger(int(dni));
     if (!edytowany)
         dane.Post();
     const QString rok = wypis.isValid() ? QString::number(wypis.year()) : QString();
@@ -627,7 +624,7 @@ void TjgpSZP::OdczytajPozycjeJGP() {
             FPobieranieDanych = true;
             const auto koniec = qScopeGuard([this] { FPobieranieDanych = false; });
             DoEdycji(dane);
-            P(dane, "WIELONARZADOWOSC").SetAsString(v);
+            PoleZbioru(dane, "WIELONARZADOWOSC").SetAsString(v);
             dane.Post();
         };
         if (kod == kZG) {
@@ -770,9 +767,9 @@ void TjgpSZP::WyznaczJGP() {
 void TjgpSZP::DodajProcedure(const QString& AMKPM, const QString& ANazwa) {
     KvnDataSet& procedury = *FdmJGP_SZP->Procedury();
     procedury.Append();
-    P(procedury, "MKPM").SetAsString(AMKPM.trimmed());
-    P(procedury, "Nazwa").SetAsString(ANazwa.trimmed());
-    P(procedury, "Data").SetAsDateTime(Data(*FdmJGP_SZP->Dane(), "WYP_DATA"));
+    PoleZbioru(procedury, "MKPM").SetAsString(AMKPM.trimmed());
+    PoleZbioru(procedury, "Nazwa").SetAsString(ANazwa.trimmed());
+    PoleZbioru(procedury, "Data").SetAsDateTime(Data(*FdmJGP_SZP->Dane(), "WYP_DATA"));
     procedury.Post();
     FZmianyDanych = true;
     ActionList()->UpdateFormState(true, true);
@@ -805,7 +802,7 @@ void TjgpSZP::WybierzRozpoznanie(const char* APole) {
         return;
     KvnDataSet& d = *FdmJGP_SZP->Dane();
     DoEdycji(d);
-    P(d, APole).SetAsString(kod);
+    PoleZbioru(d, APole).SetAsString(kod);
     d.Post();
 }
 
@@ -888,38 +885,38 @@ void TjgpSZP::ZapiszGrupe() {
         if (!MaWiersz(uslugi))
             throw EKvnError(QStringLiteral("Brak świadczenia do podmiany"));
         DoEdycji(uslugi);
-        P(uslugi, "SWIADCZENIE").SetAsInteger(swiadczenie);
+        PoleZbioru(uslugi, "SWIADCZENIE").SetAsInteger(swiadczenie);
         UstawLubWyczysc(uslugi, "UMOWA_NFZ", umowa >= 1 ? QVariant(umowa) : QVariant());
         UstawLubWyczysc(uslugi, "PRODUKT", produkt >= 1 ? QVariant(produkt) : QVariant());
-        P(uslugi, "WYROZNIK").SetAsInteger(wyr);
-        P(uslugi, "PUNKTY").SetAsFloat(punkty);
-        P(uslugi, "WERSJA_GRUPERA").SetAsString(FWersjaGrupera);
+        PoleZbioru(uslugi, "WYROZNIK").SetAsInteger(wyr);
+        PoleZbioru(uslugi, "PUNKTY").SetAsFloat(punkty);
+        PoleZbioru(uslugi, "WERSJA_GRUPERA").SetAsString(FWersjaGrupera);
     } else {
         FdmSwiadczeniaPacjenta->SwiadczeniaPacjentaUtworz(*FobjSzpitala, swiadczenie, umowa, produkt, wyr,
                                                           punkty, FWersjaGrupera, QString(), QDateTime(),
                                                           QDateTime(), QString());
-        P(uslugi, "DATA_OD").SetAsDateTime(Data(*FobjSzpitala, "PoczatekPobytu"));
-        P(uslugi, "DATA_DO").SetAsDateTime(Data(*FobjSzpitala, "KoniecPobytu"));
+        PoleZbioru(uslugi, "DATA_OD").SetAsDateTime(Data(*FobjSzpitala, "PoczatekPobytu"));
+        PoleZbioru(uslugi, "DATA_DO").SetAsDateTime(Data(*FobjSzpitala, "KoniecPobytu"));
     }
     // A group is paid once for the stay, whatever days the unit counts.
-    P(uslugi, "ILOSC").SetAsFloat(1);
-    P(uslugi, "PUNKTY_BAZOWE").SetAsFloat(FPunktyBazowe.at(idx).toDouble());
+    PoleZbioru(uslugi, "ILOSC").SetAsFloat(1);
+    PoleZbioru(uslugi, "PUNKTY_BAZOWE").SetAsFloat(FPunktyBazowe.at(idx).toDouble());
     if (!FNadpisanie)
-        P(uslugi, "NR_WERSJI").SetAsInteger(1);
-    P(uslugi, "ILOSC_ROZL").SetAsFloat(P(uslugi, "ILOSC").AsFloat());
+        PoleZbioru(uslugi, "NR_WERSJI").SetAsInteger(1);
+    PoleZbioru(uslugi, "ILOSC_ROZL").SetAsFloat(PoleZbioru(uslugi, "ILOSC").AsFloat());
     const QString specRozl = Tekst(*FdmJGP_SZP->Dane(), "WIELONARZADOWOSC").trimmed();
     if (!specRozl.isEmpty())
-        P(uslugi, "SPEC_ROZL").SetAsString(specRozl);
+        PoleZbioru(uslugi, "SPEC_ROZL").SetAsString(specRozl);
     const QString icd9 = FKodyICD9.at(idx).trimmed();
     if (!icd9.isEmpty() && icd9 != u"---")
-        P(uslugi, "JGP_ICD9").SetAsString(icd9);
+        PoleZbioru(uslugi, "JGP_ICD9").SetAsString(icd9);
     if (Tekst(uslugi, "MODYFIKATOR").trimmed().isEmpty()) {
         if (const std::optional<QString> dane =
                 TdmJGP_Oddzial::DaneZakladu(Liczba(*FobjSzpitala, "zaklad"))) {
             const QString modyfikator =
                 TKvnParamList(*dane).ReadAsString(QStringLiteral("ModyfikatoryJGP"), kodProd).trimmed();
             if (!modyfikator.isEmpty())
-                P(uslugi, "MODYFIKATOR").SetAsString(modyfikator);
+                PoleZbioru(uslugi, "MODYFIKATOR").SetAsString(modyfikator);
         }
     }
     if (!FNadpisanie)
@@ -932,7 +929,7 @@ void TjgpSZP::ZapiszGrupe() {
         // group's.
         if (KvnField* bezWsp = uslugi.FindField(QStringLiteral("PUNKTY_BEZ_WSP")))
             bezWsp->SetAsFloat(punkty);
-        P(uslugi, "WSPOLCZYNNIK").SetAsFloat(wspolczynnik);
+        PoleZbioru(uslugi, "WSPOLCZYNNIK").SetAsFloat(wspolczynnik);
         if (!FNadpisanie)
             FdmSwiadczeniaPacjenta->SwiadczeniaZapisz(false);
     }

@@ -5,6 +5,7 @@
 #include "clinic/sSwiadczenia.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncPeriods.h"
@@ -61,10 +62,6 @@ QDateTime Chwila(const QDate& d) {
 
 bool Osobodniowe(const QString& schemat) {
     return schemat == u"OB" || schemat == u"OZ";
-}
-
-KvnField& P(KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
 }
 
 } // namespace
@@ -127,9 +124,9 @@ TdlgRozliczanieOsobodni::TdlgRozliczanieOsobodni(QWidget* parent) : TdlgDialogs(
         if (!FPodczasOdczytu)
             throw EKvnAbort();
     };
-    o.OnNewRecord = [this](KvnDataSet& d) { P(d, "Klucz").SetAsInteger(++FKluczOkresu); };
+    o.OnNewRecord = [this](KvnDataSet& d) { PoleZbioru(d, "Klucz").SetAsInteger(++FKluczOkresu); };
     o.BeforeEdit = [this](KvnDataSet& d) {
-        if (!FPodczasOdczytu && P(d, "Rozliczone").AsBoolean())
+        if (!FPodczasOdczytu && PoleZbioru(d, "Rozliczone").AsBoolean())
             throw EKvnAbort();
     };
     o.BeforePost = [this](KvnDataSet& d) { PoWpisie(d); };
@@ -305,24 +302,25 @@ void TdlgRozliczanieOsobodni::ZmianaOkresu() {
 }
 
 void TdlgRozliczanieOsobodni::PoWpisie(KvnDataSet& d) {
-    const QDate pocz = P(d, "Poczatek").AsDateTime().date();
-    const QDate kon = P(d, "Koniec").AsDateTime().date();
+    const QDate pocz = PoleZbioru(d, "Poczatek").AsDateTime().date();
+    const QDate kon = PoleZbioru(d, "Koniec").AsDateTime().date();
     const int poprzednie = int(FDataPrzyjecia.daysTo(pocz)) + 1;
-    P(d, "DniPoprzednie").SetAsInteger(poprzednie);
-    P(d, "Dni").SetAsInteger(int(pocz.daysTo(kon)));
-    const int status = P(d, "Status").AsInteger();
+    PoleZbioru(d, "DniPoprzednie").SetAsInteger(poprzednie);
+    PoleZbioru(d, "Dni").SetAsInteger(int(pocz.daysTo(kon)));
+    const int status = PoleZbioru(d, "Status").AsInteger();
     QString opis;
     if (status == 1 || status == 2)
-        opis = P(d, "Zakonczona").AsBoolean() ? QStringLiteral("Przepustka zakończona")
-                                              : QStringLiteral("W czasie przepustki");
+        opis = PoleZbioru(d, "Zakonczona").AsBoolean() ? QStringLiteral("Przepustka zakończona")
+                                                       : QStringLiteral("W czasie przepustki");
     else
         opis = QStringLiteral("Pobyt w szpitalu");
     const bool dlugi = poprzednie >= FDniStandardowe;
     if (dlugi)
         opis += QStringLiteral(" > ") + QString::number(FDniStandardowe) + QStringLiteral(" dni");
-    P(d, "OpisStatusu").SetAsString(opis);
-    P(d, "DlugiPobyt").SetAsBoolean(dlugi);
-    P(d, "Wskaznik").SetAsString(P(d, "Rozliczone").AsBoolean() ? QString() : kDoRozliczenia);
+    PoleZbioru(d, "OpisStatusu").SetAsString(opis);
+    PoleZbioru(d, "DlugiPobyt").SetAsBoolean(dlugi);
+    PoleZbioru(d, "Wskaznik")
+        .SetAsString(PoleZbioru(d, "Rozliczone").AsBoolean() ? QString() : kDoRozliczenia);
 }
 
 void TdlgRozliczanieOsobodni::OdczytajOkresy() {
@@ -507,22 +505,22 @@ void TdlgRozliczanieOsobodni::BudujOkresy() {
     TKvnClientDataSet& o = *m_okresy;
     for (const Okres* k : wgNumeru) {
         o.Append();
-        P(o, "Poczatek").SetAsDateTime(Chwila(k->Poczatek));
-        P(o, "Koniec").SetAsDateTime(Chwila(k->Koniec));
-        P(o, "Przepustka").SetAsBoolean(k->Przepustka);
-        P(o, "Zakonczona").SetAsBoolean(k->Zakonczona);
-        P(o, "Status").SetAsInteger(k->Status);
-        P(o, "Rozliczone").SetAsBoolean(k->Rozliczone);
-        P(o, "DoZapisu").SetAsBoolean(false);
+        PoleZbioru(o, "Poczatek").SetAsDateTime(Chwila(k->Poczatek));
+        PoleZbioru(o, "Koniec").SetAsDateTime(Chwila(k->Koniec));
+        PoleZbioru(o, "Przepustka").SetAsBoolean(k->Przepustka);
+        PoleZbioru(o, "Zakonczona").SetAsBoolean(k->Zakonczona);
+        PoleZbioru(o, "Status").SetAsInteger(k->Status);
+        PoleZbioru(o, "Rozliczone").SetAsBoolean(k->Rozliczone);
+        PoleZbioru(o, "DoZapisu").SetAsBoolean(false);
         if (!k->Blad.isEmpty())
-            P(o, "Blad").SetAsString(k->Blad);
+            PoleZbioru(o, "Blad").SetAsString(k->Blad);
         if (k->Swiadczenie > 0) {
-            P(o, "Swiadczenie").SetAsInteger(k->Swiadczenie);
-            P(o, "NazwaSwiadczenia").SetAsString(k->Nazwa);
-            P(o, "PoczatekSwiadczenia").SetAsDateTime(k->PoczatekSw);
-            P(o, "KoniecSwiadczenia").SetAsDateTime(k->KoniecSw);
-            P(o, "DniSwiadczenia").SetAsInteger(k->DniSw);
-            P(o, "Punkty").SetAsFloat(k->Punkty);
+            PoleZbioru(o, "Swiadczenie").SetAsInteger(k->Swiadczenie);
+            PoleZbioru(o, "NazwaSwiadczenia").SetAsString(k->Nazwa);
+            PoleZbioru(o, "PoczatekSwiadczenia").SetAsDateTime(k->PoczatekSw);
+            PoleZbioru(o, "KoniecSwiadczenia").SetAsDateTime(k->KoniecSw);
+            PoleZbioru(o, "DniSwiadczenia").SetAsInteger(k->DniSw);
+            PoleZbioru(o, "Punkty").SetAsFloat(k->Punkty);
         }
         o.Post();
     }
@@ -533,18 +531,18 @@ bool TdlgRozliczanieOsobodni::PobierzSwiadczenieOkresu(const TWybraneSwiadczenie
         return false;
     KvnDataSet& d = *m_okresy;
     DoEdycji(d);
-    const int dni = P(d, "Dni").AsInteger();
-    P(d, "Swiadczenie").SetAsInteger(w.Swiadczenie);
-    P(d, "NazwaSwiadczenia").SetAsString(w.Nazwa);
-    P(d, "UMOWA").SetAsInteger(w.Umowa);
-    P(d, "KLUCZPRODUKTU").SetAsInteger(w.Produkt);
-    P(d, "WYROZNIK").SetAsInteger(w.Wyroznik);
-    P(d, "SCHEM_KROTN").SetAsString(w.SchemKrotn);
-    P(d, "PunktySwiadczenia").SetAsFloat(w.Punkty);
-    P(d, "Punkty").SetAsFloat(w.Punkty * dni);
-    P(d, "PoczatekSwiadczenia").SetAsDateTime(P(d, "Poczatek").AsDateTime());
-    P(d, "KoniecSwiadczenia").SetAsDateTime(P(d, "Koniec").AsDateTime());
-    P(d, "DniSwiadczenia").SetAsInteger(dni);
+    const int dni = PoleZbioru(d, "Dni").AsInteger();
+    PoleZbioru(d, "Swiadczenie").SetAsInteger(w.Swiadczenie);
+    PoleZbioru(d, "NazwaSwiadczenia").SetAsString(w.Nazwa);
+    PoleZbioru(d, "UMOWA").SetAsInteger(w.Umowa);
+    PoleZbioru(d, "KLUCZPRODUKTU").SetAsInteger(w.Produkt);
+    PoleZbioru(d, "WYROZNIK").SetAsInteger(w.Wyroznik);
+    PoleZbioru(d, "SCHEM_KROTN").SetAsString(w.SchemKrotn);
+    PoleZbioru(d, "PunktySwiadczenia").SetAsFloat(w.Punkty);
+    PoleZbioru(d, "Punkty").SetAsFloat(w.Punkty * dni);
+    PoleZbioru(d, "PoczatekSwiadczenia").SetAsDateTime(PoleZbioru(d, "Poczatek").AsDateTime());
+    PoleZbioru(d, "KoniecSwiadczenia").SetAsDateTime(PoleZbioru(d, "Koniec").AsDateTime());
+    PoleZbioru(d, "DniSwiadczenia").SetAsInteger(dni);
     return true;
 }
 
@@ -577,15 +575,15 @@ void TdlgRozliczanieOsobodni::Wypelnij() {
     int zaplanowane = 0;
     int pominiete = 0;
     for (o.First(); !o.Eof(); o.Next()) {
-        if (P(o, "Rozliczone").AsBoolean() || P(o, "DoZapisu").AsBoolean())
+        if (PoleZbioru(o, "Rozliczone").AsBoolean() || PoleZbioru(o, "DoZapisu").AsBoolean())
             continue;
-        int rola = P(o, "Status").AsInteger() == 0 ? 1 : 2;
-        if (dlugie && P(o, "DlugiPobyt").AsBoolean())
+        int rola = PoleZbioru(o, "Status").AsInteger() == 0 ? 1 : 2;
+        if (dlugie && PoleZbioru(o, "DlugiPobyt").AsBoolean())
             rola += 2;
         const auto wiersz = role.find(QString::number(rola));
         if (wiersz != role.end() && PobierzSwiadczenieOkresu(wiersz->second)) {
-            P(o, "DoZapisu").SetAsBoolean(true);
-            FDoRozliczenia += P(o, "Punkty").AsFloat();
+            PoleZbioru(o, "DoZapisu").SetAsBoolean(true);
+            FDoRozliczenia += PoleZbioru(o, "Punkty").AsFloat();
             o.Post();
             ++zaplanowane;
             PokazDoRozliczenia();
@@ -604,16 +602,16 @@ void TdlgRozliczanieOsobodni::Wypelnij() {
 
 void TdlgRozliczanieOsobodni::DoZapisuClick(bool AZaznaczone) {
     TKvnClientDataSet& o = *m_okresy;
-    if (!m_przygotowany || FPodczasOdczytu || !MaWiersz(&o) || P(o, "Rozliczone").AsBoolean()) {
+    if (!m_przygotowany || FPodczasOdczytu || !MaWiersz(&o) || PoleZbioru(o, "Rozliczone").AsBoolean()) {
         UstawDoZapisu();
         return;
     }
-    const bool bylo = P(o, "DoZapisu").AsBoolean();
+    const bool bylo = PoleZbioru(o, "DoZapisu").AsBoolean();
     if (AZaznaczone && !bylo) {
         const TVarRecsArray args = {QChar(u'O'),
                                     FZaklad,
                                     FNazwaZakladu,
-                                    int(KvnDays::FromDate(P(o, "Koniec").AsDateTime().date())),
+                                    int(KvnDays::FromDate(PoleZbioru(o, "Koniec").AsDateTime().date())),
                                     QString(),
                                     false,
                                     Tekst(o, "OpisStatusu")};
@@ -622,8 +620,8 @@ void TdlgRozliczanieOsobodni::DoZapisuClick(bool AZaznaczone) {
                                                 : TskSwiadczenia::Wybierz(this, args, wybrane);
         if (wybrano) {
             if (PobierzSwiadczenieOkresu(wybrane)) {
-                P(o, "DoZapisu").SetAsBoolean(true);
-                FDoRozliczenia += P(o, "Punkty").AsFloat();
+                PoleZbioru(o, "DoZapisu").SetAsBoolean(true);
+                FDoRozliczenia += PoleZbioru(o, "Punkty").AsFloat();
                 o.Post();
             } else {
                 ShowMsg(QStringLiteral("Wybrane świadczenie nie dotyczy osobodni"));
@@ -631,12 +629,12 @@ void TdlgRozliczanieOsobodni::DoZapisuClick(bool AZaznaczone) {
         }
     } else if (!AZaznaczone && bylo) {
         DoEdycji(o);
-        FDoRozliczenia -= P(o, "Punkty").AsFloat();
+        FDoRozliczenia -= PoleZbioru(o, "Punkty").AsFloat();
         for (const char* pole :
              {"Swiadczenie", "NazwaSwiadczenia", "PoczatekSwiadczenia", "KoniecSwiadczenia", "DniSwiadczenia",
               "UMOWA", "KLUCZPRODUKTU", "WYROZNIK", "SCHEM_KROTN", "Punkty", "PunktySwiadczenia"})
-            P(o, pole).Clear();
-        P(o, "DoZapisu").SetAsBoolean(false);
+            PoleZbioru(o, pole).Clear();
+        PoleZbioru(o, "DoZapisu").SetAsBoolean(false);
         o.Post();
     }
     PokazDoRozliczenia();
@@ -652,8 +650,8 @@ void TdlgRozliczanieOsobodni::UstawDoZapisu() {
     m_ustawianie = true;
     const KvnDataSet* o = m_okresy.get();
     const bool jest = MaWiersz(o);
-    m_doZapisu->setChecked(jest && P(*m_okresy, "DoZapisu").AsBoolean());
-    m_doZapisu->setEnabled(jest && !P(*m_okresy, "Rozliczone").AsBoolean());
+    m_doZapisu->setChecked(jest && PoleZbioru(*m_okresy, "DoZapisu").AsBoolean());
+    m_doZapisu->setEnabled(jest && !PoleZbioru(*m_okresy, "Rozliczone").AsBoolean());
     m_ustawianie = false;
 }
 
@@ -665,13 +663,14 @@ void TdlgRozliczanieOsobodni::ZapiszSwiadczenia() {
     TKvnClientDataSet& o = *m_okresy;
     try {
         for (o.First(); !o.Eof(); o.Next()) {
-            if (!P(o, "DoZapisu").AsBoolean())
+            if (!PoleZbioru(o, "DoZapisu").AsBoolean())
                 continue;
             dm.SwiadczeniaPacjentaUtworz(
-                *FobjSzpitala, P(o, "Swiadczenie").AsInteger(), P(o, "UMOWA").AsInteger(),
-                P(o, "KLUCZPRODUKTU").AsInteger(), P(o, "WYROZNIK").AsInteger(),
-                P(o, "PunktySwiadczenia").AsFloat(), QString(), Tekst(o, "SCHEM_KROTN"),
-                P(o, "PoczatekSwiadczenia").AsDateTime(), P(o, "KoniecSwiadczenia").AsDateTime(), QString());
+                *FobjSzpitala, PoleZbioru(o, "Swiadczenie").AsInteger(), PoleZbioru(o, "UMOWA").AsInteger(),
+                PoleZbioru(o, "KLUCZPRODUKTU").AsInteger(), PoleZbioru(o, "WYROZNIK").AsInteger(),
+                PoleZbioru(o, "PunktySwiadczenia").AsFloat(), QString(), Tekst(o, "SCHEM_KROTN"),
+                PoleZbioru(o, "PoczatekSwiadczenia").AsDateTime(),
+                PoleZbioru(o, "KoniecSwiadczenia").AsDateTime(), QString());
             dm.SwiadczeniaZapisz(true);
             ++FZapisano;
         }
