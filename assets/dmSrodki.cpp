@@ -28,11 +28,8 @@
 
 namespace srodki {
 
-KvnField& P(KvnDataSet& d, const QString& name) {
-    return d.FieldByName(name);
-}
 void UstawKwote(KvnDataSet& d, const QString& name, double value) {
-    P(d, name).SetAsFloat(KvnCurrency::FromDouble(RoundValue(value, 2)).ToDouble());
+    PoleZbioru(d, name).SetAsFloat(KvnCurrency::FromDouble(RoundValue(value, 2)).ToDouble());
 }
 void UstawJesliJest(KvnDataSet& d, const QString& name, const QVariant& value) {
     if (KvnField* f = d.FindField(name))
@@ -44,7 +41,7 @@ double R2(double value) {
 
 void UstawProcenty(KvnDataSet& d, const TSumySrodka& sumy, int miejsca) {
     TKvnParamList dane;
-    dane.SetParamText(P(d, QStringLiteral("DANE")).AsString());
+    dane.SetParamText(PoleZbioru(d, QStringLiteral("DANE")).AsString());
     const double w = R2(sumy[QStringLiteral("Wart_ogolem")]);
     if (w <= 0) {
         UstawJesliJest(d, QStringLiteral("Proc_reszta"), 100.0);
@@ -322,28 +319,32 @@ void TdmSrodki::UstawZdarzeniaSrodkow() {
     m_srodki->BeforePost = [this](KvnDataSet& d) { SrodkiTrwalePrzedZapisem(d); };
     m_srodki->BeforeDelete = [this](KvnDataSet& d) { SrodkiTrwalePrzedUsunieciem(d); };
     m_srodki->AfterOpen = [this](KvnDataSet& d) {
-        P(d, QStringLiteral("AMORTYZACJA")).OnChange = [this, &d](KvnField&) {
+        PoleZbioru(d, QStringLiteral("AMORTYZACJA")).OnChange = [this, &d](KvnField&) {
             if (d.State() == KvnDataSetState::Insert &&
                 TekstJesliJest(d, QStringLiteral("AMORTYZACJA1")).isEmpty())
-                P(d, QStringLiteral("AMORTYZACJA1"))
+                PoleZbioru(d, QStringLiteral("AMORTYZACJA1"))
                     .SetAsString(TekstJesliJest(d, QStringLiteral("AMORTYZACJA")));
             if (TekstJesliJest(d, QStringLiteral("AMORTYZACJA")) == u"L")
-                P(d, QStringLiteral("PRZYSPIESZENIE")).SetAsFloat(1);
+                PoleZbioru(d, QStringLiteral("PRZYSPIESZENIE")).SetAsFloat(1);
         };
-        P(d, QStringLiteral("AMORTYZACJA1")).OnChange = [&d](KvnField&) {
+        PoleZbioru(d, QStringLiteral("AMORTYZACJA1")).OnChange = [&d](KvnField&) {
             if (TekstJesliJest(d, QStringLiteral("AMORTYZACJA1")) == u"L")
-                P(d, QStringLiteral("PRZYSPIESZENIE1")).SetAsFloat(1);
+                PoleZbioru(d, QStringLiteral("PRZYSPIESZENIE1")).SetAsFloat(1);
         };
-        P(d, QStringLiteral("KSIEGOWOSC")).OnChange = [this](KvnField&) { SrodkiTrwaleZmianaKsiegowosci(); };
+        PoleZbioru(d, QStringLiteral("KSIEGOWOSC")).OnChange = [this](KvnField&) {
+            SrodkiTrwaleZmianaKsiegowosci();
+        };
     };
     m_indeks->BeforePost = [](KvnDataSet& d) {
-        if (P(d, QStringLiteral("SYMBOL")).IsNull())
-            P(d, QStringLiteral("SYMBOL")).SetAsString(QString());
+        if (PoleZbioru(d, QStringLiteral("SYMBOL")).IsNull())
+            PoleZbioru(d, QStringLiteral("SYMBOL")).SetAsString(QString());
         if (TekstJesliJest(d, QStringLiteral("GRUPA")).isEmpty())
-            P(d, QStringLiteral("GRUPA")).SetAsString(QStringLiteral(" "));
+            PoleZbioru(d, QStringLiteral("GRUPA")).SetAsString(QStringLiteral(" "));
     };
     m_indeks->AfterOpen = [](KvnDataSet& d) {
-        P(d, QStringLiteral("GRUPA")).OnChange = [&d](KvnField&) { P(d, QStringLiteral("SWW")).Clear(); };
+        PoleZbioru(d, QStringLiteral("GRUPA")).OnChange = [&d](KvnField&) {
+            PoleZbioru(d, QStringLiteral("SWW")).Clear();
+        };
     };
 }
 
@@ -359,12 +360,12 @@ void TdmSrodki::SrodkiTrwaleZmianaKsiegowosci() {
             flagi[i] = i == 2 ? QStringLiteral("L") : QStringLiteral("N");
     const char* pola[6] = {"CENNOSC", "BILANSOWY", "AMORTYZACJA", "CENNOSC1", "BILANSOWY1", "AMORTYZACJA1"};
     for (int i = 0; i < 6; ++i)
-        P(d, QString::fromLatin1(pola[i])).SetAsString(flagi[i]);
+        PoleZbioru(d, QString::fromLatin1(pola[i])).SetAsString(flagi[i]);
     OtworzIndeks();
     if (m_indeks->Active()) {
         DoEdycji(*m_indeks);
-        P(*m_indeks, QStringLiteral("GRUPA")).SetAsString(QStringLiteral(" "));
-        P(*m_indeks, QStringLiteral("SWW")).Clear();
+        PoleZbioru(*m_indeks, QStringLiteral("GRUPA")).SetAsString(QStringLiteral(" "));
+        PoleZbioru(*m_indeks, QStringLiteral("SWW")).Clear();
     }
 }
 
@@ -373,7 +374,7 @@ void TdmSrodki::SrodkiTrwalePrzedZapisem(KvnDataSet& d) {
          {"ILOSC", "STAWKA", "PRZYSPIESZENIE", "WART_POCZ", "WART_POCZ_ROKU", "WART_BO", "WART_BIEZACA",
           "AMORT_BO", "AMORT_BIEZACA", "STAWKA1", "PRZYSPIESZENIE1", "WART_POCZ1", "WART_POCZ_ROKU1",
           "WART_BO1", "WART_BIEZACA1", "AMORT_BO1", "AMORT_BIEZACA1"}) {
-        KvnField& f = P(d, QString::fromLatin1(pole));
+        KvnField& f = PoleZbioru(d, QString::fromLatin1(pole));
         if (f.IsNull())
             f.SetAsInteger(0);
     }
@@ -381,9 +382,9 @@ void TdmSrodki::SrodkiTrwalePrzedZapisem(KvnDataSet& d) {
     for (const QString& s : {QString(), QStringLiteral("1")}) {
         if (TekstJesliJest(d, QStringLiteral("SEZONOWY") + s) != u"C")
             continue;
-        P(d, QStringLiteral("POCZ_SEZONU") + s).Clear();
+        PoleZbioru(d, QStringLiteral("POCZ_SEZONU") + s).Clear();
         if (!rozliczenie)
-            P(d, QStringLiteral("DLUGOSC_SEZONU") + s).Clear();
+            PoleZbioru(d, QStringLiteral("DLUGOSC_SEZONU") + s).Clear();
     }
 }
 
@@ -594,33 +595,34 @@ void TdmSrodki::SrodkiAppend(bool AWyposazenie, KvnDataSet* ADokument, int AZest
     KvnDataSet& s = *m_srodki;
     KvnDataSet& i = *m_indeks;
     s.Append();
-    P(s, QStringLiteral("KLUCZ")).SetAsInteger(klucz);
-    P(s, QStringLiteral("SRODEK")).SetAsInteger(indeks);
+    PoleZbioru(s, QStringLiteral("KLUCZ")).SetAsInteger(klucz);
+    PoleZbioru(s, QStringLiteral("SRODEK")).SetAsInteger(indeks);
     i.Append();
-    P(i, QStringLiteral("KLUCZ")).SetAsInteger(indeks);
-    P(i, QStringLiteral("TYP")).SetAsString(QStringLiteral("S"));
-    P(i, QStringLiteral("JM")).SetAsString(QStringLiteral("Min"));
+    PoleZbioru(i, QStringLiteral("KLUCZ")).SetAsInteger(indeks);
+    PoleZbioru(i, QStringLiteral("TYP")).SetAsString(QStringLiteral("S"));
+    PoleZbioru(i, QStringLiteral("JM")).SetAsString(QStringLiteral("Min"));
     for (const char* pole : {"STAN", "SEZONOWY", "SEZONOWY1"})
-        P(s, QString::fromLatin1(pole)).SetAsString(QStringLiteral("C"));
-    P(s, QStringLiteral("KSIEGOWOSC")).SetAsString(AWyposazenie ? QStringLiteral("2") : QStringLiteral("0"));
+        PoleZbioru(s, QString::fromLatin1(pole)).SetAsString(QStringLiteral("C"));
+    PoleZbioru(s, QStringLiteral("KSIEGOWOSC"))
+        .SetAsString(AWyposazenie ? QStringLiteral("2") : QStringLiteral("0"));
     if (ADokument) {
         if (const int z = LiczbaJesliJest(*ADokument, QStringLiteral("ZAKLAD")); z > 0)
-            P(s, QStringLiteral("ZAKLAD")).SetAsInteger(z);
+            PoleZbioru(s, QStringLiteral("ZAKLAD")).SetAsInteger(z);
         if (const int f = LiczbaJesliJest(*ADokument, QStringLiteral("FIRMA")); f > 0)
-            P(s, QStringLiteral("DOSTAWCA")).SetAsInteger(f);
-        const QDateTime data = P(*ADokument, QStringLiteral("DATA_WYST")).AsDateTime();
-        P(s, QStringLiteral("DATA_ZAK")).SetAsDateTime(data);
-        P(s, QStringLiteral("DATA_P_UZYTK")).SetAsDateTime(data);
+            PoleZbioru(s, QStringLiteral("DOSTAWCA")).SetAsInteger(f);
+        const QDateTime data = PoleZbioru(*ADokument, QStringLiteral("DATA_WYST")).AsDateTime();
+        PoleZbioru(s, QStringLiteral("DATA_ZAK")).SetAsDateTime(data);
+        PoleZbioru(s, QStringLiteral("DATA_P_UZYTK")).SetAsDateTime(data);
     } else {
         const QDateTime dzis = KvnClock::Instance().Now().date().startOfDay();
-        P(s, QStringLiteral("DATA_ZAK")).SetAsDateTime(dzis);
-        P(s, QStringLiteral("DATA_P_UZYTK")).SetAsDateTime(dzis);
+        PoleZbioru(s, QStringLiteral("DATA_ZAK")).SetAsDateTime(dzis);
+        PoleZbioru(s, QStringLiteral("DATA_P_UZYTK")).SetAsDateTime(dzis);
     }
     if (AZestaw <= 0)
         return;
     TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
-    P(s, QStringLiteral("ZESTAW")).SetAsInteger(AZestaw);
-    P(s, QStringLiteral("ILOSC")).SetAsInteger(1);
+    PoleZbioru(s, QStringLiteral("ZESTAW")).SetAsInteger(AZestaw);
+    PoleZbioru(s, QStringLiteral("ILOSC")).SetAsInteger(1);
     if (!baza.IsRecord(
             q,
             {QStringLiteral("SELECT S.Nr_inwent, S.Ksiegowosc, S.Odpowiedzialny, S.Podzial, S.Polozenie,"),
@@ -629,17 +631,19 @@ void TdmSrodki::SrodkiAppend(bool AWyposazenie, KvnDataSet* ADokument, int AZest
                  "FROM SrodkiTrwale S LEFT JOIN Indeks I ON I.Klucz = S.Srodek WHERE S.Klucz = :k")},
             {AZestaw}))
         return;
-    P(s, QStringLiteral("NR_INWENT")).SetAsString(Tekst(q, "NR_INWENT"));
-    P(s, QStringLiteral("KSIEGOWOSC")).SetAsString(Tekst(q, "KSIEGOWOSC"));
-    P(i, QStringLiteral("GRUPA")).SetAsString(Tekst(q, "GRUPA"));
-    P(i, QStringLiteral("SWW")).SetAsString(Tekst(q, "SWW"));
+    PoleZbioru(s, QStringLiteral("NR_INWENT")).SetAsString(Tekst(q, "NR_INWENT"));
+    PoleZbioru(s, QStringLiteral("KSIEGOWOSC")).SetAsString(Tekst(q, "KSIEGOWOSC"));
+    PoleZbioru(i, QStringLiteral("GRUPA")).SetAsString(Tekst(q, "GRUPA"));
+    PoleZbioru(i, QStringLiteral("SWW")).SetAsString(Tekst(q, "SWW"));
     if (const int o = q.FieldByName(QStringLiteral("ODPOWIEDZIALNY")).AsInteger(); o > 0)
-        P(s, QStringLiteral("ODPOWIEDZIALNY")).SetAsInteger(o);
-    P(s, QStringLiteral("PODZIAL")).SetAsString(Tekst(q, "PODZIAL"));
-    P(s, QStringLiteral("POLOZENIE")).SetAsString(Tekst(q, "POLOZENIE"));
-    P(s, QStringLiteral("ROK_PRODUKCJI")).SetAsVariant(WartoscKolumny(q, QStringLiteral("ROK_PRODUKCJI")));
-    P(s, QStringLiteral("DATA_ZAK")).SetAsVariant(WartoscKolumny(q, QStringLiteral("DATA_ZAK")));
-    P(s, QStringLiteral("DATA_P_UZYTK")).SetAsVariant(WartoscKolumny(q, QStringLiteral("DATA_P_UZYTK")));
+        PoleZbioru(s, QStringLiteral("ODPOWIEDZIALNY")).SetAsInteger(o);
+    PoleZbioru(s, QStringLiteral("PODZIAL")).SetAsString(Tekst(q, "PODZIAL"));
+    PoleZbioru(s, QStringLiteral("POLOZENIE")).SetAsString(Tekst(q, "POLOZENIE"));
+    PoleZbioru(s, QStringLiteral("ROK_PRODUKCJI"))
+        .SetAsVariant(WartoscKolumny(q, QStringLiteral("ROK_PRODUKCJI")));
+    PoleZbioru(s, QStringLiteral("DATA_ZAK")).SetAsVariant(WartoscKolumny(q, QStringLiteral("DATA_ZAK")));
+    PoleZbioru(s, QStringLiteral("DATA_P_UZYTK"))
+        .SetAsVariant(WartoscKolumny(q, QStringLiteral("DATA_P_UZYTK")));
 }
 
 void TdmSrodki::TestPlanu(const QString& s, const QString& opis) {
@@ -721,7 +725,7 @@ void TdmSrodki::SrodkiZapisz() {
     // The asset and its set, before and after an edit, are read anew; so are the assets of an
     // index entry whose name may change.
     const auto przed = [this](const char* pole) {
-        return P(*m_srodki, QString::fromLatin1(pole)).OldValue().toInt();
+        return PoleZbioru(*m_srodki, QString::fromLatin1(pole)).OldValue().toInt();
     };
     const auto zapisywany = [](const KvnDataSet& d) {
         return d.Active() && (Edytowany(d) || d.ChangeCount() > 0);
@@ -784,8 +788,8 @@ void TdmSrodki::UzgodnijNumerKsiegowy() {
     if (TekstJesliJest(h, QStringLiteral("NR_DOKUM")) == nr)
         return;
     if (Edytowany(h))
-        return P(h, QStringLiteral("NR_DOKUM")).SetAsString(nr);
+        return PoleZbioru(h, QStringLiteral("NR_DOKUM")).SetAsString(nr);
     h.Edit();
-    P(h, QStringLiteral("NR_DOKUM")).SetAsString(nr);
+    PoleZbioru(h, QStringLiteral("NR_DOKUM")).SetAsString(nr);
     m_dk->DokumentyZapisz();
 }

@@ -565,7 +565,7 @@ TSumySrodka TdmSrodki::SumySrodka(const KvnDataSet& ds, TTabelaSrodka* dsAmo) {
             }
         }
     }
-    const QDateTime zakup = P(const_cast<KvnDataSet&>(ds), QStringLiteral("DATA_ZAK")).AsDateTime();
+    const QDateTime zakup = PoleZbioru(ds, QStringLiteral("DATA_ZAK")).AsDateTime();
     const bool sprzedRoku = zakup.isValid() && QDate(Y, 1, 1).startOfDay() > zakup;
     auto& v = wynik.Wartosci;
     for (int p = 0; p < 2; ++p) {
@@ -627,9 +627,9 @@ double TdmSrodki::AmortyzacjaSrodka(int s, int rok, int miesiac, double biezaca,
     const QDate L = PeriodLastDay(rok, miesiac);
     const bool liczenie =
         UstawienieDefinicji(QStringLiteral("Amortyzacja"), QStringLiteral("Liczenie") + b) == u"T";
-    QDateTime start = P(const_cast<KvnDataSet&>(d), QStringLiteral("DATA_ZAK")).AsDateTime();
+    QDateTime start = PoleZbioru(d, QStringLiteral("DATA_ZAK")).AsDateTime();
     if (b == u"1") {
-        const QDateTime uzytek = P(const_cast<KvnDataSet&>(d), QStringLiteral("DATA_P_UZYTK")).AsDateTime();
+        const QDateTime uzytek = PoleZbioru(d, QStringLiteral("DATA_P_UZYTK")).AsDateTime();
         if (uzytek.isValid() && uzytek.date().year() > 1900)
             start = uzytek;
     }
@@ -730,10 +730,10 @@ void TdmSrodki::AmortyzacjaPozycji() {
     const int mc = LiczbaJesliJest(*m_dokumenty, QStringLiteral("MIESIAC"));
     const double a = AmortyzacjaSrodka(srodek, rok, mc,
                                        LiczbaRzeczywistaJesliJest(l, QStringLiteral("APRZYCHOD")), QString());
-    P(l, QStringLiteral("APRZYCHOD")).SetAsFloat(a);
+    PoleZbioru(l, QStringLiteral("APRZYCHOD")).SetAsFloat(a);
     const double a1 = AmortyzacjaSrodka(
         srodek, rok, mc, LiczbaRzeczywistaJesliJest(l, QStringLiteral("APRZYCHOD1")), QStringLiteral("1"));
-    P(l, QStringLiteral("APRZYCHOD1")).SetAsFloat(a1);
+    PoleZbioru(l, QStringLiteral("APRZYCHOD1")).SetAsFloat(a1);
     const KvnDataSet& s = *m_srodki;
     double kup = R2(LiczbaRzeczywistaJesliJest(s, QStringLiteral("Proc_kup")) * a / 100);
     double nkup = R2(LiczbaRzeczywistaJesliJest(s, QStringLiteral("Proc_nkup")) * a / 100);
@@ -748,9 +748,9 @@ void TdmSrodki::AmortyzacjaPozycji() {
         else
             nkup8 = R2(nkup8 + D);
     }
-    P(l, QStringLiteral("AKUP")).SetAsFloat(kup);
-    P(l, QStringLiteral("ANKUP")).SetAsFloat(nkup);
-    P(l, QStringLiteral("ANKUP8")).SetAsFloat(nkup8);
+    PoleZbioru(l, QStringLiteral("AKUP")).SetAsFloat(kup);
+    PoleZbioru(l, QStringLiteral("ANKUP")).SetAsFloat(nkup);
+    PoleZbioru(l, QStringLiteral("ANKUP8")).SetAsFloat(nkup8);
 }
 
 // --- A line's changes into its asset ---------------------------------------------------------------------
@@ -781,22 +781,22 @@ void TdmSrodki::DoSrodka(const TZmianaSrodka& z, const QString& b) {
     const QString k = TekstJesliJest(l, QStringLiteral("TYP_NALICZENIA"));
     const bool podatkowy = b.isEmpty();
     const auto dodaj = [&s, &b](const char* pole, double w) {
-        KvnField& f = P(s, Pole(pole, b));
+        KvnField& f = PoleZbioru(s, Pole(pole, b));
         f.SetAsFloat(f.AsFloat() + w);
     };
     const auto dodajIlosc = [](KvnDataSet& d, int ile) {
-        KvnField& f = P(d, QStringLiteral("ILOSC"));
+        KvnField& f = PoleZbioru(d, QStringLiteral("ILOSC"));
         f.SetAsInteger(f.AsInteger() + ile);
     };
     const auto kwotaDodaj = [](KvnDataSet& d, const char* pole, double w) {
-        KvnField& f = P(d, QString::fromLatin1(pole));
+        KvnField& f = PoleZbioru(d, QString::fromLatin1(pole));
         f.SetAsFloat(KvnCurrency::FromDouble(R2(f.AsFloat() + w)).ToDouble());
     };
     const auto stan = [](KvnDataSet& d) {
         if (LiczbaJesliJest(d, QStringLiteral("ILOSC")) == 0)
-            P(d, QStringLiteral("STAN")).SetAsString(QStringLiteral("L"));
+            PoleZbioru(d, QStringLiteral("STAN")).SetAsString(QStringLiteral("L"));
         else if (TekstJesliJest(d, QStringLiteral("STAN")) == u"L")
-            P(d, QStringLiteral("STAN")).SetAsString(QStringLiteral("C"));
+            PoleZbioru(d, QStringLiteral("STAN")).SetAsString(QStringLiteral("C"));
     };
     const bool wyposazenie = TekstJesliJest(s, QStringLiteral("KSIEGOWOSC")) == u"2";
     if (k == u"P") {
@@ -818,9 +818,9 @@ void TdmSrodki::DoSrodka(const TZmianaSrodka& z, const QString& b) {
         if (podatkowy)
             dodajIlosc(s, -z.ilosc);
         if (z.kasowanie)
-            P(s, QStringLiteral("STAN")).SetAsString(QStringLiteral("C"));
+            PoleZbioru(s, QStringLiteral("STAN")).SetAsString(QStringLiteral("C"));
         else if (LiczbaJesliJest(s, QStringLiteral("ILOSC")) == 0)
-            P(s, QStringLiteral("STAN")).SetAsString(QStringLiteral("L"));
+            PoleZbioru(s, QStringLiteral("STAN")).SetAsString(QStringLiteral("L"));
     } else if (k == u"-" && wyposazenie && podatkowy && !z.kasowanie) {
         KvnDataSet& t = *m_srodekPrzeniesiony;
         const int cel = LiczbaJesliJest(l, QStringLiteral("SRODEKPRZENIESIONY"));
@@ -842,8 +842,9 @@ void TdmSrodki::DoSrodka(const TZmianaSrodka& z, const QString& b) {
         }
         const bool jest = MaWiersz(t) && !t.Eof();
         if (LiczbaJesliJest(s, QStringLiteral("ILOSC")) == z.ilosc && !jest) {
-            P(s, QStringLiteral("ZAKLAD")).SetAsInteger(LiczbaJesliJest(dok, QStringLiteral("ZAKLAD")));
-            P(s, QStringLiteral("POLOZENIE")).SetAsString(polozenie);
+            PoleZbioru(s, QStringLiteral("ZAKLAD"))
+                .SetAsInteger(LiczbaJesliJest(dok, QStringLiteral("ZAKLAD")));
+            PoleZbioru(s, QStringLiteral("POLOZENIE")).SetAsString(polozenie);
         } else {
             if (jest) {
                 t.Edit();
@@ -852,17 +853,20 @@ void TdmSrodki::DoSrodka(const TZmianaSrodka& z, const QString& b) {
                 if (!t.Active())
                     OtworzPrzeniesiony(klucz);
                 t.Append();
-                P(t, QStringLiteral("KLUCZ")).SetAsInteger(klucz);
-                P(t, QStringLiteral("SRODEK")).SetAsInteger(LiczbaJesliJest(s, QStringLiteral("SRODEK")));
-                P(t, QStringLiteral("ZAKLAD")).SetAsInteger(LiczbaJesliJest(dok, QStringLiteral("ZAKLAD")));
+                PoleZbioru(t, QStringLiteral("KLUCZ")).SetAsInteger(klucz);
+                PoleZbioru(t, QStringLiteral("SRODEK"))
+                    .SetAsInteger(LiczbaJesliJest(s, QStringLiteral("SRODEK")));
+                PoleZbioru(t, QStringLiteral("ZAKLAD"))
+                    .SetAsInteger(LiczbaJesliJest(dok, QStringLiteral("ZAKLAD")));
                 for (const char* pole : {"NR_INWENT", "NR_FABRYCZNY", "ROK_PRODUKCJI", "PODZIAL",
                                          "KSIEGOWOSC", "POLOZENIE", "STAN", "AMORTYZACJA", "BILANSOWY",
                                          "CENNOSC", "SEZONOWY", "POCZ_SEZONU", "DLUGOSC_SEZONU", "DATA_ZAK"})
-                    P(t, QString::fromLatin1(pole)).SetAsVariant(P(s, QString::fromLatin1(pole)).AsVariant());
+                    PoleZbioru(t, QString::fromLatin1(pole))
+                        .SetAsVariant(PoleZbioru(s, QString::fromLatin1(pole)).AsVariant());
                 if (const int dostawca = LiczbaJesliJest(s, QStringLiteral("DOSTAWCA")); dostawca > 0)
-                    P(t, QStringLiteral("DOSTAWCA")).SetAsInteger(dostawca);
+                    PoleZbioru(t, QStringLiteral("DOSTAWCA")).SetAsInteger(dostawca);
                 for (const char* pole : {"WART_BIEZACA", "AMORT_BIEZACA", "ILOSC"})
-                    P(t, QString::fromLatin1(pole)).SetAsInteger(0);
+                    PoleZbioru(t, QString::fromLatin1(pole)).SetAsInteger(0);
             }
             kwotaDodaj(s, "WART_BIEZACA", -z.wr);
             kwotaDodaj(s, "AMORT_BIEZACA", -z.ar);
@@ -870,19 +874,21 @@ void TdmSrodki::DoSrodka(const TZmianaSrodka& z, const QString& b) {
             kwotaDodaj(t, "WART_BIEZACA", z.wr);
             kwotaDodaj(t, "AMORT_BIEZACA", z.ar);
             dodajIlosc(t, z.ilosc);
-            P(t, QStringLiteral("POLOZENIE")).SetAsString(polozenie);
+            PoleZbioru(t, QStringLiteral("POLOZENIE")).SetAsString(polozenie);
             stan(t);
             ZapomnijSrodki({LiczbaJesliJest(t, QStringLiteral("KLUCZ"))});
             KvnRegisterDataSet(this, *m_srodekPrzeniesiony).Save();
-            P(l, QStringLiteral("SRODEKPRZENIESIONY"))
+            PoleZbioru(l, QStringLiteral("SRODEKPRZENIESIONY"))
                 .SetAsInteger(LiczbaJesliJest(t, QStringLiteral("KLUCZ")));
         }
         m_srodekPrzeniesiony->Close();
         stan(s);
     } else if (k == u"-" && wyposazenie && podatkowy && z.kasowanie) {
         KvnDataSet& t = *m_srodekPrzeniesiony;
-        P(s, QStringLiteral("ZAKLAD")).SetAsInteger(LiczbaJesliJest(dok, QStringLiteral("ZAKLAD_POCH")));
-        P(s, QStringLiteral("POLOZENIE")).SetAsString(TekstJesliJest(l, QStringLiteral("STAREPOLOZENIE")));
+        PoleZbioru(s, QStringLiteral("ZAKLAD"))
+            .SetAsInteger(LiczbaJesliJest(dok, QStringLiteral("ZAKLAD_POCH")));
+        PoleZbioru(s, QStringLiteral("POLOZENIE"))
+            .SetAsString(TekstJesliJest(l, QStringLiteral("STAREPOLOZENIE")));
         const int cel = LiczbaJesliJest(l, QStringLiteral("SRODEKPRZENIESIONY"));
         bool zostaje = false;
         if (cel > 0) {
@@ -896,7 +902,7 @@ void TdmSrodki::DoSrodka(const TZmianaSrodka& z, const QString& b) {
                 kwotaDodaj(t, "AMORT_BIEZACA", z.ar);
                 dodajIlosc(t, z.ilosc);
                 if (LiczbaJesliJest(t, QStringLiteral("ILOSC")) == 0)
-                    P(t, QStringLiteral("STAN")).SetAsString(QStringLiteral("L"));
+                    PoleZbioru(t, QStringLiteral("STAN")).SetAsString(QStringLiteral("L"));
                 ZapomnijSrodki({cel});
                 KvnRegisterDataSet(this, *m_srodekPrzeniesiony).Save();
                 if (LiczbaJesliJest(t, QStringLiteral("ILOSC")) == 0 &&
@@ -916,7 +922,7 @@ void TdmSrodki::DoSrodka(const TZmianaSrodka& z, const QString& b) {
     if (!podatkowy)
         return;
     TKvnParamList dane;
-    dane.SetParamText(P(s, QStringLiteral("DANE")).AsString());
+    dane.SetParamText(PoleZbioru(s, QStringLiteral("DANE")).AsString());
     const struct {
         const char* sekcja;
         const char* klucz;
@@ -932,7 +938,7 @@ void TdmSrodki::DoSrodka(const TZmianaSrodka& z, const QString& b) {
         zmiana = true;
     }
     if (zmiana)
-        P(s, QStringLiteral("DANE")).SetAsString(dane.ParamText());
+        PoleZbioru(s, QStringLiteral("DANE")).SetAsString(dane.ParamText());
 }
 
 // --- The depreciation table -----------------------------------------------------------------------------

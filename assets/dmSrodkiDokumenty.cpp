@@ -106,9 +106,9 @@ void TdmSrodki::UstawZdarzeniaDokumentow() {
     d.BeforePost = [this](KvnDataSet& h) {
         for (const char* pole : {"WPRZYCHOD", "WROZCHOD", "APRZYCHOD", "AROZCHOD", "WPRZYCHOD1", "WROZCHOD1",
                                  "APRZYCHOD1", "AROZCHOD1"})
-            if (P(h, QString::fromLatin1(pole)).IsNull())
-                P(h, QString::fromLatin1(pole)).SetAsInteger(0);
-        P(h, QStringLiteral("NR_DOKUM"))
+            if (PoleZbioru(h, QString::fromLatin1(pole)).IsNull())
+                PoleZbioru(h, QString::fromLatin1(pole)).SetAsInteger(0);
+        PoleZbioru(h, QStringLiteral("NR_DOKUM"))
             .SetAsString(PadLeft(TekstJesliJest(h, QStringLiteral("NR_DOKUM")), kDlugoscNumeru, u' '));
         UzgodnijNumerKsiegowy();
     };
@@ -160,29 +160,29 @@ void TdmSrodki::DokumentySrodkowAppend(int AZaklad, bool AKorekta) {
         DokumentySrodkowOtwarcie(klucz);
     KvnDataSet& h = *m_dokumenty;
     h.Append();
-    P(h, QStringLiteral("KLUCZ")).SetAsInteger(klucz);
-    P(h, QStringLiteral("ROK")).SetAsInteger(m_rok);
-    P(h, QStringLiteral("MIESIAC")).SetAsInteger(m_miesiac);
-    P(h, QStringLiteral("TYP_NALICZENIA")).SetAsString(Typ_naliczenia);
-    P(h, QStringLiteral("TYP_DOKUM")).SetAsString(Typ_dokum);
-    P(h, QStringLiteral("TYPSRODKOW"))
+    PoleZbioru(h, QStringLiteral("KLUCZ")).SetAsInteger(klucz);
+    PoleZbioru(h, QStringLiteral("ROK")).SetAsInteger(m_rok);
+    PoleZbioru(h, QStringLiteral("MIESIAC")).SetAsInteger(m_miesiac);
+    PoleZbioru(h, QStringLiteral("TYP_NALICZENIA")).SetAsString(Typ_naliczenia);
+    PoleZbioru(h, QStringLiteral("TYP_DOKUM")).SetAsString(Typ_dokum);
+    PoleZbioru(h, QStringLiteral("TYPSRODKOW"))
         .SetAsString(CzyWyposazenie ? QStringLiteral("W") : QStringLiteral("S"));
     QDate data = KvnClock::Instance().Now().date();
     if (const QDate pierwszy = PeriodFirstDay(m_rok, m_miesiac); pierwszy > data)
         data = pierwszy;
     if (const QDate ostatni = PeriodLastDay(m_rok, m_miesiac); ostatni < data)
         data = ostatni;
-    P(h, QStringLiteral("DATA_WYST")).SetAsDateTime(data.startOfDay());
+    PoleZbioru(h, QStringLiteral("DATA_WYST")).SetAsDateTime(data.startOfDay());
     if (AZaklad > 0)
-        P(h, QStringLiteral("ZAKLAD")).SetAsInteger(AZaklad);
+        PoleZbioru(h, QStringLiteral("ZAKLAD")).SetAsInteger(AZaklad);
     if (Typ_naliczenia == u"P" && DotyczyVat()) {
         if (MaWiersz(m_dk->DokumentyKsiegowe()))
-            P(h, QStringLiteral("VATTYP"))
+            PoleZbioru(h, QStringLiteral("VATTYP"))
                 .SetAsString(TekstJesliJest(*m_dk->DokumentyKsiegowe(), QStringLiteral("VATTYP")));
-        P(h, QStringLiteral("DLAURZEDU")).SetAsString(QStringLiteral("ZP"));
+        PoleZbioru(h, QStringLiteral("DLAURZEDU")).SetAsString(QStringLiteral("ZP"));
     }
     if (AKorekta)
-        P(h, QStringLiteral("KOREKTA")).SetAsString(QStringLiteral("T"));
+        PoleZbioru(h, QStringLiteral("KOREKTA")).SetAsString(QStringLiteral("T"));
     PobierzNumerDokumentu();
 }
 
@@ -202,12 +202,12 @@ void TdmSrodki::PobierzNumerDokumentu() {
     qint64 numer = 0;
     for (; !q.Eof() && numer <= 0; q.Next())
         numer = NumerCalkowity(TekstKolumny(q, QStringLiteral("NR_DOKUM")));
-    P(h, QStringLiteral("NR_DOKUM")).SetAsString(QString::number(numer + 1));
+    PoleZbioru(h, QStringLiteral("NR_DOKUM")).SetAsString(QString::number(numer + 1));
 }
 
 void TdmSrodki::DokumentySrodkowTestuj() {
     KvnDataSet& h = *m_dokumenty;
-    const QDateTime data = P(h, QStringLiteral("DATA_WYST")).AsDateTime();
+    const QDateTime data = PoleZbioru(h, QStringLiteral("DATA_WYST")).AsDateTime();
     if (!data.isValid() || data.date().year() != LiczbaJesliJest(h, QStringLiteral("ROK")) ||
         data.date().month() != LiczbaJesliJest(h, QStringLiteral("MIESIAC")))
         throw EKvnError(QStringLiteral("Niezgodność daty z okresem ewidencyjnym"));
@@ -218,7 +218,7 @@ void TdmSrodki::DokumentySrodkowTestuj() {
         PobierzNumerDokumentu();
     if (TekstJesliJest(h, QStringLiteral("NR_DOKUM")).isEmpty())
         throw EKvnError(QStringLiteral("Brak numeru dokumentu"));
-    P(h, QStringLiteral("NR_DOKUM"))
+    PoleZbioru(h, QStringLiteral("NR_DOKUM"))
         .SetAsString(PadLeft(TekstJesliJest(h, QStringLiteral("NR_DOKUM")), kDlugoscNumeru, u' '));
     const QString kind = TekstJesliJest(h, QStringLiteral("TYP_NALICZENIA"));
     if (kind == u"-" && nowy &&
@@ -274,20 +274,20 @@ void TdmSrodki::DokumentySrodkowZapisz() {
                     PobierzNumerDokumentu();
                     const qint64 n =
                         NumerCalkowity(TekstJesliJest(*m_dokumenty, QStringLiteral("NR_DOKUM"))) - 1;
-                    P(*m_dokumenty, QStringLiteral("NR_DOKUM")).SetAsString(zapamietany);
+                    PoleZbioru(*m_dokumenty, QStringLiteral("NR_DOKUM")).SetAsString(zapamietany);
                     return n;
                 });
                 // A number typed above the counter's stays; the proposal gives way to the counter.
                 if (wpisany < numer)
-                    P(h, QStringLiteral("NR_DOKUM")).SetAsString(QString::number(numer));
+                    PoleZbioru(h, QStringLiteral("NR_DOKUM")).SetAsString(QString::number(numer));
             }
             if (TekstJesliJest(h, QStringLiteral("TYP_NALICZENIA")) == u"A")
                 DokumentySrodkowTestuj();
         } else {
             // The lines read with their document's period and date are read anew when these move.
             for (const char* pole : {"ROK", "MIESIAC", "DATA_WYST"})
-                if (P(h, QString::fromLatin1(pole)).OldValue() !=
-                    P(h, QString::fromLatin1(pole)).AsVariant()) {
+                if (PoleZbioru(h, QString::fromLatin1(pole)).OldValue() !=
+                    PoleZbioru(h, QString::fromLatin1(pole)).AsVariant()) {
                     ZapomnijSrodkiDokumentu();
                     break;
                 }
@@ -352,9 +352,9 @@ void TdmSrodki::UstawZdarzeniaPozycji() {
     d.AfterEdit = [this](KvnDataSet&) { PozycjeDoPamieci(false); };
     d.BeforePost = [](KvnDataSet& l) {
         for (const QString& pole : KwotyPozycji())
-            if (KvnField& f = P(l, pole); f.IsNull())
+            if (KvnField& f = PoleZbioru(l, pole); f.IsNull())
                 f.SetAsInteger(0);
-        if (KvnField& f = P(l, QStringLiteral("ILOSC")); f.IsNull())
+        if (KvnField& f = PoleZbioru(l, QStringLiteral("ILOSC")); f.IsNull())
             f.SetAsInteger(0);
     };
     d.AfterDelete = [this](KvnDataSet&) { PozycjaPoUsunieciu(); };
@@ -363,46 +363,47 @@ void TdmSrodki::UstawZdarzeniaPozycji() {
             SynchronizujPozycje();
     };
     d.AfterOpen = [this](KvnDataSet& l) {
-        P(l, QStringLiteral("ILOSC")).OnChange = [this](KvnField&) { ZmianaIlosci(); };
-        P(l, QStringLiteral("WPRZYCHOD")).OnChange = [this, &l](KvnField&) {
+        PoleZbioru(l, QStringLiteral("ILOSC")).OnChange = [this](KvnField&) { ZmianaIlosci(); };
+        PoleZbioru(l, QStringLiteral("WPRZYCHOD")).OnChange = [this, &l](KvnField&) {
             ZmianaVatu("WPRZYCHOD");
             if (TekstJesliJest(l, QStringLiteral("Ksiegowosc")) == u"2" ||
                 TekstJesliJest(*m_srodki, QStringLiteral("KSIEGOWOSC")) == u"2")
-                P(l, QStringLiteral("APRZYCHOD"))
+                PoleZbioru(l, QStringLiteral("APRZYCHOD"))
                     .SetAsFloat(LiczbaRzeczywistaJesliJest(l, QStringLiteral("WPRZYCHOD")));
         };
         for (const QString& s : {QString(), QStringLiteral("1")}) {
-            P(l, QStringLiteral("WROZCHOD") + s).OnChange = [this, &l, s](KvnField&) {
+            PoleZbioru(l, QStringLiteral("WROZCHOD") + s).OnChange = [this, &l, s](KvnField&) {
                 const double wr = Cztery(LiczbaRzeczywistaJesliJest(l, QStringLiteral("WROZCHOD") + s));
                 if (l.State() == KvnDataSetState::Insert &&
                     TekstJesliJest(l, QStringLiteral("TYP_NALICZENIA")) == u"K" && wr != 0) {
                     const double w = LiczbaRzeczywistaJesliJest(*m_srodki, QStringLiteral("Wart_ogolem") + s);
                     const double udzial = w > 0 ? wr / w : 0;
-                    P(l, QStringLiteral("AROZCHOD") + s)
+                    PoleZbioru(l, QStringLiteral("AROZCHOD") + s)
                         .SetAsFloat(
                             R2(LiczbaRzeczywistaJesliJest(*m_srodki, QStringLiteral("Amort_ogolem") + s) *
                                udzial));
                 }
                 if (s.isEmpty() && !FZmianyIlosci && (Typ_naliczenia == u"-" || Typ_naliczenia == u"U") &&
                     TekstJesliJest(*m_srodki, QStringLiteral("KSIEGOWOSC")) == u"2")
-                    P(l, QStringLiteral("AROZCHOD")).SetAsFloat(wr);
+                    PoleZbioru(l, QStringLiteral("AROZCHOD")).SetAsFloat(wr);
             };
         }
-        P(l, QStringLiteral("TYPVAT")).OnChange = [this](KvnField&) { ZmianaVatu("TYPVAT"); };
-        P(l, QStringLiteral("VAT")).OnChange = [this](KvnField&) { ZmianaVatu("VAT"); };
-        P(l, QStringLiteral("BRUTTO")).OnChange = [this](KvnField&) { ZmianaVatu("BRUTTO"); };
-        P(l, QStringLiteral("WBO")).OnChange = [&l](KvnField&) {
-            P(l, QStringLiteral("ABO")).SetAsFloat(LiczbaRzeczywistaJesliJest(l, QStringLiteral("WBO")));
+        PoleZbioru(l, QStringLiteral("TYPVAT")).OnChange = [this](KvnField&) { ZmianaVatu("TYPVAT"); };
+        PoleZbioru(l, QStringLiteral("VAT")).OnChange = [this](KvnField&) { ZmianaVatu("VAT"); };
+        PoleZbioru(l, QStringLiteral("BRUTTO")).OnChange = [this](KvnField&) { ZmianaVatu("BRUTTO"); };
+        PoleZbioru(l, QStringLiteral("WBO")).OnChange = [&l](KvnField&) {
+            PoleZbioru(l, QStringLiteral("ABO"))
+                .SetAsFloat(LiczbaRzeczywistaJesliJest(l, QStringLiteral("WBO")));
         };
-        P(l, QStringLiteral("WPRZYCHOD1")).OnChange = [this, &l](KvnField&) {
+        PoleZbioru(l, QStringLiteral("WPRZYCHOD1")).OnChange = [this, &l](KvnField&) {
             if (l.State() == KvnDataSetState::Insert &&
                 TekstJesliJest(*m_srodki, QStringLiteral("KSIEGOWOSC")) == u"2")
-                P(l, QStringLiteral("APRZYCHOD1"))
+                PoleZbioru(l, QStringLiteral("APRZYCHOD1"))
                     .SetAsFloat(LiczbaRzeczywistaJesliJest(l, QStringLiteral("WPRZYCHOD1")));
         };
-        P(l, QStringLiteral("WBO1")).OnChange = [this, &l](KvnField&) {
+        PoleZbioru(l, QStringLiteral("WBO1")).OnChange = [this, &l](KvnField&) {
             if (!WCzasieImportu)
-                P(l, QStringLiteral("ABO1"))
+                PoleZbioru(l, QStringLiteral("ABO1"))
                     .SetAsFloat(LiczbaRzeczywistaJesliJest(l, QStringLiteral("WBO1")));
         };
     };
@@ -478,9 +479,9 @@ void TdmSrodki::ZmianaIlosci() {
                                 : LiczbaRzeczywistaJesliJest(s, QStringLiteral("WART_BIEZACA") + p);
         const double a = ogolem ? LiczbaRzeczywistaJesliJest(s, QStringLiteral("Amort_ogolem") + p)
                                 : LiczbaRzeczywistaJesliJest(s, QStringLiteral("AMORT_BIEZACA") + p);
-        P(l, QStringLiteral("WROZCHOD") + p)
+        PoleZbioru(l, QStringLiteral("WROZCHOD") + p)
             .SetAsFloat(R2((w + m_pamiec[QStringLiteral("WROZCHOD") + p]) * udzial));
-        P(l, QStringLiteral("AROZCHOD") + p)
+        PoleZbioru(l, QStringLiteral("AROZCHOD") + p)
             .SetAsFloat(R2((a + m_pamiec[QStringLiteral("AROZCHOD") + p]) * udzial));
     }
 }
@@ -499,16 +500,16 @@ void TdmSrodki::ZmianaVatu(const char* pole) {
     const double netto = Cztery(LiczbaRzeczywistaJesliJest(l, QStringLiteral("WPRZYCHOD")));
     if (p == u"WPRZYCHOD" || p == u"TYPVAT") {
         const double vat = R2(netto * stawka / 100);
-        P(l, QStringLiteral("VAT")).SetAsFloat(vat);
-        P(l, QStringLiteral("BRUTTO")).SetAsFloat(R2(vat + netto));
+        PoleZbioru(l, QStringLiteral("VAT")).SetAsFloat(vat);
+        PoleZbioru(l, QStringLiteral("BRUTTO")).SetAsFloat(R2(vat + netto));
     } else if (p == u"VAT") {
-        P(l, QStringLiteral("BRUTTO"))
+        PoleZbioru(l, QStringLiteral("BRUTTO"))
             .SetAsFloat(R2(netto + Cztery(LiczbaRzeczywistaJesliJest(l, QStringLiteral("VAT")))));
     } else if (p == u"BRUTTO") {
         const double brutto = Cztery(LiczbaRzeczywistaJesliJest(l, QStringLiteral("BRUTTO")));
         const double wp = R2(brutto * 100 / (stawka + 100));
-        P(l, QStringLiteral("WPRZYCHOD")).SetAsFloat(wp);
-        P(l, QStringLiteral("VAT")).SetAsFloat(R2(brutto - wp));
+        PoleZbioru(l, QStringLiteral("WPRZYCHOD")).SetAsFloat(wp);
+        PoleZbioru(l, QStringLiteral("VAT")).SetAsFloat(R2(brutto - wp));
     }
 }
 
@@ -543,13 +544,14 @@ void TdmSrodki::PozycjeDokSrodkowAppend(int ADok, bool AKorekta, int APozycja) {
     }
     KvnDataSet& l = *m_pozycje;
     l.Append();
-    P(l, QStringLiteral("DOKUMENT")).SetAsInteger(ADok);
-    P(l, QStringLiteral("POZYCJA")).SetAsInteger(pozycja);
-    P(l, QStringLiteral("TYP_NALICZENIA")).SetAsString(Typ_naliczenia);
+    PoleZbioru(l, QStringLiteral("DOKUMENT")).SetAsInteger(ADok);
+    PoleZbioru(l, QStringLiteral("POZYCJA")).SetAsInteger(pozycja);
+    PoleZbioru(l, QStringLiteral("TYP_NALICZENIA")).SetAsString(Typ_naliczenia);
     if (Typ_naliczenia == u"P" && !AKorekta) {
-        P(l, QStringLiteral("ILOSC")).SetAsInteger(1);
+        PoleZbioru(l, QStringLiteral("ILOSC")).SetAsInteger(1);
         if (DotyczyVat())
-            P(l, QStringLiteral("TYPVAT")).SetAsString(m_dk->OpisDefDokksiegowego()->DomyslnaStawkaVAT);
+            PoleZbioru(l, QStringLiteral("TYPVAT"))
+                .SetAsString(m_dk->OpisDefDokksiegowego()->DomyslnaStawkaVAT);
     }
 }
 
@@ -593,7 +595,7 @@ double TdmSrodki::ZmianaBrutto() const {
 void TdmSrodki::DoDokumentu(KvnDataSet& h, double wp, double wr, double ap, double ar, const QString& b) {
     const BezPrzeliczania bezNaglowka(h);
     const auto dodaj = [&h, &b](const char* pole, double w) {
-        KvnField& f = P(h, QString::fromLatin1(pole) + b);
+        KvnField& f = PoleZbioru(h, QString::fromLatin1(pole) + b);
         f.SetAsFloat(R2(f.AsFloat() + w));
     };
     dodaj("WPRZYCHOD", wp);
@@ -659,9 +661,9 @@ void TdmSrodki::PozycjeDokSrodkowTestujIPrzelicz(TKvnClientDataSet& ADokument) {
     }
     if (k == u"-") {
         for (const QString& p : {QString(), QStringLiteral("1")}) {
-            P(l, QStringLiteral("WPRZYCHOD") + p)
+            PoleZbioru(l, QStringLiteral("WPRZYCHOD") + p)
                 .SetAsFloat(LiczbaRzeczywistaJesliJest(l, QStringLiteral("WROZCHOD") + p));
-            P(l, QStringLiteral("APRZYCHOD") + p)
+            PoleZbioru(l, QStringLiteral("APRZYCHOD") + p)
                 .SetAsFloat(LiczbaRzeczywistaJesliJest(l, QStringLiteral("AROZCHOD") + p));
         }
     }
@@ -671,7 +673,7 @@ void TdmSrodki::PozycjeDokSrodkowTestujIPrzelicz(TKvnClientDataSet& ADokument) {
         for (const char* pole : {"WPRZYCHOD", "WROZCHOD", "APRZYCHOD", "AROZCHOD", "WKOREKTA", "AKOREKTA",
                                  "WBO", "ABO", "WPRZYCHOD1", "WROZCHOD1", "APRZYCHOD1", "AROZCHOD1",
                                  "WKOREKTA1", "AKOREKTA1", "WBO1", "ABO1", "VAT", "BRUTTO"}) {
-            KvnField& f = P(l, QString::fromLatin1(pole));
+            KvnField& f = PoleZbioru(l, QString::fromLatin1(pole));
             if (!f.IsNull())
                 f.SetAsFloat(R2(f.AsFloat()));
         }
@@ -798,7 +800,9 @@ void TdmSrodki::PozycjeDokSrodkowZapisz() {
     // The line's assets, before and after an edit, are read anew once it is stored (its own
     // calculation on posting still reads them as they were); lines kept unsaved earlier may concern
     // any asset.
-    const auto przed = [&l](const char* pole) { return P(l, QString::fromLatin1(pole)).OldValue().toInt(); };
+    const auto przed = [&l](const char* pole) {
+        return PoleZbioru(l, QString::fromLatin1(pole)).OldValue().toInt();
+    };
     const int srodki[] = {LiczbaJesliJest(l, QStringLiteral("SRODEKWEWIDENCJI")),
                           LiczbaJesliJest(l, QStringLiteral("SRODEKPRZENIESIONY")), przed("SRODEKWEWIDENCJI"),
                           przed("SRODEKPRZENIESIONY")};

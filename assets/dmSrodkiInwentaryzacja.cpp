@@ -80,7 +80,7 @@ void TdmSrodki::UstawZdarzeniaInwentaryzacji() {
         UstawJesliJest(d, QStringLiteral("OpisDokumentu"), OpisInwentaryzacji(d, "NR_DOKUM", "TYPSRODKOW"));
     };
     h.BeforePost = [this](KvnDataSet& d) {
-        P(d, QStringLiteral("NR_DOKUM"))
+        PoleZbioru(d, QStringLiteral("NR_DOKUM"))
             .SetAsString(PadLeft(TekstJesliJest(d, QStringLiteral("NR_DOKUM")), kDlugoscNumeru, u' '));
         if (TdmDataBase::GlobalRequired().IsRecord(
                 Zapytanie("inwentaryzacjaNumer"),
@@ -179,16 +179,16 @@ void TdmSrodki::InwentaryzacjaAppend(int AZaklad) {
     InwentaryzacjaOtwarcie(klucz);
     KvnDataSet& h = *m_inwentaryzacja;
     h.Append();
-    P(h, QStringLiteral("KLUCZ")).SetAsInteger(klucz);
-    P(h, QStringLiteral("ROK")).SetAsInteger(m_rok);
-    P(h, QStringLiteral("MIESIAC")).SetAsInteger(m_miesiac);
-    P(h, QStringLiteral("ZAKLAD")).SetAsInteger(AZaklad);
-    P(h, QStringLiteral("TYPSRODKOW"))
+    PoleZbioru(h, QStringLiteral("KLUCZ")).SetAsInteger(klucz);
+    PoleZbioru(h, QStringLiteral("ROK")).SetAsInteger(m_rok);
+    PoleZbioru(h, QStringLiteral("MIESIAC")).SetAsInteger(m_miesiac);
+    PoleZbioru(h, QStringLiteral("ZAKLAD")).SetAsInteger(AZaklad);
+    PoleZbioru(h, QStringLiteral("TYPSRODKOW"))
         .SetAsString(CzyWyposazenie ? QStringLiteral("W") : QStringLiteral("S"));
     const QDate dzis = KvnClock::Instance().Now().date();
     const QDate pocz = PeriodFirstDay(m_rok, m_miesiac);
     const QDate kon = PeriodLastDay(m_rok, m_miesiac);
-    P(h, QStringLiteral("DATA_WYST"))
+    PoleZbioru(h, QStringLiteral("DATA_WYST"))
         .SetAsDateTime((dzis < pocz  ? pocz
                         : dzis > kon ? kon
                                      : dzis)
@@ -208,7 +208,7 @@ void TdmSrodki::PobierzNumerInwentaryzacji() {
     qint64 numer = 0;
     for (; !q.Eof() && numer <= 0; q.Next())
         numer = Numer(TekstKolumny(q, QStringLiteral("NR_DOKUM")));
-    P(h, QStringLiteral("NR_DOKUM")).SetAsString(QString::number(numer + 1));
+    PoleZbioru(h, QStringLiteral("NR_DOKUM")).SetAsString(QString::number(numer + 1));
 }
 
 void TdmSrodki::InwentaryzacjaZapisz() {
@@ -231,11 +231,11 @@ void TdmSrodki::InwentaryzacjaZapisz() {
                     const QString zapamietany = TekstJesliJest(*m_inwentaryzacja, QStringLiteral("NR_DOKUM"));
                     PobierzNumerInwentaryzacji();
                     const qint64 n = Numer(TekstJesliJest(*m_inwentaryzacja, QStringLiteral("NR_DOKUM"))) - 1;
-                    P(*m_inwentaryzacja, QStringLiteral("NR_DOKUM")).SetAsString(zapamietany);
+                    PoleZbioru(*m_inwentaryzacja, QStringLiteral("NR_DOKUM")).SetAsString(zapamietany);
                     return n;
                 });
                 if (wpisany < numer)
-                    P(h, QStringLiteral("NR_DOKUM")).SetAsString(QString::number(numer));
+                    PoleZbioru(h, QStringLiteral("NR_DOKUM")).SetAsString(QString::number(numer));
             }
         }
         KvnRegisterDataSet(this, *m_inwentaryzacja).Save();
@@ -273,10 +273,10 @@ void TdmSrodki::PozycjeInwentAppend() {
     const int pozycja = q.Eof() ? 0 : LiczbaKolumny(q, QStringLiteral("POZYCJA"));
     KvnDataSet& l = *m_pozycjeInwent;
     l.Append();
-    P(l, QStringLiteral("DOKUMENT")).SetAsInteger(dokument);
-    P(l, QStringLiteral("POZYCJA")).SetAsInteger(pozycja + 1);
+    PoleZbioru(l, QStringLiteral("DOKUMENT")).SetAsInteger(dokument);
+    PoleZbioru(l, QStringLiteral("POZYCJA")).SetAsInteger(pozycja + 1);
     for (const char* pole : {"EWIDENCJA", "WARTOSC", "AMORTYZACJA"})
-        P(l, QString::fromLatin1(pole)).SetAsInteger(0);
+        PoleZbioru(l, QString::fromLatin1(pole)).SetAsInteger(0);
 }
 
 void TdmSrodki::PozycjeInwentZapisz() {

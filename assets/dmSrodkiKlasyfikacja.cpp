@@ -48,7 +48,7 @@ void TdmSrodki::KlasyfikacjaAppend(const QString& AGrupa) {
         KlasyfikacjaOtwarcie(AGrupa);
     d.Append();
     if (!AGrupa.trimmed().isEmpty())
-        P(d, QStringLiteral("GRUPA")).SetAsString(AGrupa.trimmed());
+        PoleZbioru(d, QStringLiteral("GRUPA")).SetAsString(AGrupa.trimmed());
 }
 
 void TdmSrodki::KlasyfikacjaZapisz() {
@@ -102,13 +102,13 @@ void TdmSrodki::KontaSrodkowAppend(int ASrodek, int ARok) {
     const int lp = q.Eof() ? 0 : LiczbaKolumny(q, QStringLiteral("LP"));
     const double suma = q.Eof() ? 0 : RoundValue(LiczbaRzeczywistaKolumny(q, QStringLiteral("PROCENT")), 6);
     d.Append();
-    P(d, QStringLiteral("SRODEKTRWALY")).SetAsInteger(ASrodek);
-    P(d, QStringLiteral("ROK")).SetAsInteger(ARok);
+    PoleZbioru(d, QStringLiteral("SRODEKTRWALY")).SetAsInteger(ASrodek);
+    PoleZbioru(d, QStringLiteral("ROK")).SetAsInteger(ARok);
     if (m_objFinanse)
-        P(d, QStringLiteral("PODMIOT_FINANSOWY")).SetAsInteger(m_objFinanse->Podmiot());
+        PoleZbioru(d, QStringLiteral("PODMIOT_FINANSOWY")).SetAsInteger(m_objFinanse->Podmiot());
     if (suma < 100)
-        P(d, QStringLiteral("PROCENT")).SetAsFloat(RoundValue(100 - suma, 6));
-    P(d, QStringLiteral("LP")).SetAsInteger(lp + 1);
+        PoleZbioru(d, QStringLiteral("PROCENT")).SetAsFloat(RoundValue(100 - suma, 6));
+    PoleZbioru(d, QStringLiteral("LP")).SetAsInteger(lp + 1);
 }
 
 void TdmSrodki::KontaSrodkowZapisz() {
@@ -215,8 +215,8 @@ void TdmSrodki::UstawZdarzeniaKlasyfikacji() {
         // refused when a row is added and when an edit moves a row onto another's code.
         const bool nowy = d.State() == KvnDataSetState::Insert;
         const bool zmianaKodu =
-            !nowy && (P(d, QStringLiteral("GRUPA")).OldValue().toString().trimmed() != grupa ||
-                      P(d, QStringLiteral("KST")).OldValue().toString().trimmed() != kst);
+            !nowy && (PoleZbioru(d, QStringLiteral("GRUPA")).OldValue().toString().trimmed() != grupa ||
+                      PoleZbioru(d, QStringLiteral("KST")).OldValue().toString().trimmed() != kst);
         if ((nowy || zmianaKodu) &&
             TdmDataBase::GlobalRequired().IsRecord(
                 Zapytanie("klasyfikacjaPowtorzenie"),
@@ -241,10 +241,10 @@ void TdmSrodki::UstawZdarzeniaKlasyfikacji() {
             throw EKvnError(QStringLiteral("Brak konta księgowego"));
         if (TekstJesliJest(d, QStringLiteral("EWIDENCJA")).isEmpty()) {
             const double procent = LiczbaRzeczywistaJesliJest(d, QStringLiteral("PROCENT"));
-            if (P(d, QStringLiteral("PROCENT")).IsNull() || procent <= 0 || procent > 100)
+            if (PoleZbioru(d, QStringLiteral("PROCENT")).IsNull() || procent <= 0 || procent > 100)
                 throw EKvnError(QStringLiteral("Brak lub błędny procent"));
         } else {
-            P(d, QStringLiteral("PROCENT")).SetAsFloat(0);
+            PoleZbioru(d, QStringLiteral("PROCENT")).SetAsFloat(0);
         }
     };
     m_kontaSrodkow->OnCalcFields = [this](KvnDataSet& d) {

@@ -9,11 +9,11 @@ class KvnDataSet;
 class KvnField;
 struct TSumySrodka;
 
-// Field access of the asset module's datasets by name; the module reads a field the row may lack
-// through the data-module kit's readers (TekstJesliJest and the others).
+// Field setters of the asset module's datasets by name; the module takes a field through the
+// data-module kit (PoleZbioru) and reads one the row may lack through its readers
+// (TekstJesliJest and the others).
 namespace srodki {
 
-KvnField& P(KvnDataSet& d, const QString& name);
 // An amount set as the fixed-point value it is kept in, rounded to 2 places first.
 void UstawKwote(KvnDataSet& d, const QString& name, double value);
 // A calculated or stored field set when the row has it.

@@ -636,7 +636,7 @@ void TdmSrodki::WykazPozDokSrodkowOblicz(KvnDataSet& d) {
     UstawJesliJest(d, QStringLiteral("OpisRodzaju"), OpisRodzajuIKlasyfikacji(d, klasyfikacja));
     UstawJesliJest(d, QStringLiteral("OpisKlasyfikacji"), klasyfikacja);
     TKvnParamList dane;
-    dane.SetParamText(P(d, QStringLiteral("DANE")).AsString());
+    dane.SetParamText(PoleZbioru(d, QStringLiteral("DANE")).AsString());
     UstawJesliJest(d, QStringLiteral("Uwagi"),
                    dane.ReadAsString(QStringLiteral("Uwagi"), QStringLiteral("Uwagi")));
     const int srodek = LiczbaJesliJest(d, QStringLiteral("KLUCZ_1"));
