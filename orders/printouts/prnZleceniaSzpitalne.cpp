@@ -314,12 +314,18 @@ void TprnZleceniaSzpitalne::UstawWarunek(const char* APole, const QVariant& AWar
         m_warunki->FieldByName(QString::fromLatin1(APole))->SetAsVariant(AWartosc);
 }
 
+TKontekstZlecenSzpitalnych TKontekstZlecenSzpitalnych::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {.Oddzial = AArgs.ArgsAsInteger(1),
+            .NazwaOddzialu = AArgs.ArgsAsString(2),
+            .Szpital = dynamic_cast<TobjSzpitala*>(AParam)};
+}
+
 int TprnZleceniaSzpitalne::Oddzial() const {
-    return ArgsCount() > 1 ? ArgsAsInteger(1) : 0;
+    return Kontekst<TKontekstZlecenSzpitalnych>().Oddzial;
 }
 
 QString TprnZleceniaSzpitalne::NazwaOddzialu() const {
-    return ArgsCount() > 2 ? ArgsAsString(2) : QString();
+    return Kontekst<TKontekstZlecenSzpitalnych>().NazwaOddzialu;
 }
 
 bool TprnZleceniaSzpitalne::Opl() const {
@@ -391,7 +397,7 @@ void TprnZleceniaSzpitalne::WybierzGdzie() {
 
 void TprnZleceniaSzpitalne::Install() {
     if (!Installed()) {
-        FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject());
+        FobjSzpitala = Kontekst<TKontekstZlecenSzpitalnych>().Szpital;
         const int oddzial = Oddzial();
         const QDate dzis = KvnClock::Instance().Now().date();
         m_ustawianie = true;
@@ -447,7 +453,7 @@ void TprnZleceniaSzpitalne::SetUserRights(const QString& AZakladka, const QStrin
                                           const QString& ARodzaj, const QString& ATypDotyczy, int ADotyczy,
                                           const QString& APrefix, const QString& ADomyslne) {
     const int oddzial = Oddzial();
-    auto* o = dynamic_cast<TobjSzpitala*>(ParamObject());
+    TobjSzpitala* o = Kontekst<TKontekstZlecenSzpitalnych>().Szpital;
     if (oddzial <= 0 || !o) {
         TkvnPrintoutForm::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix,
                                         ADomyslne);

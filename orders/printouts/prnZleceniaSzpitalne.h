@@ -22,6 +22,17 @@ class TdmHistoria;
 class TdmZlecenia;
 class TobjSzpitala;
 
+// What the ward's printouts of orders are opened on: the ward with its name and the stay object.
+struct TKontekstZlecenSzpitalnych {
+    static constexpr const char* Opis = "oddział i obiekt pobytu szpitalnego wydruku zleceń";
+    int Oddzial = 0;
+    QString NazwaOddzialu;
+    TobjSzpitala* Szpital = nullptr;
+    // Arguments 1 the ward, 2 its name (argument 0 is the printouts' own); the parameter object
+    // the stay object.
+    static TKontekstZlecenSzpitalnych ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Wykazy zleceń oraz obserwacje i działania pielęgniarki": the ward's printouts of orders — to
 // examinations and procedures (WZL), to the laboratory (WLB), the physician drug orders (ZLK) and
 // their day's totals against the ward's stock (SLK), diets (DTY) and their totals by day (SDT),
