@@ -142,10 +142,15 @@ TKvnReport* TprnPacjenciWrotnii::Dodaj(const QString& kod, const QString& glowny
     return raport;
 }
 
+TKontekstPacjentowWrotnii TKontekstPacjentowWrotnii::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {AArgs.ArgsAsInteger(1), AArgs.ArgsAsString(2), dynamic_cast<TobjSzpitala*>(AParam)};
+}
+
 void TprnPacjenciWrotnii::Install() {
     if (!Installed()) {
-        FIzba = ArgsAsInteger(1);
-        FNazwaIzby = ArgsAsString(2);
+        const TKontekstPacjentowWrotnii& k = Kontekst<TKontekstPacjentowWrotnii>();
+        FIzba = k.Izba;
+        FNazwaIzby = k.NazwaIzby;
         Izba->clear();
         if (FIzba > 0) {
             Izba->addItem(FNazwaIzby, FIzba);
@@ -164,8 +169,9 @@ void TprnPacjenciWrotnii::Install() {
 
 void TprnPacjenciWrotnii::SetUserRights(const QString&, const QString&, const QString&, const QString&, int,
                                         const QString& APrefix, const QString&) {
-    const int zaklad = ArgsAsInteger(1);
-    auto* o = dynamic_cast<TobjSzpitala*>(ParamObject());
+    const TKontekstPacjentowWrotnii& k = Kontekst<TKontekstPacjentowWrotnii>();
+    const int zaklad = k.Izba;
+    TobjSzpitala* o = k.Szpital;
     QString grupa;
     if (zaklad > 0 && o)
         grupa = TdmZaklady::PoleZakladu(o->Zaklad(), QStringLiteral("GRUPA")).trimmed();
