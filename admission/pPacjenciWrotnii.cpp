@@ -142,15 +142,11 @@ TKvnReport* TprnPacjenciWrotnii::Dodaj(const QString& kod, const QString& glowny
     return raport;
 }
 
-TKontekstPacjentowWrotnii TKontekstPacjentowWrotnii::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
-    return {AArgs.ArgsAsInteger(1), AArgs.ArgsAsString(2), dynamic_cast<TobjSzpitala*>(AParam)};
-}
-
 void TprnPacjenciWrotnii::Install() {
     if (!Installed()) {
-        const TKontekstPacjentowWrotnii& k = Kontekst<TKontekstPacjentowWrotnii>();
-        FIzba = k.Izba;
-        FNazwaIzby = k.NazwaIzby;
+        const TKontekstDrukuPobytu& k = Kontekst<TKontekstDrukuPobytu>();
+        FIzba = k.Zaklad;
+        FNazwaIzby = k.NazwaZakladu;
         Izba->clear();
         if (FIzba > 0) {
             Izba->addItem(FNazwaIzby, FIzba);
@@ -169,8 +165,8 @@ void TprnPacjenciWrotnii::Install() {
 
 void TprnPacjenciWrotnii::SetUserRights(const QString&, const QString&, const QString&, const QString&, int,
                                         const QString& APrefix, const QString&) {
-    const TKontekstPacjentowWrotnii& k = Kontekst<TKontekstPacjentowWrotnii>();
-    const int zaklad = k.Izba;
+    const TKontekstDrukuPobytu& k = Kontekst<TKontekstDrukuPobytu>();
+    const int zaklad = k.Zaklad;
     TobjSzpitala* o = k.Szpital;
     QString grupa;
     if (zaklad > 0 && o)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "orders/printouts/KontekstDrukuPobytu.h"
 #include "reports/tmpKvnPrintoutForm.h"
 
 #include <QHash>
@@ -18,23 +19,11 @@ class TKvnRadioGroup;
 class TdmPacjenciWrotnii;
 class TdmPobyty;
 class TdmRuchSzpitalny;
-class TobjSzpitala;
-
-// What the admission room's books are opened on: the room (0: any, chosen in the window) with its
-// name and the stay object.
-struct TKontekstPacjentowWrotnii {
-    static constexpr const char* Opis = "izba przyjęć i obiekt pobytu szpitalnego wydruku";
-    int Izba = 0;
-    QString NazwaIzby;
-    TobjSzpitala* Szpital = nullptr;
-    // Arguments 1 the room, 2 its name (argument 0 is the printouts' own); the parameter object
-    // the stay object.
-    static TKontekstPacjentowWrotnii ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
-};
 
 // "Pacjenci izby przyjęć": the books of the admission room over the stays of a period: the list
 // of its patients, the book of refusals and advice, the book of hospital stays and the list of
-// procedures done. A click on a patient in the preview hands the stay to the admission room.
+// procedures done, opened on TKontekstDrukuPobytu (the room, or none for any). A click on a
+// patient in the preview hands the stay to the admission room.
 class TprnPacjenciWrotnii : public TkvnPrintoutForm {
     Q_OBJECT
 

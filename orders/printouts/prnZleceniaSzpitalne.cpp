@@ -314,18 +314,12 @@ void TprnZleceniaSzpitalne::UstawWarunek(const char* APole, const QVariant& AWar
         m_warunki->FieldByName(QString::fromLatin1(APole))->SetAsVariant(AWartosc);
 }
 
-TKontekstZlecenSzpitalnych TKontekstZlecenSzpitalnych::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
-    return {.Oddzial = AArgs.ArgsAsInteger(1),
-            .NazwaOddzialu = AArgs.ArgsAsString(2),
-            .Szpital = dynamic_cast<TobjSzpitala*>(AParam)};
-}
-
 int TprnZleceniaSzpitalne::Oddzial() const {
-    return Kontekst<TKontekstZlecenSzpitalnych>().Oddzial;
+    return Kontekst<TKontekstDrukuPobytu>().Zaklad;
 }
 
 QString TprnZleceniaSzpitalne::NazwaOddzialu() const {
-    return Kontekst<TKontekstZlecenSzpitalnych>().NazwaOddzialu;
+    return Kontekst<TKontekstDrukuPobytu>().NazwaZakladu;
 }
 
 bool TprnZleceniaSzpitalne::Opl() const {
@@ -397,7 +391,7 @@ void TprnZleceniaSzpitalne::WybierzGdzie() {
 
 void TprnZleceniaSzpitalne::Install() {
     if (!Installed()) {
-        FobjSzpitala = Kontekst<TKontekstZlecenSzpitalnych>().Szpital;
+        FobjSzpitala = Kontekst<TKontekstDrukuPobytu>().Szpital;
         const int oddzial = Oddzial();
         const QDate dzis = KvnClock::Instance().Now().date();
         m_ustawianie = true;
@@ -453,7 +447,7 @@ void TprnZleceniaSzpitalne::SetUserRights(const QString& AZakladka, const QStrin
                                           const QString& ARodzaj, const QString& ATypDotyczy, int ADotyczy,
                                           const QString& APrefix, const QString& ADomyslne) {
     const int oddzial = Oddzial();
-    TobjSzpitala* o = Kontekst<TKontekstZlecenSzpitalnych>().Szpital;
+    TobjSzpitala* o = Kontekst<TKontekstDrukuPobytu>().Szpital;
     if (oddzial <= 0 || !o) {
         TkvnPrintoutForm::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix,
                                         ADomyslne);

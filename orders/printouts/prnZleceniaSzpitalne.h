@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orders/laboratory/ListaPracowni.h"
+#include "orders/printouts/KontekstDrukuPobytu.h"
 #include "reports/tmpKvnPrintoutForm.h"
 
 #include <functional>
@@ -22,21 +23,10 @@ class TdmHistoria;
 class TdmZlecenia;
 class TobjSzpitala;
 
-// What the ward's printouts of orders are opened on: the ward with its name and the stay object.
-struct TKontekstZlecenSzpitalnych {
-    static constexpr const char* Opis = "oddział i obiekt pobytu szpitalnego wydruku zleceń";
-    int Oddzial = 0;
-    QString NazwaOddzialu;
-    TobjSzpitala* Szpital = nullptr;
-    // Arguments 1 the ward, 2 its name (argument 0 is the printouts' own); the parameter object
-    // the stay object.
-    static TKontekstZlecenSzpitalnych ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
-};
-
 // "Wykazy zleceń oraz obserwacje i działania pielęgniarki": the ward's printouts of orders — to
 // examinations and procedures (WZL), to the laboratory (WLB), the physician drug orders (ZLK) and
 // their day's totals against the ward's stock (SLK), diets (DTY) and their totals by day (SDT),
-// and the nurses' observations (OPL). Arguments: 0 a text, 1 the ward, 2 its name. A click on a
+// and the nurses' observations (OPL), opened on TKontekstDrukuPobytu (the ward). A click on a
 // patient in a preview hands the stay to the ward program.
 class TprnZleceniaSzpitalne : public TkvnPrintoutForm {
     Q_OBJECT
