@@ -16,19 +16,22 @@ inline void DodajIzbe(SessionDatabase& d, int izba, const QString& nazwa = QStri
 
 // The admitting doctor, Anna Nowak.
 inline void DodajLekarza(SessionDatabase& d, int lekarz) {
-    d.Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Nowak', 'Anna', 'L')"),
-           {lekarz});
+    d.Exec(
+        QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Nowak', 'Anna', 'L')"),
+        {lekarz});
 }
 
 // The patient, Ewa Sowa.
 inline void DodajPacjentke(SessionDatabase& d, int pacjent) {
-    d.Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC) VALUES (:k, 'Sowa', 'Ewa', 'K')"),
-           {pacjent});
+    d.Exec(
+        QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC) VALUES (:k, 'Sowa', 'Ewa', 'K')"),
+        {pacjent});
 }
 
 // The doctor may enter and change the room's visits.
 inline void PrawoDoWizytIzby(SessionDatabase& d, int lekarz, int izba) {
-    d.Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
-                          "VALUES (:o, 'O', 'F', 'WROTNII', :z, 'WIZYTY', 'NEW')"),
+    d.Exec(QStringLiteral(
+               "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+               "VALUES (:o, 'O', 'F', 'WROTNII', :z, 'WIZYTY', 'NEW')"),
            {lekarz, izba});
 }
