@@ -164,18 +164,7 @@ void TfrmFarmakoterapiaWrotnii::ZapiszPozycje() {
         KvnTestForm();
         return;
     }
-    KvnDataSet& h = *dmHistoriaFarmakoterapii()->Historia();
-    try {
-        dm.PozycjaObrotuZapisz(true, [this](double zmiana) { DodajKosztPodania(true, zmiana); });
-    } catch (...) {
-        // The cost was rolled back with the line: the administration is read again.
-        if (Edytowany(h))
-            h.Cancel();
-        if (auto* c = dynamic_cast<TKvnClientDataSet*>(&h); c && c->ChangeCount() > 0)
-            c->CancelUpdates();
-        throw;
-    }
-    KvnTestForm();
+    ZapiszPozycjeZKosztem([this](double zmiana) { DodajKosztPodania(true, zmiana); });
 }
 
 void TfrmFarmakoterapiaWrotnii::AnulujPozycje() {

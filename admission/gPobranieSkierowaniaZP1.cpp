@@ -15,6 +15,7 @@
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/data/dZlecenia.h"
+#include "orders/record/KontekstWizyty.h"
 #include "p1/P1_Firma.h"
 #include "p1/P1_LekarzPiel.h"
 #include "p1/P1_Pacjent.h"
@@ -284,7 +285,7 @@ void TDlgPobranieSkierowaniaZP1::Buduj() {
 
 void TDlgPobranieSkierowaniaZP1::Install() {
     if (!Installed) {
-        FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject.data());
+        FobjDaneWizyty = Kontekst<TKontekstWizyty>().Wizyta;
         if (FobjDaneWizyty) {
             const KvnDataSet* pacjenci = FobjDaneWizyty->dmPacjenci()->Pacjenci();
             if (MaWiersz(pacjenci) && FobjDaneWizyty->Pacjent() > 0)

@@ -35,11 +35,17 @@ TdlgWyborZleceniaPrzyjecia::TdlgWyborZleceniaPrzyjecia(QWidget* parent) : TdlgDi
     resize(560, 320);
 }
 
+TKontekstWyboruZleceniaPrzyjecia TKontekstWyboruZleceniaPrzyjecia::ZArgumentow(const TKvnArgs& AArgs,
+                                                                               QObject* AParam) {
+    return {AArgs.ArgsAsString(0), dynamic_cast<TobjDaneWizyty*>(AParam)};
+}
+
 void TdlgWyborZleceniaPrzyjecia::Install() {
     TdlgDialogs::Install();
+    const TKontekstWyboruZleceniaPrzyjecia& k = Kontekst<TKontekstWyboruZleceniaPrzyjecia>();
     if (!m_powiazany) {
-        if (auto* obiekt = dynamic_cast<TobjDaneWizyty*>(ParamObject.data()))
-            objDaneWizyty = obiekt;
+        if (k.Wizyta)
+            objDaneWizyty = k.Wizyta;
         TobjDaneWizyty* obiekt = objDaneWizyty;
         if (!obiekt || !obiekt->dmZlecenieBiezace())
             throw EKvnError(QStringLiteral("Brak danych zleceń pacjenta"));
@@ -48,15 +54,13 @@ void TdlgWyborZleceniaPrzyjecia::Install() {
         Zlecenia->SetDataSource(obiekt->dmZlecenieBiezace()->srcZlecenia());
         m_powiazany = true;
     }
-    if (const QString opis = ArgsAsString(0); !opis.isEmpty())
-        lOpis->setText(opis);
+    if (!k.OpisZlecen.isEmpty())
+        lOpis->setText(k.OpisZlecen);
 }
 
 bool TdlgWyborZleceniaPrzyjecia::Wybierz(TobjDaneWizyty& AObiekt, const QString& AOpis, QWidget* AMaster) {
     QPointer<TdlgWyborZleceniaPrzyjecia> okno = new TdlgWyborZleceniaPrzyjecia();
     okno->objDaneWizyty = &AObiekt;
-    TVarRecsArray argumenty;
-    if (!AOpis.isEmpty())
-        argumenty.push_back(AOpis);
-    return ExecuteDialog(okno, argumenty, nullptr, true, AMaster);
+    return ExecuteDialog(okno, TKontekstWyboruZleceniaPrzyjecia{.OpisZlecen = AOpis, .Wizyta = &AObiekt},
+                         true, AMaster);
 }

@@ -7,6 +7,16 @@ class TKvnDBEdit;
 class TKvnDBGrid;
 class TobjDaneWizyty;
 
+// What the choice of an admission order is opened on: the label above the orders (empty: the
+// dialog's own) and the visit-data object.
+struct TKontekstWyboruZleceniaPrzyjecia {
+    static constexpr const char* Opis = "dane wizyty pacjenta ze zleceniami przyjęcia";
+    QString OpisZlecen;
+    TobjDaneWizyty* Wizyta = nullptr;
+    // Argument 0 the label; the parameter object the visit-data object.
+    static TKontekstWyboruZleceniaPrzyjecia ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Wybór zlecenia przyjęcia": the patient's pending admission orders, held by the current-order
 // module of the visit-data object (the parameter object, or objDaneWizyty when the parameter
 // object is none); OK accepts the order under the grid's cursor, which stays the current row of

@@ -705,9 +705,18 @@ int TdlgZleceniePrzyjecia::PrzenoszoneZlecenie() const {
     return f ? f->AsInteger() : 0;
 }
 
+TKontekstZleceniaPrzyjecia TKontekstZleceniaPrzyjecia::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    TKontekstZleceniaPrzyjecia k{.Szpital = dynamic_cast<TobjSzpitala*>(AParam),
+                                 .Procedura = AArgs.ArgsAsInteger(0)};
+    if (AArgs.ArgsCount() > 1)
+        k.Uwagi = AArgs.ArgsAsString(1);
+    return k;
+}
+
 void TdlgZleceniePrzyjecia::Install() {
     if (!Installed) {
-        FobjSzpitala = &ObiektSzpitala(ParamObject.data());
+        const TKontekstZleceniaPrzyjecia& kontekst = Kontekst<TKontekstZleceniaPrzyjecia>();
+        FobjSzpitala = &ObiektSzpitala(kontekst.Szpital);
         TDyzurLekPiel* d = FobjSzpitala->DyzurLekPiel;
         if (!d || d->klucz <= 0)
             throw EKvnError(QStringLiteral("Brak wybranego dyżuru"));
@@ -774,12 +783,12 @@ void TdlgZleceniePrzyjecia::Install() {
         btnLekarz->setText(d->NazwiskoImie.trimmed().isEmpty() ? QStringLiteral("Lekarz")
                                                                : d->NazwiskoImie.trimmed());
         WypelnijPodstawe();
-        if (ArgsCount() > 0 && ArgsAsInteger(0) > 0) {
+        if (kontekst.Procedura > 0) {
             DoEdycji(*m_skierowania);
-            m_skierowania->FieldByName(QStringLiteral("PROCEDURA")).SetAsInteger(ArgsAsInteger(0));
+            m_skierowania->FieldByName(QStringLiteral("PROCEDURA")).SetAsInteger(kontekst.Procedura);
         }
-        if (ArgsCount() > 1)
-            mUwagi->setPlainText(ArgsAsString(1));
+        if (kontekst.Uwagi)
+            mUwagi->setPlainText(*kontekst.Uwagi);
         if (!TrybAparatury() && typ == u"R" && BiezacyWiersz() && BiezacyWiersz()->komplet.isEmpty())
             ZaznaczPierwszeWolne();
         SetUserState(QStringLiteral("EDIT"), true);

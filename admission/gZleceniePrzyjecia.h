@@ -44,6 +44,17 @@ class TdmZlecenia;
 class TdmZnanyLekarz;
 class TobjSzpitala;
 
+// What the booking is opened on: the hospital-stay object with its duty data, a procedure key
+// for the basis (0 none) and the remarks (none: the field stays as it is).
+struct TKontekstZleceniaPrzyjecia {
+    static constexpr const char* Opis = "obiekt pobytu szpitalnego z dyżurem rezerwacji";
+    TobjSzpitala* Szpital = nullptr;
+    int Procedura = 0;
+    std::optional<QString> Uwagi;
+    // Arguments 0 the procedure key, 1 the remarks; the parameter object the stay object.
+    static TKontekstZleceniaPrzyjecia ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Zlecenie przyjęcia do gabinetu - rezerwacja terminów": books a patient's visits on the duty
 // schedule of one doctor or nurse of a clinic. It shows the duties of a period with their hours,
 // lets the user mark free hours (up to "Ilość zleceń jednorazowo" on one duty) or a place at the

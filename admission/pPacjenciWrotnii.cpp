@@ -144,8 +144,9 @@ TKvnReport* TprnPacjenciWrotnii::Dodaj(const QString& kod, const QString& glowny
 
 void TprnPacjenciWrotnii::Install() {
     if (!Installed()) {
-        FIzba = ArgsAsInteger(1);
-        FNazwaIzby = ArgsAsString(2);
+        const TKontekstDrukuPobytu& k = Kontekst<TKontekstDrukuPobytu>();
+        FIzba = k.Zaklad;
+        FNazwaIzby = k.NazwaZakladu;
         Izba->clear();
         if (FIzba > 0) {
             Izba->addItem(FNazwaIzby, FIzba);
@@ -164,8 +165,9 @@ void TprnPacjenciWrotnii::Install() {
 
 void TprnPacjenciWrotnii::SetUserRights(const QString&, const QString&, const QString&, const QString&, int,
                                         const QString& APrefix, const QString&) {
-    const int zaklad = ArgsAsInteger(1);
-    auto* o = dynamic_cast<TobjSzpitala*>(ParamObject());
+    const TKontekstDrukuPobytu& k = Kontekst<TKontekstDrukuPobytu>();
+    const int zaklad = k.Zaklad;
+    TobjSzpitala* o = k.Szpital;
     QString grupa;
     if (zaklad > 0 && o)
         grupa = TdmZaklady::PoleZakladu(o->Zaklad(), QStringLiteral("GRUPA")).trimmed();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "orders/printouts/KontekstDrukuPobytu.h"
 #include "reports/tmpKvnPrintoutForm.h"
 
 #include <QHash>
@@ -21,7 +22,8 @@ class TdmRuchSzpitalny;
 
 // "Pacjenci izby przyjęć": the books of the admission room over the stays of a period: the list
 // of its patients, the book of refusals and advice, the book of hospital stays and the list of
-// procedures done. A click on a patient in the preview hands the stay to the admission room.
+// procedures done, opened on TKontekstDrukuPobytu (the room, or none for any). A click on a
+// patient in the preview hands the stay to the admission room.
 class TprnPacjenciWrotnii : public TkvnPrintoutForm {
     Q_OBJECT
 

@@ -56,15 +56,20 @@ TskPobytyWrotnii::~TskPobytyWrotnii() {
     cbWszystko->UnRegisterOpenDataObject(QStringLiteral("WszyscyOczekujacy"), m_openDataObject.get());
 }
 
+TKontekstPobytowWrotnii TKontekstPobytowWrotnii::ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+    return {AArgs.ArgsAsInteger(0), AArgs.ArgsAsInteger(1), AArgs.ArgsAsInteger(2), AArgs.ArgsAsString(3)};
+}
+
 void TskPobytyWrotnii::Install() {
+    const TKontekstPobytowWrotnii& k = Kontekst<TKontekstPobytowWrotnii>();
     TKvnOpenDataObject& o = *m_openDataObject;
-    o.FieldByName(QStringLiteral("Zaklad"))->SetAsInteger(ArgsAsInteger(0));
-    const int tryb = ArgsAsInteger(1);
+    o.FieldByName(QStringLiteral("Zaklad"))->SetAsInteger(k.Izba);
+    const int tryb = k.Tryb;
     if (tryb != m_tryb || tryb == 3)
         m_dm->WykazPobytow()->Close();
     m_tryb = tryb;
     o.FieldByName(QStringLiteral("TrybWyboruPobytuWIzbie"))->SetAsInteger(tryb);
-    o.FieldByName(QStringLiteral("PacjentArchiwalnyIzby"))->SetAsInteger(ArgsAsInteger(2));
+    o.FieldByName(QStringLiteral("PacjentArchiwalnyIzby"))->SetAsInteger(k.Pacjent);
     switch (tryb) {
     case 1:
         setWindowTitle(QStringLiteral("Pacjenci oczekujący na decyzję"));
@@ -73,7 +78,7 @@ void TskPobytyWrotnii::Install() {
         setWindowTitle(QStringLiteral("Pacjenci oczekujący na przyjęcie do szpitala"));
         break;
     case 3:
-        setWindowTitle(QStringLiteral("Pobyty archiwalne dla : ") + ArgsAsString(3));
+        setWindowTitle(QStringLiteral("Pobyty archiwalne dla : ") + k.NazwaPacjenta);
         break;
     default:
         setWindowTitle(QStringLiteral("Przyjęcia w izbie przyjęć"));

@@ -9,6 +9,18 @@ class TKvnDate;
 class TKvnOpenDataObject;
 class TdmPobyty;
 
+// What the admission room's stays look-up is opened on: the room, the mode, and the patient of
+// the archive with his name.
+struct TKontekstPobytowWrotnii {
+    static constexpr const char* Opis = "izba przyjęć i tryb wyboru pobytu";
+    int Izba = 0;
+    int Tryb = 0;
+    int Pacjent = 0;
+    QString NazwaPacjenta;
+    // Arguments 0 to 3 in the order of the members.
+    static TKontekstPobytowWrotnii ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // The admission room's stays look-up. Arguments: 0 the admission-room unit, 1 the mode (0 the
 // day's admissions, 1 waiting for a decision, 2 waiting for admission to hospital, 3 the archive
 // of one patient), 2 and 3 the patient of mode 3 and his name. Another mode, or the archive,

@@ -49,9 +49,15 @@ TskZleceniaIzby::~TskZleceniaIzby() {
     dNaKiedy->UnRegisterOpenDataObject(QStringLiteral("NaKiedy"), m_openDataObject.get());
 }
 
+TKontekstZlecenIzby TKontekstZlecenIzby::ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+    const int dzien = AArgs.ArgsAsInteger(1);
+    return {AArgs.ArgsAsInteger(0), dzien > 0 ? KvnDays::ToDate(dzien) : QDate()};
+}
+
 void TskZleceniaIzby::Install() {
-    m_openDataObject->FieldByName(QStringLiteral("Wrotnia"))->SetAsInteger(ArgsAsInteger(0));
-    const QDate roboczy = ArgsAsInteger(1) > 0 ? KvnDays::ToDate(ArgsAsInteger(1)) : QDate();
+    const TKontekstZlecenIzby& k = Kontekst<TKontekstZlecenIzby>();
+    m_openDataObject->FieldByName(QStringLiteral("Wrotnia"))->SetAsInteger(k.Izba);
+    const QDate roboczy = k.DzienRoboczy;
     TKvnClientDataSet* wykaz = m_dm->WykazZlecen();
     if (Installed()) {
         if (roboczy.isValid() && dNaKiedy->date() != roboczy)

@@ -1,6 +1,7 @@
 #include "admission/fWrotnia.h"
 #include "admission/gNaOddzial.h"
 #include "admission/gOdmowaPrzyjecia.h"
+#include "admission/tests/DaneIzby.h"
 #include "admission/tests/ObiektIzby.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -66,9 +67,7 @@ protected:
         d.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) "
                               "VALUES (:k, 'Dzienny', 'O', 'T', 'T')"),
                {kBezLozek});
-        d.Exec(QStringLiteral(
-                   "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Nowak', 'Anna', 'L')"),
-               {kLekarz});
+        DodajLekarza(d, kLekarz);
     }
 
     void SetUp() override {
@@ -91,13 +90,7 @@ protected:
     }
 
     // The doctor may enter and change the room's visits.
-    void PrawoDoIzby() {
-        Db().Exec(
-            QStringLiteral(
-                "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
-                "VALUES (:o, 'O', 'F', 'WROTNII', :z, 'WIZYTY', 'NEW')"),
-            {kLekarz, kIzba});
-    }
+    void PrawoDoIzby() { PrawoDoWizytIzby(Db(), kLekarz, kIzba); }
 
     int Pacjent(const char* plec = "M") {
         const int klucz = ++m_klucze;

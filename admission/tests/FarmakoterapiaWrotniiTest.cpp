@@ -1,5 +1,6 @@
 #include "accounting/oFinanse.h"
 #include "admission/fFarmakoterapiaWrotnii.h"
+#include "admission/tests/DaneIzby.h"
 #include "admission/tests/ObiektIzby.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -40,23 +41,15 @@ protected:
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
         SessionDatabase& d = *database;
-        d.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) "
-                              "VALUES (:k, 'Izba', 'I', 'T', 'T')"),
-               {kIzba});
-        d.Exec(QStringLiteral(
-                   "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Nowak', 'Anna', 'L')"),
-               {kLekarz});
-        d.Exec(QStringLiteral(
-                   "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC) VALUES (:k, 'Sowa', 'Ewa', 'K')"),
-               {kPacjent});
+        DodajIzbe(d, kIzba);
+        DodajLekarza(d, kLekarz);
+        DodajPacjentke(d, kPacjent);
         for (const auto& [klucz, nazwa] :
              {std::pair{kProdukt, "Paracetamol"}, std::pair{kProdukt2, "Pyralgin"}})
             d.Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, DAWKA, JM) "
                                   "VALUES (:k, :m, :n, 1, 'mg')"),
                    {klucz, klucz, QString::fromLatin1(nazwa)});
-        d.Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                              "WARTOSC) VALUES (:o, 'O', 'F', 'WROTNII', :z, 'WIZYTY', 'NEW')"),
-               {kLekarz, kIzba});
+        PrawoDoWizytIzby(d, kLekarz, kIzba);
     }
 
     void SetUp() override {

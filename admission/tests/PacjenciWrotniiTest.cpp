@@ -1,4 +1,5 @@
 #include "admission/pPacjenciWrotnii.h"
+#include "admission/tests/DaneIzby.h"
 #include "admission/tests/ObiektIzby.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnInteraction.h"
@@ -39,9 +40,7 @@ protected:
             d.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) "
                                   "VALUES (:k, :n, :g, 'T', 'T')"),
                    {z, QString::fromUtf8(nazwa), QString::fromLatin1(grupa)});
-        d.Exec(QStringLiteral(
-                   "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Nowak', 'Anna', 'L')"),
-               {kLekarz});
+        DodajLekarza(d, kLekarz);
     }
 
     void SetUp() override {

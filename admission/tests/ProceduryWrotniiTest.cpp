@@ -1,5 +1,6 @@
 #include "admission/fProceduraWrotnii.h"
 #include "admission/fProceduryWrotnii.h"
+#include "admission/tests/DaneIzby.h"
 #include "admission/tests/ObiektIzby.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -55,24 +56,16 @@ protected:
         SysdbaSessionTest::SetUpTestSuite();
         SessionDatabase& d = *database;
         for (int z : {kIzba, kInnaIzba})
-            d.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) "
-                                  "VALUES (:k, :n, 'I', 'T', 'T')"),
-                   {z, QStringLiteral("Izba %1").arg(z)});
-        d.Exec(QStringLiteral(
-                   "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Nowak', 'Anna', 'L')"),
-               {kLekarz});
-        d.Exec(QStringLiteral(
-                   "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC) VALUES (:k, 'Sowa', 'Ewa', 'K')"),
-               {kPacjent});
+            DodajIzbe(d, z, QStringLiteral("Izba %1").arg(z));
+        DodajLekarza(d, kLekarz);
+        DodajPacjentke(d, kPacjent);
         d.Exec(QStringLiteral(
                    "INSERT INTO Procedury (KLUCZ, MKPM, NAZWA, TYP) VALUES (:k, '89.00', 'Badanie', 'B')"),
                {kBadanie});
         d.Exec(QStringLiteral("INSERT INTO Procedury (KLUCZ, MKPM, NAZWA, TYP, AKTYWNA) VALUES (:k, '99.01', "
                               "'Stara', 'Z', 'N')"),
                {kWycofana});
-        d.Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                              "WARTOSC) VALUES (:o, 'O', 'F', 'WROTNII', :z, 'WIZYTY', 'NEW')"),
-               {kLekarz, kIzba});
+        PrawoDoWizytIzby(d, kLekarz, kIzba);
     }
 
     void SetUp() override {

@@ -1,5 +1,6 @@
 #include "admission/fSwiadczeniaWrotnii.h"
 #include "admission/fWrotnia.h"
+#include "admission/tests/DaneIzby.h"
 #include "admission/tests/ObiektIzby.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
 #include "clinic/sSwiadczenia.h"
@@ -37,18 +38,12 @@ protected:
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
         SessionDatabase& d = *database;
-        d.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) "
-                              "VALUES (:k, 'Izba', 'I', 'T', 'T')"),
-               {kIzba});
-        d.Exec(QStringLiteral(
-                   "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Nowak', 'Anna', 'L')"),
-               {kLekarz});
+        DodajIzbe(d, kIzba);
+        DodajLekarza(d, kLekarz);
         d.Exec(QStringLiteral("INSERT INTO Swiadczenia (KLUCZ, SYMBOL, NAZWA) VALUES (:k, '5.01.00.0000089', "
                               "'Hospitalizacja w izbie przyjęć')"),
                {kSwiadczenie});
-        d.Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                              "WARTOSC) VALUES (:o, 'O', 'F', 'WROTNII', :z, 'WIZYTY', 'NEW')"),
-               {kLekarz, kIzba});
+        PrawoDoWizytIzby(d, kLekarz, kIzba);
     }
 
     void SetUp() override {

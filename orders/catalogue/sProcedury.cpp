@@ -112,9 +112,21 @@ int TskProcedury::Wybierz(QWidget* parent, const TVarRecsArray& args) {
     return ok ? SeekResultKey : 0;
 }
 
+TKontekstWyboruProcedury TKontekstWyboruProcedury::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {.Zaklad = AArgs.ArgsAsInteger(0),
+            .TytulZakladu = AArgs.ArgsAsString(1),
+            .DlaNFZ = AArgs.ArgsAsBoolean(2),
+            .BezNFZ = AArgs.ArgsAsBoolean(3),
+            .Cena = AArgs.ArgsAsBoolean(4),
+            .BezStarejNazwy = AArgs.ArgsAsBoolean(5),
+            .Typ = AArgs.ArgsAsChar(6),
+            .Zbior = qobject_cast<TKvnClientDataSet*>(AParam)};
+}
+
 void TskProcedury::Install() {
+    const TKontekstWyboruProcedury& k = Kontekst<TKontekstWyboruProcedury>();
     const bool pierwsza = !Installed();
-    const int zaklad = ArgsAsInteger(0);
+    const int zaklad = k.Zaklad;
     TKvnOpenDataField* poleZakladu = m_openDataObject->FieldByName(QStringLiteral("zaklad"));
     m_zmianaZakladu = pierwsza || zaklad != poleZakladu->AsInteger();
     if (m_zmianaZakladu) {
@@ -122,26 +134,26 @@ void TskProcedury::Install() {
         chDlaZakladu->setVisible(widoczny);
         poleZakladu->SetAsInteger(zaklad);
         if (widoczny) {
-            if (const QString tytul = ArgsAsString(1); !tytul.isEmpty())
-                chDlaZakladu->setText(tytul);
+            if (!k.TytulZakladu.isEmpty())
+                chDlaZakladu->setText(k.TytulZakladu);
         } else {
             chDlaZakladu->setChecked(false);
         }
     }
     if (pierwsza) {
-        chDlaNFZ->setChecked(ArgsAsBoolean(2));
+        chDlaNFZ->setChecked(k.DlaNFZ);
         if (!chDlaZakladu->isHidden())
             chDlaZakladu->setChecked(true);
     }
-    const bool bezNFZ = ArgsAsBoolean(3);
+    const bool bezNFZ = k.BezNFZ;
     chDlaNFZ->setVisible(!bezNFZ);
     if (bezNFZ)
         chDlaNFZ->setChecked(false);
     PokazKolumne(*DataList, "NFZ", !bezNFZ);
-    PokazKolumne(*DataList, "CENA", ArgsAsBoolean(4));
-    PokazKolumne(*DataList, "STARA_NAZWA", !ArgsAsBoolean(5));
+    PokazKolumne(*DataList, "CENA", k.Cena);
+    PokazKolumne(*DataList, "STARA_NAZWA", !k.BezStarejNazwy);
     DataList->ColumnsChanged();
-    if (const QString typ = ArgsAsChar(6).trimmed(); !typ.isEmpty() || pierwsza)
+    if (const QString typ = k.Typ.trimmed(); !typ.isEmpty() || pierwsza)
         cbTyp->SetValue(typ);
     TKvnClientDataSet* wykaz = m_dmProcedury->WykazProcedur();
     if (m_zmianaZakladu || !wykaz->Active() || wykaz->IsEmpty())
@@ -166,6 +178,6 @@ void TskProcedury::SetResult() {
     const int klucz = wykaz->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     if (klucz <= 0)
         return;
-    if (auto* wywolujacy = qobject_cast<TKvnClientDataSet*>(ParamObject()))
+    if (TKvnClientDataSet* wywolujacy = Kontekst<TKontekstWyboruProcedury>().Zbior)
         TdmProcedury::ProceduraDoZbioru(*wywolujacy, klucz);
 }

@@ -5,10 +5,29 @@
 #include <memory>
 
 class TKvnCheckBox;
+class TKvnClientDataSet;
 class TKvnComboBox;
 class TKvnEdit;
 class TKvnOpenDataObject;
 class TdmProcedury;
+
+// What the procedures look-up is opened on: the unit and its caption, the NFZ and price columns,
+// the old name, the type chosen at the start, and the caller's client dataset opened on the pick.
+struct TKontekstWyboruProcedury {
+    static constexpr const char* Opis = "zakład i warunki wyboru procedury";
+    int Zaklad = 0;
+    QString TytulZakladu;
+    bool DlaNFZ = false;
+    bool BezNFZ = false;
+    bool Cena = false;
+    bool BezStarejNazwy = false;
+    QString Typ;
+    TKvnClientDataSet* Zbior = nullptr;
+    // Arguments 0 the unit, 1 the caption of "Dla zakładu", 2 "Dla rozliczeń z NFZ" ticked at the
+    // first opening, 3 hide the NFZ column and tick, 4 show the price, 5 hide the old name, 6 the
+    // procedure type; the parameter object the client dataset.
+    static TKontekstWyboruProcedury ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
 
 // The procedures look-up ("Wybór procedury"): a fragment of the name, the beginning of the ICD-9
 // code, of the symbol or of the NFZ code, the type, active or inactive procedures, those of the

@@ -22,6 +22,7 @@
 #include "helpers/finfunc/FinFuncFields.h"
 #include "helpers/medfunc/MedFuncCodes.h"
 #include "helpers/nfztests/oTestyNFZiPodpisu.h"
+#include "orders/data/WarunkiZapytania.h"
 #include "orders/data/ZnanyLekarzRezerwacje.h"
 #include "orders/data/dZleceniaUnit.h"
 #include "platform/core/KvnError.h"
@@ -46,25 +47,7 @@ QDate Dzis() {
     return KvnClock::Instance().Now().date();
 }
 
-// The conditions of a selection with their bound values, in the order they appear. Each '?' of
-// a condition becomes a parameter of its own, bound to the next value.
-struct Warunki {
-    QStringList czesci;
-    QVariantList params;
-
-    void Dodaj(QString text, const QVariantList& values = {}) {
-        for (const QVariant& value : values) {
-            const qsizetype at = text.indexOf(u'?');
-            if (at < 0)
-                break;
-            text.replace(at, 1, QStringLiteral(":p%1").arg(params.size()));
-            params << value;
-        }
-        czesci << text;
-    }
-    bool Puste() const { return czesci.isEmpty(); }
-    QString Tekst() const { return czesci.join(QStringLiteral(" AND ")); }
-};
+using Warunki = TWarunkiZapytania;
 
 QString Pole(KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();

@@ -17,6 +17,7 @@
 #include "helpers/finfunc/FinFunc.h"
 #include "helpers/finfunc/FinFuncFields.h"
 #include "helpers/medfunc/MedFuncLab.h"
+#include "orders/data/WarunkiZapytania.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSource.h"
@@ -32,24 +33,10 @@
 
 namespace {
 
-// Named conditions with their bound values; each '?' becomes a parameter of its own.
-struct Warunki {
-    QStringList czesci;
-    QVariantList params;
-
-    void Dodaj(QString text, const QVariantList& values = {}) {
-        for (const QVariant& value : values) {
-            const qsizetype at = text.indexOf(u'?');
-            if (at < 0)
-                break;
-            text.replace(at, 1, QStringLiteral(":w%1").arg(params.size()));
-            params << value;
-        }
-        czesci << text;
-    }
-    QString Tekst() const {
-        return czesci.isEmpty() ? QStringLiteral("1 = 1") : czesci.join(QStringLiteral(" AND "));
-    }
+// The module's conditions name their parameters "w0", "w1", ...; none reads as always true.
+struct Warunki : TWarunkiZapytania {
+    Warunki() : TWarunkiZapytania(QStringLiteral("w")) {}
+    QString Tekst() const { return Puste() ? QStringLiteral("1 = 1") : TWarunkiZapytania::Tekst(); }
 };
 
 QDateTime Polnoc(const QDate& d) {

@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnWaitCursor.h"
 #include "orders/laboratory/dLaboratorium.h"
+#include "orders/record/KontekstWizyty.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "registers/patients/dmPacjenci.h"
@@ -198,7 +199,7 @@ void TdlgWynikiLabDoKarty::BudujOkno() {
 
 void TdlgWynikiLabDoKarty::Install() {
     if (!Installed) {
-        FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject.data());
+        FobjDaneWizyty = Kontekst<TKontekstWizyty>().Wizyta;
         if (!FobjDaneWizyty || !FobjDaneWizyty->dmLaboratorium())
             throw EKvnError(QStringLiteral("Brak danych pacjenta dla wyników badań laboratoryjnych"));
         srcPacjenci->SetDataSet(FobjDaneWizyty->dmPacjenci()->Pacjenci());

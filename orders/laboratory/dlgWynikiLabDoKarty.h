@@ -15,8 +15,8 @@ class TobjDaneWizyty;
 
 // "Pobranie wyników badań laboratoryjnych do karty informacyjnej": the patient's laboratory
 // results as tests and measurements by day, from which clicks compose a text for the information
-// card. Its parameter object is the visit-data object (the hospital-stay object in the ward), whose
-// patient, stay and laboratory modules it borrows. On OK the text stays readable through Wynik()
+// card. Its context (TKontekstWizyty) is the visit-data object (the hospital-stay object in the
+// ward), whose patient, stay and laboratory modules it borrows. On OK the text stays readable through Wynik()
 // after the dialog is gone.
 class TdlgWynikiLabDoKarty : public TdlgDialogs {
     Q_OBJECT

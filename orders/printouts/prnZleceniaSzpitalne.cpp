@@ -315,11 +315,11 @@ void TprnZleceniaSzpitalne::UstawWarunek(const char* APole, const QVariant& AWar
 }
 
 int TprnZleceniaSzpitalne::Oddzial() const {
-    return ArgsCount() > 1 ? ArgsAsInteger(1) : 0;
+    return Kontekst<TKontekstDrukuPobytu>().Zaklad;
 }
 
 QString TprnZleceniaSzpitalne::NazwaOddzialu() const {
-    return ArgsCount() > 2 ? ArgsAsString(2) : QString();
+    return Kontekst<TKontekstDrukuPobytu>().NazwaZakladu;
 }
 
 bool TprnZleceniaSzpitalne::Opl() const {
@@ -391,7 +391,7 @@ void TprnZleceniaSzpitalne::WybierzGdzie() {
 
 void TprnZleceniaSzpitalne::Install() {
     if (!Installed()) {
-        FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject());
+        FobjSzpitala = Kontekst<TKontekstDrukuPobytu>().Szpital;
         const int oddzial = Oddzial();
         const QDate dzis = KvnClock::Instance().Now().date();
         m_ustawianie = true;
@@ -447,7 +447,7 @@ void TprnZleceniaSzpitalne::SetUserRights(const QString& AZakladka, const QStrin
                                           const QString& ARodzaj, const QString& ATypDotyczy, int ADotyczy,
                                           const QString& APrefix, const QString& ADomyslne) {
     const int oddzial = Oddzial();
-    auto* o = dynamic_cast<TobjSzpitala*>(ParamObject());
+    TobjSzpitala* o = Kontekst<TKontekstDrukuPobytu>().Szpital;
     if (oddzial <= 0 || !o) {
         TkvnPrintoutForm::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix,
                                         ADomyslne);

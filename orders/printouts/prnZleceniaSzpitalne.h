@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orders/laboratory/ListaPracowni.h"
+#include "orders/printouts/KontekstDrukuPobytu.h"
 #include "reports/tmpKvnPrintoutForm.h"
 
 #include <functional>
@@ -25,7 +26,7 @@ class TobjSzpitala;
 // "Wykazy zleceń oraz obserwacje i działania pielęgniarki": the ward's printouts of orders — to
 // examinations and procedures (WZL), to the laboratory (WLB), the physician drug orders (ZLK) and
 // their day's totals against the ward's stock (SLK), diets (DTY) and their totals by day (SDT),
-// and the nurses' observations (OPL). Arguments: 0 a text, 1 the ward, 2 its name. A click on a
+// and the nurses' observations (OPL), opened on TKontekstDrukuPobytu (the ward). A click on a
 // patient in a preview hands the stay to the ward program.
 class TprnZleceniaSzpitalne : public TkvnPrintoutForm {
     Q_OBJECT

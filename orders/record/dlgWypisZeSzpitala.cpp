@@ -11,6 +11,7 @@
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncPolish.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
@@ -82,7 +83,7 @@ QDateTime DoMinuty(const QDateTime& t) {
 
 bool TdlgWypisZeSzpitala::Wypisz(TobjSzpitala& AobjSzpitala, QWidget* AMasterForm) {
     QPointer<TdlgWypisZeSzpitala> dialog;
-    return ExecuteDialog(dialog, {}, &AobjSzpitala, true, AMasterForm);
+    return ExecuteDialog(dialog, TKontekstSzpitala{&AobjSzpitala}, true, AMasterForm);
 }
 
 TdlgWypisZeSzpitala::TdlgWypisZeSzpitala(QWidget* parent) : TdlgDialogs(parent) {
@@ -209,7 +210,7 @@ TdlgWypisZeSzpitala::~TdlgWypisZeSzpitala() = default;
 
 void TdlgWypisZeSzpitala::Install() {
     if (!Installed) {
-        FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject.data());
+        FobjSzpitala = Kontekst<TKontekstSzpitala>().Szpital;
         if (!FobjSzpitala)
             throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
         FdmRuchSzpitalny = FobjSzpitala->dmRuchSzpitalny();

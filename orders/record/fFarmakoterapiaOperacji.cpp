@@ -212,18 +212,7 @@ void TfrmFarmakoterapiaOperacji::DodajKosztOperacji(double AKwota) {
 }
 
 void TfrmFarmakoterapiaOperacji::ZapiszPozycje() {
-    KvnDataSet& h = *dmHistoriaFarmakoterapii()->Historia();
-    try {
-        dmDokumentyMagazynowe()->PozycjaObrotuZapisz(true,
-                                                     [this](double zmiana) { DodajKosztOperacji(zmiana); });
-    } catch (...) {
-        if (Edytowany(h))
-            h.Cancel();
-        if (auto* c = dynamic_cast<TKvnClientDataSet*>(&h); c && c->ChangeCount() > 0)
-            c->CancelUpdates();
-        throw;
-    }
-    KvnTestForm();
+    ZapiszPozycjeZKosztem([this](double zmiana) { DodajKosztOperacji(zmiana); });
 }
 
 void TfrmFarmakoterapiaOperacji::PoOdczycieKodu() {

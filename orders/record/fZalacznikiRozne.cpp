@@ -460,8 +460,19 @@ int TfrmZalacznikiRozne::Pokaz(int AKlucz, int AOryginal, bool AMozeEdytowac, co
         if (ostatni)
             ostatni(d);
     };
-    ExecuteDialog(okno, {AKlucz, AOryginal, AMozeEdytowac, APlikiDICOM}, nullptr, true, AMaster);
+    ExecuteDialog(
+        okno,
+        TKontekstZalacznikow{
+            .Klucz = AKlucz, .Oryginal = AOryginal, .MozeEdytowac = AMozeEdytowac, .PlikiDICOM = APlikiDICOM},
+        true, AMaster);
     return klucz;
+}
+
+TKontekstZalacznikow TKontekstZalacznikow::ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+    return {.Klucz = AArgs.ArgsAsInteger(0),
+            .Oryginal = AArgs.ArgsAsInteger(1),
+            .MozeEdytowac = AArgs.ArgsAsBoolean(2),
+            .PlikiDICOM = AArgs.ArgsAsString(3)};
 }
 
 void TfrmZalacznikiRozne::Install() {
@@ -475,11 +486,12 @@ void TfrmZalacznikiRozne::Install() {
         }
         m_zainstalowany = true;
     }
-    FKlucz = ArgsAsInteger(0);
-    FOryginal = ArgsAsInteger(1);
-    SetFormState(QStringLiteral("CANEDIT"), ArgsAsBoolean(2));
+    const TKontekstZalacznikow& k = Kontekst<TKontekstZalacznikow>();
+    FKlucz = k.Klucz;
+    FOryginal = k.Oryginal;
+    SetFormState(QStringLiteral("CANEDIT"), k.MozeEdytowac);
     WczytajZalaczniki(true);
-    for (const QString& plik : ArgsAsString(3).split(u'\n', Qt::SkipEmptyParts)) {
+    for (const QString& plik : k.PlikiDICOM.split(u'\n', Qt::SkipEmptyParts)) {
         DodajZalacznik(QStringLiteral("D"), plik.trimmed(), false);
         QFile::remove(plik.trimmed());
     }

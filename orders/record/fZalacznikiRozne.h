@@ -25,6 +25,18 @@ class TKvnClientDataSet;
 class TdmDokumenty;
 class TobjDaneWizyty;
 
+// What the attachments window is opened on: the group key, the owner's key, whether it may edit,
+// and the DICOM files to add.
+struct TKontekstZalacznikow {
+    static constexpr const char* Opis = "grupa i właściciel załączników";
+    int Klucz = 0;
+    int Oryginal = 0;
+    bool MozeEdytowac = false;
+    QString PlikiDICOM;
+    // Arguments 0 the group key, 1 the owner's key, 2 may edit, 3 the DICOM files.
+    static TKontekstZalacznikow ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Załączniki": the pictures, PDF documents, DICOM objects and videos attached to one
 // medical-record entry, kept as parts of one key in the documents database (the group key the
 // entry keeps, the owner the entry's key). Arguments: 0 the group key, 1 the owner's key, 2 may

@@ -154,14 +154,19 @@ TdlgDicomServer::~TdlgDicomServer() {
     m_nasluch.Stop();
 }
 
+TKontekstDicom TKontekstDicom::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {.Definicje = AArgs.ArgsAsString(0), .Wizyta = dynamic_cast<TobjDaneWizyty*>(AParam)};
+}
+
 void TdlgDicomServer::Install() {
     TdlgDialogs::Install();
     if (!m_zainstalowany) {
-        if (auto* obiekt = dynamic_cast<TobjDaneWizyty*>(ParamObject.data()))
-            objDaneWizyty = obiekt;
+        const TKontekstDicom& k = Kontekst<TKontekstDicom>();
+        if (k.Wizyta)
+            objDaneWizyty = k.Wizyta;
         if (!objDaneWizyty || !objDaneWizyty->dmPacjenci() || !objDaneWizyty->dmHistoria())
             throw EKvnError(QStringLiteral("Brak danych pacjenta i badania"));
-        m_definicje.SetParamText(ArgsAsString(0));
+        m_definicje.SetParamText(k.Definicje);
         const QSignalBlocker blokada(cbUrzadzenie);
         cbUrzadzenie->clear();
         for (const QString& sekcja : m_definicje.SectionNames())

@@ -13,6 +13,16 @@ class QLabel;
 class TKvnAction;
 class TobjDaneWizyty;
 
+// What the DICOM dialog is opened on: the device definitions and the visit-data object of the
+// patient and the entry.
+struct TKontekstDicom {
+    static constexpr const char* Opis = "definicje urządzeń DICOM i dane wizyty pacjenta";
+    QString Definicje;
+    TobjDaneWizyty* Wizyta = nullptr;
+    // Argument 0 the device definitions; the parameter object the visit-data object.
+    static TKontekstDicom ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Obsługa komunikacji DICOM": images for the current medical-record entry from a DICOM device,
 // either retrieved from it (the patient's images of the entry's day) or received while the device
 // asks for the patient and the procedure as a worklist. Argument 0 is the device definitions (a

@@ -290,6 +290,21 @@ void TfrmFarmakoterapiaTemplate::Install() {
     KvnTestForm();
 }
 
+void TfrmFarmakoterapiaTemplate::ZapiszPozycjeZKosztem(const std::function<void(double)>& ADodajKoszt) {
+    KvnDataSet& h = *dmHistoriaFarmakoterapii()->Historia();
+    try {
+        dmDokumentyMagazynowe()->PozycjaObrotuZapisz(true, ADodajKoszt);
+    } catch (...) {
+        // The cost was rolled back with the line: the administration is read again.
+        if (Edytowany(h))
+            h.Cancel();
+        if (auto* c = dynamic_cast<TKvnClientDataSet*>(&h); c && c->ChangeCount() > 0)
+            c->CancelUpdates();
+        throw;
+    }
+    KvnTestForm();
+}
+
 void TfrmFarmakoterapiaTemplate::UstawHistorie(TdmHistoria* AdmHistoria) {
     FdmHistoriaFarmakoterapii = AdmHistoria;
     dsHistoria->SetDataSet(AdmHistoria ? AdmHistoria->Historia() : nullptr);

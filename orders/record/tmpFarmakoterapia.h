@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QButtonGroup;
@@ -129,6 +130,9 @@ protected:
     virtual bool KodDostepny() const;
 
     void UstawHistorie(TdmHistoria* AdmHistoria);
+    // Saves the current stock line, its cost change handed to ADodajKoszt inside the save; when
+    // the save fails the administration's unsaved change goes with the line's.
+    void ZapiszPozycjeZKosztem(const std::function<void(double)>& ADodajKoszt);
     // The store the look-up lists and whether several of its rows may be chosen.
     virtual int MagazynWyboru() = 0;
     virtual bool WieleStanow() const { return false; }

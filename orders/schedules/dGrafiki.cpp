@@ -12,6 +12,7 @@
 #include "framework/text/KvnFuncDates.h"
 #include "framework/text/KvnFuncPolish.h"
 #include "framework/text/KvnFuncText.h"
+#include "orders/data/WarunkiZapytania.h"
 #include "platform/core/KvnError.h"
 
 #include <algorithm>
@@ -21,31 +22,7 @@ namespace {
 
 using T = KvnFieldType;
 
-// The conditions of a selection with their bound values, in the order they appear. Each '?' of
-// a condition becomes a parameter of its own, bound to the next value.
-struct Warunki {
-    QStringList czesci;
-    QVariantList params;
-
-    void Dodaj(QString text, const QVariantList& values = {}) {
-        for (const QVariant& value : values) {
-            const qsizetype at = text.indexOf(u'?');
-            if (at < 0)
-                break;
-            text.replace(at, 1, QStringLiteral(":p%1").arg(params.size()));
-            params << value;
-        }
-        czesci << text;
-    }
-    // "column IN (?, ?, ...)", one parameter for each value.
-    void DodajListe(const QString& kolumna, const QVariantList& values) {
-        QStringList znaki;
-        for (qsizetype i = 0; i < values.size(); ++i)
-            znaki << QStringLiteral("?");
-        Dodaj(kolumna + QStringLiteral(" IN (") + znaki.join(QStringLiteral(", ")) + u')', values);
-    }
-    QString Tekst() const { return czesci.join(QStringLiteral(" AND ")); }
-};
+using Warunki = TWarunkiZapytania;
 
 // A comma list of keys or numbers as integers; anything else in it is refused, so that nothing
 // typed reaches the statement's text.

@@ -80,10 +80,7 @@ TfrmSkierowanie::~TfrmSkierowanie() {
 
 void TfrmSkierowanie::BudujStrony() {
     auto* form = static_cast<QFormLayout*>(OpisPanel->layout());
-    for (QWidget* w : {static_cast<QWidget*>(lNa_kiedy), static_cast<QWidget*>(Na_kiedy),
-                       static_cast<QWidget*>(lWyk_zaklad), static_cast<QWidget*>(Wyk_zaklad),
-                       static_cast<QWidget*>(lDo_kogo), pDo_kogo})
-        w->hide();
+    UkryjWykonanie();
     PageControl->setTabText(PageControl->indexOf(tsOpisZlecenia), QStringLiteral("Opis skierowania"));
     // The procedure and the diagnosis the referral carries to P1, chosen in their look-ups.
     const auto wybor = [this, form](const QString& tytul, std::initializer_list<const char*> pola,
@@ -92,14 +89,9 @@ void TfrmSkierowanie::BudujStrony() {
         auto* w = new QWidget(OpisPanel);
         auto* l = new QHBoxLayout(w);
         l->setContentsMargins(0, 0, 0, 0);
-        for (const char* nazwa : pola) {
-            auto* e = new TKvnDBEdit(w);
-            e->setObjectName(QString::fromLatin1(nazwa));
-            e->SetDataSource(srcZlecenia);
-            e->SetDataField(QString::fromLatin1(nazwa));
-            e->SetReadOnly(true);
-            l->addWidget(e, QByteArray(nazwa).startsWith("Opis") ? 1 : 0);
-        }
+        for (const char* nazwa : pola)
+            l->addWidget(PoleTylkoDoOdczytu(w, QString::fromLatin1(nazwa)),
+                         QByteArray(nazwa).startsWith("Opis") ? 1 : 0);
         PrzyciskiWyboru(l, wybierz, czysc, AWybor, [this, pole] {
             KvnDataSet& z = *dmZlecenia()->Zlecenia();
             DoEdycji();
@@ -112,15 +104,9 @@ void TfrmSkierowanie::BudujStrony() {
           "PROCEDURA", [this] { WybierzProcedure(); });
     wybor(QStringLiteral("Rozpoznanie (ICD-10)"), {"CHOROBA", "OpisChoroby"}, btnChoroba, btnChorobaCzysc,
           "CHOROBA", [this] { WybierzRozpoznanie(); });
-    for (const auto& [pole, tytul] : {std::pair{"OpisP1", "P1"}, std::pair{"OpisStatusuP1", "Status w P1"},
-                                      std::pair{"OpisRodzajuP1", "Rodzaj w P1"}}) {
-        auto* e = new TKvnDBEdit(OpisPanel);
-        e->setObjectName(QString::fromLatin1(pole));
-        e->SetDataSource(srcZlecenia);
-        e->SetDataField(QString::fromLatin1(pole));
-        e->SetReadOnly(true);
-        form->addRow(QString::fromUtf8(tytul), e);
-    }
+    WierszeTylkoDoOdczytu(
+        *form, OpisPanel,
+        {{"OpisP1", "P1"}, {"OpisStatusuP1", "Status w P1"}, {"OpisRodzajuP1", "Rodzaj w P1"}});
     rmkPodstawaPrzyjecia = new TrmkPodstawaPrzyjecia(tsOpisZlecenia);
     rmkPodstawaPrzyjecia->setObjectName(QStringLiteral("rmkPodstawaPrzyjecia"));
     tsOpisZlecenia->layout()->addWidget(rmkPodstawaPrzyjecia);
@@ -392,11 +378,7 @@ bool TfrmSkierowanie::PrawaWizyty(const TobjDaneWizyty& AWizyta, QString& AZakla
 void TfrmSkierowanie::Install() {
     if (!Installed()) {
         SetFormState(QStringLiteral("P1"), true);
-        FobjDaneWizyty = WizytaZlecenia();
-        if (FobjDaneWizyty)
-            UstawZlecenia(FobjDaneWizyty->dmZlecenia(), true);
-        else
-            UstawWlasneZlecenia(std::make_unique<TdmZlecenia>());
+        PodlaczZleceniaWizyty();
         srcMemo->SetDataSet(dmZlecenia()->ZleceniaMemo());
         srcP1->SetDataSet(dmZlecenia()->Skierowania_P1());
         KvnDataSet& z = *dmZlecenia()->Zlecenia();

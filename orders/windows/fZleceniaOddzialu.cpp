@@ -457,7 +457,7 @@ void TfrmZleceniaOddzialu::ZlecenieDoJednostki(const QString& ATyp, int AZaklad)
         d.KodNieobecnosci = TekstJesliJest(dyzury, "KOD_NIEOBECNOSCI");
         obj.DyzurLekPiel = m_dyzur.get();
         QPointer<TdlgZleceniePrzyjecia> rezerwacja;
-        ExecuteDialog(rezerwacja, {}, &obj, true, this);
+        ExecuteDialog(rezerwacja, TKontekstZleceniaPrzyjecia{.Szpital = &obj}, true, this);
         OtworzZlecenia();
         return;
     }

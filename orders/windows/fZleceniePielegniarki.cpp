@@ -101,10 +101,7 @@ void TfrmZleceniePielegniarki::BudujStrony() {
     ePodtyp->SetDataField(QStringLiteral("PODTYP"));
     form->addRow(QStringLiteral("Typ zlecenia"), ePodtyp);
     // The template's due date, executing unit and person are not a nurse's.
-    for (QWidget* w : {static_cast<QWidget*>(lNa_kiedy), static_cast<QWidget*>(Na_kiedy),
-                       static_cast<QWidget*>(lWyk_zaklad), static_cast<QWidget*>(Wyk_zaklad),
-                       static_cast<QWidget*>(lDo_kogo), pDo_kogo})
-        w->hide();
+    UkryjWykonanie();
 
     tsDojelitowe = new QWidget(PageControl);
     PageControl->addTab(tsDojelitowe, QStringLiteral("Leczenie dojelitowe"));
@@ -274,19 +271,12 @@ bool TfrmZleceniePielegniarki::Dojelitowe() const {
 
 void TfrmZleceniePielegniarki::Install() {
     if (!Installed()) {
-        FobjDaneWizyty = WizytaZlecenia();
-        if (FobjDaneWizyty)
-            UstawZlecenia(FobjDaneWizyty->dmZlecenia(), true);
-        else
-            UstawWlasneZlecenia(std::make_unique<TdmZlecenia>());
+        PodlaczZleceniaWizyty();
         srcDojelit->SetDataSet(dmZlecenia()->PozLeczDojelit());
     }
     TfrmZleceniaTemplate::Install();
     FBlokada = Kontekst<TKontekstZlecenia>().Blokada;
-    for (QWidget* w : {static_cast<QWidget*>(lNa_kiedy), static_cast<QWidget*>(Na_kiedy),
-                       static_cast<QWidget*>(lWyk_zaklad), static_cast<QWidget*>(Wyk_zaklad),
-                       static_cast<QWidget*>(lDo_kogo), pDo_kogo})
-        w->hide();
+    UkryjWykonanie();
     FZleceniaState = dmZlecenia()->Zlecenia()->State();
     if (Dojelitowe())
         dmZlecenia()->PozLeczDojelitOpenZlec(LiczbaJesliJest(*dmZlecenia()->Zlecenia(), "KLUCZ"), false,

@@ -65,12 +65,7 @@ void TfrmZleceniePrzyjecia::BudujStrony() {
         for (const QString& f : {pole, opis}) {
             if (f.isEmpty())
                 continue;
-            auto* e = new TKvnDBEdit(w);
-            e->setObjectName(f);
-            e->SetDataSource(srcZlecenia);
-            e->SetDataField(f);
-            e->SetReadOnly(true);
-            l->addWidget(e, f == opis ? 1 : 0);
+            l->addWidget(PoleTylkoDoOdczytu(w, f), f == opis ? 1 : 0);
         }
         wybierz = new QToolButton(w);
         wybierz->setText(QStringLiteral("..."));
@@ -132,17 +127,11 @@ void TfrmZleceniePrzyjecia::BudujStrony() {
     btnZaklad = new TrZakladGrafiku(OpisPanel);
     btnZaklad->OnWybor = [this](int AZaklad) { RunReported([this, AZaklad] { WybierzZaklad(AZaklad); }); };
     form->addRow(QString(), btnZaklad);
-    for (const auto& [pole, tytul] :
-         {std::pair{"NR_KOLEJKI", "Nr kolejki"}, std::pair{"WYK_DATA", "Wykonano"},
-          std::pair{"SKR_DOSTARCZONE", "Skierowanie dostarczone"},
-          std::pair{"GOTOWOSC", "Pacjent gotowy do wizyty"}}) {
-        auto* e = new TKvnDBEdit(OpisPanel);
-        e->setObjectName(QString::fromLatin1(pole));
-        e->SetDataSource(srcZlecenia);
-        e->SetDataField(QString::fromLatin1(pole));
-        e->SetReadOnly(true);
-        form->addRow(QString::fromUtf8(tytul), e);
-    }
+    WierszeTylkoDoOdczytu(*form, OpisPanel,
+                          {{"NR_KOLEJKI", "Nr kolejki"},
+                           {"WYK_DATA", "Wykonano"},
+                           {"SKR_DOSTARCZONE", "Skierowanie dostarczone"},
+                           {"GOTOWOSC", "Pacjent gotowy do wizyty"}});
 
     tsPodstawa = new QWidget(PageControl);
     PageControl->addTab(tsPodstawa, QStringLiteral("Podstawa przyjęcia"));
@@ -352,11 +341,7 @@ bool TfrmZleceniePrzyjecia::PrawaWizyty(const TobjDaneWizyty& AWizyta, QString& 
 
 void TfrmZleceniePrzyjecia::Install() {
     if (!Installed()) {
-        FobjDaneWizyty = WizytaZlecenia();
-        if (FobjDaneWizyty)
-            UstawZlecenia(FobjDaneWizyty->dmZlecenia(), true);
-        else
-            UstawWlasneZlecenia(std::make_unique<TdmZlecenia>());
+        PodlaczZleceniaWizyty();
         srcProcedury->SetDataSet(dmZlecenia()->Procedury_zlecenia());
         const KvnDataSet& z = *dmZlecenia()->Zlecenia();
         FGrupa = TekstJesliJest(z, "wyk_GrupaZakladu");

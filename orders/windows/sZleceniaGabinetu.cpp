@@ -116,21 +116,31 @@ void TskZleceniaGabinetu::Warunek(const char* APole, const QVariant& AWartosc) {
         RunReported([this] { OpenData(false); });
 }
 
+TKontekstZlecenGabinetu TKontekstZlecenGabinetu::ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+    const int dni = AArgs.ArgsAsInteger(1);
+    return {.Gabinet = AArgs.ArgsAsInteger(0),
+            .Dzien = dni > 0 ? kDzienZero.addDays(dni) : QDate(),
+            .Osoba = AArgs.ArgsAsInteger(2),
+            .NazwaOsoby = AArgs.ArgsAsString(3),
+            .Grupa = AArgs.ArgsAsChar(4).trimmed(),
+            .StalaOsoba = AArgs.ArgsAsBoolean(5)};
+}
+
 void TskZleceniaGabinetu::Install() {
-    m_warunki->FieldByName(QStringLiteral("Gabinet"))->SetAsInteger(ArgsAsInteger(0));
-    const int dni = ArgsAsInteger(1);
-    const QDate dzien = dni > 0 ? kDzienZero.addDays(dni) : QDate();
-    const int osoba = ArgsAsInteger(2);
+    const TKontekstZlecenGabinetu& k = Kontekst<TKontekstZlecenGabinetu>();
+    m_warunki->FieldByName(QStringLiteral("Gabinet"))->SetAsInteger(k.Gabinet);
+    const QDate dzien = k.Dzien;
+    const int osoba = k.Osoba;
     if (!m_pierwsze && (dzien != m_dzien || osoba != m_osoba))
         m_dmZlecenia->WykazZlecen()->Close();
     m_dzien = dzien;
     m_osoba = osoba;
-    m_grupa = ArgsAsChar(4).trimmed();
+    m_grupa = k.Grupa;
     m_ustawianie = true;
     m_warunki->FieldByName(QStringLiteral("Osoba"))->SetAsInteger(osoba);
     cbDlaOsoby->setVisible(osoba > 0);
-    cbDlaOsoby->setEnabled(!ArgsAsBoolean(5));
-    cbDlaOsoby->setText(ArgsAsString(3));
+    cbDlaOsoby->setEnabled(!k.StalaOsoba);
+    cbDlaOsoby->setText(k.NazwaOsoby);
     if (m_pierwsze && osoba > 0 && m_grupa == u"P")
         cbDlaOsoby->setChecked(true);
     m_warunki->FieldByName(QStringLiteral("DlaOsoby"))->SetAsBoolean(cbDlaOsoby->isChecked());

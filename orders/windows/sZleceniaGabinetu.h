@@ -17,6 +17,21 @@ class TdmZlecenia;
 // "Wyszukaj".
 inline bool ZleceniaGabinetuNowyPacjentZnanegoLekarza = false;
 
+// What the planned visits are opened on: the unit, the day (none: the server's), the person with
+// the name shown, the unit group and whether the person filter is fixed.
+struct TKontekstZlecenGabinetu {
+    static constexpr const char* Opis = "gabinet, dzień i osoba zaplanowanych wizyt";
+    int Gabinet = 0;
+    QDate Dzien;
+    int Osoba = 0;
+    QString NazwaOsoby;
+    QString Grupa;
+    bool StalaOsoba = false;
+    // Arguments 0 the unit, 1 the day (whole days since 30 December 1899; 0 none), 2 the person,
+    // 3 the person's name, 4 the unit group, 5 the person filter fixed.
+    static TKontekstZlecenGabinetu ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Wykaz zaplanowanych wizyt": the visits planned in one unit for one day, with patient, number,
 // hour, state, visit type, payer and who ordered them. Arguments: 0 the unit, 1 the day (whole
 // days since 30 December 1899), 2 the person, 3 the person's name, 4 the unit group, 5 the

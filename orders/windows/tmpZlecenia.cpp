@@ -37,19 +37,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-TKvnDBEdit* PoleTylkoDoOdczytu(QWidget* parent, KvnDataSource* source, const QString& field) {
-    auto* e = new TKvnDBEdit(parent);
-    e->setObjectName(field);
-    e->SetDataSource(source);
-    e->SetDataField(field);
-    e->SetReadOnly(true);
-    return e;
-}
-
-} // namespace
-
 TfrmZleceniaTemplate::TfrmZleceniaTemplate(QWidget* parent)
     : TkvnEditForm(parent), FZleceniaState(KvnDataSetState::Browse) {
     setWindowTitle(QStringLiteral("Dane zlecenia"));
@@ -72,6 +59,36 @@ void TfrmZleceniaTemplate::UstawZlecenia(TdmZlecenia* AZlecenia, bool AZewnetrzn
     srcZlecenia->SetDataSet(AZlecenia ? AZlecenia->Zlecenia() : nullptr);
 }
 
+TKvnDBEdit* TfrmZleceniaTemplate::PoleTylkoDoOdczytu(QWidget* AParent, const QString& APole) {
+    auto* e = new TKvnDBEdit(AParent);
+    e->setObjectName(APole);
+    e->SetDataSource(srcZlecenia);
+    e->SetDataField(APole);
+    e->SetReadOnly(true);
+    return e;
+}
+
+void TfrmZleceniaTemplate::WierszeTylkoDoOdczytu(
+    QFormLayout& AForm, QWidget* AParent, std::initializer_list<std::pair<const char*, const char*>> APola) {
+    for (const auto& [pole, tytul] : APola)
+        AForm.addRow(QString::fromUtf8(tytul), PoleTylkoDoOdczytu(AParent, QString::fromLatin1(pole)));
+}
+
+void TfrmZleceniaTemplate::UkryjWykonanie() {
+    for (QWidget* w : {static_cast<QWidget*>(lNa_kiedy), static_cast<QWidget*>(Na_kiedy),
+                       static_cast<QWidget*>(lWyk_zaklad), static_cast<QWidget*>(Wyk_zaklad),
+                       static_cast<QWidget*>(lDo_kogo), pDo_kogo})
+        w->hide();
+}
+
+void TfrmZleceniaTemplate::PodlaczZleceniaWizyty() {
+    FobjDaneWizyty = WizytaZlecenia();
+    if (FobjDaneWizyty)
+        UstawZlecenia(FobjDaneWizyty->dmZlecenia(), true);
+    else
+        UstawWlasneZlecenia(std::make_unique<TdmZlecenia>());
+}
+
 void TfrmZleceniaTemplate::UstawWlasneZlecenia(std::unique_ptr<TdmZlecenia> AZlecenia) {
     m_wlasne = std::move(AZlecenia);
     UstawZlecenia(m_wlasne.get(), false);
@@ -80,8 +97,8 @@ void TfrmZleceniaTemplate::UstawWlasneZlecenia(std::unique_ptr<TdmZlecenia> AZle
 void TfrmZleceniaTemplate::BudujOkno() {
     auto* top = new QHBoxLayout(TopPanel);
     top->setContentsMargins(2, 2, 2, 2);
-    NazwImieAdres = PoleTylkoDoOdczytu(TopPanel, srcZlecenia, QStringLiteral("NazwImieAdres"));
-    OpisStanu = PoleTylkoDoOdczytu(TopPanel, srcZlecenia, QStringLiteral("OpisStanu"));
+    NazwImieAdres = PoleTylkoDoOdczytu(TopPanel, QStringLiteral("NazwImieAdres"));
+    OpisStanu = PoleTylkoDoOdczytu(TopPanel, QStringLiteral("OpisStanu"));
     top->addWidget(NazwImieAdres, 3);
     top->addWidget(OpisStanu, 1);
 
@@ -95,22 +112,22 @@ void TfrmZleceniaTemplate::BudujOkno() {
     auto* form = new QFormLayout(OpisPanel);
     opis->addWidget(OpisPanel);
     opis->addStretch(1);
-    Data = PoleTylkoDoOdczytu(OpisPanel, srcZlecenia, QStringLiteral("DATA"));
+    Data = PoleTylkoDoOdczytu(OpisPanel, QStringLiteral("DATA"));
     form->addRow(QStringLiteral("Wystawione"), Data);
-    zlc_zaklad = PoleTylkoDoOdczytu(OpisPanel, srcZlecenia, QStringLiteral("zlc_NazwaZakladu"));
+    zlc_zaklad = PoleTylkoDoOdczytu(OpisPanel, QStringLiteral("zlc_NazwaZakladu"));
     form->addRow(QStringLiteral("w"), zlc_zaklad);
-    zlc_osoba = PoleTylkoDoOdczytu(OpisPanel, srcZlecenia, QStringLiteral("Zlc_OsobyNazwImie"));
+    zlc_osoba = PoleTylkoDoOdczytu(OpisPanel, QStringLiteral("Zlc_OsobyNazwImie"));
     form->addRow(QStringLiteral("przez"), zlc_osoba);
     lNa_kiedy = new QLabel(QStringLiteral("Na kiedy"), OpisPanel);
-    Na_kiedy = PoleTylkoDoOdczytu(OpisPanel, srcZlecenia, QStringLiteral("NA_KIEDY"));
+    Na_kiedy = PoleTylkoDoOdczytu(OpisPanel, QStringLiteral("NA_KIEDY"));
     form->addRow(lNa_kiedy, Na_kiedy);
     lWyk_zaklad = new QLabel(QStringLiteral("do"), OpisPanel);
-    Wyk_zaklad = PoleTylkoDoOdczytu(OpisPanel, srcZlecenia, QStringLiteral("wyk_NazwaZakladu"));
+    Wyk_zaklad = PoleTylkoDoOdczytu(OpisPanel, QStringLiteral("wyk_NazwaZakladu"));
     form->addRow(lWyk_zaklad, Wyk_zaklad);
     pDo_kogo = new QWidget(OpisPanel);
     auto* doKogo = new QHBoxLayout(pDo_kogo);
     doKogo->setContentsMargins(0, 0, 0, 0);
-    Do_kogo = PoleTylkoDoOdczytu(pDo_kogo, srcZlecenia, QStringLiteral("Do_OsobyNazwImie"));
+    Do_kogo = PoleTylkoDoOdczytu(pDo_kogo, QStringLiteral("Do_OsobyNazwImie"));
     doKogo->addWidget(Do_kogo, 1);
     PrzyciskiWyboru(
         doKogo, btnDo_kogo, btnDo_kogoCzysc, [this] { Do_kogoLeftButtonClick(); },

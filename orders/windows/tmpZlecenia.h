@@ -4,9 +4,12 @@
 
 #include <QPointer>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 class KvnDataSource;
+class QFormLayout;
 class QHBoxLayout;
 class QLabel;
 class QTabWidget;
@@ -124,6 +127,16 @@ public:
     bool DrukujWPrzychodni();
 
 protected:
+    // At the first opening: the visit's orders module, borrowed, when the window was opened on a
+    // visit (FobjDaneWizyty); otherwise a module of the window's own.
+    void PodlaczZleceniaWizyty();
+    // Hides the due date, the executing unit and its person, which the window does not show.
+    void UkryjWykonanie();
+    // A read-only field of the order in the parent, named as its field.
+    TKvnDBEdit* PoleTylkoDoOdczytu(QWidget* AParent, const QString& APole);
+    // Read-only fields of the order under their titles (UTF-8), one row of the form each.
+    void WierszeTylkoDoOdczytu(QFormLayout& AForm, QWidget* AParent,
+                               std::initializer_list<std::pair<const char*, const char*>> APola);
     // A "..." and an "x" button at the end of a row, choosing and clearing what the row shows; their
     // errors are reported.
     void PrzyciskiWyboru(QHBoxLayout* AWiersz, QToolButton*& AWybierz, QToolButton*& AWyczysc,

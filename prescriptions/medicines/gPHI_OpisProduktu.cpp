@@ -78,7 +78,7 @@ void TdlgPHI_OpisProduktu::Install() {
         m_refundacja->CreateDataSet();
     m_refundacja->SetLogChanges(false);
     m_refundacja->EmptyDataSet();
-    m_dm->WykazLekowOtworz(ArgsAsString(0));
+    m_dm->WykazLekowOtworz(Kontekst<TKontekstOpisuProduktu>().Opakowanie);
     KvnDataSet& wykaz = *m_dm->WykazLekow();
     m_strony->PokazSkladniki(MaWiersz(wykaz) ? wykaz.FieldByName(QStringLiteral("Skladniki")).AsString()
                                              : QString());
@@ -88,5 +88,5 @@ void TdlgPHI_OpisProduktu::Install() {
 
 void PokazOpisProduktuPharmindex(const QString& APackageId, QWidget* AParent) {
     QPointer<TdlgPHI_OpisProduktu> okno;
-    ExecuteDialog(okno, {APackageId}, nullptr, true, AParent ? AParent->window() : nullptr);
+    ExecuteDialog(okno, TKontekstOpisuProduktu{APackageId}, true, AParent ? AParent->window() : nullptr);
 }

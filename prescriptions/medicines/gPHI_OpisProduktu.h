@@ -9,9 +9,15 @@ class TKvnClientDataSet;
 class TStronyOpisuPharmindex;
 class TdmPharmindex;
 
+// What the description of a package is opened on: the package identifier.
+struct TKontekstOpisuProduktu {
+    static constexpr const char* Opis = "identyfikator opakowania z bazy Pharmindex";
+    QString Opakowanie;
+};
+
 // "Opis produktu farmaceutycznego z bazy Pharmindex": the full description of one package of the
-// drug database, read-only. Argument 0: the package identifier. An unknown package gives an
-// empty description with every description button disabled.
+// drug database, read-only, opened on TKontekstOpisuProduktu. An unknown package gives an empty
+// description with every description button disabled.
 class TdlgPHI_OpisProduktu : public TdlgDialogs {
     Q_OBJECT
 

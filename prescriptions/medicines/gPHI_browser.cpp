@@ -28,12 +28,14 @@ TdlgPHI_browser::TdlgPHI_browser(QWidget* parent) : TdlgDialogs(parent) {
 
 void TdlgPHI_browser::Install() {
     TdlgDialogs::Install();
-    setWindowTitle(ArgsAsString(0));
+    const TKontekstTekstuPharmindex& k = Kontekst<TKontekstTekstuPharmindex>();
+    setWindowTitle(k.Tytul);
     const TKvnProgram* program = TKvnProgram::Current();
-    m_przegladarka->setHtml(PrzygotujHTML(ArgsAsString(1), program ? program->FontSizeShift() : 0));
+    m_przegladarka->setHtml(PrzygotujHTML(k.Tekst, program ? program->FontSizeShift() : 0));
 }
 
 void PokazTekstPharmindex(QWidget* AParent, const QString& ATytul, const QString& ATekst) {
     QPointer<TdlgPHI_browser> okno;
-    ExecuteDialog(okno, {ATytul, ATekst}, nullptr, true, AParent ? AParent->window() : nullptr);
+    ExecuteDialog(okno, TKontekstTekstuPharmindex{ATytul, ATekst}, true,
+                  AParent ? AParent->window() : nullptr);
 }

@@ -4,9 +4,17 @@
 
 class QTextBrowser;
 
+// What the description viewer shows: the title and the text, an HTML fragment whose marks may come
+// as the entities "&lt;" and "&gt;".
+struct TKontekstTekstuPharmindex {
+    static constexpr const char* Opis = "tytuł i tekst opisu z bazy leków";
+    QString Tytul;
+    QString Tekst;
+};
+
 // A description text of the drug database (its action, indications, dosage, ...) shown as a page
-// from memory. Arguments: 0 the title, 1 the text, an HTML fragment whose marks may come as the
-// entities "&lt;" and "&gt;". The fragment is shown without scripts, and no file is written.
+// from memory, opened on TKontekstTekstuPharmindex. The fragment is shown without scripts, and no
+// file is written.
 class TdlgPHI_browser : public TdlgDialogs {
     Q_OBJECT
 

@@ -18,6 +18,7 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/actions/KvnNowaAkcja.h"
+#include "ui/actions/KvnPozycjaMenu.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnRadioGroup.h"
 #include "ui/dbcontrols/KvnDBButtonedEdit.h"
@@ -281,17 +282,7 @@ void TfrmNumeryRecept::BudujAkcje() {
     });
 
     QMenu* menu = MainMenu->addMenu(QStringLiteral("Numery recept"));
-    const auto pozycja = [&](QAction* a, const QString& tekst) {
-        QAction* p = menu->addAction(tekst);
-        p->setObjectName(a->objectName());
-        connect(p, &QAction::triggered, a, &QAction::trigger);
-        const auto stan = [p, a] {
-            p->setEnabled(a->isEnabled());
-            p->setVisible(a->isVisible());
-        };
-        connect(a, &QAction::changed, p, stan);
-        stan();
-    };
+    const auto pozycja = [menu](QAction* a, const QString& tekst) { PozycjaMenuAkcji(*menu, *a, tekst); };
     pozycja(actNowy, QStringLiteral("&Nowy zestaw numerów"));
     pozycja(actZPliku, QStringLiteral("Pobierz zestaw z pliku"));
     pozycja(actZapisz, QStringLiteral("&Zapisz zmiany"));

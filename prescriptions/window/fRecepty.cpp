@@ -29,6 +29,7 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/actions/KvnNowaAkcja.h"
+#include "ui/actions/KvnPozycjaMenu.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnCheckBox.h"
 #include "ui/controls/KvnControlsFunc.h"
@@ -39,6 +40,7 @@
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/forms/KvnRodzajJednostki.h"
 #include "ui/grid/KvnDBGrid.h"
 #include "ui/grid/KvnGridColumnDialog.h"
@@ -459,9 +461,6 @@ void TfrmRecepty::BudujAkcje() {
     const auto akcja = [list](const QString& caption, const QString& states) {
         return NowaAkcja<TKvnAction>(list, caption, ZCzekaniem(states));
     };
-    const auto transakcja = [list](const QString& caption, const QString& states) {
-        return NowaAkcja<TKvnDBAction>(list, caption, ZCzekaniem(states));
-    };
     const auto przelacznik = [list](const QString& states) {
         auto* a = new TKvnCustomAction(list);
         a->SetActionStates(ZCzekaniem(states));
@@ -487,50 +486,76 @@ void TfrmRecepty::BudujAkcje() {
     actReceptaZeZlecen->setVisible(false);
     actReceptaZeZlecen->AlterVisible = false;
 
-    actZapiszRecepte = transakcja(QStringLiteral("Zapisz"),
-                                  kForm + QStringLiteral("NAGLOWEKEDIT\n!POZYCJAEDIT\n[USER]\nEDIT\n"));
-    actZapiszRecepte->InsideTransaction = [this](QObject*) { FdmRecepty->NaglowekZapisz(); };
-    actAnulujRecepte =
-        akcja(QStringLiteral("Anuluj"), kForm + QStringLiteral("NAGLOWEKEDIT\n!POZYCJAEDIT\n"));
-    actAnulujRecepte->OnExecute = [this](QObject*) { FdmRecepty->NaglowekAnuluj(); };
-    actUsunRecepte = transakcja(QStringLiteral("Usuń"),
-                                kSystem + kForm +
-                                    QStringLiteral("!EDIT\nBIEZACARECEPTA\n!WYDRUKOWANA\n!SADANERECEPTY\n"
-                                                   "!ANULOWANAWIZYTA\n!WYSLANADOP1\n[USER]\nNEW\n"));
-    actUsunRecepte->BeforeTransaction = [this](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć receptę ?")))
-            throw EKvnAbort();
-        OdznaczPozycje();
-    };
-    actUsunRecepte->InsideTransaction = [this](QObject*) { FdmRecepty->NaglowekUsun(); };
+    // The register sets take their conditions as UTF-8 texts; these live through the sets' making.
+    const QByteArray zapisNaglowka =
+        ZCzekaniem(kForm + QStringLiteral("NAGLOWEKEDIT\n!POZYCJAEDIT\n[USER]\nEDIT\n")).toUtf8();
+    const QByteArray anulowanieNaglowka =
+        ZCzekaniem(kForm + QStringLiteral("NAGLOWEKEDIT\n!POZYCJAEDIT\n")).toUtf8();
+    const QByteArray usuniecieNaglowka =
+        ZCzekaniem(kSystem + kForm +
+                   QStringLiteral("!EDIT\nBIEZACARECEPTA\n!WYDRUKOWANA\n!SADANERECEPTY\n"
+                                  "!ANULOWANAWIZYTA\n!WYSLANADOP1\n[USER]\nNEW\n"))
+            .toUtf8();
+    m_komendyNaglowka = std::make_unique<TKvnRegisterActions>(
+        *this,
+        TKvnRegisterActions::Operations{.Save = [this] { FdmRecepty->NaglowekZapisz(); },
+                                        .Cancel = [this] { FdmRecepty->NaglowekAnuluj(); },
+                                        .CancelEndsModal = [] { return false; },
+                                        .BeforeDelete = [this] { OdznaczPozycje(); },
+                                        .Delete = [this] { FdmRecepty->NaglowekUsun(); }},
+        TKvnRegisterActions::Options{.DeleteQuestion = "Czy usunąć receptę ?",
+                                     .Commands = {{{.Built = false},
+                                                   {.Built = false},
+                                                   {"Zapisz", zapisNaglowka.constData()},
+                                                   {"Anuluj", anulowanieNaglowka.constData()},
+                                                   {.States = usuniecieNaglowka.constData()},
+                                                   {.Built = false}}},
+                                     .Placed = false});
+    actZapiszRecepte = m_komendyNaglowka->Save;
+    actAnulujRecepte = m_komendyNaglowka->Cancel;
+    actUsunRecepte = m_komendyNaglowka->Delete;
 
     const QString pozycja =
         QStringLiteral("!EDIT\nBIEZACARECEPTA\n!WYDRUKOWANA\n!ANULOWANA\n!ANULOWANAWIZYTA\n");
-    actNowaPozycja = akcja(QStringLiteral("Nowa"),
-                           kSystem + kForm + pozycja + QStringLiteral("!WYSLANADOP1\n[USER]\nNEW\n"));
-    actNowaPozycja->OnExecute = [this](QObject*) { NowaPozycja(); };
-    actZapiszPozycje =
-        transakcja(QStringLiteral("Zapisz"), kForm + QStringLiteral("POZYCJAEDIT\n[USER]\nEDIT\n"));
-    actZapiszPozycje->InsideTransaction = [this](QObject*) {
-        if (Edytowany(*FdmRecepty->NaglowekRecepty()))
-            FdmRecepty->NaglowekZapisz();
-        FdmRecepty->ReceptyZapisz();
-    };
-    actZapiszPozycje->AfterCommit = [this](QObject*) { FdmRecepty->NaglowekRecepty()->Refresh(); };
-    actAnulujPozycje = akcja(QStringLiteral("&Anuluj"), kForm + QStringLiteral("POZYCJAEDIT\n"));
-    actAnulujPozycje->OnExecute = [this](QObject*) {
-        FdmRecepty->NaglowekAnuluj();
-        FdmRecepty->ReceptyAnuluj();
-    };
-    actUsunPozycje =
-        transakcja(QStringLiteral("Usuń"),
-                   kSystem + kForm + pozycja + QStringLiteral("SADANERECEPTY\n!WYSLANADOP1\n[USER]\nNEW\n"));
-    actUsunPozycje->BeforeTransaction = [this](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć pozycję recepty ?")))
-            throw EKvnAbort();
-        OdznaczPozycje();
-    };
-    actUsunPozycje->InsideTransaction = [this](QObject*) { FdmRecepty->ReceptyUsun(); };
+    const QByteArray nowaPozycja =
+        ZCzekaniem(kSystem + kForm + pozycja + QStringLiteral("!WYSLANADOP1\n[USER]\nNEW\n")).toUtf8();
+    const QByteArray zapisPozycji =
+        ZCzekaniem(kForm + QStringLiteral("POZYCJAEDIT\n[USER]\nEDIT\n")).toUtf8();
+    const QByteArray anulowaniePozycji = ZCzekaniem(kForm + QStringLiteral("POZYCJAEDIT\n")).toUtf8();
+    const QByteArray usunieciePozycji =
+        ZCzekaniem(kSystem + kForm + pozycja + QStringLiteral("SADANERECEPTY\n!WYSLANADOP1\n[USER]\nNEW\n"))
+            .toUtf8();
+    m_komendyPozycji = std::make_unique<TKvnRegisterActions>(
+        *this,
+        TKvnRegisterActions::Operations{.New = [this] { NowaPozycja(); },
+                                        .Save =
+                                            [this] {
+                                                if (Edytowany(*FdmRecepty->NaglowekRecepty()))
+                                                    FdmRecepty->NaglowekZapisz();
+                                                FdmRecepty->ReceptyZapisz();
+                                            },
+                                        .AfterSave = [this] { FdmRecepty->NaglowekRecepty()->Refresh(); },
+                                        .Cancel =
+                                            [this] {
+                                                FdmRecepty->NaglowekAnuluj();
+                                                FdmRecepty->ReceptyAnuluj();
+                                            },
+                                        .CancelEndsModal = [] { return false; },
+                                        .BeforeDelete = [this] { OdznaczPozycje(); },
+                                        .Delete = [this] { FdmRecepty->ReceptyUsun(); }},
+        TKvnRegisterActions::Options{.NewCaption = "Nowa",
+                                     .DeleteQuestion = "Czy usunąć pozycję recepty ?",
+                                     .Commands = {{{.States = nowaPozycja.constData()},
+                                                   {.Built = false},
+                                                   {"Zapisz", zapisPozycji.constData()},
+                                                   {.States = anulowaniePozycji.constData()},
+                                                   {.States = usunieciePozycji.constData()},
+                                                   {.Built = false}}},
+                                     .Placed = false});
+    actNowaPozycja = m_komendyPozycji->New;
+    actZapiszPozycje = m_komendyPozycji->Save;
+    actAnulujPozycje = m_komendyPozycji->Cancel;
+    actUsunPozycje = m_komendyPozycji->Delete;
     actDrukuj =
         akcja(QStringLiteral("Drukuj"), kForm + QStringLiteral("!EDIT\nBIEZACARECEPTA\nSADANERECEPTY\n"));
     actDrukuj->OnExecute = [this](QObject*) { Drukuj(); };
@@ -595,16 +620,8 @@ void TfrmRecepty::BudujAkcje() {
 
 void TfrmRecepty::BudujMenu() {
     QMenu* menu = MainMenu->addMenu(QStringLiteral("Recepty"));
-    const auto pozycja = [&](QMenu* m, QAction* a, const QString& tekst = {}) {
-        QAction* p = m->addAction(tekst.isEmpty() ? a->text() : tekst);
-        p->setObjectName(a->objectName());
-        connect(p, &QAction::triggered, a, &QAction::trigger);
-        const auto stan = [p, a] {
-            p->setEnabled(a->isEnabled());
-            p->setVisible(a->isVisible());
-        };
-        connect(a, &QAction::changed, p, stan);
-        stan();
+    const auto pozycja = [](QMenu* m, QAction* a, const QString& tekst = {}) {
+        PozycjaMenuAkcji(*m, *a, tekst.isEmpty() ? a->text() : tekst);
     };
     const auto naglowki = [&](QMenu* m) {
         pozycja(m, actNowaRecepta, QStringLiteral("Nowa recepta Rp"));
@@ -979,7 +996,8 @@ void TfrmRecepty::Receptura(bool ANowa) {
     ActionList()->UpdateFormState(true, true);
     KvnDataSet& r = *FdmRecepty->Recepty();
     QPointer<TdlgReceptury> dialog;
-    if (!ExecuteDialog(dialog, {actPozycjaEditable->isEnabled(), Tekst(r, "RECEPTURA")}, nullptr, true, this))
+    if (!ExecuteDialog(dialog, TKontekstReceptury{actPozycjaEditable->isEnabled(), Tekst(r, "RECEPTURA")},
+                       true, this))
         return;
     PozycjaZReceptury(r, TdlgReceptury::NazwaWyniku, TdlgReceptury::RecepturaWyniku);
     ActionList()->UpdateFormState(true, true);

@@ -23,6 +23,7 @@ class TKvnDBGrid;
 class TKvnDate;
 class TKvnOpenDataObject;
 class TKvnRadioGroup;
+class TKvnRegisterActions;
 class TP1PodgladDokumentu;
 class TdmE_recepta;
 class TdmPacjenci;
@@ -217,6 +218,9 @@ private:
     TdmPacjenci* FdmPacjenci = nullptr;
     std::unique_ptr<TP1PodgladDokumentu> FPodglad;
     std::unique_ptr<TKvnClientDataSet> m_kopia;
+    // The header's save, cancel and delete, and the position's new, save, cancel and delete.
+    std::unique_ptr<TKvnRegisterActions> m_komendyNaglowka;
+    std::unique_ptr<TKvnRegisterActions> m_komendyPozycji;
     QString FZamowienieRecepty;
     int FPacjentZamowienia = 0;
     QPointer<TskProdukty> skProdukty;

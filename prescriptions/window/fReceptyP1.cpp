@@ -343,7 +343,7 @@ void TfrmRecepty::PinDoSMS() {
 
 void TfrmRecepty::Historia() {
     QPointer<TdlgWystawioneRecepty> dialog;
-    ExecuteDialog(dialog, {}, FdmE_recepta.get());
+    ExecuteDialog(dialog, TKontekstWystawionychRecept{FdmE_recepta.get()});
 }
 
 // --- Building the actions --------------------------------------------------------------------

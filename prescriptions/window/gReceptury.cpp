@@ -269,10 +269,11 @@ void TdlgReceptury::Install() {
         cbZaklad->setChecked(false);
         OtworzWykaz();
     }
-    FDoEdycji = ArgsAsBoolean(0);
+    const TKontekstReceptury& k = Kontekst<TKontekstReceptury>();
+    FDoEdycji = k.DoEdycji;
     lNieDoEdycji->setVisible(!FDoEdycji);
     SetFormState(QStringLiteral("DOEDYCJI"), FDoEdycji);
-    RecepturaDoKontrolek(ArgsAsString(1));
+    RecepturaDoKontrolek(k.Receptura);
     Installed = true;
     ActionList()->UpdateFormState(true, true);
 }

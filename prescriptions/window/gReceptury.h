@@ -16,6 +16,17 @@ class TKvnDataSetProvider;
 class TKvnDBGrid;
 class TKvnMemoFileDataSet;
 
+// What the recipes dialog is opened on: whether the position may be changed and its recipe text.
+struct TKontekstReceptury {
+    static constexpr const char* Opis = "receptura pozycji recepty";
+    bool DoEdycji = false;
+    QString Receptura;
+    // Arguments 0 whether the position may be changed, 1 the position's recipe text.
+    static TKontekstReceptury ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+        return {AArgs.ArgsAsBoolean(0), AArgs.ArgsAsString(1)};
+    }
+};
+
 // "Receptury": the recipe of a compounded drug on a prescription position (name, package size and
 // unit, ingredients, summary, information for the pharmacist) and the library of reusable recipes
 // the doctors keep under short identifiers, owned by a unit and a person. Arguments: 0 whether

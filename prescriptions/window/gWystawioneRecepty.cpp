@@ -129,10 +129,14 @@ TdlgWystawioneRecepty::TdlgWystawioneRecepty(QWidget* parent) : TdlgDialogs(pare
 
 TdlgWystawioneRecepty::~TdlgWystawioneRecepty() = default;
 
+TKontekstWystawionychRecept TKontekstWystawionychRecept::ZArgumentow(const TKvnArgs&, QObject* AParam) {
+    return {qobject_cast<TdmE_recepta*>(AParam)};
+}
+
 void TdlgWystawioneRecepty::Install() {
     FStronaChange = false;
     if (!Installed) {
-        FdmE_recepta = qobject_cast<TdmE_recepta*>(ParamObject.data());
+        FdmE_recepta = Kontekst<TKontekstWystawionychRecept>().E_recepta;
         const QDate dzis = KvnClock::Instance().Now().date();
         DataOd->setDate(dzis.addDays(-90));
         DataDo->setDate(dzis);

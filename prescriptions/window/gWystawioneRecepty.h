@@ -17,9 +17,17 @@ class TKvnDateTimePicker;
 class TKvnRadioGroup;
 class TdmE_recepta;
 
+// What the issued e-prescriptions are opened on: the prescriptions window's e-prescription module.
+struct TKontekstWystawionychRecept {
+    static constexpr const char* Opis = "moduł e-recept okna recept";
+    TdmE_recepta* E_recepta = nullptr;
+    // The parameter object is the module.
+    static TKontekstWystawionychRecept ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Wystawione recepty": the patient's e-prescriptions as P1 holds them, page by page, filtered by
 // the issue date, the drug's name and the status. Opened from "Historia" of the prescriptions
-// window with its e-prescription module as the parameter object; only the search's criteria,
+// window on its e-prescription module; only the search's criteria,
 // the page and the result are the dialog's own.
 class TdlgWystawioneRecepty : public TdlgDialogs {
     Q_OBJECT

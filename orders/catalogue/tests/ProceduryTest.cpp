@@ -244,6 +244,44 @@ TEST_F(ProceduryTest, TheLookUpOffersTheUnitsProcedures) {
     EXPECT_EQ(TskProcedury::Wybierz(nullptr, {TVarRec(8), TVarRec(QStringLiteral("Pracowni RTG"))}), 514);
 }
 
+// The argument order and a typed context open the look-up alike: hiding the NFZ column wins over
+// ticking it at the first opening, and the pick opens the caller's client dataset on the chosen
+// procedure.
+TEST_F(ProceduryTest, TheArgumentOrderAndATypedContextOpenTheLookUpAlike) {
+    for (const bool typowany : {false, true}) {
+        SCOPED_TRACE(typowany ? "typed context" : "argument order");
+        SeekResultKey = 0;
+        TdmProcedury wywolujacy;
+        TKvnClientDataSet* zbior = wywolujacy.WykazProcedur();
+        KvnModalScope modal;
+        modal.Next([](QWidget& window) {
+            auto& f = dynamic_cast<TskProcedury&>(window);
+            EXPECT_TRUE(f.chDlaNFZ->isHidden());
+            EXPECT_FALSE(f.chDlaNFZ->isChecked());
+            EXPECT_TRUE(f.chDlaZakladu->isHidden()) << "no unit given";
+            f.eNazwa->setText(QStringLiteral("RTG"));
+            f.eNazwa->SendToDataOpenObject();
+            f.SeekObject = f.eNazwa;
+            f.Seek(false);
+            f.actPobierz->Execute();
+            return true;
+        });
+        TOpenFormParams p{.Modal = true};
+        if (typowany)
+            p.Kontekst = TKontekstWyboruProcedury{.DlaNFZ = true, .BezNFZ = true, .Zbior = zbior};
+        else {
+            p.Args = {TVarRec(0), TVarRec(QString()), TVarRec(true), TVarRec(true)};
+            p.ParamObject = zbior;
+        }
+        OpenForm(form, p);
+        EXPECT_EQ(SeekResultKey, 514);
+        ASSERT_TRUE(zbior->Active());
+        ASSERT_EQ(zbior->RecordCount(), 1);
+        EXPECT_EQ(zbior->FieldByName(QStringLiteral("KLUCZ")).AsInteger(), 514);
+        ReleaseForm(form);
+    }
+}
+
 // Two words of a name find the descriptions holding both, in any order; a chapter narrows them; a
 // code is found from its beginning.
 TEST_F(ProceduryTest, TheIcd10LookUpFiltersByWordsAndChapter) {

@@ -32,15 +32,8 @@ QString Klucze(const QList<std::pair<int, QString>>& klucze, const char* wynik =
                 "</ns2:wynikWeryfikacjiZbioruRegul></ns2:weryfikowanaRecepta>")
                 .arg(nr)
                 .arg(klucz, QLatin1String(wynik));
-    return QStringLiteral("<potwierdzenieOperacjiZapisu><ns2:wynikZapisuPakietuRecept>"
-                          "<ns2:kluczPakietuRecept>KP-9</ns2:kluczPakietuRecept><ns2:kodPakietuRecept>9876"
-                          "</ns2:kodPakietuRecept><ns2:wynikWeryfikacji>%1</ns2:wynikWeryfikacji>"
-                          "</ns2:wynikZapisuPakietuRecept></potwierdzenieOperacjiZapisu>")
-        .arg(lista);
+    return PotwierdzenieZapisuPakietu("KP-9", "9876", lista);
 }
-
-const QString kZadanie = QStringLiteral(
-    "<potwierdzenieOperacjiZapisu><ns2:idZadania>ZAD-9</ns2:idZadania></potwierdzenieOperacjiZapisu>");
 
 } // namespace
 
@@ -89,7 +82,7 @@ TEST_F(EReceptaTest, APackageIsSentSignedAndItsKeysLandOnTheirPositions) {
 TEST_F(EReceptaTest, APackageStillProcessedIsAskedForByItsTaskAlone) {
     TdmE_recepta& m = Modul();
     Db().Exec(QStringLiteral("UPDATE NaglowekRecepty SET UWAGI = 'stare' WHERE KLUCZ = :k"), {kNaglowek});
-    p1->QueueAnswer(QStringLiteral("zapisPakietuRecept"), kZadanie);
+    p1->QueueAnswer(QStringLiteral("zapisPakietuRecept"), kZadaniePakietu);
     EXPECT_FALSE(m.WyslijRecepte());
     EXPECT_FALSE(m.Blad());
     EXPECT_FALSE(m.Ostrzezenie());

@@ -120,6 +120,19 @@ protected:
     }
 };
 
+// P1's answer to a package saved under the key and code, with the documents' verification results.
+inline QString PotwierdzenieZapisuPakietu(const char* AKlucz, const char* AKod, const QString& AWyniki) {
+    return QStringLiteral("<potwierdzenieOperacjiZapisu><ns2:wynikZapisuPakietuRecept>"
+                          "<ns2:kluczPakietuRecept>%1</ns2:kluczPakietuRecept><ns2:kodPakietuRecept>%2"
+                          "</ns2:kodPakietuRecept><ns2:wynikWeryfikacji>%3</ns2:wynikWeryfikacji>"
+                          "</ns2:wynikZapisuPakietuRecept></potwierdzenieOperacjiZapisu>")
+        .arg(QLatin1String(AKlucz), QLatin1String(AKod), AWyniki);
+}
+
+// P1's answer to a package taken as a task to be asked about later.
+inline const QString kZadaniePakietu = QStringLiteral(
+    "<potwierdzenieOperacjiZapisu><ns2:idZadania>ZAD-9</ns2:idZadania></potwierdzenieOperacjiZapisu>");
+
 // The module against the fake platform: the doctor's own signing certificate is stored with his
 // person, the patient and one header of three positions are rows of the database.
 class EReceptaTest : public P1UslugaTest {

@@ -1,4 +1,4 @@
-#include "prescriptions/eprescription/tests/EReceptaTestBed.h"
+#include "prescriptions/pools/tests/PuleReceptTestBed.h"
 
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
@@ -102,19 +102,10 @@ QByteArray Zip(const std::vector<std::pair<const char*, QByteArray>>& pliki) {
 } // namespace
 
 // The pools window of the bed's doctor (symbol "1234567") importing NFZ number files.
-class ImportNumerowReceptTest : public EReceptaTest {
+class ImportNumerowReceptTest : public PuleReceptTest {
 protected:
-    static constexpr int kInny = 502;
-
     void SetUp() override {
-        EReceptaTest::SetUp();
-        program->UserId = QStringLiteral("LEKARZ");
-        program->UserGroup = QStringLiteral("L");
-        program->UserKey = kLekarz;
-        program->ConnectionTime = QDateTime(QDate(2026, 3, 5), QTime(7, 0));
-        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"),
-                                         QStringLiteral("07"));
-        Db().Exec(QStringLiteral("DELETE FROM NumeryRecept"));
+        PuleReceptTest::SetUp();
         Db().Exec(QStringLiteral("UPDATE Osoby SET SYMBOL = NULL WHERE SYMBOL IN ('1234567', '7654321')"));
         Db().Exec(QStringLiteral("UPDATE Osoby SET SYMBOL = '1234567' WHERE KLUCZ = :k"), {kLekarz});
         Db().Exec(QStringLiteral("UPDATE Osoby SET SYMBOL = '7654321' WHERE KLUCZ = :k"), {kInny});

@@ -1,4 +1,4 @@
-#include "prescriptions/eprescription/tests/EReceptaTestBed.h"
+#include "prescriptions/pools/tests/PuleReceptTestBed.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -20,19 +20,10 @@
 #include <gtest/gtest.h>
 
 // The pools window of the bed's doctor over pools of his and of another doctor.
-class NumeryReceptTest : public EReceptaTest {
+class NumeryReceptTest : public PuleReceptTest {
 protected:
-    static constexpr int kInny = 502;
-
     void SetUp() override {
-        EReceptaTest::SetUp();
-        program->UserId = QStringLiteral("LEKARZ");
-        program->UserGroup = QStringLiteral("L");
-        program->UserKey = kLekarz;
-        program->ConnectionTime = QDateTime(QDate(2026, 3, 5), QTime(7, 0));
-        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"),
-                                         QStringLiteral("07"));
-        Db().Exec(QStringLiteral("DELETE FROM NumeryRecept"));
+        PuleReceptTest::SetUp();
         Pula(1, kLekarz, "07", 100, 200, 100);
         Pula(2, kInny, "07", 1000, 2000, 1000);
     }

@@ -22,15 +22,8 @@ QString Klucze() {
                 "</ns2:wynikWeryfikacji><ns2:identyfikatorZbioruRegul>ZR-1</ns2:identyfikatorZbioruRegul>"
                 "</ns2:wynikWeryfikacjiZbioruRegul></ns2:weryfikowanaRecepta>")
                 .arg(nr);
-    return QStringLiteral("<potwierdzenieOperacjiZapisu><ns2:wynikZapisuPakietuRecept>"
-                          "<ns2:kluczPakietuRecept>KP-1</ns2:kluczPakietuRecept><ns2:kodPakietuRecept>1234"
-                          "</ns2:kodPakietuRecept><ns2:wynikWeryfikacji>%1</ns2:wynikWeryfikacji>"
-                          "</ns2:wynikZapisuPakietuRecept></potwierdzenieOperacjiZapisu>")
-        .arg(lista);
+    return PotwierdzenieZapisuPakietu("KP-1", "1234", lista);
 }
-
-const QString kZadanie = QStringLiteral(
-    "<potwierdzenieOperacjiZapisu><ns2:idZadania>ZAD-9</ns2:idZadania></potwierdzenieOperacjiZapisu>");
 
 } // namespace
 
@@ -242,8 +235,8 @@ TEST_F(OknoReceptTest, ASendAcceptedAtOnceOrAfterTheWaitTellsSoAndAFailedOneIsRe
 
 TEST_F(OknoReceptTest, APackageStillProcessedAfterTheRetryOffersOnlyItsFetching) {
     TfrmRecepty& o = Okno();
-    p1->QueueAnswer(QStringLiteral("zapisPakietuRecept"), kZadanie);
-    p1->QueueAnswer(QStringLiteral("zapisPakietuRecept"), kZadanie);
+    p1->QueueAnswer(QStringLiteral("zapisPakietuRecept"), kZadaniePakietu);
+    p1->QueueAnswer(QStringLiteral("zapisPakietuRecept"), kZadaniePakietu);
     interakcja.Script().AnswerNext(true);
     Wykonaj(o.actP1_wyslanieRecepty);
     EXPECT_EQ(p1->Requests().size(), 2) << "one retry after the wait";
