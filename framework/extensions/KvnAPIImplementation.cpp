@@ -74,6 +74,21 @@ std::vector<FormRegistration>::iterator FindRegistration(const QString& ident, Q
     });
 }
 
+// The interface of the window's registration under the name (in any letter case); none while
+// packages' windows are not accepted or the window has no such registration. With erase the
+// registration goes, the interface staying alive for the caller.
+std::shared_ptr<TKvnFormInterface> AcceptedRegistration(const QString& ident, QObject* form, bool erase) {
+    if (!FormsAccepted())
+        return nullptr;
+    const auto found = FindRegistration(ident.toUpper(), form);
+    if (found == Loader().forms.end())
+        return nullptr;
+    std::shared_ptr<TKvnFormInterface> formInterface = found->FormInterface;
+    if (erase)
+        Loader().forms.erase(found);
+    return formInterface;
+}
+
 } // namespace
 
 // --- TKvnDataBase ------------------------------------------------------------------------------
@@ -301,25 +316,17 @@ void ExtFormInstall(const QString& Ident, QObject* Form, TKvnOpenDataObject* Inp
 }
 
 void ExtFormUnInstall(const QString& Ident, QObject* Form, bool CallUnInstallProc) {
-    if (!FormsAccepted())
-        return;
-    const auto found = FindRegistration(Ident.toUpper(), Form);
-    if (found == Loader().forms.end())
-        return;
     // The registration goes even when the package's callback fails.
-    const std::shared_ptr<TKvnFormInterface> formInterface = found->FormInterface;
-    Loader().forms.erase(found);
-    formInterface->ReleaseExtObject(CallUnInstallProc);
+    const std::shared_ptr<TKvnFormInterface> formInterface = AcceptedRegistration(Ident, Form, true);
+    if (formInterface)
+        formInterface->ReleaseExtObject(CallUnInstallProc);
 }
 
 void ExtFormEvent(const QString& Ident, const QString& EventName, QObject* Form, const QVariantList& args) {
-    if (!FormsAccepted())
-        return;
-    const auto found = FindRegistration(Ident.toUpper(), Form);
-    if (found == Loader().forms.end())
-        return;
     // The handler may withdraw the registration; keep the interface alive meanwhile.
-    const std::shared_ptr<TKvnFormInterface> formInterface = found->FormInterface;
+    const std::shared_ptr<TKvnFormInterface> formInterface = AcceptedRegistration(Ident, Form, false);
+    if (!formInterface)
+        return;
     const TExtNotifyEvent handler = formInterface->GetExtNotifyEvent();
     if (handler)
         handler(EventName.toUpper(), args);

@@ -36,6 +36,20 @@ QStringList Names(const QList<TKvnHeldResources::Item>& items) {
     return names;
 }
 
+// What is left of the wait limit for the next try.
+int LeftMs(qint64 limitMs, const QElapsedTimer& waited) {
+    return static_cast<int>(std::max<qint64>(0, limitMs - waited.elapsed()));
+}
+
+// A try outside the caller's unit of work runs in a transaction of its own, waiting in the
+// server's queue for at most what is left (in whole seconds) when waiting.
+void StartOwnTry(TKvnSqlConnection& main, bool waiting, int leftMs) {
+    if (waiting)
+        main.StartWaitingTransaction(leftMs / 1000);
+    else
+        main.StartTransaction();
+}
+
 } // namespace
 
 TKvnReservations::TKvnReservations(TKvnSessionState& state, TKvnSqlHelpers& sql, TKvnLiveSessions& sessions)
@@ -54,18 +68,14 @@ bool TKvnReservations::ResourceAssign(int AUser, int AConnectionId, const QStrin
     bool cleanUp = false;
     m_lastRefusal = Refusal::Failure;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int left = static_cast<int>(std::max<qint64>(0, m_waitLimitMs - waited.elapsed()));
+        const int left = LeftMs(m_waitLimitMs, waited);
         try {
             // A unit of work of its own waits in the server's queue for a name another
             // workstation is deciding on, and is woken as soon as that one ends; the caller's
             // unit of work does not wait, nor a limit shorter than the server's whole second,
             // so there the names are tried again after pauses.
-            if (!callersTransaction) {
-                if (waiting)
-                    m_state.main->StartWaitingTransaction(left / 1000);
-                else
-                    m_state.main->StartTransaction();
-            }
+            if (!callersTransaction)
+                StartOwnTry(*m_state.main, waiting, left);
             const Outcome outcome = TryAssign(AUser, AConnectionId, AResource, AReleaseOld, AToWorkDesc,
                                               AAction, AOrg, AToRelease, cleanUp, waiting, left);
             if (outcome == Outcome::Busy) {
@@ -119,14 +129,10 @@ QList<bool> TKvnReservations::ResourceAssignEach(int AUser, int AConnectionId,
     bool cleanUp = false;
     bool refused = false;
     for (int attempt = 0; attempt < 3 && !wanted.isEmpty(); ++attempt) {
-        const int left = static_cast<int>(std::max<qint64>(0, m_waitLimitMs - waited.elapsed()));
+        const int left = LeftMs(m_waitLimitMs, waited);
         try {
-            if (!callersTransaction) {
-                if (waiting)
-                    m_state.main->StartWaitingTransaction(left / 1000);
-                else
-                    m_state.main->StartTransaction();
-            }
+            if (!callersTransaction)
+                StartOwnTry(*m_state.main, waiting, left);
             // In the caller's unit of work a try that fails half way is undone alone, so that no
             // name stays written that the answer calls refused.
             std::optional<FbSavepoint> savepoint;

@@ -122,19 +122,19 @@ void TfrmPrzepustkiOddzialu::BudujAkcje() {
         };
     };
     actKoniec->SetActionStates(kForm + QStringLiteral("!EDIT\n"));
-    actNowa =
-        transakcja(QStringLiteral("&Nowa"), QStringLiteral("NAODDZIALE\n!EDIT\n!NAPRZEPUSTCE\nCANEDIT\n"));
-    actNowa->BeforeTransaction = pytanie(QStringLiteral("Czy utworzyć opis nowej przepustki ?"));
-    actNowa->InsideTransaction = [this](QObject*) { Nowa(); };
-    // A pass already applied went with the rollback: the list is read again.
-    actNowa->AfterRollback = [this](QObject*) {
-        FdmRuchSzpitalny->PrzepustkiOddzialuAnuluj();
-        FdmRuchSzpitalny->RuchOddzialowyAnuluj(false);
-        OtworzPrzepustki();
-    };
     m_komendy = std::make_unique<TKvnRegisterActions>(
         *this,
         TKvnRegisterActions::Operations{
+            .BeforeNew =
+                [nowa = pytanie(QStringLiteral("Czy utworzyć opis nowej przepustki ?"))] { nowa(nullptr); },
+            .NewInTransaction = [this] { Nowa(); },
+            // A pass already applied went with the rollback: the list is read again.
+            .AfterNewRollback =
+                [this] {
+                    FdmRuchSzpitalny->PrzepustkiOddzialuAnuluj();
+                    FdmRuchSzpitalny->RuchOddzialowyAnuluj(false);
+                    OtworzPrzepustki();
+                },
             .Save = [this] { Zapisz(); },
             .AfterSave = [this] { FdmRuchSzpitalny->RuchOddzialowy()->Refresh(); },
             .Cancel =
@@ -147,13 +147,14 @@ void TfrmPrzepustkiOddzialu::BudujAkcje() {
         },
         TKvnRegisterActions::Options{
             .DeleteQuestion = "Czy usunąć przepustkę ?",
-            .Commands = {{{.Built = false},
+            .Commands = {{{"&Nowa", "[FORM]\nNAODDZIALE\n!EDIT\n!NAPRZEPUSTCE\nCANEDIT\n"},
                           {.Built = false},
                           {.States = "[FORM]\nEDIT\nCANEDIT\n"},
                           {"Anuluj", "[FORM]\nEDIT\n"},
                           {.States = "[FORM]\nCANEDIT\nJESTPRZEPUSTKA\n!ZAMKNIETA\n!EDIT\n"},
                           {.Built = false}}},
             .Placed = false});
+    actNowa = m_komendy->DBNew;
     actZapisz = m_komendy->Save;
     actAnuluj = m_komendy->Cancel;
     actUsun = m_komendy->Delete;

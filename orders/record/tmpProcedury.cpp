@@ -232,14 +232,6 @@ TKvnAction* TfrmProceduryTemplate::Akcja(const QString& ACaption, const QString&
     return a;
 }
 
-TKvnDBAction* TfrmProceduryTemplate::AkcjaTransakcji(const QString& ACaption, const QString& AStates,
-                                                     const char* AName) {
-    auto* a = new TKvnDBAction(ActionList(), ACaption);
-    a->SetActionStates(AStates);
-    a->setObjectName(QString::fromLatin1(AName));
-    return a;
-}
-
 void TfrmProceduryTemplate::Powiadom() {
     if (FobjSzpitala)
         FobjSzpitala->Powiadom();
@@ -247,31 +239,31 @@ void TfrmProceduryTemplate::Powiadom() {
 
 void TfrmProceduryTemplate::BudujAkcje(const TStanyAkcji& AStany) {
     m_stanyAkcji = AStany;
-    const auto powiadom = [this](QObject*) { Powiadom(); };
-    actNowaProcedura = AkcjaTransakcji(QStringLiteral("szu&Kaj"), kForm + AStany.Nowa, "actNowaProcedura");
-    auto wybrana = std::make_shared<int>(0);
-    actNowaProcedura->BeforeTransaction = [this, wybrana](QObject*) {
-        *wybrana = WybierzProcedure();
-        if (*wybrana <= 0)
-            throw EKvnAbort();
-    };
-    actNowaProcedura->InsideTransaction = [this, wybrana](QObject*) { NowaProcedura(*wybrana); };
-    actNowaProcedura->AfterCommit = powiadom;
+    const QByteArray stanyNowej = (kForm + AStany.Nowa).toUtf8();
     const QByteArray stanyZmian = QStringLiteral("[FORM]\nISDATA\nEDIT\n").toUtf8();
     const QByteArray stanyZapisu = stanyZmian + "[USER]\nEDIT\n";
     const QByteArray stanyUsuniecia =
         (kWizyta + QStringLiteral("ISDATA\n!EDIT\nBIEZACA\n!ANULOWANAPROCEDURA\n") + kZmiany +
          QStringLiteral("[USER]\nEDIT\n"))
             .toUtf8();
-    // The list's new entry comes of the catalogue choice in its own transaction above.
-    TKvnRegisterActions::Options opcje{.Commands = {{{.Built = false},
+    // The list's new entry comes of the catalogue choice, chosen before its own transaction.
+    TKvnRegisterActions::Options opcje{.Commands = {{{"szu&Kaj", stanyNowej.constData()},
                                                      {.Built = false},
                                                      {.States = stanyZapisu.constData()},
                                                      {.States = stanyZmian.constData()},
                                                      {.States = stanyUsuniecia.constData()},
                                                      {.Built = false}}},
                                        .Placed = false};
+    auto wybrana = std::make_shared<int>(0);
     TKvnRegisterActions::Operations komendy{
+        .BeforeNew =
+            [this, wybrana] {
+                *wybrana = WybierzProcedure();
+                if (*wybrana <= 0)
+                    throw EKvnAbort();
+            },
+        .NewInTransaction = [this, wybrana] { NowaProcedura(*wybrana); },
+        .AfterNew = [this] { Powiadom(); },
         .Save = [this] { ZapiszProcedure(); },
         .AfterSave = [this] { Powiadom(); },
         .Cancel =
@@ -300,6 +292,8 @@ void TfrmProceduryTemplate::BudujAkcje(const TStanyAkcji& AStany) {
             },
     };
     FKomendy = std::make_unique<TKvnRegisterActions>(*this, std::move(komendy), opcje);
+    actNowaProcedura = FKomendy->DBNew;
+    actNowaProcedura->setObjectName(QStringLiteral("actNowaProcedura"));
     actZapisz = FKomendy->Save;
     actAnuluj = FKomendy->Cancel;
     actUsun = FKomendy->Delete;

@@ -163,7 +163,6 @@ protected:
     // pop-up menu, in that order; the menu for what the descendant adds.
     QMenu* DodajDoMenu(const QString& AMenu, std::initializer_list<TKvnCustomAction*> AAkcje);
     TKvnAction* Akcja(const QString& ACaption, const QString& AStates, const char* AName);
-    TKvnDBAction* AkcjaTransakcji(const QString& ACaption, const QString& AStates, const char* AName);
 
     // Binds the window to the stay object of the parameters, with those columns of the list
     // (field, title), today's period and the default conditions.

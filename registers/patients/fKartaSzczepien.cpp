@@ -156,19 +156,16 @@ void TfrmKartaSzczepien::BudujAkcje() {
     };
     actUtworz->AfterRollback = ponownie;
 
-    actNowe = dbAkcja(QStringLiteral("&Nowe"), QStringLiteral("[FORM]\n!EDIT\n[USER]\nNEW\n"));
-    actNowe->BeforeTransaction = [this](QObject*) {
-        SeekResultKey = 0;
-        if (!OpenForm(skProcedury, {.Modal = true}) || SeekResultKey <= 0)
-            throw EKvnAbort();
-    };
-    actNowe->InsideTransaction = [this](QObject*) {
-        NoweZlecenie(Dzis(), SeekResultKey, QVariant(), QVariant());
-    };
-    actNowe->AfterCommit = ponownie;
-    actNowe->AfterRollback = ponownie;
-
     TKvnRegisterActions::Operations szczepienie{
+        .BeforeNew =
+            [this] {
+                SeekResultKey = 0;
+                if (!OpenForm(skProcedury, {.Modal = true}) || SeekResultKey <= 0)
+                    throw EKvnAbort();
+            },
+        .NewInTransaction = [this] { NoweZlecenie(Dzis(), SeekResultKey, QVariant(), QVariant()); },
+        .AfterNew = [this] { OtworzSzczepienia(); },
+        .AfterNewRollback = [this] { OtworzSzczepienia(); },
         .Save =
             [this] {
                 dmPacjenci()->KartaPacjentaZapisz();
@@ -203,13 +200,14 @@ void TfrmKartaSzczepien::BudujAkcje() {
     m_komendy = std::make_unique<TKvnRegisterActions>(
         *this, std::move(szczepienie),
         TKvnRegisterActions::Options{
-            .Commands = {{{.Built = false},
+            .Commands = {{{"&Nowe", "[FORM]\n!EDIT\n[USER]\nNEW\n"},
                           {.Built = false},
                           {},
                           {},
                           {.States = "[FORM]\n!EDIT\nJESTHARMONOGRAM\n!JESTWYKONANIE\n[USER]\nNEW\n"},
                           {.Built = false}}},
             .Placed = false});
+    actNowe = m_komendy->DBNew;
     actZapisz = m_komendy->Save;
     actAnuluj = m_komendy->Cancel;
     actUsun = m_komendy->Delete;

@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-TKvnBitBtn::TKvnBitBtn(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+TKvnBitBtn::TKvnBitBtn(const QString& text, QWidget* parent) : TKvnControlOf(text, parent) {
     InitControl();
     connect(this, &QPushButton::clicked, this, [this] { RunReported([this] { Clicked(); }); });
 }

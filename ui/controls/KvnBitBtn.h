@@ -9,13 +9,12 @@
 
 // A button that runs the designer's handler, else its menu (one item directly, several shown
 // under the button), else its action.
-class TKvnBitBtn : public QPushButton, public TKvnControl {
+class TKvnBitBtn : public TKvnControlOf<QPushButton> {
     Q_OBJECT
 
 public:
     explicit TKvnBitBtn(const QString& text = {}, QWidget* parent = nullptr);
     ~TKvnBitBtn() override;
-    QWidget* Widget() override { return this; }
     bool ReadOnly() const override { return false; }
     void SetReadOnly(bool) override {}
     bool LockedByContainer() const override { return false; }

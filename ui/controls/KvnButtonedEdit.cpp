@@ -40,7 +40,7 @@ void CheckSqlRight() {
 
 } // namespace
 
-TKvnButtonedEdit::TKvnButtonedEdit(QWidget* parent) : QLineEdit(parent) {
+TKvnButtonedEdit::TKvnButtonedEdit(QWidget* parent) : TKvnControlOf(parent) {
     InitControl();
     m_leftButton = addAction(QIcon::fromTheme(QStringLiteral("go-down")), QLineEdit::LeadingPosition);
     m_rightButton = addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QLineEdit::TrailingPosition);

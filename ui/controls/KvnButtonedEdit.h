@@ -35,13 +35,12 @@ struct TBEConditionDesc {
 // An edit with a left and a right button that shows a text and keeps an integer key behind it.
 // The left button opens the window's menu, into which the control puts dictionary entries or,
 // in kvnBEdSqlCond, the SQL conditions users saved in WARUNKI_FR.
-class TKvnButtonedEdit : public QLineEdit, public TKvnControl {
+class TKvnButtonedEdit : public TKvnControlOf<QLineEdit> {
     Q_OBJECT
 
 public:
     explicit TKvnButtonedEdit(QWidget* parent = nullptr);
     ~TKvnButtonedEdit() override;
-    QWidget* Widget() override { return this; }
     bool ReadOnly() const override { return isReadOnly(); }
     void SetReadOnly(bool value) override;
     TKvnNavGroup NavigationGroup() const override { return TKvnNavGroup::Edit; }

@@ -3,7 +3,7 @@
 #include <QLabel>
 
 TKvnCheckBox::TKvnCheckBox(const QString& text, QWidget* parent)
-    : QCheckBox(text, parent),
+    : TKvnControlOf(text, parent),
       m_binding(this, [this](TKvnOpenDataField& field) { setChecked(field.AsBoolean()); }) {
     InitControl();
     // A change from a bound value counts as a click, as a person's click does.

@@ -9,13 +9,12 @@
 class QLabel;
 
 // A check box bound to named values of an open-data object, as a Boolean. Its action may lock it.
-class TKvnCheckBox : public QCheckBox, public TKvnControl {
+class TKvnCheckBox : public TKvnControlOf<QCheckBox> {
     Q_OBJECT
 
 public:
     explicit TKvnCheckBox(const QString& text = {}, QWidget* parent = nullptr);
     ~TKvnCheckBox() override;
-    QWidget* Widget() override { return this; }
 
     // A locked check box is disabled.
     bool ReadOnly() const override { return !isEnabled(); }

@@ -6,7 +6,8 @@
 #include <QLabel>
 
 TKvnCheckListBox::TKvnCheckListBox(QWidget* parent)
-    : QListWidget(parent), m_binding(this, [this](TKvnOpenDataField& field) { SetValue(field.AsString()); }) {
+    : TKvnControlOf(parent),
+      m_binding(this, [this](TKvnOpenDataField& field) { SetValue(field.AsString()); }) {
     InitControl();
     connect(this, &QListWidget::itemChanged, this, &TKvnCheckListBox::CheckChanged);
 }

@@ -12,13 +12,12 @@ class QLabel;
 
 // A list of the dictionary's entries with a check mark each. Value is the checked keys joined by
 // FieldValuesSeparator, or with ValueIsMemo one line key=T or key=F per entry.
-class TKvnCheckListBox : public QListWidget, public TKvnControl, public TKvnDictionaryClient {
+class TKvnCheckListBox : public TKvnControlOf<QListWidget>, public TKvnDictionaryClient {
     Q_OBJECT
 
 public:
     explicit TKvnCheckListBox(QWidget* parent = nullptr);
     ~TKvnCheckListBox() override;
-    QWidget* Widget() override { return this; }
 
     TKvnControlMode ActionMode = cmVorn;
     TKvnShowType ShowType = stName;

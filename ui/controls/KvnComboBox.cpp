@@ -18,7 +18,8 @@ QColor ColourOf(const QString& text) {
 } // namespace
 
 TKvnComboBox::TKvnComboBox(QWidget* parent)
-    : QComboBox(parent), m_binding(this, [this](TKvnOpenDataField& field) { SetValue(field.AsString()); }) {
+    : TKvnControlOf(parent),
+      m_binding(this, [this](TKvnOpenDataField& field) { SetValue(field.AsString()); }) {
     InitControl();
     connect(this, &QComboBox::activated, this, &TKvnComboBox::Clicked);
 }

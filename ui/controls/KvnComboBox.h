@@ -13,13 +13,12 @@ class QLabel;
 
 // A combo box over a dictionary: it stores the key (Value) and shows the description, the key or
 // both. With ActionMode cmStandard it is a plain combo box over its own items.
-class TKvnComboBox : public QComboBox, public TKvnControl, public TKvnDictionaryClient {
+class TKvnComboBox : public TKvnControlOf<QComboBox>, public TKvnDictionaryClient {
     Q_OBJECT
 
 public:
     explicit TKvnComboBox(QWidget* parent = nullptr);
     ~TKvnComboBox() override;
-    QWidget* Widget() override { return this; }
 
     TKvnControlMode ActionMode = cmVorn;
     TKvnShowType ShowType() const { return m_showType; }

@@ -73,3 +73,11 @@ private:
     bool m_inRegistry = false;
     QPointer<TKvnCustomAction> m_action;
 };
+
+// A control's Qt widget W joined with the library's side C of it (TKvnControl or a kind of it):
+// the base the control classes derive from, with the Qt widget's constructors.
+template <class W, class C = TKvnControl> class TKvnControlOf : public W, public C {
+public:
+    using W::W;
+    QWidget* Widget() override { return this; }
+};

@@ -39,7 +39,7 @@ QPixmap DrawMark(const std::function<void(QPainter&)>& draw) {
 
 } // namespace
 
-TKvnCustomTreeView::TKvnCustomTreeView(QWidget* parent) : QTreeWidget(parent) {
+TKvnCustomTreeView::TKvnCustomTreeView(QWidget* parent) : TKvnControlOf(parent) {
     InitControl();
     SetShiftedFont();
     setColumnCount(1);

@@ -19,7 +19,7 @@
 // of a chosen leaf is the path of identifiers from its top-level node down to it, joined by
 // ValueStringSeparator. With ActionMode cmStandard it is a plain tree: nothing is loaded and the
 // value stays empty.
-class TKvnCustomTreeView : public QTreeWidget, public TKvnControl, public TKvnDictionaryClient {
+class TKvnCustomTreeView : public TKvnControlOf<QTreeWidget>, public TKvnDictionaryClient {
     Q_OBJECT
 
 public:
@@ -32,7 +32,6 @@ public:
 
     explicit TKvnCustomTreeView(QWidget* parent = nullptr);
     ~TKvnCustomTreeView() override;
-    QWidget* Widget() override { return this; }
     // The edit slot stays callable beside the guarded overload below.
     using QTreeWidget::edit;
 

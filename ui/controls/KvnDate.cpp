@@ -8,7 +8,7 @@
 #include <QToolButton>
 
 TKvnDate::TKvnDate(QWidget* parent)
-    : QDateEdit(parent),
+    : TKvnControlOf(parent),
       m_binding(this, [this](TKvnOpenDataField& field) { setDate(field.AsDateTime().date()); }) {
     InitControl();
     setCalendarPopup(true);

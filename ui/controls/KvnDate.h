@@ -10,13 +10,12 @@ class QLabel;
 
 // A date edit with a calendar pop-up bound to named values of an open-data object: the date goes
 // to every bound value as a date-time, and a change of a bound value sets the date.
-class TKvnDate : public QDateEdit, public TKvnControl {
+class TKvnDate : public TKvnControlOf<QDateEdit> {
     Q_OBJECT
 
 public:
     explicit TKvnDate(QWidget* parent = nullptr);
     ~TKvnDate() override;
-    QWidget* Widget() override { return this; }
 
     bool ReadOnly() const override { return isReadOnly(); }
     void SetReadOnly(bool value) override { setReadOnly(value); }

@@ -26,7 +26,8 @@ QString WithoutBlanks(QString text) {
 } // namespace
 
 TKvnEdit::TKvnEdit(QWidget* parent)
-    : QLineEdit(parent), m_binding(this, [this](TKvnOpenDataField& field) { setText(field.AsString()); }) {
+    : TKvnControlOf(parent),
+      m_binding(this, [this](TKvnOpenDataField& field) { setText(field.AsString()); }) {
     InitControl();
     connect(this, &QLineEdit::textChanged, this, &TKvnEdit::Changed);
 }

@@ -14,14 +14,13 @@ using TKvnNotify = std::function<void(QWidget* sender)>;
 
 // A one-line edit; with NumberFormat set it holds a number, shown grouped while left and plain
 // while edited.
-class TKvnEdit : public QLineEdit, public TKvnControl {
+class TKvnEdit : public TKvnControlOf<QLineEdit> {
     Q_OBJECT
     Q_PROPERTY(bool KeyPressedAfterEnter READ KeyPressedAfterEnter)
 
 public:
     explicit TKvnEdit(QWidget* parent = nullptr);
     ~TKvnEdit() override;
-    QWidget* Widget() override { return this; }
 
     bool ReadOnly() const override { return isReadOnly(); }
     void SetReadOnly(bool value) override;

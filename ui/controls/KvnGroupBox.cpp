@@ -1,6 +1,6 @@
 #include "ui/controls/KvnGroupBox.h"
 
-TKvnGroupBox::TKvnGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {
+TKvnGroupBox::TKvnGroupBox(const QString& title, QWidget* parent) : TKvnControlOf(title, parent) {
     InitControl();
 }
 

@@ -4,11 +4,10 @@
 
 #include <QGroupBox>
 
-class TKvnGroupBox : public QGroupBox, public TKvnContainer {
+class TKvnGroupBox : public TKvnControlOf<QGroupBox, TKvnContainer> {
     Q_OBJECT
 
 public:
     explicit TKvnGroupBox(const QString& title = {}, QWidget* parent = nullptr);
     ~TKvnGroupBox() override;
-    QWidget* Widget() override { return this; }
 };

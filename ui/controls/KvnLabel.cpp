@@ -1,6 +1,6 @@
 #include "ui/controls/KvnLabel.h"
 
-TKvnLabel::TKvnLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+TKvnLabel::TKvnLabel(const QString& text, QWidget* parent) : TKvnControlOf(text, parent) {
     InitControl();
     JoinLookRegistry();
 }

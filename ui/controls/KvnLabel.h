@@ -5,13 +5,12 @@
 #include <QLabel>
 
 // A label that an action can enable, show and hide; it keeps its designed font and colour.
-class TKvnLabel : public QLabel, public TKvnControl {
+class TKvnLabel : public TKvnControlOf<QLabel> {
     Q_OBJECT
 
 public:
     explicit TKvnLabel(const QString& text = {}, QWidget* parent = nullptr);
     ~TKvnLabel() override;
-    QWidget* Widget() override { return this; }
     bool ReadOnly() const override { return false; }
     void SetReadOnly(bool) override {}
     bool LockedByContainer() const override { return false; }

@@ -6,7 +6,8 @@
 #include <QLabel>
 
 TKvnListBox::TKvnListBox(QWidget* parent)
-    : QListWidget(parent), m_binding(this, [this](TKvnOpenDataField& field) { SetValue(field.AsString()); }) {
+    : TKvnControlOf(parent),
+      m_binding(this, [this](TKvnOpenDataField& field) { SetValue(field.AsString()); }) {
     InitControl();
     SetShiftedFont();
     connect(this, &QListWidget::itemClicked, this, &TKvnListBox::Clicked);

@@ -11,13 +11,12 @@ class QLabel;
 
 // A list of the dictionary's entries for a single or (with MultiSelection) multiple choice;
 // Value is the chosen key, or the chosen keys joined by ";".
-class TKvnListBox : public QListWidget, public TKvnControl, public TKvnDictionaryClient {
+class TKvnListBox : public TKvnControlOf<QListWidget>, public TKvnDictionaryClient {
     Q_OBJECT
 
 public:
     explicit TKvnListBox(QWidget* parent = nullptr);
     ~TKvnListBox() override;
-    QWidget* Widget() override { return this; }
 
     TKvnControlMode ActionMode = cmVorn;
     TKvnShowType ShowType = stName;

@@ -8,7 +8,7 @@
 #include <QLabel>
 
 TKvnMemo::TKvnMemo(QWidget* parent)
-    : QPlainTextEdit(parent),
+    : TKvnControlOf(parent),
       m_binding(this, [this](TKvnOpenDataField& field) { setPlainText(field.AsString()); }) {
     InitControl();
     JoinLookRegistry();

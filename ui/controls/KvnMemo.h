@@ -13,13 +13,12 @@ class QLabel;
 
 // Multi-line text with hints: the sections of a hint file named in the settings, offered in its
 // context menu, whose lines a choice appends to the text.
-class TKvnMemo : public QPlainTextEdit, public TKvnControl {
+class TKvnMemo : public TKvnControlOf<QPlainTextEdit> {
     Q_OBJECT
 
 public:
     explicit TKvnMemo(QWidget* parent = nullptr);
     ~TKvnMemo() override;
-    QWidget* Widget() override { return this; }
 
     bool ReadOnly() const override { return isReadOnly(); }
     void SetReadOnly(bool value) override;

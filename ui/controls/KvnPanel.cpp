@@ -1,6 +1,6 @@
 #include "ui/controls/KvnPanel.h"
 
-TKvnPanel::TKvnPanel(QWidget* parent) : QFrame(parent) {
+TKvnPanel::TKvnPanel(QWidget* parent) : TKvnControlOf(parent) {
     setFrameShape(QFrame::StyledPanel);
     InitControl();
 }

@@ -4,11 +4,10 @@
 
 #include <QFrame>
 
-class TKvnPanel : public QFrame, public TKvnContainer {
+class TKvnPanel : public TKvnControlOf<QFrame, TKvnContainer> {
     Q_OBJECT
 
 public:
     explicit TKvnPanel(QWidget* parent = nullptr);
     ~TKvnPanel() override;
-    QWidget* Widget() override { return this; }
 };

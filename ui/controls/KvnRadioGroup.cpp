@@ -5,7 +5,7 @@
 #include <algorithm>
 
 TKvnRadioGroup::TKvnRadioGroup(const QString& title, QWidget* parent)
-    : QGroupBox(title, parent), m_layout(new QGridLayout(this)), m_group(new QButtonGroup(this)),
+    : TKvnControlOf(title, parent), m_layout(new QGridLayout(this)), m_group(new QButtonGroup(this)),
       m_binding(this, [this](TKvnOpenDataField& field) { SetItemIndex(field.AsInteger()); }) {
     InitControl();
     connect(m_group, &QButtonGroup::buttonClicked, this, [this] { Clicked(); });

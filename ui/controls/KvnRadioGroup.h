@@ -14,13 +14,12 @@ class QGridLayout;
 
 // Radio buttons over a dictionary: the buttons show the descriptions, Value is the key of the
 // chosen one. Without dictionary lines the group keeps the buttons it was given.
-class TKvnRadioGroup : public QGroupBox, public TKvnControl, public TKvnDictionaryClient {
+class TKvnRadioGroup : public TKvnControlOf<QGroupBox>, public TKvnDictionaryClient {
     Q_OBJECT
 
 public:
     explicit TKvnRadioGroup(const QString& title = {}, QWidget* parent = nullptr);
     ~TKvnRadioGroup() override;
-    QWidget* Widget() override { return this; }
 
     bool ReadOnly() const override { return m_readOnly; }
     void SetReadOnly(bool value) override;

@@ -3,7 +3,7 @@
 #include <QContextMenuEvent>
 #include <QScrollBar>
 
-TKvnScrollBox::TKvnScrollBox(QWidget* parent) : QScrollArea(parent) {
+TKvnScrollBox::TKvnScrollBox(QWidget* parent) : TKvnControlOf(parent) {
     InitControl();
 }
 

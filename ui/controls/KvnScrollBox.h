@@ -8,13 +8,12 @@
 #include <functional>
 
 // The scroll box locks and moves between the children of its inner widget.
-class TKvnScrollBox : public QScrollArea, public TKvnContainer {
+class TKvnScrollBox : public TKvnControlOf<QScrollArea, TKvnContainer> {
     Q_OBJECT
 
 public:
     explicit TKvnScrollBox(QWidget* parent = nullptr);
     ~TKvnScrollBox() override;
-    QWidget* Widget() override { return this; }
 
     bool Projektowanie = false;
     std::function<void(QObject* sender)> GdyZmianyProjektu;

@@ -4,7 +4,7 @@
 
 #include <QPalette>
 
-TKvnTreeView::TKvnTreeView(QWidget* parent) : QTreeWidget(parent) {
+TKvnTreeView::TKvnTreeView(QWidget* parent) : TKvnControlOf(parent) {
     InitControl();
     SetShiftedFont();
     // The selection stays visible without the focus.

@@ -5,13 +5,12 @@
 #include <QTreeWidget>
 
 // A tree whose font follows the program's size shift and whose selection stays visible.
-class TKvnTreeView : public QTreeWidget, public TKvnControl {
+class TKvnTreeView : public TKvnControlOf<QTreeWidget> {
     Q_OBJECT
 
 public:
     explicit TKvnTreeView(QWidget* parent = nullptr);
     ~TKvnTreeView() override;
-    QWidget* Widget() override { return this; }
     bool ReadOnly() const override { return false; }
     void SetReadOnly(bool) override {}
     bool LockedByContainer() const override { return false; }

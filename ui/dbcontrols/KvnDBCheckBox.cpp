@@ -7,7 +7,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 
-TKvnDBCheckBox::TKvnDBCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {
+TKvnDBCheckBox::TKvnDBCheckBox(const QString& text, QWidget* parent) : TKvnControlOf(text, parent) {
     InitControl();
     FollowField(false);
     connect(this, &QCheckBox::clicked, this, [this] {

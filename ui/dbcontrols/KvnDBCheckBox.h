@@ -10,13 +10,12 @@
 
 // A check box of one dataset field: a Boolean field, or a text field holding ValueChecked or
 // ValueUnchecked. The designer's click handler runs only for the person's clicks.
-class TKvnDBCheckBox : public QCheckBox, public TKvnControl, public TKvnFieldBound {
+class TKvnDBCheckBox : public TKvnControlOf<QCheckBox>, public TKvnFieldBound {
     Q_OBJECT
 
 public:
     explicit TKvnDBCheckBox(const QString& text = {}, QWidget* parent = nullptr);
     ~TKvnDBCheckBox() override;
-    QWidget* Widget() override { return this; }
 
     QString ValueChecked = QStringLiteral("T");
     QString ValueUnchecked = QStringLiteral("F");

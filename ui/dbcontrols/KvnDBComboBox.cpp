@@ -22,7 +22,7 @@ bool TypedCharacter(const QString& text) {
 
 } // namespace
 
-TKvnDBComboBox::TKvnDBComboBox(QWidget* parent) : QComboBox(parent) {
+TKvnDBComboBox::TKvnDBComboBox(QWidget* parent) : TKvnControlOf(parent) {
     InitControl();
     setToolTip({});
     FollowField(true);

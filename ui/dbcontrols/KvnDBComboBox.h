@@ -12,16 +12,12 @@
 // A combo box of one dataset field over a dictionary: the field holds the key. Typing letters,
 // digits and blanks filters the list to the lines that contain every typed word; Backspace widens
 // it again and leaving the box restores the whole dictionary.
-class TKvnDBComboBox : public QComboBox,
-                       public TKvnControl,
-                       public TKvnFieldBound,
-                       public TKvnDictionaryClient {
+class TKvnDBComboBox : public TKvnControlOf<QComboBox>, public TKvnFieldBound, public TKvnDictionaryClient {
     Q_OBJECT
 
 public:
     explicit TKvnDBComboBox(QWidget* parent = nullptr);
     ~TKvnDBComboBox() override;
-    QWidget* Widget() override { return this; }
 
     TKvnControlMode ActionMode = cmVorn;
     TKvnShowType ShowType = stName;

@@ -10,7 +10,7 @@
 #include <QContextMenuEvent>
 #include <QScopeGuard>
 
-TKvnDBDate::TKvnDBDate(QWidget* parent) : QDateEdit(parent) {
+TKvnDBDate::TKvnDBDate(QWidget* parent) : TKvnControlOf(parent) {
     InitControl();
     setCalendarPopup(true);
     setDisplayFormat(KvnDateDisplay::EditFormat());

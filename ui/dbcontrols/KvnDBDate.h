@@ -13,13 +13,12 @@ class KvnDataSource;
 // A date edit with a calendar pop-up bound to one date or date-time field. It writes the field
 // only when its date differs, and a read-only edit (or link) undoes any change by reading the
 // field again. A null field shows as date 0 (empty).
-class TKvnDBDate : public QDateEdit, public TKvnControl, public TKvnFieldBound {
+class TKvnDBDate : public TKvnControlOf<QDateEdit>, public TKvnFieldBound {
     Q_OBJECT
 
 public:
     explicit TKvnDBDate(QWidget* parent = nullptr);
     ~TKvnDBDate() override;
-    QWidget* Widget() override { return this; }
 
     bool ReadOnly() const override { return isReadOnly(); }
     void SetReadOnly(bool value) override { setReadOnly(value); }

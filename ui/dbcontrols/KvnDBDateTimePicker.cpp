@@ -10,7 +10,7 @@
 #include <QContextMenuEvent>
 #include <QScopeGuard>
 
-TKvnDBDateTimePicker::TKvnDBDateTimePicker(QWidget* parent) : QDateTimeEdit(parent) {
+TKvnDBDateTimePicker::TKvnDBDateTimePicker(QWidget* parent) : TKvnControlOf(parent) {
     InitControl();
     setMinimumDateTime(KvnDays::ToDateTime(0));
     ApplyFormat();

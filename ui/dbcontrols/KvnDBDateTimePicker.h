@@ -15,13 +15,12 @@ enum class TKvnDateTimeKind { Date, Time };
 
 // A date or time picker bound to one field. A time picker on a floating-point field works on
 // hours held as a decimal number: 7.5 shows 07:30 and 08:15 writes 8.25.
-class TKvnDBDateTimePicker : public QDateTimeEdit, public TKvnControl, public TKvnFieldBound {
+class TKvnDBDateTimePicker : public TKvnControlOf<QDateTimeEdit>, public TKvnFieldBound {
     Q_OBJECT
 
 public:
     explicit TKvnDBDateTimePicker(QWidget* parent = nullptr);
     ~TKvnDBDateTimePicker() override;
-    QWidget* Widget() override { return this; }
 
     TKvnDateTimeKind Kind() const { return m_kind; }
     void SetKind(TKvnDateTimeKind kind);

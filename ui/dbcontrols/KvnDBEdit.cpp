@@ -59,7 +59,7 @@ QString TKvnDBEdit::FieldText() const {
     return value;
 }
 
-TKvnDBEdit::TKvnDBEdit(QWidget* parent) : QLineEdit(parent) {
+TKvnDBEdit::TKvnDBEdit(QWidget* parent) : TKvnControlOf(parent) {
     InitControl();
     FollowField(true, [this] { UpdateReadOnly(); });
     connect(this, &QLineEdit::textEdited, this, &TKvnDBEdit::Edited);

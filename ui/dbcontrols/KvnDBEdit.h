@@ -15,14 +15,13 @@ class KvnDataSource;
 // while the field or the edit is read-only is undone. With an input mask the field gets the text
 // up to the last place typed, without the blanks of the places left empty: an emptied edit gives
 // an empty field, not the mask's separators.
-class TKvnDBEdit : public QLineEdit, public TKvnControl, public TKvnFieldBound {
+class TKvnDBEdit : public TKvnControlOf<QLineEdit>, public TKvnFieldBound {
     Q_OBJECT
     Q_PROPERTY(bool KeyPressedAfterEnter READ KeyPressedAfterEnter)
 
 public:
     explicit TKvnDBEdit(QWidget* parent = nullptr);
     ~TKvnDBEdit() override;
-    QWidget* Widget() override { return this; }
 
     bool ReadOnly() const override { return m_readOnly; }
     void SetReadOnly(bool value) override;

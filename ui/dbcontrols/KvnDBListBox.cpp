@@ -8,7 +8,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 
-TKvnDBListBox::TKvnDBListBox(QWidget* parent) : QListWidget(parent) {
+TKvnDBListBox::TKvnDBListBox(QWidget* parent) : TKvnControlOf(parent) {
     InitControl();
     FollowField(false);
     connect(this, &QListWidget::currentRowChanged, this, &TKvnDBListBox::Chosen);

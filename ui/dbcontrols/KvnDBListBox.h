@@ -11,16 +11,12 @@
 #include <QPointer>
 
 // A list of the dictionary's entries of one dataset field, which holds the chosen key.
-class TKvnDBListBox : public QListWidget,
-                      public TKvnControl,
-                      public TKvnFieldBound,
-                      public TKvnDictionaryClient {
+class TKvnDBListBox : public TKvnControlOf<QListWidget>, public TKvnFieldBound, public TKvnDictionaryClient {
     Q_OBJECT
 
 public:
     explicit TKvnDBListBox(QWidget* parent = nullptr);
     ~TKvnDBListBox() override;
-    QWidget* Widget() override { return this; }
 
     TKvnControlMode ActionMode = cmVorn;
     TKvnShowType ShowType = stName;

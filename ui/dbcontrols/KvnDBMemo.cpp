@@ -9,7 +9,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 
-TKvnDBMemo::TKvnDBMemo(QWidget* parent) : QPlainTextEdit(parent) {
+TKvnDBMemo::TKvnDBMemo(QWidget* parent) : TKvnControlOf(parent) {
     InitControl();
     FollowField(true, [this] { UpdateReadOnly(); });
     connect(this, &QPlainTextEdit::textChanged, this, &TKvnDBMemo::Edited);

@@ -11,13 +11,12 @@
 
 // Multi-line text of one dataset field, with the field menu and the hints named after the field
 // (settings key "table.field").
-class TKvnDBMemo : public QPlainTextEdit, public TKvnControl, public TKvnFieldBound {
+class TKvnDBMemo : public TKvnControlOf<QPlainTextEdit>, public TKvnFieldBound {
     Q_OBJECT
 
 public:
     explicit TKvnDBMemo(QWidget* parent = nullptr);
     ~TKvnDBMemo() override;
-    QWidget* Widget() override { return this; }
 
     bool ReadOnly() const override { return m_readOnly; }
     void SetReadOnly(bool value) override;

@@ -81,6 +81,17 @@ private:
     QVBoxLayout* m_dataLayout = nullptr;
 };
 
+// The context of a dialog that reads its values from an exchange object of its caller's and writes
+// them back there; the exchange's class names itself in OpisWymiany.
+template <class T> struct TKontekstWymiany {
+    static constexpr const char* Opis = T::OpisWymiany;
+    QPointer<T> Wymiana;
+    // The parameter object the exchange.
+    static TKontekstWymiany ZArgumentow(const TKvnArgs&, QObject* AParam) {
+        return {qobject_cast<T*>(AParam)};
+    }
+};
+
 namespace kvn_detail {
 template <class D>
 bool ExecuteDialogSteps(QPointer<D>& dialogVariable, const TVarRecsArray& args, QObject* paramObject,

@@ -79,17 +79,19 @@ void TdlgInfo::SetWrapping(bool wrap) {
     m_info->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
+TKontekstInfo TKontekstInfo::ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+    return {AArgs.ArgsAsString(0), AArgs.ArgsAsString(1), AArgs.ArgsAsBoolean(2), AArgs.ArgsAsBoolean(3)};
+}
+
 void TdlgInfo::Install() {
     TdlgDialogs::Install();
-    ResultText = ArgsAsString(0);
+    const TKontekstInfo& kontekst = Kontekst<TKontekstInfo>();
+    ResultText = kontekst.Tekst;
     m_info->setPlainText(ResultText);
-    const QString caption = ArgsAsString(1);
-    setWindowTitle(caption.isEmpty() ? kDefaultCaption : caption);
-    const bool okOnly = ArgsAsBoolean(2);
-    btnCancel()->setVisible(!okOnly);
-    const bool noPrint = ArgsAsBoolean(3);
-    m_btnDrukuj->setVisible(!noPrint);
-    m_btnDoPliku->setVisible(!noPrint);
+    setWindowTitle(kontekst.Tytul.isEmpty() ? kDefaultCaption : kontekst.Tytul);
+    btnCancel()->setVisible(!kontekst.TylkoOK);
+    m_btnDrukuj->setVisible(!kontekst.BezDrukowania);
+    m_btnDoPliku->setVisible(!kontekst.BezDrukowania);
 }
 
 void TdlgInfo::KvnTestForm() {
@@ -147,7 +149,7 @@ bool ShowInfo(const QString& text, const QString& caption, bool okOnly, bool noP
     QPointer<TdlgInfo> dialog = new TdlgInfo;
     // Freed here rather than by ExecuteDialog: the edited text is read after the run.
     const std::unique_ptr<TdlgInfo> owned(dialog.data());
-    const bool ok = ExecuteDialog(dialog, {text, caption, okOnly, noPrint}, nullptr, false);
+    const bool ok = ExecuteDialog(dialog, TKontekstInfo{text, caption, okOnly, noPrint}, false);
     result = ok ? owned->ResultText : text;
     return ok;
 }

@@ -6,6 +6,18 @@ class QCheckBox;
 class QPlainTextEdit;
 class TKvnAction;
 
+// What the text dialog shows: the text, the caption (empty keeps "Info"), OK only, and no printing
+// or file.
+struct TKontekstInfo {
+    static constexpr const char* Opis = "tekst do pokazania";
+    QString Tekst;
+    QString Tytul;
+    bool TylkoOK = false;
+    bool BezDrukowania = false;
+    // Arguments 0 the text, 1 the caption, 2 OK only, 3 no printing or file.
+    static TKontekstInfo ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Info": an editable text with word wrapping on demand, printing and saving to a file.
 class TdlgInfo : public TdlgDialogs {
     Q_OBJECT
@@ -19,7 +31,7 @@ public:
     TKvnAction* acnDoPliku() const { return m_acnDoPliku; }
     QString ResultText;
 
-    // Arguments: the text, the caption (empty keeps "Info"), OK only, no printing or file.
+    // Shows the context above.
     void Install() override;
     void KvnTestForm() override;
 

@@ -22,12 +22,16 @@ TdlgList::TdlgList(QWidget* parent) : TdlgDialogs(parent) {
     connect(m_wykaz, &QListWidget::itemDoubleClicked, this, [this] { acnOK()->trigger(); });
 }
 
+TKontekstListy TKontekstListy::ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+    return {AArgs.ArgsAsString(0), AArgs.ArgsAsString(1), AArgs.ArgsAsString(2)};
+}
+
 void TdlgList::Install() {
     TdlgDialogs::Install();
-    m_wykaz->SetLocalDictionary(ArgsAsString(0).split(u'\n'));
-    m_wykaz->SetValue(ArgsAsString(1));
-    const QString caption = ArgsAsString(2);
-    setWindowTitle(caption.isEmpty() ? kDefaultCaption : caption);
+    const TKontekstListy& kontekst = Kontekst<TKontekstListy>();
+    m_wykaz->SetLocalDictionary(kontekst.Lista.split(u'\n'));
+    m_wykaz->SetValue(kontekst.Wartosc);
+    setWindowTitle(kontekst.Tytul.isEmpty() ? kDefaultCaption : kontekst.Tytul);
 }
 
 void TdlgList::KvnTestForm() {
@@ -41,5 +45,5 @@ void TdlgList::OkExecute() {
 
 bool SelectFromList(const QString& listText, const QString& preset, const QString& caption) {
     QPointer<TdlgList> dialog;
-    return ExecuteDialog(dialog, {listText, preset, caption}, nullptr, true);
+    return ExecuteDialog(dialog, TKontekstListy{listText, preset, caption}, true);
 }

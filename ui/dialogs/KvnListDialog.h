@@ -4,6 +4,17 @@
 
 class TKvnListBox;
 
+// What the list dialog offers: the lines value=description, the value chosen at the start and the
+// caption (empty keeps the default).
+struct TKontekstListy {
+    static constexpr const char* Opis = "lista pozycji do wyboru";
+    QString Lista;
+    QString Wartosc;
+    QString Tytul;
+    // Arguments 0 the list text, 1 the preset value, 2 the caption.
+    static TKontekstListy ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Wybór pozycji listy": one line of a list value=description to choose.
 class TdlgList : public TdlgDialogs {
     Q_OBJECT
@@ -13,7 +24,7 @@ public:
 
     TKvnListBox* Wykaz() const { return m_wykaz; }
 
-    // Arguments: the list text, the preset value, the caption (empty keeps the default).
+    // Offers the context above.
     void Install() override;
     void KvnTestForm() override;
 

@@ -113,9 +113,14 @@ QString TdlgHistoriaZmian::KluczRekordu(KvnDataSet& dataSet, const QString& tabl
     return tableName.toUpper() + QLatin1Char('|') + wartosci + QLatin1Char('|');
 }
 
+TKontekstHistoriiZmian TKontekstHistoriiZmian::ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+    return {nullptr, AArgs.ArgsAsString(0)};
+}
+
 void TdlgHistoriaZmian::Install() {
     TdlgDialogs::Install();
-    KvnField* field = Pole;
+    const TKontekstHistoriiZmian& kontekst = Kontekst<TKontekstHistoriiZmian>();
+    KvnField* field = kontekst.Pole ? kontekst.Pole : Pole;
     if (!field)
         throw EKvnError(QStringLiteral("Brak pola dla historii zmian"));
     KvnDataSet* dataSet = field->DataSet();
@@ -151,7 +156,7 @@ void TdlgHistoriaZmian::Install() {
 
     const QString klucz = KluczRekordu(*dataSet, FNazwaPliku, client ? client->PostDataLogKey : QString());
     const QStringList slownik =
-        ArgsAsString(0).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+        kontekst.Slownik.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
     const QStringList ukryte =
         client ? client->SectionNotToShow.split(QLatin1Char(';'), Qt::SkipEmptyParts) : QStringList();
 
@@ -261,8 +266,6 @@ void TdlgHistoriaZmian::Drukuj(QPagedPaintDevice& device) {
 }
 
 void OpenFieldHistoryDialog(KvnField* field, const QString& slownik) {
-    // A field is no QObject, so it travels in the dialog's own member, not as parameter object.
-    QPointer<TdlgHistoriaZmian> dialog = new TdlgHistoriaZmian;
-    dialog->Pole = field;
-    ExecuteDialog(dialog, {slownik});
+    QPointer<TdlgHistoriaZmian> dialog;
+    ExecuteDialog(dialog, TKontekstHistoriiZmian{field, slownik});
 }

@@ -13,9 +13,18 @@ class TKvnAction;
 class TKvnClientDataSet;
 class TKvnDBMemo;
 
+// What the history is shown of: the field, and the dictionary (lines name=value) that turns stored
+// codes into texts.
+struct TKontekstHistoriiZmian {
+    static constexpr const char* Opis = "pole i słownik historii zmian";
+    KvnField* Pole = nullptr;
+    QString Slownik;
+    // Argument 0 the dictionary; a field is no QObject, so such a caller sets the dialog's Pole.
+    static TKontekstHistoriiZmian ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // Every stored copy of the record of a field, in time order, with who made it, the field's value
-// in each copy and the whole stored record; prints the history. Pole is the field, argument 0 the dictionary
-// (lines name=value) that turns stored codes into texts.
+// in each copy and the whole stored record; prints the history, on the context above.
 class TdlgHistoriaZmian : public TdlgDialogs {
     Q_OBJECT
 
@@ -29,7 +38,7 @@ public:
     // The printout on the given device.
     void Drukuj(QPagedPaintDevice& device);
 
-    // The field whose history is shown (set before the execution).
+    // The field whose history is shown when the context names none (set before the execution).
     KvnField* Pole = nullptr;
 
     TKvnClientDataSet* Dane() const { return m_dane; }

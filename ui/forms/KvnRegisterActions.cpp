@@ -72,11 +72,27 @@ void TKvnRegisterActions::Build(const Options& options) {
         return a;
     };
     const QString edit = Utf8(options.EditState);
-    New = action(0, options.NewCaption,
-                 QStringLiteral("[FORM]\n!EDIT\n!SEEKING\n") +
-                     (options.NewNeedsRight ? QStringLiteral("[USER]\nNEW\n") : QString()));
-    if (New)
-        New->OnExecute = [this](QObject*) { StartNew(); };
+    const QString newStates = QStringLiteral("[FORM]\n!EDIT\n!SEEKING\n") +
+                              (options.NewNeedsRight ? QStringLiteral("[USER]\nNEW\n") : QString());
+    if (!m_operations.NewInTransaction) {
+        New = action(0, options.NewCaption, newStates);
+        if (New)
+            New->OnExecute = [this](QObject*) { StartNew(); };
+    } else {
+        DBNew = dbAction(0, options.NewCaption, newStates);
+    }
+    if (DBNew) {
+        if (m_operations.BeforeNew)
+            DBNew->BeforeTransaction = [this](QObject*) { m_operations.BeforeNew(); };
+        DBNew->InsideTransaction = [this](QObject*) { m_operations.NewInTransaction(); };
+        DBNew->AfterCommit = [this](QObject*) {
+            if (m_operations.AfterNew)
+                m_operations.AfterNew();
+            ShowEntry();
+        };
+        if (m_operations.AfterNewRollback)
+            DBNew->AfterRollback = [this](QObject*) { m_operations.AfterNewRollback(); };
+    }
     Search = action(1, "&Szukaj", QStringLiteral("[FORM]\n!EDIT\n!SEEKING\n"));
     if (Search)
         Search->OnExecute = [this](QObject*) { OpenSearch(); };
@@ -121,7 +137,8 @@ void TKvnRegisterActions::AddToMenus(const Options& options) {
     TkvnEditForm& form = *m_register;
     auto* column = static_cast<QVBoxLayout*>(form.TopCategoryPanelGroup->layout());
     QMenu* menu = form.MainMenu->addMenu(Utf8(options.MenuTitle));
-    const std::array<TKvnCustomAction*, 6> actions = {New, Search, Save, Cancel, Delete, Clear};
+    const std::array<TKvnCustomAction*, 6> actions = {
+        New ? static_cast<TKvnCustomAction*>(New) : DBNew, Search, Save, Cancel, Delete, Clear};
     for (size_t i = 0; i < actions.size(); ++i) {
         TKvnCustomAction* a = actions[i];
         if (!a)
@@ -148,7 +165,7 @@ void TKvnRegisterActions::SetEntryField(QTabWidget* pages, QWidget* page, QWidge
 }
 
 void TKvnRegisterActions::SetBrowsingVisible(bool visible) {
-    for (TKvnAction* a : {New, Search, Clear})
+    for (TKvnCustomAction* a : std::initializer_list<TKvnCustomAction*>{New, DBNew, Search, Clear})
         if (a)
             a->setVisible(visible);
 }
@@ -166,6 +183,10 @@ bool TKvnRegisterActions::TestStates(bool seeking, const KvnDataSet* rows) {
 
 void TKvnRegisterActions::StartNew() {
     m_operations.New();
+    ShowEntry();
+}
+
+void TKvnRegisterActions::ShowEntry() {
     if (m_pages && m_entryPage)
         m_pages->setCurrentWidget(m_entryPage);
     if (m_entryField)

@@ -29,8 +29,17 @@ public:
     // the hourglass. The steps before a transaction (BeforeSave; BeforeDelete, after the
     // question), after its commit (AfterSave, AfterDelete) and CancelEndsModal may stay empty,
     // and so may the side of a command the window does not have.
+    //
+    // A new that writes at once is the second kind: NewInTransaction given instead of New makes
+    // it a database command (DBNew). BeforeNew runs before its transaction opens (a question, a
+    // choice; an abort stops there), AfterNew after the commit and AfterNewRollback after a
+    // rollback; each may stay empty.
     struct Operations {
         std::function<void()> New;
+        std::function<void()> BeforeNew;
+        std::function<void()> NewInTransaction;
+        std::function<void()> AfterNew;
+        std::function<void()> AfterNewRollback;
         std::function<TkvnForm*()> Search;
         std::function<void()> BeforeSave;
         std::function<void()> Save;
@@ -88,6 +97,8 @@ public:
     TKvnRegisterActions& operator=(const TKvnRegisterActions&) = delete;
 
     TKvnAction* New = nullptr;
+    // The new of the second kind; New stays nullptr then.
+    TKvnDBAction* DBNew = nullptr;
     TKvnAction* Search = nullptr;
     TKvnDBAction* Save = nullptr;
     TKvnAction* Cancel = nullptr;
@@ -114,6 +125,7 @@ private:
     void Build(const Options& options);
     void AddToMenus(const Options& options);
     void StartNew();
+    void ShowEntry();
     void OpenSearch();
     void CancelChanges();
 

@@ -14,6 +14,7 @@
 #include "ui/dbcontrols/KvnRecordLink.h"
 #include "ui/forms/KvnDockPanel.h"
 #include "ui/forms/KvnDocking.h"
+#include "ui/forms/KvnSeekCommon.h"
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QApplication>
@@ -30,17 +31,6 @@ const char* const kGridProperty = "Tag";
 
 bool HasCurrentRow(const KvnDataSet* dataSet) {
     return MaWiersz(dataSet);
-}
-
-bool IsIntegerField(const KvnField& field) {
-    switch (field.DataType()) {
-    case KvnFieldType::SmallInt:
-    case KvnFieldType::Integer:
-    case KvnFieldType::LargeInt:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool IsEnter(int key, Qt::KeyboardModifiers shift) {
@@ -118,10 +108,7 @@ void TkvnSeekForm::BuildWindow() {
     QObject::disconnect(refresh, &QToolButton::clicked, Navigator, nullptr);
     connect(refresh, &QToolButton::clicked, this, [this] { RunReported([this] { NavigatorRefresh(); }); });
     top->addWidget(Navigator);
-    btnPobierz = new TKvnBitBtn(QStringLiteral("&Pobierz"), TopPanel);
-    btnAnuluj = new TKvnBitBtn(QStringLiteral("&Anuluj"), TopPanel);
-    top->addWidget(btnPobierz);
-    top->addWidget(btnAnuluj);
+    KvnSeekCommon::AddButtons(TopPanel, top, btnPobierz, btnAnuluj);
     layout->addWidget(TopPanel);
 
     DataList = new TKvnDBGrid(this);
@@ -140,10 +127,7 @@ void TkvnSeekForm::BuildWindow() {
     });
     layout->addWidget(DataList, 1);
 
-    PopupMenu = new QMenu(this);
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& point) { PopupMenu->popup(mapToGlobal(point)); });
+    PopupMenu = KvnSeekCommon::AddPopupMenu(*this);
 }
 
 void TkvnSeekForm::BuildActions() {
@@ -158,16 +142,9 @@ void TkvnSeekForm::BuildActions() {
     actPobierz->OnExecute = [this](QObject*) { actPobierzExecute(); };
     btnPobierz->SetKvnAction(actPobierz);
 
-    actAnuluj = new TKvnAction(list, QStringLiteral("Anuluj"));
-    actAnuluj->OnExecute = [this](QObject*) { actAnulujExecute(); };
-    btnAnuluj->SetKvnAction(actAnuluj);
-
-    actDokowanie = new TKvnAction(list, QStringLiteral("Dokuj na formie wywołania"));
-    actDokowanie->SetActionStates(QStringLiteral("[FORM]\n!DOCKED\n!MODAL\n"));
-    actDokowanie->AlterEnabled = false;
-    actDokowanie->AlterVisible = true;
-    actDokowanie->OnExecute = [this](QObject*) { actDokowanieExecute(); };
-    PopupMenu->addAction(actDokowanie);
+    actAnuluj =
+        KvnSeekCommon::AddCancel(list, QStringLiteral("Anuluj"), btnAnuluj, [this] { actAnulujExecute(); });
+    actDokowanie = KvnSeekCommon::AddDocking(list, PopupMenu, [this] { actDokowanieExecute(); });
 
     actSzukanie = new TKvnCustomAction(list);
     actSzukanie->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n"));
@@ -281,7 +258,8 @@ void TkvnSeekForm::DoSetResult() {
     KvnDataSet* dataSet = DataSet();
     SeekResultDataSet = dataSet;
     if (HasCurrentRow(dataSet))
-        if (const KvnField* key = dataSet->FindField(ResultKeyFieldName); key && IsIntegerField(*key))
+        if (const KvnField* key = dataSet->FindField(ResultKeyFieldName);
+            key && KvnSeekCommon::IsIntegerField(*key))
             SeekResultKey = int(key->AsLargeInt());
     SetResult();
 }
@@ -336,15 +314,7 @@ void TkvnSeekForm::actPobierzExecute() {
 }
 
 void TkvnSeekForm::actAnulujExecute() {
-    if (ModalForm()) {
-        SetModalResult(mrCancel);
-        return;
-    }
-    if (!IsFloatingForm(*this) && MasterDockPanel(MasterForm))
-        FloatForm(*this, m_undockedRect.isValid() ? m_undockedRect : ScreenRect(*this));
-    close();
-    if (OnNotModalCancel())
-        OnNotModalCancel()(this);
+    KvnSeekCommon::Cancel(*this, !IsFloatingForm(*this) && MasterDockPanel(MasterForm), m_undockedRect);
 }
 
 void TkvnSeekForm::actDokowanieExecute() {
@@ -360,12 +330,8 @@ void TkvnSeekForm::actDokowanieExecute() {
 // --- State test and closing -----------------------------------------------------------------
 
 void TkvnSeekForm::KvnTestForm() {
-    const bool docked = !IsFloatingForm(*this);
-    SetFormState(QStringLiteral("DOCKED"), docked);
+    KvnSeekCommon::TestDocking(*this, btnAnuluj);
     SetFormState(QStringLiteral("IS_DATA"), HasCurrentRow(DataSet()));
-    SetFormState(QStringLiteral("EDIT"),
-                 docked && MasterForm && MasterForm->GetFormState(QStringLiteral("EDIT")));
-    btnAnuluj->setText(docked ? QStringLiteral("&Zamknij") : QStringLiteral("&Anuluj"));
 }
 
 void TkvnSeekForm::Closed() {

@@ -11,6 +11,7 @@
 #include "ui/forms/KvnDockHost.h"
 #include "ui/forms/KvnDockPanel.h"
 #include "ui/forms/KvnDocking.h"
+#include "ui/forms/KvnSeekCommon.h"
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QCoreApplication>
@@ -25,17 +26,6 @@
 namespace {
 
 constexpr int kRowRole = Qt::UserRole;
-
-bool IsIntegerField(const KvnField& field) {
-    switch (field.DataType()) {
-    case KvnFieldType::SmallInt:
-    case KvnFieldType::Integer:
-    case KvnFieldType::LargeInt:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // Sets the flag for the scope and gives back the value it had.
 class FlagScope {
@@ -87,11 +77,8 @@ void TkvnTreeSeekForm::BuildWindow() {
     auto* top = new QHBoxLayout(topPanel);
     top->setContentsMargins(0, 0, 0, 0);
     top->addStretch(1);
-    btnPobierz = new TKvnBitBtn(QStringLiteral("&Pobierz"), topPanel);
+    KvnSeekCommon::AddButtons(topPanel, top, btnPobierz, btnAnuluj);
     btnPobierz->setDefault(true);
-    btnAnuluj = new TKvnBitBtn(QStringLiteral("&Anuluj"), topPanel);
-    top->addWidget(btnPobierz);
-    top->addWidget(btnAnuluj);
     layout->addWidget(topPanel);
 
     auto* strip = new QWidget(this);
@@ -134,10 +121,7 @@ void TkvnTreeSeekForm::BuildWindow() {
         PressPobierz();
     };
 
-    PopupMenu = new QMenu(this);
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& point) { PopupMenu->popup(mapToGlobal(point)); });
+    PopupMenu = KvnSeekCommon::AddPopupMenu(*this);
 }
 
 void TkvnTreeSeekForm::BuildActions() {
@@ -148,16 +132,9 @@ void TkvnTreeSeekForm::BuildActions() {
     actPobierz->OnExecute = [this](QObject*) { actPobierzExecute(); };
     btnPobierz->SetKvnAction(actPobierz);
 
-    actAnuluj = new TKvnAction(list, QStringLiteral("&Anuluj"));
-    actAnuluj->OnExecute = [this](QObject*) { actAnulujExecute(); };
-    btnAnuluj->SetKvnAction(actAnuluj);
-
-    actDokowanie = new TKvnAction(list, QStringLiteral("Dokuj na formie wywołania"));
-    actDokowanie->SetActionStates(QStringLiteral("[FORM]\n!DOCKED\n!MODAL\n"));
-    actDokowanie->AlterEnabled = false;
-    actDokowanie->AlterVisible = true;
-    actDokowanie->OnExecute = [this](QObject*) { actDokowanieExecute(); };
-    PopupMenu->addAction(actDokowanie);
+    actAnuluj =
+        KvnSeekCommon::AddCancel(list, QStringLiteral("&Anuluj"), btnAnuluj, [this] { actAnulujExecute(); });
+    actDokowanie = KvnSeekCommon::AddDocking(list, PopupMenu, [this] { actDokowanieExecute(); });
 }
 
 void TkvnTreeSeekForm::Install() {
@@ -309,7 +286,8 @@ void TkvnTreeSeekForm::ReturnResult() {
     TreeSeekResult = Result;
     TreeSeekDataSet = Dane;
     if (Result.isEmpty() && MaWiersz(*Dane))
-        if (const KvnField* field = Dane->FindField(ResultKeyFieldName); field && IsIntegerField(*field))
+        if (const KvnField* field = Dane->FindField(ResultKeyFieldName);
+            field && KvnSeekCommon::IsIntegerField(*field))
             TreeSeekResult = field->AsString();
     if (OnSetResult())
         OnSetResult()(this, Dane);
@@ -344,15 +322,7 @@ void TkvnTreeSeekForm::actPobierzExecute() {
 }
 
 void TkvnTreeSeekForm::actAnulujExecute() {
-    if (ModalForm()) {
-        SetModalResult(mrCancel);
-        return;
-    }
-    if (!IsFloatingForm(*this) && MasterForm)
-        FloatForm(*this, m_undockedRect.isValid() ? m_undockedRect : ScreenRect(*this));
-    close();
-    if (OnNotModalCancel())
-        OnNotModalCancel()(this);
+    KvnSeekCommon::Cancel(*this, !IsFloatingForm(*this) && MasterForm, m_undockedRect);
 }
 
 void TkvnTreeSeekForm::actDokowanieExecute() {
@@ -367,10 +337,6 @@ void TkvnTreeSeekForm::actDokowanieExecute() {
 // --- State test -----------------------------------------------------------------------------
 
 void TkvnTreeSeekForm::KvnTestForm() {
-    const bool docked = !IsFloatingForm(*this);
     SetFormState(QStringLiteral("ISRESULT"), !Result.isEmpty());
-    SetFormState(QStringLiteral("DOCKED"), docked);
-    SetFormState(QStringLiteral("EDIT"),
-                 docked && MasterForm && MasterForm->GetFormState(QStringLiteral("EDIT")));
-    btnAnuluj->setText(docked ? QStringLiteral("&Zamknij") : QStringLiteral("&Anuluj"));
+    KvnSeekCommon::TestDocking(*this, btnAnuluj);
 }

@@ -88,7 +88,7 @@ private:
 } // namespace
 
 TKvnDBGrid::TKvnDBGrid(QWidget* parent)
-    : QTableView(parent), m_model(std::make_unique<TKvnGridModel>(*this)) {
+    : TKvnControlOf(parent), m_model(std::make_unique<TKvnGridModel>(*this)) {
     InitControl();
     setModel(m_model.get());
     setItemDelegate(new PickListDelegate(*this));

@@ -22,7 +22,7 @@ class TKvnParamList;
 // The data grid of list, look-up and edit windows: a table view over its dataset with title-click
 // sorting, seeking, sums and the distinct-value filter of a client dataset, Enter movement through
 // the cells, and the spreadsheet export for users holding the export right.
-class TKvnDBGrid : public QTableView, public TKvnControl {
+class TKvnDBGrid : public TKvnControlOf<QTableView> {
     Q_OBJECT
 
 public:
@@ -33,7 +33,6 @@ public:
 
     explicit TKvnDBGrid(QWidget* parent = nullptr);
     ~TKvnDBGrid() override;
-    QWidget* Widget() override { return this; }
     // Never below its titles, three rows and its scroll bar, nor narrower than 150 px: a layout
     // that gives its room to other controls still leaves a list to work in.
     QSize minimumSizeHint() const override;

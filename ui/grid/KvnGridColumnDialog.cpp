@@ -48,8 +48,12 @@ TdlgGridColumnDialog::TdlgGridColumnDialog(QWidget* parent) : TdlgDialogs(parent
 
 TdlgGridColumnDialog::~TdlgGridColumnDialog() = default;
 
+TKontekstKolumnyGrida TKontekstKolumnyGrida::ZArgumentow(const TKvnArgs&, QObject* AParam) {
+    return {qobject_cast<TKvnDBGrid*>(AParam), nullptr};
+}
+
 TKvnDBGrid* TdlgGridColumnDialog::Grid() const {
-    return qobject_cast<TKvnDBGrid*>(ParamObject.data());
+    return Kontekst<TKontekstKolumnyGrida>().Grid;
 }
 
 void TdlgGridColumnDialog::BuildWindow() {
@@ -158,6 +162,8 @@ void TdlgGridColumnDialog::BuildActions() {
 void TdlgGridColumnDialog::Install() {
     TdlgDialogs::Install();
     const QScopedValueRollback loading(m_loading, true);
+    if (TKvnGridColumn* kolumna = Kontekst<TKontekstKolumnyGrida>().Kolumna)
+        Column = kolumna;
     TKvnDBGrid* grid = Grid();
     const bool known = grid && Column;
     SetFormState(QStringLiteral("SORTENABLED"), known && grid->CanSort(Column));
@@ -303,7 +309,6 @@ void TdlgGridColumnDialog::KvnTestForm() {
 }
 
 void GridColumnDialog(TKvnDBGrid& grid, TKvnGridColumn* column) {
-    QPointer<TdlgGridColumnDialog> dialog = new TdlgGridColumnDialog;
-    dialog->Column = column;
-    ExecuteDialog(dialog, {}, &grid);
+    QPointer<TdlgGridColumnDialog> dialog;
+    ExecuteDialog(dialog, TKontekstKolumnyGrida{&grid, column});
 }

@@ -15,8 +15,17 @@ class TKvnEdit;
 class TKvnRadioGroup;
 struct TKvnGridColumn;
 
+// The grid and the column the column dialog serves.
+struct TKontekstKolumnyGrida {
+    static constexpr const char* Opis = "grid i jego kolumna";
+    QPointer<TKvnDBGrid> Grid;
+    TKvnGridColumn* Kolumna = nullptr;
+    // The parameter object the grid; such a caller sets the dialog's Column.
+    static TKontekstKolumnyGrida ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // The services of one grid column: its sort order, a seek in its data, its sum and a filter by
-// its distinct values. The grid is the parameter object, the column is set before the execution.
+// its distinct values, on the context above.
 class TdlgGridColumnDialog : public TdlgDialogs {
     Q_OBJECT
 
@@ -24,6 +33,7 @@ public:
     explicit TdlgGridColumnDialog(QWidget* parent = nullptr);
     ~TdlgGridColumnDialog() override;
 
+    // The column served; the context's, when it names one, from the execution on.
     TKvnGridColumn* Column = nullptr;
     TKvnDBGrid* Grid() const;
 

@@ -9,6 +9,7 @@
 #include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
+#include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnCustomAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnBitBtn.h"
@@ -16,6 +17,7 @@
 #include "ui/dbcontrols/KvnDBCheckBox.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
 #include "ui/dbcontrols/KvnDBNavigator.h"
+#include "ui/forms/KvnRegisterActions.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -82,39 +84,44 @@ void TfrmPodpowiedziMemo::BuildActions() {
     TKvnActionList* list = ActionList();
     list->OnKvnTestForm = [this] { TestForm(); };
 
-    actNowa = new TKvnCustomAction(list, QStringLiteral("&Utwórz"));
-    actNowa->SetActionStates(QStringLiteral("[FORM]\nUTWORZ\n!EDIT\n"));
-    connect(actNowa, &QAction::triggered, this, [this] { Nowa(); });
-
-    actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
-    actZapisz->SetActionStates(QStringLiteral("[FORM]\nEDIT\n"));
-    actZapisz->BeforeTransaction = [this](QObject*) {
-        m_podpowiedzi->UpdateRecord();
-        if (m_podpowiedzi->State() != KvnDataSetState::Insert)
-            return;
-        if (IstniejaPodpowiedzi(m_adres, m_podpowiedzi->FieldByName(QStringLiteral("ZAKLAD")).AsInteger(),
-                                m_podpowiedzi->FieldByName(QStringLiteral("OSOBA")).AsInteger()))
-            throw EKvnError(QStringLiteral("Istnieją już dane dla wskazanych parametrów"));
+    TKvnRegisterActions::Operations podpowiedzi{
+        .New = [this] { Nowa(); },
+        .BeforeSave =
+            [this] {
+                m_podpowiedzi->UpdateRecord();
+                if (m_podpowiedzi->State() != KvnDataSetState::Insert)
+                    return;
+                if (IstniejaPodpowiedzi(m_adres,
+                                        m_podpowiedzi->FieldByName(QStringLiteral("ZAKLAD")).AsInteger(),
+                                        m_podpowiedzi->FieldByName(QStringLiteral("OSOBA")).AsInteger()))
+                    throw EKvnError(QStringLiteral("Istnieją już dane dla wskazanych parametrów"));
+            },
+        .Save =
+            [this] {
+                m_podpowiedzi->Post();
+                m_podpowiedzi->ApplyUpdates(-1);
+            },
+        .Cancel = [this] { m_podpowiedzi->Cancel(); },
+        // The window is modal; a cancel only drops the changes.
+        .CancelEndsModal = [] { return false; },
+        .Delete =
+            [this] {
+                m_podpowiedzi->Delete();
+                m_podpowiedzi->ApplyUpdates(-1);
+            },
     };
-    actZapisz->InsideTransaction = [this](QObject*) {
-        m_podpowiedzi->Post();
-        m_podpowiedzi->ApplyUpdates(-1);
-    };
-
-    actAnuluj = new TKvnCustomAction(list, QStringLiteral("Anuluj"));
-    actAnuluj->SetActionStates(QStringLiteral("[FORM]\nEDIT\n"));
-    connect(actAnuluj, &QAction::triggered, this, [this] { m_podpowiedzi->Cancel(); });
-
-    actUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
-    actUsun->SetActionStates(QStringLiteral("[FORM]\nJEST\n!EDIT\n"));
-    actUsun->BeforeTransaction = [](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć opis podpowiedzi ?")))
-            throw EKvnAbort();
-    };
-    actUsun->InsideTransaction = [this](QObject*) {
-        m_podpowiedzi->Delete();
-        m_podpowiedzi->ApplyUpdates(-1);
-    };
+    const TKvnRegisterActions::Options opcje{.DeleteQuestion = "Czy usunąć opis podpowiedzi ?",
+                                             .Commands = {{{"&Utwórz", "[FORM]\nUTWORZ\n!EDIT\n"},
+                                                           {.Built = false},
+                                                           {.States = "[FORM]\nEDIT\n"},
+                                                           {"Anuluj", "[FORM]\nEDIT\n"},
+                                                           {.States = "[FORM]\nJEST\n!EDIT\n"},
+                                                           {.Built = false}}}};
+    m_komendy = std::make_unique<TKvnRegisterActions>(*this, std::move(podpowiedzi), opcje);
+    actNowa = m_komendy->New;
+    actZapisz = m_komendy->Save;
+    actAnuluj = m_komendy->Cancel;
+    actUsun = m_komendy->Delete;
 
     actZPliku = new TKvnCustomAction(list, QStringLiteral("Pobierz dane z pliku zewnętrznego"));
     actZPliku->SetActionStates(QStringLiteral("[FORM]\nJEST\n"));
@@ -138,10 +145,15 @@ void TfrmPodpowiedziMemo::BuildActions() {
     actGrdEnabled->RegisterControl(grdPodpowiedzi);
 }
 
+TKontekstPodpowiedziMemo TKontekstPodpowiedziMemo::ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+    return {AArgs.ArgsAsString(0), AArgs.ArgsAsBoolean(1)};
+}
+
 void TfrmPodpowiedziMemo::Install() {
     if (!Installed()) {
-        m_adres = ArgsAsString(0);
-        m_prawa = ArgsAsBoolean(1);
+        const TKontekstPodpowiedziMemo& kontekst = Kontekst<TKontekstPodpowiedziMemo>();
+        m_adres = kontekst.Adres;
+        m_prawa = kontekst.Prawa;
         if (TKvnProgram* program = TKvnProgram::Current()) {
             m_zaklad = program->OrgUnitKey();
             m_nazwaZakladu = program->OrgUnitName;

@@ -2,6 +2,8 @@
 
 #include "ui/forms/tmpKvnForm.h"
 
+#include <memory>
+
 class KvnDataSource;
 class QLabel;
 class QWidget;
@@ -12,10 +14,20 @@ class TKvnDBAction;
 class TKvnDBCheckBox;
 class TKvnDBMemo;
 class TKvnDBNavigator;
+class TKvnRegisterActions;
 
-// The edit window of the hints of one memo field address: argument 0 the address, argument 1
-// whether the user may manage the general and unit hints. Without that right the user sees and
-// edits only the personal hint of the field for the current unit.
+// What the hints window is opened on: the memo field's address and whether the user may manage
+// the general and unit hints.
+struct TKontekstPodpowiedziMemo {
+    static constexpr const char* Opis = "adres pola i prawo do podpowiedzi ogólnych";
+    QString Adres;
+    bool Prawa = false;
+    // Argument 0 the address, 1 the right.
+    static TKontekstPodpowiedziMemo ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
+// The edit window of the hints of one memo field address, on the context above. Without the right
+// the user sees and edits only the personal hint of the field for the current unit.
 class TfrmPodpowiedziMemo : public TkvnForm {
     Q_OBJECT
 
@@ -55,6 +67,7 @@ private:
     QString NazwaZakladu(int key) const;
     QString NazwaOsoby(int key) const;
 
+    std::unique_ptr<TKvnRegisterActions> m_komendy;
     TKvnDataSetProvider* m_provider = nullptr;
     TKvnClientDataSet* m_podpowiedzi = nullptr;
     KvnDataSource* m_source = nullptr;

@@ -34,7 +34,7 @@ TdlgChangePassword::TdlgChangePassword(QWidget* parent) : TdlgDialogs(parent) {
 }
 
 TChangePasswordObj* TdlgChangePassword::Exchange() const {
-    return qobject_cast<TChangePasswordObj*>(ParamObject.data());
+    return Kontekst<TKontekstZmianyHasla>().Wymiana;
 }
 
 void TdlgChangePassword::Install() {
@@ -69,7 +69,7 @@ bool ChangePasswordDialog(const QString& currentPassword, QString& newPassword) 
     static QPointer<TdlgChangePassword> dialog;
     TChangePasswordObj exchange;
     exchange.POld = currentPassword;
-    if (!ExecuteDialog(dialog, {}, &exchange, true))
+    if (!ExecuteDialog(dialog, TKontekstZmianyHasla{&exchange}, true))
         return false;
     newPassword = exchange.PHsl;
     return true;

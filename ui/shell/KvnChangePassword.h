@@ -12,9 +12,12 @@ class TChangePasswordObj : public QObject {
 
 public:
     using QObject::QObject;
+    static constexpr const char* OpisWymiany = "wymiana haseł";
     QString POld;
     QString PHsl;
 };
+
+using TKontekstZmianyHasla = TKontekstWymiany<TChangePasswordObj>;
 
 // "Zmiana hasła": the current password and the new one twice. The password policy is the
 // caller's; the dialog only refuses a new password that keeps the first 8 characters.

@@ -28,7 +28,7 @@ TdlgLogin::TdlgLogin(QWidget* parent) : TdlgDialogs(parent) {
 }
 
 TLoginObj* TdlgLogin::Exchange() const {
-    return qobject_cast<TLoginObj*>(ParamObject.data());
+    return Kontekst<TKontekstLogowania>().Wymiana;
 }
 
 void TdlgLogin::Install() {
@@ -83,7 +83,7 @@ bool LoginDialog(const std::optional<QStringList>& databases, QString& user, QSt
     exchange.PWykazBaz = databases;
     exchange.PUsr = user;
     exchange.PHsl = password;
-    if (!ExecuteDialog(dialog, {}, &exchange, true))
+    if (!ExecuteDialog(dialog, TKontekstLogowania{&exchange}, true))
         return false;
     user = exchange.PUsr;
     password = exchange.PHsl;

@@ -17,12 +17,15 @@ class TLoginObj : public QObject {
 
 public:
     using QObject::QObject;
+    static constexpr const char* OpisWymiany = "wymiana danych logowania";
     // Lines value=description of the databases; none hides the database box.
     std::optional<QStringList> PWykazBaz;
     QString PUsr;
     QString PHsl;
     QString PBaza;
 };
+
+using TKontekstLogowania = TKontekstWymiany<TLoginObj>;
 
 // "Logowanie": the user name, the password and, when the caller gives a list, the database.
 class TdlgLogin : public TdlgDialogs {

@@ -21,7 +21,7 @@ void TKvnMemoHints::MemoPopUp(QMenu* menu, TKvnParamList& entries, const QString
     QObject::connect(edit, &QAction::triggered, m_context, [this, address] {
         QPointer<TfrmPodpowiedziMemo> form;
         TOpenFormParams params;
-        params.Args = {address, FPrawaMemoPopUp};
+        params.Kontekst = TKontekstPodpowiedziMemo{address, FPrawaMemoPopUp};
         params.Modal = true;
         params.DeleteAfterClose = true;
         OpenForm(form, params);

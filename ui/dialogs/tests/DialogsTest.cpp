@@ -1,15 +1,21 @@
 #include "framework/program/KvnInteraction.h"
 #include "platform/core/KvnError.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnComboBox.h"
 #include "ui/controls/KvnEdit.h"
+#include "ui/controls/KvnListBox.h"
+#include "ui/controls/KvnPanel.h"
 #include "ui/dialogs/KvnDialogs.h"
+#include "ui/dialogs/KvnInfo.h"
+#include "ui/dialogs/KvnListDialog.h"
 #include "ui/forms/KvnModal.h"
 #include "ui/shell/KvnChangePassword.h"
 #include "ui/shell/KvnLogin.h"
 #include "ui/tests/DialogSteps.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +91,45 @@ TEST(Dialogs, ADialogReadsItsContextGivenOrFromEachExecutionsArguments) {
                                  "rodzaju niż oczekiwany: dokument"));
     }
     EXPECT_TRUE(dialog.isNull());
+}
+
+// Callers that still give the documented argument order (and the exchange as the parameter
+// object) open the small dialogs as the typed callers do.
+TEST(Dialogs, TheSmallDialogsStillReadTheirArgumentOrder) {
+    KvnModalScope modal;
+    modal.Next(Work<TdlgInfo>([](TdlgInfo& d) {
+        EXPECT_EQ(d.Info()->toPlainText(), QStringLiteral("Treść"));
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Raport"));
+        EXPECT_FALSE(d.btnCancel()->isVisibleTo(&d));
+        for (const TKvnBitBtn* button : d.pnlButtons()->findChildren<TKvnBitBtn*>())
+            EXPECT_EQ(button->isVisibleTo(&d), button->text() == QStringLiteral("OK"))
+                << button->text().toStdString();
+        PressOK(d);
+    }));
+    QPointer<TdlgInfo> info;
+    EXPECT_TRUE(ExecuteDialog(info, {QStringLiteral("Treść"), QStringLiteral("Raport"), true, true}));
+
+    modal.Next(Work<TdlgList>([](TdlgList& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Wybór pozycji listy"));
+        EXPECT_EQ(d.Wykaz()->Value(), QStringLiteral("B"));
+        PressOK(d);
+    }));
+    QPointer<TdlgList> list;
+    EXPECT_TRUE(ExecuteDialog(list, {QStringLiteral("A=Pierwszy\nB=Drugi"), QStringLiteral("B"), QString()}));
+    EXPECT_EQ(SelectedListValue, QStringLiteral("B"));
+
+    TLoginObj exchange;
+    exchange.PUsr = QStringLiteral("JAN");
+    exchange.PHsl = QStringLiteral("tajne");
+    modal.Next(Work<TdlgLogin>([](TdlgLogin& d) {
+        EXPECT_EQ(d.User()->text(), QStringLiteral("JAN"));
+        d.User()->setText(QStringLiteral("ANNA"));
+        PressOK(d);
+    }));
+    QPointer<TdlgLogin> login;
+    EXPECT_TRUE(ExecuteDialog(login, {}, &exchange));
+    EXPECT_EQ(exchange.PUsr, QStringLiteral("ANNA"));
+    EXPECT_TRUE(modal.AllUsed());
 }
 
 TEST(Dialogs, ExecuteDialogReusesTheDialogAndFreesItAfterUse) {

@@ -443,6 +443,55 @@ public:
     std::unique_ptr<TKvnRegisterActions> Actions;
 };
 
+// A register whose new writes at once (the second kind of new): a choice before the transaction,
+// the new row inside it, then a rereading after the commit or after a rollback; each step is written
+// down with whether a transaction was open.
+class DatabaseNewRegister : public TkvnEditForm {
+    Q_OBJECT
+
+public:
+    DatabaseNewRegister() {
+        const auto step = [this](const char* name) {
+            steps << QString::fromLatin1(name) + (TdmDataBase::GlobalRequired().InTransaction()
+                                                      ? QStringLiteral(" (w transakcji)")
+                                                      : QString());
+        };
+        Actions = std::make_unique<TKvnRegisterActions>(
+            *this,
+            TKvnRegisterActions::Operations{
+                .BeforeNew =
+                    [this, step] {
+                        step("before new");
+                        if (refuse)
+                            throw EKvnAbort();
+                    },
+                .NewInTransaction =
+                    [this, step] {
+                        step("new");
+                        if (fail)
+                            throw EKvnError(QStringLiteral("Brak miejsca"));
+                    },
+                .AfterNew = [step] { step("after new"); },
+                .AfterNewRollback = [step] { step("after rollback"); },
+                .Save = [] {},
+                .Cancel = [] {},
+            },
+            TKvnRegisterActions::Options{.MenuTitle = "Wpisy",
+                                         .Items = {{{"&Nowy wpis"}, {}, {"&Zapisz"}, {"&Anuluj"}, {}, {}}},
+                                         .Commands = {{{"szu&Kaj", "[FORM]\n!EDIT\nWOLNE\n"},
+                                                       {.Built = false},
+                                                       {},
+                                                       {},
+                                                       {.Built = false},
+                                                       {.Built = false}}}});
+    }
+
+    std::unique_ptr<TKvnRegisterActions> Actions;
+    QStringList steps;
+    bool refuse = false;
+    bool fail = false;
+};
+
 class OwnCommandsTest : public UiDatabaseTest {
 protected:
     void SetUp() override {
@@ -454,6 +503,7 @@ protected:
         ReleaseForm(form);
         ReleaseForm(plain);
         ReleaseForm(few);
+        ReleaseForm(dbNew);
         OwnCommandsWindow::Question = "";
         UiDatabaseTest::TearDown();
     }
@@ -465,6 +515,7 @@ protected:
 
     QPointer<OwnCommandsWindow> form;
     QPointer<FewCommandsRegister> few;
+    QPointer<DatabaseNewRegister> dbNew;
     QPointer<PlainWindow> plain;
     QPointer<PatientLookup> lookup;
 };
@@ -592,6 +643,57 @@ TEST_F(OwnCommandsTest, ARegisterPlacingAFewCommandsListsOnlyThoseInTheColumnAnd
         popup << item->text();
     ASSERT_GE(popup.size(), 3);
     EXPECT_EQ(popup.mid(popup.size() - 3).join(u';'), QStringLiteral("&Nowe wydanie;&Zapisz zmiany;Usuń"));
+}
+
+TEST_F(OwnCommandsTest, ADatabaseNewChoosesBeforeItsTransactionAndRereadsAfterTheCommitOrTheRollback) {
+    ASSERT_TRUE(OpenForm(dbNew));
+    const TKvnRegisterActions& a = *dbNew->Actions;
+    EXPECT_EQ(a.New, nullptr);
+    ASSERT_NE(a.DBNew, nullptr);
+    EXPECT_EQ(a.DBNew->text(), QStringLiteral("szu&Kaj"));
+    // Placed as a new is: first in the column and in the menu.
+    const QList<TKvnBitBtn*> buttons = dbNew->TopCategoryPanelGroup->findChildren<TKvnBitBtn*>();
+    ASSERT_FALSE(buttons.isEmpty());
+    EXPECT_EQ(buttons.first()->text(), QStringLiteral("szu&Kaj"));
+    EXPECT_EQ(dbNew->MainMenu->actions().first()->menu()->actions().first()->text(),
+              QStringLiteral("&Nowy wpis"));
+
+    // Its own conditions replace the register's.
+    for (const bool wolne : {false, true}) {
+        dbNew->SetFormState(QStringLiteral("WOLNE"), wolne);
+        dbNew->ActionList()->UpdateFormState(true, true);
+        EXPECT_EQ(a.DBNew->isEnabled(), wolne);
+    }
+
+    const struct {
+        bool refuse;
+        bool fail;
+        const char* steps;
+    } cases[] = {
+        {false, false, "before new;new (w transakcji);after new"},
+        {true, false, "before new"},
+        {false, true, "before new;new (w transakcji);after rollback"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        dbNew->steps.clear();
+        dbNew->refuse = c.refuse;
+        dbNew->fail = c.fail;
+        try {
+            a.DBNew->Execute();
+            EXPECT_FALSE(c.refuse || c.fail);
+        } catch (const EKvnAbort&) {
+            EXPECT_TRUE(c.refuse);
+        } catch (const EKvnError& e) {
+            EXPECT_TRUE(c.fail);
+            EXPECT_EQ(e.Message(), QStringLiteral("Brak miejsca"));
+        }
+        EXPECT_EQ(dbNew->steps.join(u';'), QString::fromUtf8(c.steps));
+    }
+
+    // Browsing hidden hides it as it hides a new.
+    dbNew->Actions->SetBrowsingVisible(false);
+    EXPECT_FALSE(a.DBNew->isVisible());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -84,8 +85,11 @@ TEST_F(MemoHintsTest, EditorOpensModallyWithTheAddressAndTheRightAtTheClick) {
         KvnModalScope modal;
         modal.Next([right](QWidget& window) {
             auto& form = dynamic_cast<TfrmPodpowiedziMemo&>(window);
-            EXPECT_EQ(form.ArgsAsString(0), QStringLiteral("Pobyt.Wywiad"));
-            EXPECT_EQ(form.ArgsAsBoolean(1), right);
+            const auto& kontekst = form.Kontekst<TKontekstPodpowiedziMemo>();
+            EXPECT_EQ(kontekst.Adres, QStringLiteral("Pobyt.Wywiad"));
+            EXPECT_EQ(kontekst.Prawa, right);
+            EXPECT_EQ(form.lblAdres->text(), QStringLiteral("  Adres pola : Pobyt.Wywiad"));
+            EXPECT_EQ(form.pnlSterowanie->isVisibleTo(&form), right);
             return false;
         });
         edit->trigger();
