@@ -345,8 +345,9 @@ void TfrmProduktyFarmakologiczne::OtworzTaryfy() {
 // --- New product from a code -------------------------------------------------------------------------
 
 void TfrmProduktyFarmakologiczne::PoNowymProdukcie() {
-    const QString typ = ArgsAsString(1).trimmed();
-    const QString kod = ArgsAsString(2).trimmed();
+    const TKontekstKartyProduktu& kontekst = Kontekst<TKontekstKartyProduktu>();
+    const QString typ = kontekst.TypKodu.trimmed();
+    const QString kod = kontekst.Kod.trimmed();
     KvnDataSet& p = *dmProdukty()->Produkty();
     if (!WywolanieNowegoProduktu() || typ.isEmpty() || kod.isEmpty() || p.State() != KvnDataSetState::Insert)
         return;
@@ -354,7 +355,7 @@ void TfrmProduktyFarmakologiczne::PoNowymProdukcie() {
         p.FieldByName(QStringLiteral("KOD_KRESKOWY")).SetAsString(kod);
         return;
     }
-    if (const QString kreskowy = ArgsAsString(3).trimmed(); !kreskowy.isEmpty())
+    if (const QString kreskowy = kontekst.KodKreskowy.trimmed(); !kreskowy.isEmpty())
         p.FieldByName(QStringLiteral("KOD_KRESKOWY")).SetAsString(kreskowy);
     dmProdukty()->KodProduktuUtworz(typ, kod, QString(), Liczba(p, "KLUCZ"), 0);
     TdmBazyLekow baza;

@@ -199,7 +199,7 @@ bool TimpDokumentyMagazynu::SklepMaterialowy() const {
 
 void TimpDokumentyMagazynu::Install() {
     if (!Installed() && !FobjMagazynu)
-        FobjMagazynu = qobject_cast<TobjMagazynu*>(ParamObject());
+        FobjMagazynu = Kontekst<TKontekstMagazynuApteczki>().Obiekt;
     TkvnImportForm::Install();
     if (!FobjMagazynu)
         return;
@@ -960,6 +960,7 @@ bool ImportujDokument(QWidget* parent, TobjMagazynu& AobjMagazynu) {
     QPointer<TimpDokumentyMagazynu> okno;
     TOpenFormParams params;
     params.ParamObject = &AobjMagazynu;
+    params.Kontekst = TKontekstMagazynuApteczki{&AobjMagazynu};
     params.Modal = true;
     params.DeleteAfterClose = true;
     params.MasterForm = qobject_cast<TkvnForm*>(parent);
