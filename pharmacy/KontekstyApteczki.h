@@ -9,8 +9,7 @@ class TobjMagazynu;
 
 // The context of a pharmacy window family opened on one object alone, which the callers of the
 // argument order hand in as the parameter object; AOpis names what the window expects.
-template <class T, const char* AOpis>
-struct TKontekstObiektuApteczki {
+template <class T, const char* AOpis> struct TKontekstObiektuApteczki {
     static constexpr const char* Opis = AOpis;
     T* Obiekt = nullptr;
     static TKontekstObiektuApteczki ZArgumentow(const TKvnArgs&, QObject* AParam) {
