@@ -540,8 +540,7 @@ void TdmZamowienia::WykazZamowienOtworz(TKvnOpenDataObject& o) {
     if (warunki.isEmpty())
         return;
     m_wykaz->QuickExecSQL({QStringLiteral("SELECT Z.*, TRIM(Z.NR_DOKUM) AS NR_DOKUMTRIM FROM Zamowienia Z"),
-                           QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
-                           QStringLiteral("ORDER BY ") + porzadek},
+                           KlauzulaWhere(warunki), QStringLiteral("ORDER BY ") + porzadek},
                           parametry);
 }
 

@@ -476,8 +476,7 @@ void TdmProduktyMagazynu::IndeksOtworz(TKvnOpenDataObject& AWarunki) {
     m_indeks->Close();
     if (warunki.isEmpty())
         return;
-    m_indeks->QuickExecSQL({QStringLiteral("SELECT * FROM Indeks"),
-                            QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
+    m_indeks->QuickExecSQL({QStringLiteral("SELECT * FROM Indeks"), KlauzulaWhere(warunki),
                             QStringLiteral("ORDER BY ") + porzadek},
                            params);
 }
