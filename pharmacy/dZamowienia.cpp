@@ -41,14 +41,6 @@ void Ustaw(KvnDataSet& d, const char* name, const QVariant& v) {
         f->SetAsVariant(v);
 }
 
-QString Polacz(const QStringList& czesci) {
-    QStringList niepuste;
-    for (const QString& c : czesci)
-        if (!c.trimmed().isEmpty())
-            niepuste << c.trimmed();
-    return niepuste.join(QStringLiteral(", "));
-}
-
 void DodajPolaNaglowka(TKvnClientDataSet& d) {
     using namespace KvnFieldTypes;
     AddFields(d,

@@ -17,6 +17,7 @@
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/finfunc/PlanKont.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
+#include "pharmacy/ModulApteczki.h"
 #include "pharmacy/accounting/FunkcjeKsiegowe.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
@@ -182,14 +183,6 @@ QString ZeSlownika(const QString& slownik, const QString& klucz) {
             return linia.mid(rowna + 1).trimmed();
     }
     return {};
-}
-
-QString Polacz(const QStringList& czesci) {
-    QStringList niepuste;
-    for (const QString& c : czesci)
-        if (!c.trimmed().isEmpty())
-            niepuste << c.trimmed();
-    return niepuste.join(QStringLiteral(", "));
 }
 
 TKvnParamList DekretacjaZ(const KvnDataSet& d) {
@@ -598,14 +591,8 @@ void TdmDefinicjeDokKsiegowych::DefinicjaPrzedZapisem(KvnDataSet& d) {
             throw EKvnError(QStringLiteral("Podane konto występuje już w definicji wyciągu/raportu"));
     }
     if (typ == u"A") {
-        if (!klucze.isEmpty() && PlanKont()) {
-            QString symbol, nazwa, anazwa, bilans;
-            bool ewidencja = true;
-            PlanKont()->SymbolNazwaKonta(klucze, Tekst(d, "TYPDOTYCZY"), Liczba(d, "DOTYCZY"), symbol, nazwa,
-                                         anazwa, bilans, ewidencja, false, false);
-            if (!ewidencja)
-                throw EKvnError(QStringLiteral("Konto nie jest typu ewidencyjnego - posiada subkonta"));
-        }
+        if (!klucze.isEmpty())
+            SprawdzKontoEwidencyjne(klucze, d);
         if ((rodzaj == u"M_WR" || rodzaj == u"R_WR") && klucze.isEmpty())
             throw EKvnError(QStringLiteral("Przy księgowaniu kwoty wyrażenia należy podać konto"));
         TKvnParamList dane;
@@ -620,6 +607,17 @@ void TdmDefinicjeDokKsiegowych::DefinicjaPrzedZapisem(KvnDataSet& d) {
 void TdmDefinicjeDokKsiegowych::DefinicjaPrzedUsunieciem(KvnDataSet&) {
     if (RSaDokumentyDefinicji())
         throw EKvnError(QStringLiteral("Istnieja dokumenty związane z definicją"));
+}
+
+void TdmDefinicjeDokKsiegowych::SprawdzKontoEwidencyjne(const QString& AKlucze, const KvnDataSet& d) const {
+    if (!PlanKont())
+        return;
+    QString symbol, nazwa, anazwa, bilans;
+    bool ewidencja = true;
+    PlanKont()->SymbolNazwaKonta(AKlucze, Tekst(d, "TYPDOTYCZY"), Liczba(d, "DOTYCZY"), symbol, nazwa, anazwa,
+                                 bilans, ewidencja, false, false);
+    if (!ewidencja)
+        throw EKvnError(QStringLiteral("Konto nie jest typu ewidencyjnego - posiada subkonta"));
 }
 
 void TdmDefinicjeDokKsiegowych::SprawdzKonto(const QString& AKlucze, const QString& ASzablon,
@@ -916,14 +914,8 @@ void TdmDefinicjeDokKsiegowych::PozycjaPrzedZapisem(KvnDataSet& d) {
         return dane.ReadAsString(kDekretacja, QString::fromLatin1(k)).trimmed();
     };
     const QString operacja = Tekst(d, "OPERACJA");
-    if (operacja == u"Ksg" && !klucze.isEmpty() && PlanKont()) {
-        QString symbol, nazwa, anazwa, bilans;
-        bool ewidencja = true;
-        PlanKont()->SymbolNazwaKonta(klucze, Tekst(d, "TYPDOTYCZY"), Liczba(d, "DOTYCZY"), symbol, nazwa,
-                                     anazwa, bilans, ewidencja, false, false);
-        if (!ewidencja)
-            throw EKvnError(QStringLiteral("Konto nie jest typu ewidencyjnego - posiada subkonta"));
-    }
+    if (operacja == u"Ksg" && !klucze.isEmpty())
+        SprawdzKontoEwidencyjne(klucze, d);
     const bool ewidencja = !pole("EwidencjaPomocnicza").isEmpty();
     const bool wgSzablonu = !pole("SzablonKonta").isEmpty() || !pole("StronaSzablonu").isEmpty();
     if (operacja == u"Ksg" && (ewidencja || wgSzablonu))
