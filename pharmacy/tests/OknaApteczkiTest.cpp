@@ -574,6 +574,30 @@ TEST_F(OknaApteczkiTest, TheCheckBoxJoinsAndLeavesTheFormulary) {
                        "PRODUKT = 8713"));
 }
 
+// A product's code goes only after the question: a refusal keeps it, a yes deletes it in the
+// database; with no code left there is nothing to delete.
+TEST_F(OknaApteczkiTest, ACodeIsDeletedOnlyAfterTheQuestion) {
+    const auto kody = [this] {
+        return Db().Select(QStringLiteral("SELECT COUNT(*) FROM Kody_produktow WHERE KLUCZ = 8730")).toInt();
+    };
+    TfrmProduktyFarmakologiczne& k = Karta();
+    k.OtworzProdukt(kAspiryna);
+    Odswiez(k);
+    ASSERT_TRUE(k.actKodUsun->isEnabled());
+    KvnInteractionScope interakcja;
+    for (const bool tak : {false, true}) {
+        interakcja.Script().AnswerNext(tak);
+        k.actKodUsun->trigger();
+        EXPECT_EQ(kody(), tak ? 0 : 1);
+    }
+    EXPECT_EQ(interakcja.Script().Questions(),
+              QStringList(2, QStringLiteral("Czy usunąć kod z opisu produktu ?")));
+    Odswiez(k);
+    EXPECT_FALSE(k.actKodUsun->isEnabled()) << "no code is left to delete";
+    database->Exec(QStringLiteral(
+        "INSERT INTO Kody_produktow (KLUCZ, PRODUKT, TYP, KOD) VALUES (8730, 8713, 'BAZYL', 'B-ASP')"));
+}
+
 // The product's own group chosen again is refused.
 TEST_F(OknaApteczkiTest, TheSameGroupChosenAgainIsRefused) {
     TfrmProduktyFarmakologiczne& k = Karta();
