@@ -30,6 +30,7 @@
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dialogs/KvnDialogs.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QCheckBox>
@@ -230,17 +231,27 @@ void TfrmProduktyFarmakologiczne::BudujAkcje() {
             PobierzKodZPharmindex(*wybrany);
         KvnTestForm();
     };
-    actKodUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
-    actKodUsun->SetActionStates(QStringLiteral("[FORM]\nJESTPRODUKT\n!EDIT\nJESTKOD\n[USER]\nEDIT\n"));
-    actKodUsun->BeforeTransaction = [](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć kod z opisu produktu ?")))
-            throw EKvnAbort();
-    };
-    actKodUsun->InsideTransaction = [this](QObject*) {
-        dmProdukty()->KodyProduktow()->Delete();
-        dmProdukty()->KodProduktuZapisz();
-    };
-    actKodUsun->AfterCommit = [this](QObject*) { KvnTestForm(); };
+    {
+        TKvnRegisterActions::Options opcje;
+        opcje.DeleteQuestion = "Czy usunąć kod z opisu produktu ?";
+        opcje.Placed = false;
+        opcje.Commands = {TKvnRegisterActions::Command{.Built = false},
+                          {.Built = false},
+                          {.Built = false},
+                          {.Built = false},
+                          {.States = "[FORM]\nJESTPRODUKT\n!EDIT\nJESTKOD\n[USER]\nEDIT\n"},
+                          {.Built = false}};
+        FKomendyKodu = std::make_unique<TKvnRegisterActions>(
+            *this,
+            TKvnRegisterActions::Operations{.Delete =
+                                                [this] {
+                                                    dmProdukty()->KodyProduktow()->Delete();
+                                                    dmProdukty()->KodProduktuZapisz();
+                                                },
+                                            .AfterDelete = [this] { KvnTestForm(); }},
+            opcje);
+        actKodUsun = FKomendyKodu->Delete;
+    }
     actOpisPharmindex = new TKvnAction(list, QStringLiteral("Opis produktu z bazy Pharmindex"));
     actOpisPharmindex->SetActionStates(QStringLiteral("[FORM]\n!EDIT\nPHARMINDEX\n"));
     actOpisPharmindex->OnExecute = [this](QObject*) {
