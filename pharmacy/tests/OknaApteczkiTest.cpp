@@ -585,13 +585,15 @@ TEST_F(OknaApteczkiTest, ACodeIsDeletedOnlyAfterTheQuestion) {
     Odswiez(k);
     ASSERT_TRUE(k.actKodUsun->isEnabled());
     KvnInteractionScope interakcja;
-    for (const bool tak : {false, true}) {
-        interakcja.Script().AnswerNext(tak);
-        k.actKodUsun->trigger();
-        EXPECT_EQ(kody(), tak ? 0 : 1);
-    }
+    interakcja.Script().AnswerNext(false);
+    k.actKodUsun->trigger();
+    EXPECT_EQ(kody(), 1) << "the refusal keeps the code";
     EXPECT_EQ(interakcja.Script().Questions(),
-              QStringList(2, QStringLiteral("Czy usunąć kod z opisu produktu ?")));
+              QStringList{QStringLiteral("Czy usunąć kod z opisu produktu ?")});
+    interakcja.Script().AnswerNext(true);
+    k.actKodUsun->trigger();
+    EXPECT_EQ(kody(), 0);
+    EXPECT_EQ(interakcja.Script().Questions().size(), 2) << "the yes was asked again";
     Odswiez(k);
     EXPECT_FALSE(k.actKodUsun->isEnabled()) << "no code is left to delete";
     database->Exec(QStringLiteral(
