@@ -4,6 +4,7 @@
 #include "accounting/dRejestryVAT.h"
 #include "accounting/oAutomaty.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
@@ -416,7 +417,7 @@ void TdmDokumentyKsiegowe::DokumentyAnuluj() {
     if (!Edytowany(*FDokumentyKsiegowe))
         return;
     const bool nowy = FDokumentyKsiegowe->State() == KvnDataSetState::Insert;
-    FDokumentyKsiegowe->Cancel();
+    KvnRegisterDataSet(this, *FDokumentyKsiegowe).Cancel();
     FdmRejestryVAT->RejestryVatAnuluj();
     if (nowy)
         DokumentyWyczysc();

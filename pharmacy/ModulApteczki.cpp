@@ -57,3 +57,11 @@ TKvnMemoRecordDataSet* MemoUwag(QObject* AOwner, const QString& AName, KvnDataSo
     memo->SetDataField(QStringLiteral("DANE"));
     return memo;
 }
+
+QString Polacz(const QStringList& czesci) {
+    QStringList niepuste;
+    for (const QString& c : czesci)
+        if (!c.trimmed().isEmpty())
+            niepuste << c.trimmed();
+    return niepuste.join(QStringLiteral(", "));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class KvnDataSource;
@@ -19,6 +20,8 @@ TKvnClientDataSet* ZbiorModulu(QObject* AOwner, TdmDataBase& ASession, const QSt
 void WSesjiModulu(TdmDataBase& ASession, const std::function<void()>& AWork);
 // Posts the row being edited or inserted and applies every change the dataset holds, the same way.
 void ZapiszZbiorModulu(TdmDataBase& ASession, TKvnClientDataSet& ADataSet);
+// The parts that are not blank, trimmed, joined by ", ".
+QString Polacz(const QStringList& czesci);
 // A document number kept right-aligned read as a positive whole number; 0 when it is not one.
 qint64 NumerDokumentu(const QString& ATekst);
 // The remarks record ("Uwagi") of the DANE memo of the source's dataset.

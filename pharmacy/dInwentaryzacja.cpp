@@ -30,10 +30,6 @@ namespace {
 
 constexpr int kDlugoscNumeru = 15;
 
-KvnField& P(KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
-
 // The flags are read through the module's session, as is everything else of its documents.
 void DodajPolaNaglowka(TKvnClientDataSet& d, const TdmInwentaryzacja& modul) {
     using namespace KvnFieldTypes;
@@ -98,18 +94,18 @@ void TdmInwentaryzacja::UstawZdarzenia() {
         FDataInwent = d.FieldByName(QStringLiteral("DATA_WYST")).AsDateTime();
     };
     h.BeforePost = [this](KvnDataSet& d) {
-        const QDate data = P(d, "DATA_WYST").AsDateTime().date();
-        if (!data.isValid() || data.year() != P(d, "ROK").AsInteger() ||
-            data.month() != P(d, "MIESIAC").AsInteger())
+        const QDate data = PoleZbioru(d, "DATA_WYST").AsDateTime().date();
+        if (!data.isValid() || data.year() != PoleZbioru(d, "ROK").AsInteger() ||
+            data.month() != PoleZbioru(d, "MIESIAC").AsInteger())
             throw EKvnError(QStringLiteral("Data dokumentu niezgodna z okresem rozliczeniowym"));
-        const QString numer = P(d, "NR_DOKUM").AsString().trimmed();
-        P(d, "NR_DOKUM").SetAsString(numer.rightJustified(kDlugoscNumeru, u' '));
+        const QString numer = PoleZbioru(d, "NR_DOKUM").AsString().trimmed();
+        PoleZbioru(d, "NR_DOKUM").SetAsString(numer.rightJustified(kDlugoscNumeru, u' '));
         if (Session().IsRecord(
                 Zapytanie(),
                 {QStringLiteral("SELECT FIRST 1 1 FROM Inwentaryzacja WHERE ZAKLAD = :z AND ROK = :r"),
                  QStringLiteral("  AND MIESIAC = :m AND TRIM(NR_DOKUM) = :n AND KLUCZ <> :k")},
-                {P(d, "ZAKLAD").AsInteger(), P(d, "ROK").AsInteger(), P(d, "MIESIAC").AsInteger(), numer,
-                 P(d, "KLUCZ").AsInteger()}))
+                {PoleZbioru(d, "ZAKLAD").AsInteger(), PoleZbioru(d, "ROK").AsInteger(),
+                 PoleZbioru(d, "MIESIAC").AsInteger(), numer, PoleZbioru(d, "KLUCZ").AsInteger()}))
             throw EKvnError(QStringLiteral("Podany numer dokumentu już istnieje"));
     };
 
@@ -160,22 +156,23 @@ void TdmInwentaryzacja::UstawZdarzenia() {
                 {QStringLiteral("SELECT FIRST 1 1 FROM PozycjaInwent P JOIN Inwentaryzacja I ON I.KLUCZ = "
                                 "P.INWENTARYZACJA"),
                  QStringLiteral("WHERE P.WMAGAZYNIE = :w AND I.DATA_WYST = :d")},
-                {P(d, "WMAGAZYNIE").AsInteger(), P(*m_inwentaryzacja, "DATA_WYST").AsDateTime()}))
+                {PoleZbioru(d, "WMAGAZYNIE").AsInteger(),
+                 PoleZbioru(*m_inwentaryzacja, "DATA_WYST").AsDateTime()}))
             throw EKvnError(QStringLiteral("Pozycja została już spisana w dniu dzisiejszym"));
     };
     l.AfterOpen = [this](KvnDataSet& d) {
         // The count in evidence units and in packages follow each other, unrounded.
         const auto regula = [this, &d](const char* zmienione, const char* drugie, bool mnoz) {
-            P(d, zmienione).OnChange = [this, &d, drugie, mnoz, zmienione](KvnField&) {
+            PoleZbioru(d, zmienione).OnChange = [this, &d, drugie, mnoz, zmienione](KvnField&) {
                 if (m_przeliczanieIlosci)
                     return;
                 const double wOpak = LiczbaRzeczywista(d, "Ilosc_w_opak");
-                if (P(d, "JM_opak").AsString().trimmed().isEmpty() || wOpak <= 0)
+                if (PoleZbioru(d, "JM_opak").AsString().trimmed().isEmpty() || wOpak <= 0)
                     return;
                 m_przeliczanieIlosci = true;
                 const auto zwolnij = qScopeGuard([this] { m_przeliczanieIlosci = false; });
                 const double v = LiczbaRzeczywista(d, zmienione);
-                P(d, drugie).SetAsFloat(mnoz ? v * wOpak : v / wOpak);
+                PoleZbioru(d, drugie).SetAsFloat(mnoz ? v * wOpak : v / wOpak);
             };
         };
         regula("SPISANO", "SPISANOOPAK", false);
@@ -258,17 +255,17 @@ void TdmInwentaryzacja::InwentaryzacjaUtworz(int ARok, int AMiesiac) {
     InwentaryzacjaOtworz(klucz);
     KvnDataSet& h = *m_inwentaryzacja;
     h.Append();
-    P(h, "KLUCZ").SetAsInteger(klucz);
-    P(h, "ZAKLAD").SetAsInteger(Magazyn());
-    P(h, "ROK").SetAsInteger(ARok);
-    P(h, "MIESIAC").SetAsInteger(AMiesiac);
-    P(h, "TYP").SetAsString(TypMaterialu());
+    PoleZbioru(h, "KLUCZ").SetAsInteger(klucz);
+    PoleZbioru(h, "ZAKLAD").SetAsInteger(Magazyn());
+    PoleZbioru(h, "ROK").SetAsInteger(ARok);
+    PoleZbioru(h, "MIESIAC").SetAsInteger(AMiesiac);
+    PoleZbioru(h, "TYP").SetAsString(TypMaterialu());
     const QDate dzis = KvnClock::Instance().Now().date();
     const QDate pocz = PeriodFirstDay(ARok, AMiesiac);
     const QDate kon = PeriodLastDay(ARok, AMiesiac);
-    P(h, "DATA_WYST").SetAsDateTime((dzis > kon ? kon : dzis < pocz ? pocz : dzis).startOfDay());
-    P(h, "NR_DOKUM").SetAsString(QString::number(NajwyzszyNumer(ARok, AMiesiac) + 1));
-    FDataInwent = P(h, "DATA_WYST").AsDateTime();
+    PoleZbioru(h, "DATA_WYST").SetAsDateTime((dzis > kon ? kon : dzis < pocz ? pocz : dzis).startOfDay());
+    PoleZbioru(h, "NR_DOKUM").SetAsString(QString::number(NajwyzszyNumer(ARok, AMiesiac) + 1));
+    FDataInwent = PoleZbioru(h, "DATA_WYST").AsDateTime();
 }
 
 void TdmInwentaryzacja::InwentaryzacjaZapisz() {
@@ -279,19 +276,19 @@ void TdmInwentaryzacja::InwentaryzacjaZapisz() {
         // A new document takes its number from the series' counter, held until the transaction
         // ends, so two workstations never store one number; a higher number typed stays.
         if (h.State() == KvnDataSetState::Insert) {
-            const QString tekst = P(h, "NR_DOKUM").AsString().trimmed();
+            const QString tekst = PoleZbioru(h, "NR_DOKUM").AsString().trimmed();
             const qint64 wpisany = NumerDokumentu(tekst);
             if (tekst.isEmpty() || wpisany > 0) {
-                const int rok = P(h, "ROK").AsInteger();
-                const int miesiac = P(h, "MIESIAC").AsInteger();
+                const int rok = PoleZbioru(h, "ROK").AsInteger();
+                const int miesiac = PoleZbioru(h, "MIESIAC").AsInteger();
                 const QString seria = QStringLiteral("INWENTARYZACJA.%1.%2.%3")
-                                          .arg(P(h, "ZAKLAD").AsInteger())
+                                          .arg(PoleZbioru(h, "ZAKLAD").AsInteger())
                                           .arg(rok)
                                           .arg(miesiac);
                 TKvnNumerator numerator(Session());
                 const qint64 numer = numerator.Next(seria, [&] { return NajwyzszyNumer(rok, miesiac); });
                 if (wpisany < numer)
-                    P(h, "NR_DOKUM").SetAsString(QString::number(numer));
+                    PoleZbioru(h, "NR_DOKUM").SetAsString(QString::number(numer));
             }
         }
         Zapisz(h);
@@ -303,15 +300,13 @@ void TdmInwentaryzacja::InwentaryzacjaAnuluj() {
     if (!Edytowany(h))
         return;
     const bool nowy = h.State() == KvnDataSetState::Insert;
-    h.Cancel();
-    if (h.ChangeCount() > 0)
-        h.CancelUpdates();
+    KvnRegisterDataSet(this, h).CancelChanges();
     if (nowy)
         InwentaryzacjaWyczysc();
 }
 
 void TdmInwentaryzacja::InwentaryzacjaUsun() {
-    const int klucz = P(*m_inwentaryzacja, "KLUCZ").AsInteger();
+    const int klucz = PoleZbioru(*m_inwentaryzacja, "KLUCZ").AsInteger();
     WSesji([&] {
         auto q = Session().NewQuery();
         Session().QuickExecSQL(*q, {QStringLiteral("DELETE FROM PozycjaInwent WHERE INWENTARYZACJA = :k")},
@@ -327,7 +322,7 @@ int TdmInwentaryzacja::NajwyzszaPozycja() {
     const auto wynik = Session().QuickExecSQL(
         Zapytanie(),
         {QStringLiteral("SELECT MAX(POZYCJA) AS POZYCJA FROM PozycjaInwent WHERE INWENTARYZACJA = :k")},
-        {P(*m_inwentaryzacja, "KLUCZ").AsInteger()}, QStringLiteral("POZYCJA"));
+        {PoleZbioru(*m_inwentaryzacja, "KLUCZ").AsInteger()}, QStringLiteral("POZYCJA"));
     return wynik && !wynik->IsNull() ? wynik->AsInteger() : 0;
 }
 
@@ -335,15 +330,15 @@ void TdmInwentaryzacja::PozycjaInwentAppend(int APozycja) {
     const int pozycja = APozycja > 0 ? APozycja : NajwyzszaPozycja() + 1;
     KvnDataSet& l = *m_pozycje;
     l.Append();
-    P(l, "INWENTARYZACJA").SetAsInteger(P(*m_inwentaryzacja, "KLUCZ").AsInteger());
-    P(l, "POZYCJA").SetAsInteger(pozycja);
+    PoleZbioru(l, "INWENTARYZACJA").SetAsInteger(PoleZbioru(*m_inwentaryzacja, "KLUCZ").AsInteger());
+    PoleZbioru(l, "POZYCJA").SetAsInteger(pozycja);
 }
 
 void TdmInwentaryzacja::PozycjaInwentZapisz() {
     TKvnClientDataSet& l = *m_pozycje;
     if (!Edytowany(l) && l.ChangeCount() == 0)
         return;
-    const int stan = P(l, "WMAGAZYNIE").AsInteger();
+    const int stan = PoleZbioru(l, "WMAGAZYNIE").AsInteger();
     if (l.State() != KvnDataSetState::Insert || stan <= 0) {
         Zapisz(l);
         return;
@@ -391,16 +386,16 @@ double TdmInwentaryzacja::CenaOstatniegoPrzychodu(int AWMagazynie, const QDate& 
 
 void TdmInwentaryzacja::PozycjaInwentPrzelicz() {
     KvnDataSet& l = *m_pozycje;
-    const int stan = P(l, "WMAGAZYNIE").AsInteger();
+    const int stan = PoleZbioru(l, "WMAGAZYNIE").AsInteger();
     if (!Edytowany(l) || stan <= 0)
         return;
-    const QDate nastepny = P(*m_inwentaryzacja, "DATA_WYST").AsDateTime().date().addDays(1);
+    const QDate nastepny = PoleZbioru(*m_inwentaryzacja, "DATA_WYST").AsDateTime().date().addDays(1);
     double ilosc = 0;
     double wartosc = 0;
     StanWMagazynieNaDzien(Session(), stan, ilosc, wartosc, nastepny);
-    P(l, "ILOSC").SetAsFloat(ilosc);
-    P(l, "WARTOSC").SetAsFloat(RoundValue(wartosc, 2));
-    P(l, "CENA").SetAsFloat(
+    PoleZbioru(l, "ILOSC").SetAsFloat(ilosc);
+    PoleZbioru(l, "WARTOSC").SetAsFloat(RoundValue(wartosc, 2));
+    PoleZbioru(l, "CENA").SetAsFloat(
         RoundValue(ilosc > 0 ? wartosc / ilosc : CenaOstatniegoPrzychodu(stan, nastepny), 4));
 }
 
@@ -429,17 +424,18 @@ int TdmInwentaryzacja::UzupelnijStany(const std::function<void(int)>& ACo) {
         l.KvnCalculateDisable(QString());
         const auto wlacz = qScopeGuard([&] { l.KvnCalculateEnable(QString()); });
         int n = NajwyzszaPozycja() + 1;
-        const QDateTime data = P(*m_inwentaryzacja, "DATA_WYST").AsDateTime();
+        const QDateTime data = PoleZbioru(*m_inwentaryzacja, "DATA_WYST").AsDateTime();
         auto q = Session().NewQuery();
         q->SQL = {
             QStringLiteral("SELECT D.KLUCZ, D.MATERIAL FROM DO_INWENTARYZACJI(:z, :d, :n) D"),
             QStringLiteral("  JOIN Produkty P ON P.KLUCZ = D.PRODUKT JOIN WMagazynie W ON W.KLUCZ = D.KLUCZ"),
             QStringLiteral("ORDER BY P.NAZWA_HANDLOWA, W.DATA_WAZNOSCI, D.KLUCZ")};
-        q->Params = {P(*m_inwentaryzacja, "ZAKLAD").AsInteger(), data, data.date().addDays(1).startOfDay()};
+        q->Params = {PoleZbioru(*m_inwentaryzacja, "ZAKLAD").AsInteger(), data,
+                     data.date().addDays(1).startOfDay()};
         // The book stock of every record of the store at the end of the day, read in one pass;
         // a record without stock then gets no line, so no price of its last receipt is needed.
         const std::map<int, std::pair<double, double>> stany = StanyZakladuNaDzien(
-            Session(), P(*m_inwentaryzacja, "ZAKLAD").AsInteger(), data.date().addDays(1));
+            Session(), PoleZbioru(*m_inwentaryzacja, "ZAKLAD").AsInteger(), data.date().addDays(1));
         for (q->Open(); !q->Eof(); q->Next()) {
             const int stan = q->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
             const auto it = stany.find(stan);
@@ -448,11 +444,11 @@ int TdmInwentaryzacja::UzupelnijStany(const std::function<void(int)>& ACo) {
                 continue;
             const double wartosc = it->second.second;
             PozycjaInwentAppend(n);
-            P(l, "MATERIAL").SetAsInteger(q->FieldByName(QStringLiteral("MATERIAL")).AsInteger());
-            P(l, "WMAGAZYNIE").SetAsInteger(stan);
-            P(l, "ILOSC").SetAsFloat(ilosc);
-            P(l, "WARTOSC").SetAsFloat(RoundValue(wartosc, 2));
-            P(l, "CENA").SetAsFloat(RoundValue(wartosc / ilosc, 4));
+            PoleZbioru(l, "MATERIAL").SetAsInteger(q->FieldByName(QStringLiteral("MATERIAL")).AsInteger());
+            PoleZbioru(l, "WMAGAZYNIE").SetAsInteger(stan);
+            PoleZbioru(l, "ILOSC").SetAsFloat(ilosc);
+            PoleZbioru(l, "WARTOSC").SetAsFloat(RoundValue(wartosc, 2));
+            PoleZbioru(l, "CENA").SetAsFloat(RoundValue(wartosc / ilosc, 4));
             l.Post();
             ++utworzono;
             ++n;
@@ -471,10 +467,10 @@ void TdmInwentaryzacja::ZapiszDokument() {
     const QDateTime przed = FDataInwent;
     WSesji([&] {
         InwentaryzacjaZapisz();
-        if (!nowy && P(h, "DATA_WYST").AsDateTime() != przed)
+        if (!nowy && PoleZbioru(h, "DATA_WYST").AsDateTime() != przed)
             PrzeliczPozycje();
     });
-    FDataInwent = P(h, "DATA_WYST").AsDateTime();
+    FDataInwent = PoleZbioru(h, "DATA_WYST").AsDateTime();
 }
 
 // --- States -----------------------------------------------------------------------------------

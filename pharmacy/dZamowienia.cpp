@@ -36,21 +36,9 @@ namespace {
 
 constexpr int kDlugoscNumeru = 15;
 
-KvnField& P(KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
-
 void Ustaw(KvnDataSet& d, const char* name, const QVariant& v) {
     if (KvnField* f = d.FindField(QString::fromLatin1(name)))
         f->SetAsVariant(v);
-}
-
-QString Polacz(const QStringList& czesci) {
-    QStringList niepuste;
-    for (const QString& c : czesci)
-        if (!c.trimmed().isEmpty())
-            niepuste << c.trimmed();
-    return niepuste.join(QStringLiteral(", "));
 }
 
 void DodajPolaNaglowka(TKvnClientDataSet& d) {
@@ -99,7 +87,8 @@ void ObliczNaglowek(KvnDataSet& d, TKvnSqlQuery& q) {
     }
     Ustaw(d, "OpisZakladu", nazwa);
     Ustaw(d, "OpisDokum",
-          P(d, "NR_DOKUM").AsString().trimmed() + u'/' + ident + u'/' + QString::number(Liczba(d, "ROK")));
+          PoleZbioru(d, "NR_DOKUM").AsString().trimmed() + u'/' + ident + u'/' +
+              QString::number(Liczba(d, "ROK")));
     const int klucz = Liczba(d, "KLUCZ");
     int realizacja = 0;
     QVariant data;
@@ -194,11 +183,11 @@ void TdmZamowienia::UstawZdarzenia() {
     h.BeforePost = [](KvnDataSet& d) {
         if (Liczba(d, "FIRMA") <= 0 && Liczba(d, "ZAKLAD_WYK") <= 0)
             throw EKvnError(QStringLiteral("Brak adresata zamówienia"));
-        if (P(d, "DATA_WYST").AsDateTime().date().year() != Liczba(d, "ROK"))
+        if (PoleZbioru(d, "DATA_WYST").AsDateTime().date().year() != Liczba(d, "ROK"))
             throw EKvnError(QStringLiteral("Data zamówienia niezgodna z rokiem"));
-        P(d, "NR_DOKUM")
-            .SetAsString(P(d, "NR_DOKUM").AsString().trimmed().rightJustified(kDlugoscNumeru, u' '));
-        P(d, "WARTOSC").SetAsFloat(RoundValue(LiczbaRzeczywista(d, "WARTOSC"), 2));
+        PoleZbioru(d, "NR_DOKUM")
+            .SetAsString(PoleZbioru(d, "NR_DOKUM").AsString().trimmed().rightJustified(kDlugoscNumeru, u' '));
+        PoleZbioru(d, "WARTOSC").SetAsFloat(RoundValue(LiczbaRzeczywista(d, "WARTOSC"), 2));
     };
 
     TKvnClientDataSet& l = *m_pozycje;
@@ -290,17 +279,17 @@ void TdmZamowienia::UstawZdarzenia() {
         {
             m_wyliczanieOpakowan = true;
             const auto zwolnij = qScopeGuard([this] { m_wyliczanieOpakowan = false; });
-            P(d, "ILOSC").SetAsFloat(RoundValue(LiczbaRzeczywista(d, "ILOSC"), 4));
-            P(d, "ILOSCOPAK").SetAsFloat(RoundValue(LiczbaRzeczywista(d, "ILOSCOPAK"), 4));
+            PoleZbioru(d, "ILOSC").SetAsFloat(RoundValue(LiczbaRzeczywista(d, "ILOSC"), 4));
+            PoleZbioru(d, "ILOSCOPAK").SetAsFloat(RoundValue(LiczbaRzeczywista(d, "ILOSCOPAK"), 4));
         }
-        P(d, "WARTOSC").SetAsFloat(RoundValue(LiczbaRzeczywista(d, "WARTOSC"), 2));
+        PoleZbioru(d, "WARTOSC").SetAsFloat(RoundValue(LiczbaRzeczywista(d, "WARTOSC"), 2));
         ZmienWartoscZamowienia(LiczbaRzeczywista(d, "WARTOSC") - FWartoscPozZamowienia);
         const int pacjent = Liczba(*m_zamowienia, "PACJENT");
         if (pacjent > 0 && Liczba(d, "PACJENT") <= 0)
-            P(d, "PACJENT").SetAsInteger(pacjent);
+            PoleZbioru(d, "PACJENT").SetAsInteger(pacjent);
         const int pobyt = Liczba(*m_zamowienia, "POBYT");
         if (pobyt > 0 && Liczba(d, "POBYT") <= 0)
-            P(d, "POBYT").SetAsInteger(pobyt);
+            PoleZbioru(d, "POBYT").SetAsInteger(pobyt);
     };
     l.AfterOpen = [this](KvnDataSet& d) {
         const auto wartosc = [this, &d] {
@@ -308,43 +297,44 @@ void TdmZamowienia::UstawZdarzenia() {
                 return;
             m_wyliczanieWartosci = true;
             const auto zwolnij = qScopeGuard([this] { m_wyliczanieWartosci = false; });
-            P(d, "WARTOSC")
+            PoleZbioru(d, "WARTOSC")
                 .SetAsFloat(RoundValue(LiczbaRzeczywista(d, "CENA") * LiczbaRzeczywista(d, "ILOSC"), 2));
         };
         const auto opakowania = [this, &d](const std::function<void(double)>& f) {
             const double wOpak = LiczbaRzeczywista(d, "Ilosc_w_opak");
-            if (m_wyliczanieOpakowan || P(d, "JM_opak").AsString().trimmed().isEmpty() || wOpak <= 0)
+            if (m_wyliczanieOpakowan || PoleZbioru(d, "JM_opak").AsString().trimmed().isEmpty() || wOpak <= 0)
                 return;
             m_wyliczanieOpakowan = true;
             const auto zwolnij = qScopeGuard([this] { m_wyliczanieOpakowan = false; });
             f(wOpak);
         };
-        P(d, "ILOSC").OnChange = [&d, wartosc, opakowania](KvnField&) {
+        PoleZbioru(d, "ILOSC").OnChange = [&d, wartosc, opakowania](KvnField&) {
             wartosc();
-            opakowania([&d](double w) { P(d, "ILOSCOPAK").SetAsFloat(LiczbaRzeczywista(d, "ILOSC") / w); });
+            opakowania(
+                [&d](double w) { PoleZbioru(d, "ILOSCOPAK").SetAsFloat(LiczbaRzeczywista(d, "ILOSC") / w); });
         };
-        P(d, "CENA").OnChange = [&d, wartosc, opakowania](KvnField&) {
+        PoleZbioru(d, "CENA").OnChange = [&d, wartosc, opakowania](KvnField&) {
             wartosc();
             opakowania([&d](double w) {
-                P(d, "CENAOPAK").SetAsFloat(RoundValue(LiczbaRzeczywista(d, "CENA") * w, 4));
+                PoleZbioru(d, "CENAOPAK").SetAsFloat(RoundValue(LiczbaRzeczywista(d, "CENA") * w, 4));
             });
         };
-        P(d, "WARTOSC").OnChange = [this, &d](KvnField&) {
+        PoleZbioru(d, "WARTOSC").OnChange = [this, &d](KvnField&) {
             if (m_wyliczanieWartosci || LiczbaRzeczywista(d, "ILOSC") == 0)
                 return;
             m_wyliczanieWartosci = true;
             const auto zwolnij = qScopeGuard([this] { m_wyliczanieWartosci = false; });
-            P(d, "CENA").SetAsFloat(
+            PoleZbioru(d, "CENA").SetAsFloat(
                 RoundValue(LiczbaRzeczywista(d, "WARTOSC") / LiczbaRzeczywista(d, "ILOSC"), 4));
         };
-        P(d, "ILOSCOPAK").OnChange = [&d, opakowania](KvnField&) {
+        PoleZbioru(d, "ILOSCOPAK").OnChange = [&d, opakowania](KvnField&) {
             opakowania([&d](double w) {
-                P(d, "ILOSC").SetAsFloat(RoundValue(LiczbaRzeczywista(d, "ILOSCOPAK") * w, 4));
+                PoleZbioru(d, "ILOSC").SetAsFloat(RoundValue(LiczbaRzeczywista(d, "ILOSCOPAK") * w, 4));
             });
         };
-        P(d, "CENAOPAK").OnChange = [&d, opakowania](KvnField&) {
+        PoleZbioru(d, "CENAOPAK").OnChange = [&d, opakowania](KvnField&) {
             opakowania([&d](double w) {
-                P(d, "CENA").SetAsFloat(RoundValue(LiczbaRzeczywista(d, "CENAOPAK") / w, 4));
+                PoleZbioru(d, "CENA").SetAsFloat(RoundValue(LiczbaRzeczywista(d, "CENAOPAK") / w, 4));
             });
         };
     };
@@ -355,11 +345,11 @@ void TdmZamowienia::ZmienWartoscZamowienia(double AZmiana) {
     if (!MaWiersz(h))
         return;
     if (Edytowany(h)) {
-        P(h, "WARTOSC").SetAsFloat(RoundValue(LiczbaRzeczywista(h, "WARTOSC") + AZmiana, 2));
+        PoleZbioru(h, "WARTOSC").SetAsFloat(RoundValue(LiczbaRzeczywista(h, "WARTOSC") + AZmiana, 2));
         return;
     }
     h.Edit();
-    P(h, "WARTOSC").SetAsFloat(RoundValue(LiczbaRzeczywista(h, "WARTOSC") + AZmiana, 2));
+    PoleZbioru(h, "WARTOSC").SetAsFloat(RoundValue(LiczbaRzeczywista(h, "WARTOSC") + AZmiana, 2));
     ZamowieniaZapisz();
 }
 
@@ -398,20 +388,20 @@ void TdmZamowienia::ZamowieniaAppend(int AKlucz) {
         ZamowieniaOtworz(klucz);
     KvnDataSet& h = *m_zamowienia;
     h.Append();
-    P(h, "KLUCZ").SetAsInteger(klucz);
-    P(h, "ZAKLAD").SetAsInteger(Magazyn());
-    P(h, "ROK").SetAsInteger(FRok);
-    P(h, "WARTOSC").SetAsFloat(0);
-    P(h, "NR_DOKUM").SetAsString(QString::number(NajwyzszyNumer(Magazyn(), FRok) + 1));
+    PoleZbioru(h, "KLUCZ").SetAsInteger(klucz);
+    PoleZbioru(h, "ZAKLAD").SetAsInteger(Magazyn());
+    PoleZbioru(h, "ROK").SetAsInteger(FRok);
+    PoleZbioru(h, "WARTOSC").SetAsFloat(0);
+    PoleZbioru(h, "NR_DOKUM").SetAsString(QString::number(NajwyzszyNumer(Magazyn(), FRok) + 1));
     if (FApteka > 0)
-        P(h, "ZAKLAD_WYK").SetAsInteger(FApteka);
+        PoleZbioru(h, "ZAKLAD_WYK").SetAsInteger(FApteka);
     const QDate dzis = KvnClock::Instance().Now().date();
     const QDate data = dzis.year() > FRok   ? QDate(FRok, 12, 31)
                        : dzis.year() < FRok ? QDate(FRok, 1, 1)
                                             : dzis;
-    P(h, "DATA_WYST").SetAsDateTime(data.startOfDay());
+    PoleZbioru(h, "DATA_WYST").SetAsDateTime(data.startOfDay());
     if (TKvnProgram* program = TKvnProgram::Current(); program && program->UserKey > 0)
-        P(h, "ZLECAJACY").SetAsInteger(program->UserKey);
+        PoleZbioru(h, "ZLECAJACY").SetAsInteger(program->UserKey);
 }
 
 void TdmZamowienia::ZamowieniaZapisz() {
@@ -420,7 +410,7 @@ void TdmZamowienia::ZamowieniaZapisz() {
         return;
     WSesji([&] {
         if (h.State() == KvnDataSetState::Insert) {
-            const QString tekst = P(h, "NR_DOKUM").AsString().trimmed();
+            const QString tekst = PoleZbioru(h, "NR_DOKUM").AsString().trimmed();
             const qint64 wpisany = NumerDokumentu(tekst);
             if (tekst.isEmpty() || wpisany > 0) {
                 const int zaklad = Liczba(h, "ZAKLAD");
@@ -429,7 +419,7 @@ void TdmZamowienia::ZamowieniaZapisz() {
                 const qint64 numer = numerator.Next(QStringLiteral("ZAMOWIENIA.%1.%2").arg(zaklad).arg(rok),
                                                     [&] { return NajwyzszyNumer(zaklad, rok); });
                 if (wpisany < numer)
-                    P(h, "NR_DOKUM").SetAsString(QString::number(numer));
+                    PoleZbioru(h, "NR_DOKUM").SetAsString(QString::number(numer));
             }
         }
         Zapisz(h);
@@ -438,10 +428,9 @@ void TdmZamowienia::ZamowieniaZapisz() {
 
 void TdmZamowienia::ZamowieniaAnuluj() {
     TKvnClientDataSet& h = *m_zamowienia;
-    if (!Edytowany(h))
-        return;
+    // Only a row being inserted is new: the cancel of a row not being edited changes nothing.
     const bool nowe = h.State() == KvnDataSetState::Insert;
-    h.Cancel();
+    KvnRegisterDataSet(this, h).Cancel();
     if (nowe)
         ZamowieniaZamknij();
 }
@@ -480,11 +469,11 @@ void TdmZamowienia::PozycjaZamowieniaAppend(int ALp) {
     }
     KvnDataSet& l = *m_pozycje;
     l.Append();
-    P(l, "KLUCZ").SetAsInteger(nowy);
-    P(l, "ZAMOWIENIE").SetAsInteger(Liczba(*m_zamowienia, "KLUCZ"));
-    P(l, "POZYCJA").SetAsInteger(lp);
+    PoleZbioru(l, "KLUCZ").SetAsInteger(nowy);
+    PoleZbioru(l, "ZAMOWIENIE").SetAsInteger(Liczba(*m_zamowienia, "KLUCZ"));
+    PoleZbioru(l, "POZYCJA").SetAsInteger(lp);
     if (const int pacjent = Liczba(*m_zamowienia, "PACJENT"); pacjent > 0)
-        P(l, "PACJENT").SetAsInteger(pacjent);
+        PoleZbioru(l, "PACJENT").SetAsInteger(pacjent);
 }
 
 void TdmZamowienia::PozycjaZamowieniaZapisz() {
@@ -543,8 +532,7 @@ void TdmZamowienia::WykazZamowienOtworz(TKvnOpenDataObject& o) {
     if (warunki.isEmpty())
         return;
     m_wykaz->QuickExecSQL({QStringLiteral("SELECT Z.*, TRIM(Z.NR_DOKUM) AS NR_DOKUMTRIM FROM Zamowienia Z"),
-                           QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
-                           QStringLiteral("ORDER BY ") + porzadek},
+                           KlauzulaWhere(warunki), QStringLiteral("ORDER BY ") + porzadek},
                           parametry);
 }
 
@@ -570,7 +558,7 @@ void TdmZamowienia::DodajProdukt(int AProdukt, int AMaterial, const QString& ANa
 void TdmZamowienia::WypelnijPozycje(int AProdukt, int AMaterial, double AIlosc, const QString& AProducent,
                                     const QString& AOpis, const QString& ANazwa) {
     KvnDataSet& h = *m_zamowienia;
-    const QDate data = P(h, "DATA_WYST").AsDateTime().date();
+    const QDate data = PoleZbioru(h, "DATA_WYST").AsDateTime().date();
     const auto cena = [&](int zaklad) {
         QString klucze;
         double q = 0, v = 0;
@@ -588,11 +576,11 @@ void TdmZamowienia::WypelnijPozycje(int AProdukt, int AMaterial, double AIlosc, 
                                     const QString& AOpis, const QString& ANazwa, double ACena) {
     KvnDataSet& l = *m_pozycje;
     KvnDataSet& h = *m_zamowienia;
-    P(l, "MATERIAL").SetAsInteger(AMaterial);
-    P(l, "PRODUKT").SetAsInteger(AProdukt);
-    P(l, "NAZWA").SetAsString(ANazwa);
-    P(l, "OPIS").SetAsString(AOpis);
-    P(l, "PRODUCENT").SetAsString(AProducent);
+    PoleZbioru(l, "MATERIAL").SetAsInteger(AMaterial);
+    PoleZbioru(l, "PRODUKT").SetAsInteger(AProdukt);
+    PoleZbioru(l, "NAZWA").SetAsString(ANazwa);
+    PoleZbioru(l, "OPIS").SetAsString(AOpis);
+    PoleZbioru(l, "PRODUCENT").SetAsString(AProducent);
     double ilosc = AIlosc;
     if (ilosc <= 0) {
         ilosc = 1;
@@ -607,9 +595,9 @@ void TdmZamowienia::WypelnijPozycje(int AProdukt, int AMaterial, double AIlosc, 
                 ilosc = partia->AsFloat();
         }
     }
-    P(l, "ILOSCOPAK").SetAsFloat(ilosc);
+    PoleZbioru(l, "ILOSCOPAK").SetAsFloat(ilosc);
     if (ACena > 0)
-        P(l, "CENA").SetAsFloat(ACena);
+        PoleZbioru(l, "CENA").SetAsFloat(ACena);
 }
 
 std::map<int, std::pair<double, double>> TdmZamowienia::StanyProduktowNaDzien(int AZaklad,
@@ -629,7 +617,7 @@ int TdmZamowienia::ZamowienieAutomatyczne() {
         m_pozycje->KvnCalculateDisable(QString());
         const auto wlacz = qScopeGuard([this] { m_pozycje->KvnCalculateEnable(QString()); });
         DoEdycji(h);
-        const QDate data = P(h, "DATA_WYST").AsDateTime().date();
+        const QDate data = PoleZbioru(h, "DATA_WYST").AsDateTime().date();
         // The prices of the store's and, where it has none, of the executor's usable stock, each
         // read in one pass.
         const std::map<int, std::pair<double, double>> ceny =
@@ -696,9 +684,9 @@ int TdmZamowienia::ZamowienieAutomatyczne() {
             if (!t("JM_OPAK").isEmpty() && wOpak > 0) {
                 m_wyliczanieOpakowan = true;
                 const auto zwolnij = qScopeGuard([this] { m_wyliczanieOpakowan = false; });
-                P(l, "ILOSC").SetAsFloat(RoundValue(LiczbaRzeczywista(l, "ILOSCOPAK") * wOpak, 4));
+                PoleZbioru(l, "ILOSC").SetAsFloat(RoundValue(LiczbaRzeczywista(l, "ILOSCOPAK") * wOpak, 4));
                 if (LiczbaRzeczywista(l, "CENA") > 0)
-                    P(l, "CENAOPAK").SetAsFloat(RoundValue(LiczbaRzeczywista(l, "CENA") * wOpak, 4));
+                    PoleZbioru(l, "CENAOPAK").SetAsFloat(RoundValue(LiczbaRzeczywista(l, "CENA") * wOpak, 4));
             }
             m_pozycje->Post();
             ++utworzono;

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
@@ -832,7 +833,7 @@ void TdmDokumentyMagazynowe::WykazObrotowOtworz(TKvnOpenDataObject& AWarunki) {
         QStringLiteral(
             "  LEFT JOIN Zaklady ZP ON ZP.KLUCZ = O.ZAKLAD_PRZYJ LEFT JOIN Firmy F ON F.KLUCZ = O.FIRMA"),
         QStringLiteral("  LEFT JOIN Pacjenci PC ON PC.KLUCZ = P.PACJENT"),
-        QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "))};
+        KlauzulaWhere(warunki)};
     if (!wgRekordow)
         zapytanie << QStringLiteral("ORDER BY ") + porzadek;
     // A printout's begin event runs in a read-only transaction already.
@@ -918,7 +919,7 @@ void TdmDokumentyMagazynowe::WykazDokumentowMagazynuOtworz(TKvnOpenDataObject& A
         QStringLiteral(
             "  LEFT JOIN Zaklady ZP ON ZP.KLUCZ = O.ZAKLAD_PRZYJ LEFT JOIN Firmy F ON F.KLUCZ = O.FIRMA"),
         QStringLiteral("  LEFT JOIN Pacjenci PC ON PC.KLUCZ = O.PACJENT"),
-        QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
+        KlauzulaWhere(warunki),
         QStringLiteral("ORDER BY ") +
             PorzadekListy(Tekst(AWarunki, "WykazDokumentowMagazynuOrder"),
                           QStringLiteral("O.Nr_dokum, O.Data_Wyst, O.Klucz"), kPorzadekDokumentow,

@@ -227,8 +227,9 @@ void TfrmInwentaryzacja::BudujAkcje() {
             },
         .Search = [this]() -> TkvnForm* {
             TOpenFormParams p;
-            p.Args = {QString::number(FobjMagazynu->Rok()), QString::number(FobjMagazynu->Miesiac())};
-            p.ParamObject = FdmInwentaryzacja.get();
+            p.Kontekst =
+                TKontekstWyboruInwentaryzacji{FdmInwentaryzacja.get(), QString::number(FobjMagazynu->Rok()),
+                                              QString::number(FobjMagazynu->Miesiac())};
             p.Modal = true;
             p.OnSetResult = [this](QObject*, KvnDataSet* d) {
                 if (MaWiersz(d))
@@ -277,8 +278,11 @@ void TfrmInwentaryzacja::BudujAkcje() {
                                actUsunDokument, actWyczysc);
     actDrukujDokument = akcja(QStringLiteral("Drukuj"), Stany("JESTDOKUMENT !EDIT"), [this] {
         TOpenFormParams p;
-        p.Args = {FobjMagazynu->TypMaterialu() == u"M" ? QStringLiteral("MGZ") : QStringLiteral("APT")};
+        const QString raport =
+            FobjMagazynu->TypMaterialu() == u"M" ? QStringLiteral("MGZ") : QStringLiteral("APT");
+        p.Args = {raport};
         p.ParamObject = FdmInwentaryzacja.get();
+        p.Kontekst = TKontekstDrukuInwentaryzacji{FdmInwentaryzacja.get(), raport};
         p.DeleteAfterClose = true;
         p.ZakladOrg = FobjMagazynu->Magazyn();
         p.NazwaZakladuOrg = TdmZaklady::NazwaZakladu(FobjMagazynu->Magazyn());
@@ -361,7 +365,7 @@ void TfrmInwentaryzacja::BudujAkcje() {
     actPrzeksiegujRoznice->InsideTransaction = [this](QObject*) {
         QPointer<TwrkPrzeksiegowanieRoznicInwent> okno;
         TOpenFormParams p;
-        p.ParamObject = FdmInwentaryzacja.get();
+        p.Kontekst = TKontekstPrzeksiegowaniaRoznic{FdmInwentaryzacja.get()};
         p.Modal = true;
         OpenForm(okno, p);
     };
@@ -403,7 +407,7 @@ void TfrmInwentaryzacja::BudujAkcje() {
 
 void TfrmInwentaryzacja::Install() {
     if (!Installed()) {
-        FobjFinanse = qobject_cast<TobjFinanse*>(ParamObject());
+        FobjFinanse = Kontekst<TKontekstFinansowApteczki>().Obiekt;
         FobjMagazynu = std::make_unique<TobjMagazynu>();
         FobjMagazynu->SetobjFinanse(FobjFinanse);
         FdmInwentaryzacja = std::make_unique<TdmInwentaryzacja>();

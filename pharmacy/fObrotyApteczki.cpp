@@ -77,6 +77,7 @@ void TfrmObrotyApteczki::Drukuj(const QString& ARaporty, bool AZJednostka) {
     TOpenFormParams params;
     params.Args = {ARaporty};
     params.ParamObject = objMagazynu();
+    params.Kontekst = TKontekstMagazynuApteczki{objMagazynu()};
     params.MasterForm = this;
     if (AZJednostka) {
         params.ZakladOrg = Magazyn();
@@ -97,8 +98,7 @@ void TfrmObrotyApteczki::PokazStanPozycji() {
     const KvnDataSet* p = dmDokumentyMagazynowe()->PozycjaObrotu();
     if (!MaWiersz(p))
         return;
-    OpenForm(FStanyMagazynu, {.Args = {Liczba(*p, "WMAGAZYNIE")},
-                              .ParamObject = objFinanse(),
+    OpenForm(FStanyMagazynu, {.Kontekst = TKontekstStanuMagazynu{objFinanse(), Liczba(*p, "WMAGAZYNIE")},
                               .DeleteAfterClose = true,
                               .MasterForm = this});
 }
@@ -208,13 +208,15 @@ bool TfrmPrzychodyApteczki::NowyProdukt(int ATryb) {
     QPointer<TfrmProduktyFarmakologiczne> karta;
     const auto zwolnij = qScopeGuard([&karta] { ReleaseForm(karta); });
     TOpenFormParams params;
-    params.ParamObject = objFinanse();
     params.Modal = true;
     params.MasterForm = this;
     if (ATryb <= 2)
-        params.Args = {ATryb};
+        params.Kontekst = TKontekstKartyProduktu{.Finanse = objFinanse(), .Tryb = ATryb};
     else
-        params.Args = {ATryb - 2, QStringLiteral("EAN"), OstatniKodKreskowy};
+        params.Kontekst = TKontekstKartyProduktu{.Finanse = objFinanse(),
+                                                 .Tryb = ATryb - 2,
+                                                 .TypKodu = QStringLiteral("EAN"),
+                                                 .Kod = OstatniKodKreskowy};
     return OpenForm(karta, params);
 }
 

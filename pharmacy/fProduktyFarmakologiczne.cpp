@@ -30,6 +30,7 @@
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dialogs/KvnDialogs.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QCheckBox>
@@ -230,17 +231,27 @@ void TfrmProduktyFarmakologiczne::BudujAkcje() {
             PobierzKodZPharmindex(*wybrany);
         KvnTestForm();
     };
-    actKodUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
-    actKodUsun->SetActionStates(QStringLiteral("[FORM]\nJESTPRODUKT\n!EDIT\nJESTKOD\n[USER]\nEDIT\n"));
-    actKodUsun->BeforeTransaction = [](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć kod z opisu produktu ?")))
-            throw EKvnAbort();
-    };
-    actKodUsun->InsideTransaction = [this](QObject*) {
-        dmProdukty()->KodyProduktow()->Delete();
-        dmProdukty()->KodProduktuZapisz();
-    };
-    actKodUsun->AfterCommit = [this](QObject*) { KvnTestForm(); };
+    {
+        TKvnRegisterActions::Options opcje;
+        opcje.DeleteQuestion = "Czy usunąć kod z opisu produktu ?";
+        opcje.Placed = false;
+        opcje.Commands = {TKvnRegisterActions::Command{.Built = false},
+                          {.Built = false},
+                          {.Built = false},
+                          {.Built = false},
+                          {.States = "[FORM]\nJESTPRODUKT\n!EDIT\nJESTKOD\n[USER]\nEDIT\n"},
+                          {.Built = false}};
+        FKomendyKodu = std::make_unique<TKvnRegisterActions>(
+            *this,
+            TKvnRegisterActions::Operations{.Delete =
+                                                [this] {
+                                                    dmProdukty()->KodyProduktow()->Delete();
+                                                    dmProdukty()->KodProduktuZapisz();
+                                                },
+                                            .AfterDelete = [this] { KvnTestForm(); }},
+            opcje);
+        actKodUsun = FKomendyKodu->Delete;
+    }
     actOpisPharmindex = new TKvnAction(list, QStringLiteral("Opis produktu z bazy Pharmindex"));
     actOpisPharmindex->SetActionStates(QStringLiteral("[FORM]\n!EDIT\nPHARMINDEX\n"));
     actOpisPharmindex->OnExecute = [this](QObject*) {
@@ -345,8 +356,9 @@ void TfrmProduktyFarmakologiczne::OtworzTaryfy() {
 // --- New product from a code -------------------------------------------------------------------------
 
 void TfrmProduktyFarmakologiczne::PoNowymProdukcie() {
-    const QString typ = ArgsAsString(1).trimmed();
-    const QString kod = ArgsAsString(2).trimmed();
+    const TKontekstKartyProduktu& kontekst = Kontekst<TKontekstKartyProduktu>();
+    const QString typ = kontekst.TypKodu.trimmed();
+    const QString kod = kontekst.Kod.trimmed();
     KvnDataSet& p = *dmProdukty()->Produkty();
     if (!WywolanieNowegoProduktu() || typ.isEmpty() || kod.isEmpty() || p.State() != KvnDataSetState::Insert)
         return;
@@ -354,7 +366,7 @@ void TfrmProduktyFarmakologiczne::PoNowymProdukcie() {
         p.FieldByName(QStringLiteral("KOD_KRESKOWY")).SetAsString(kod);
         return;
     }
-    if (const QString kreskowy = ArgsAsString(3).trimmed(); !kreskowy.isEmpty())
+    if (const QString kreskowy = kontekst.KodKreskowy.trimmed(); !kreskowy.isEmpty())
         p.FieldByName(QStringLiteral("KOD_KRESKOWY")).SetAsString(kreskowy);
     dmProdukty()->KodProduktuUtworz(typ, kod, QString(), Liczba(p, "KLUCZ"), 0);
     TdmBazyLekow baza;

@@ -2,6 +2,8 @@
 
 #include "pharmacy/tmpProduktyMagazynu.h"
 
+#include <memory>
+
 class KvnDataSet;
 class QCheckBox;
 class TKvnBitBtn;
@@ -76,4 +78,6 @@ private:
     bool FObslugaMinOpk = false;
     QPointer<TskBazaLekow> FskBazaLekow;
     QPointer<TskPharmindex> skPharmindex;
+    // The delete of the product's current code (the card's one command of the code list).
+    std::unique_ptr<TKvnRegisterActions> FKomendyKodu;
 };

@@ -1,6 +1,7 @@
 #include "pharmacy/fSlownikiApteczne.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/memodata/KvnMemoFileDataSet.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
@@ -23,10 +24,6 @@ namespace {
 const QStringList kSekcje = {QStringLiteral("JednostkiMiaryLekow"), QStringLiteral("Opakowania"),
                              QStringLiteral("GrupyLeku")};
 const char* const kZakladki[] = {"Jednostki miary", "Opakowania", "Rodzaje leków"};
-
-bool Edytowany(const KvnDataSet& d) {
-    return d.State() == KvnDataSetState::Edit || d.State() == KvnDataSetState::Insert;
-}
 
 } // namespace
 

@@ -93,6 +93,7 @@ void TfrmZamowieniaApteczki::BudujAkcje() {
         TOpenFormParams p;
         p.Args = {QStringLiteral("APT;FRM")};
         p.ParamObject = dmZamowienia();
+        p.Kontekst = TKontekstDrukuZamowienia{dmZamowienia(), QStringLiteral("APT")};
         p.DeleteAfterClose = true;
         p.ZakladOrg = Magazyn();
         p.NazwaZakladuOrg = TdmZaklady::NazwaZakladu(Magazyn());

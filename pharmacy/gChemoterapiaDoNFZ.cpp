@@ -177,11 +177,15 @@ QString TdlgChemoterapiaDoNFZ::XML() const {
 
 // --- Document data -----------------------------------------------------------------------------------
 
+TKontekstChemoterapiiDoNFZ TKontekstChemoterapiiDoNFZ::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {AArgs.ArgsAsInteger(0), qobject_cast<TobjMagazynu*>(AParam)};
+}
+
 void TdlgChemoterapiaDoNFZ::Install() {
     TdlgDialogs::Install();
-    FDokument = ArgsAsInteger(0);
+    FDokument = Kontekst<TKontekstChemoterapiiDoNFZ>().Dokument;
     if (FDokument <= 0) {
-        auto* magazyn = qobject_cast<TobjMagazynu*>(ParamObject.data());
+        TobjMagazynu* magazyn = Kontekst<TKontekstChemoterapiiDoNFZ>().Magazyn;
         const TKvnClientDataSet* obroty = magazyn && magazyn->dmDokumentyMagazynowe()
                                               ? magazyn->dmDokumentyMagazynowe()->ObrotyMagazynu()
                                               : nullptr;
@@ -422,7 +426,7 @@ void TdlgChemoterapiaDoNFZ::Zapisz(const QString& APlik, bool ADomyslnaNazwa) {
         nullptr, [this](QObject*) { m_komunikacja->KomunikatNFZAnuluj(); });
     AdresPliku->setText(plik);
     // The window's own copy of the document shows the marks.
-    if (auto* magazyn = qobject_cast<TobjMagazynu*>(ParamObject.data()))
+    if (TobjMagazynu* magazyn = Kontekst<TKontekstChemoterapiiDoNFZ>().Magazyn)
         if (TdmDokumentyMagazynowe* dm = magazyn->dmDokumentyMagazynowe())
             if (Liczba(dm->ObrotyMagazynu(), QStringLiteral("KLUCZ")) == FDokument)
                 dm->ObrotyMagazynuOtworz(FDokument);
@@ -430,10 +434,10 @@ void TdlgChemoterapiaDoNFZ::Zapisz(const QString& APlik, bool ADomyslnaNazwa) {
 
 void PokazChemoterapieDoNFZ(QWidget* parent, TobjMagazynu* AMagazyn) {
     QPointer<TdlgChemoterapiaDoNFZ> dialog = new TdlgChemoterapiaDoNFZ(parent);
-    ExecuteDialog(dialog, {}, AMagazyn);
+    ExecuteDialog(dialog, TKontekstChemoterapiiDoNFZ{.Magazyn = AMagazyn});
 }
 
 void PokazChemoterapieDoNFZ(QWidget* parent, int ADokument) {
     QPointer<TdlgChemoterapiaDoNFZ> dialog = new TdlgChemoterapiaDoNFZ(parent);
-    ExecuteDialog(dialog, {ADokument});
+    ExecuteDialog(dialog, TKontekstChemoterapiiDoNFZ{.Dokument = ADokument});
 }

@@ -17,11 +17,21 @@ class TKvnAction;
 class TdmKomunikacjaNFZ;
 class TobjMagazynu;
 
+// What the chemotherapy export is opened on: the document's key, or (0) the current document of
+// the store object; the store object's own copy of the document then shows the marks.
+struct TKontekstChemoterapiiDoNFZ {
+    static constexpr const char* Opis = "dokument magazynowy chemioterapii";
+    int Dokument = 0;
+    TobjMagazynu* Magazyn = nullptr;
+    // Argument 0 the document's key; the parameter object the store object.
+    static TKontekstChemoterapiiDoNFZ ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Eksport danych o produktach do chemioterapii do NFZ": the FZX report (1.06 or 1.07) of a
 // receipt PZ of chemotherapy drugs, built from the document, shown, saved to a file that is sent
 // to NFZ outside the system, recorded in the NFZ message register and marked on the document. A
 // document reported and not withdrawn is withdrawn by the next message. The document is the
-// current one of the store object given as parameter object, or the key in argument 0.
+// context's.
 class TdlgChemoterapiaDoNFZ : public TdlgDialogs {
     Q_OBJECT
 

@@ -48,10 +48,14 @@ TdlgHistoriaFakturyNFZ::~TdlgHistoriaFakturyNFZ() {
     m_src->SetDataSet(nullptr);
 }
 
+TKontekstHistoriiFakturyNFZ TKontekstHistoriiFakturyNFZ::ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+    return {AArgs.ArgsAsInteger(0)};
+}
+
 void TdlgHistoriaFakturyNFZ::Install() {
     TdlgDialogs::Install();
     m_dm->WykazKomunikatowNFZ().Close();
-    m_dm->WykazKomunikatowNFZOtworz(ArgsAsInteger(0));
+    m_dm->WykazKomunikatowNFZOtworz(Kontekst<TKontekstHistoriiFakturyNFZ>().Dokument);
     const bool sa = MaWiersz(m_dm->WykazKomunikatowNFZ());
     m_informacja->setText(sa ? QString() : QStringLiteral("  Dane nie były wysyłane do NFZ"));
     PokazPozycje();
@@ -76,5 +80,5 @@ void TdlgHistoriaFakturyNFZ::PokazPozycje() {
 
 void PokazHistorieFakturyNFZ(QWidget* parent, int ADokument) {
     QPointer<TdlgHistoriaFakturyNFZ> dialog = new TdlgHistoriaFakturyNFZ(parent);
-    ExecuteDialog(dialog, {ADokument});
+    ExecuteDialog(dialog, TKontekstHistoriiFakturyNFZ{ADokument});
 }

@@ -10,8 +10,16 @@ class TKvnDBGrid;
 class TdmKomunikacjaNFZ;
 class TrmkXML;
 
-// "Historia komunikacji z NFZ" of a stock document: the NFZ messages registered for it
-// (argument 0, the document's key), each shown in the XML view as the row moves.
+// The stock document whose NFZ messages the history lists.
+struct TKontekstHistoriiFakturyNFZ {
+    static constexpr const char* Opis = "dokument magazynowy";
+    int Dokument = 0;
+    // Argument 0 the document's key.
+    static TKontekstHistoriiFakturyNFZ ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
+// "Historia komunikacji z NFZ" of a stock document: the NFZ messages registered for the context's
+// document, each shown in the XML view as the row moves.
 class TdlgHistoriaFakturyNFZ : public TdlgDialogs {
     Q_OBJECT
 

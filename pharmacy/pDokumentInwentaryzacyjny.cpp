@@ -41,9 +41,15 @@ TprnDokumentInwentaryzacyjny::TprnDokumentInwentaryzacyjny(QWidget* parent) : Tk
 
 TprnDokumentInwentaryzacyjny::~TprnDokumentInwentaryzacyjny() = default;
 
+TKontekstDrukuInwentaryzacji TKontekstDrukuInwentaryzacji::ZArgumentow(const TKvnArgs& AArgs,
+                                                                       QObject* AParam) {
+    return {qobject_cast<TdmInwentaryzacja*>(AParam), AArgs.ArgsAsString(0)};
+}
+
 void TprnDokumentInwentaryzacyjny::Install() {
+    const TKontekstDrukuInwentaryzacji& kontekst = Kontekst<TKontekstDrukuInwentaryzacji>();
     if (!Installed()) {
-        FdmInwentaryzacja = qobject_cast<TdmInwentaryzacja*>(ParamObject());
+        FdmInwentaryzacja = kontekst.Inwentaryzacja;
         if (!FdmInwentaryzacja)
             throw EKvnError(QStringLiteral("Brak modułu inwentaryzacji"));
         Dane(QStringLiteral("Dokument")) = FdmInwentaryzacja->Inwentaryzacja();
@@ -52,9 +58,8 @@ void TprnDokumentInwentaryzacyjny::Install() {
         PodlaczDane();
     }
     TkvnPrintoutForm::Install();
-    const QString kod = ArgsAsString(0);
-    if (!kod.isEmpty())
-        FindReport(kod);
+    if (!kontekst.Raport.isEmpty())
+        FindReport(kontekst.Raport);
 }
 
 void TprnDokumentInwentaryzacyjny::GetReportValue(const QString& name, QVariant& value) {

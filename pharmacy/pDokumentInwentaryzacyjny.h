@@ -5,8 +5,18 @@
 class QCheckBox;
 class TdmInwentaryzacja;
 
-// "Druk dokumentu inwentaryzacyjnego": the stocktaking document of the module given as the
-// parameter object, in the report kind of argument 0 ("APT" for drugs, "MGZ" for materials),
+// What the stocktaking printout is opened on: the stocktaking module and the report kind shown
+// first (empty: the base's choice).
+struct TKontekstDrukuInwentaryzacji {
+    static constexpr const char* Opis = "moduł inwentaryzacji i rodzaj wydruku";
+    TdmInwentaryzacja* Inwentaryzacja = nullptr;
+    QString Raport;
+    // Argument 0 the report kind; the parameter object the stocktaking module.
+    static TKontekstDrukuInwentaryzacji ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
+// "Druk dokumentu inwentaryzacyjnego": the stocktaking document of the context's module, in the
+// context's report kind ("APT" for drugs, "MGZ" for materials),
 // optionally only its lines with a surplus or a shortage. Its rights follow the store's kind:
 // PRNAPTEKA in the tab of the unit's group for drugs, PRNMAGAZYN in MAGAZYN otherwise.
 class TprnDokumentInwentaryzacyjny : public TkvnPrintoutForm {

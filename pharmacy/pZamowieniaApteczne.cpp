@@ -39,9 +39,14 @@ TprnZamowieniaApteczne::TprnZamowieniaApteczne(QWidget* parent)
 
 TprnZamowieniaApteczne::~TprnZamowieniaApteczne() = default;
 
+TKontekstDrukuZamowienia TKontekstDrukuZamowienia::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {qobject_cast<TdmZamowienia*>(AParam), AArgs.ArgsAsString(0).section(u';', 0, 0).trimmed()};
+}
+
 void TprnZamowieniaApteczne::Install() {
+    const TKontekstDrukuZamowienia& kontekst = Kontekst<TKontekstDrukuZamowienia>();
     if (!Installed()) {
-        FdmZamowienia = qobject_cast<TdmZamowienia*>(ParamObject());
+        FdmZamowienia = kontekst.Zamowienia;
         if (!FdmZamowienia)
             throw EKvnError(QStringLiteral("Brak modułu zamówień"));
         Dane(QStringLiteral("Dokument")) = FdmZamowienia->Zamowienia();
@@ -50,10 +55,8 @@ void TprnZamowieniaApteczne::Install() {
         PodlaczDane();
     }
     TkvnPrintoutForm::Install();
-    // Argument 0 lists the kinds offered ("APT;FRM"); the first is chosen.
-    const QString kod = ArgsAsString(0).section(u';', 0, 0).trimmed();
-    if (!kod.isEmpty())
-        FindReport(kod);
+    if (!kontekst.Raport.isEmpty())
+        FindReport(kontekst.Raport);
 }
 
 void TprnZamowieniaApteczne::SetUserRights(const QString&, const QString&, const QString& ARodzaj,

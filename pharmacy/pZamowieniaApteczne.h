@@ -7,8 +7,19 @@
 class TdmFirmy;
 class TdmZamowienia;
 
-// "Dokument zamówienia leków": the order of the module given as the parameter object, in the
-// report kinds listed in argument 0 (the first chosen): "APT" (for the hospital pharmacy, with the stock of
+// What the order printout is opened on: the orders module and the report kind shown first (empty:
+// the base's choice).
+struct TKontekstDrukuZamowienia {
+    static constexpr const char* Opis = "moduł zamówień i rodzaj wydruku";
+    TdmZamowienia* Zamowienia = nullptr;
+    QString Raport;
+    // Argument 0 lists the kinds offered ("APT;FRM"), the first is shown; the parameter object
+    // the orders module.
+    static TKontekstDrukuZamowienia ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
+// "Dokument zamówienia leków": the order of the context's module, in the report kinds listed in
+// argument 0 (the context's first): "APT" (for the hospital pharmacy, with the stock of
 // both units) or "FRM" (for a firm, with the firm's name and address as the addressee). Rights as for the
 // stocktaking printout.
 class TprnZamowieniaApteczne : public TkvnPrintoutForm {

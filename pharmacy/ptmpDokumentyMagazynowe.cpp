@@ -34,7 +34,7 @@ QString TprnDokumentyMagazynoweTemplate::WzorzecRaportu(const QString& AKod) con
 
 void TprnDokumentyMagazynoweTemplate::Install() {
     if (!Installed()) {
-        FobjMagazynu = qobject_cast<TobjMagazynu*>(ParamObject());
+        FobjMagazynu = Kontekst<TKontekstMagazynuApteczki>().Obiekt;
         if (!FobjMagazynu)
             throw EKvnError(QStringLiteral("Brak obiektu magazynu dla wydruków dokumentów magazynowych"));
         FMagazyn = FobjMagazynu->Magazyn();

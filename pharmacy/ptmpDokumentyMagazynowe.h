@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pharmacy/KontekstyApteczki.h"
 #include "reports/tmpKvnPrintoutForm.h"
 
 class KvnDataSource;
@@ -7,7 +8,7 @@ class TdmDokumentyMagazynowe;
 class TobjMagazynu;
 
 // The printout of one stock document: the current document of the calling window's store object
-// (the parameter object) read into the window's own stock-document module, its header
+// (the context's) read into the window's own stock-document module, its header
 // ("DokumentMagazynu"), lines ("PozycjeDokumentu") and, for the issue document, the receipt
 // batches of each line ("PrzychodyRozchodu"). Reports of the group "DMG": "DKM" (stock document),
 // "KDM" (its correction) and "DKR" (issue with its batches); argument 0 narrows the list offered.

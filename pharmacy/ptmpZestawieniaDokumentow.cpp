@@ -190,7 +190,7 @@ void TprnZestawieniaDokumentowTemplate::WypelnijPoziomy() {
 void TprnZestawieniaDokumentowTemplate::Install() {
     if (!Installed()) {
         // 1.
-        FobjFinanse = qobject_cast<TobjFinanse*>(ParamObject());
+        FobjFinanse = Kontekst<TKontekstFinansowApteczki>().Obiekt;
         if (!FobjFinanse)
             throw EKvnError(QStringLiteral("Brak kontekstu finansowego dla zestawień dokumentów"));
         FobjMagazynu = std::make_unique<TobjMagazynu>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "pharmacy/KontekstyApteczki.h"
 #include "reports/tmpKvnPrintoutForm.h"
 
 #include <QPointer>
@@ -21,7 +22,7 @@ class TskZaklady;
 
 // The stock documents of a store over a period: the documents with their lines ("WDK") and their
 // receipt and issue values summed on up to three chosen levels ("SDK"), over a store object of its
-// own made on the financial context given as the parameter object. A click on a document number
+// own made on the context's financial context. A click on a document number
 // of the listing hands the document to the caller's OK handler (the FDokument... values are set).
 class TprnZestawieniaDokumentowTemplate : public TkvnPrintoutForm {
     Q_OBJECT

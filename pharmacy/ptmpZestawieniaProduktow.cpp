@@ -105,7 +105,7 @@ QString TprnZestawieniaProduktowTemplate::NazwaJednostkiKontekstu() const {
 
 void TprnZestawieniaProduktowTemplate::Install() {
     if (!Installed()) {
-        FobjFinanse = qobject_cast<TobjFinanse*>(ParamObject());
+        FobjFinanse = Kontekst<TKontekstFinansowApteczki>().Obiekt;
         if (!FobjFinanse)
             throw EKvnError(QStringLiteral("Brak kontekstu finansowego dla zestawień produktów"));
         FobjMagazynu = std::make_unique<TobjMagazynu>();

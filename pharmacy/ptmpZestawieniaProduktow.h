@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "pharmacy/KontekstyApteczki.h"
 #include "reports/tmpKvnPrintoutForm.h"
 
 #include <QPointer>
@@ -21,7 +22,7 @@ class TskFirmy;
 class TskZaklady;
 
 // The store's products with their index entries ("WPR") and its current stock by unit ("BSM"),
-// over a store object of its own made on the financial context given as the parameter object.
+// over a store object of its own made on the context's financial context.
 // A click on a product of the listing hands its key to the caller's OK handler (FProdukt).
 class TprnZestawieniaProduktowTemplate : public TkvnPrintoutForm {
     Q_OBJECT

@@ -252,7 +252,7 @@ QString TprnZestawieniaStanowTemplate::NazwaJednostkiKontekstu() const {
 
 void TprnZestawieniaStanowTemplate::Install() {
     if (!Installed()) {
-        FobjFinanse = qobject_cast<TobjFinanse*>(ParamObject());
+        FobjFinanse = Kontekst<TKontekstFinansowApteczki>().Obiekt;
         if (!FobjFinanse)
             throw EKvnError(QStringLiteral("Brak kontekstu finansowego dla zestawień stanów"));
         FobjMagazynu = std::make_unique<TobjMagazynu>();

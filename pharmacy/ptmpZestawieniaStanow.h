@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "pharmacy/KontekstyApteczki.h"
 #include "reports/tmpKvnPrintoutForm.h"
 
 #include <QPointer>
@@ -25,7 +26,7 @@ class TskZaklady;
 // The store's stock and turnover: the current stock ("BSM"), the stock on a day ("SND"), the
 // turnover of a period without and with its document lines ("OBO", "OBD"), the withdrawals of a
 // period by receiving unit ("RWJ") and the stock with the day's stocktaking ("INW"), over a store
-// object of its own made on the financial context given as the parameter object. A click on a
+// object of its own made on the context's financial context. A click on a
 // product of a stock report hands its stock record to the caller's OK handler (FWMagazynie).
 class TprnZestawieniaStanowTemplate : public TkvnPrintoutForm {
     Q_OBJECT

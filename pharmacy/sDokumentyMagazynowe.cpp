@@ -89,14 +89,28 @@ void TskDokumentyMagazynowe::Zarejestruj(bool AZarejestruj) {
     }
 }
 
+TKontekstWyboruDokumentuApteczki TKontekstWyboruDokumentuApteczki::ZArgumentow(const TKvnArgs& AArgs,
+                                                                               QObject* AParam) {
+    return {.Dokumenty = qobject_cast<TdmDokumentyMagazynowe*>(AParam),
+            .Rejestry = AArgs.ArgsAsString(0),
+            .Rok = AArgs.ArgsAsString(1),
+            .Miesiac = AArgs.ArgsAsString(2),
+            .Rejestr = AArgs.ArgsAsString(3),
+            .RejestrStaly = AArgs.ArgsAsBoolean(4),
+            .Firma = AArgs.ArgsAsInteger(5),
+            .Wysylajacy = AArgs.ArgsAsInteger(6),
+            .PokazBledy = AArgs.ArgsAsBoolean(7)};
+}
+
 void TskDokumentyMagazynowe::Install() {
     FInstalacja = true;
     const auto koniec = qScopeGuard([this] { FInstalacja = false; });
+    const TKontekstWyboruDokumentuApteczki& kontekst = Kontekst<TKontekstWyboruDokumentuApteczki>();
     // 1.
-    FWysylajacy = ArgsAsInteger(6);
-    FPokazBledy = ArgsAsBoolean(7);
+    FWysylajacy = kontekst.Wysylajacy;
+    FPokazBledy = kontekst.PokazBledy;
     if (!Installed()) {
-        FdmDokumentyMagazynowe = qobject_cast<TdmDokumentyMagazynowe*>(ParamObject());
+        FdmDokumentyMagazynowe = kontekst.Dokumenty;
         if (FdmDokumentyMagazynowe)
             DataSource->SetDataSet(FdmDokumentyMagazynowe->WykazDokumentowMagazynu());
         Zarejestruj(true);
@@ -105,7 +119,7 @@ void TskDokumentyMagazynowe::Install() {
                 ->SetAsString(QStringLiteral("MM-"));
         } else {
             const QStringList linie =
-                ArgsAsString(0).split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+                kontekst.Rejestry.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
             Rejestr->SetLocalDictionary(linie);
             if (!linie.isEmpty())
                 Rejestr->SetValue(linie.first().section(u'=', 0, 0));
@@ -129,8 +143,8 @@ void TskDokumentyMagazynowe::Install() {
         FWarunki.FieldByName(QStringLiteral("WykazDokumentowMagazynuZaklad_przyj"))->SetAsInteger(0);
         FWarunki.FieldByName(QStringLiteral("WykazDokumentowMagazynuTylkoNiepobrane"))->SetAsBoolean(false);
         FWarunki.FieldByName(QStringLiteral("WykazDokumentowMagazynuTylkoZAkceptacja"))->SetAsBoolean(false);
-        if (!ArgsAsString(3).isEmpty())
-            Rejestr->SetValue(ArgsAsString(3));
+        if (!kontekst.Rejestr.isEmpty())
+            Rejestr->SetValue(kontekst.Rejestr);
         FWarunki.FieldByName(QStringLiteral("WykazDokumentowMagazynuTyp"))->SetAsString(Rejestr->Value());
     }
     // 4.
@@ -142,14 +156,14 @@ void TskDokumentyMagazynowe::Install() {
             k->Visible = widoczna;
     DataList->ColumnsChanged();
     // 5.
-    if (!ArgsAsString(1).isEmpty())
-        ORok->SetValue(ArgsAsString(1));
-    if (!ArgsAsString(2).isEmpty())
-        OMiesiac->SetValue(ArgsAsString(2));
+    if (!kontekst.Rok.isEmpty())
+        ORok->SetValue(kontekst.Rok);
+    if (!kontekst.Miesiac.isEmpty())
+        OMiesiac->SetValue(kontekst.Miesiac);
     FWarunki.FieldByName(QStringLiteral("WykazDokumentowMagazynuRok"))->SetAsString(ORok->Value());
     FWarunki.FieldByName(QStringLiteral("WykazDokumentowMagazynuMiesiac"))->SetAsString(OMiesiac->Value());
-    Rejestr->SetReadOnly(ArgsAsBoolean(4));
-    FWarunki.FieldByName(QStringLiteral("WykazDokumentowMagazynuFirma"))->SetAsInteger(ArgsAsInteger(5));
+    Rejestr->SetReadOnly(kontekst.RejestrStaly);
+    FWarunki.FieldByName(QStringLiteral("WykazDokumentowMagazynuFirma"))->SetAsInteger(kontekst.Firma);
     TkvnSeekForm::Install();
 }
 

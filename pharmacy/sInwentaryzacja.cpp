@@ -30,16 +30,22 @@ TskInwentaryzacja::TskInwentaryzacja(QWidget* parent) : TkvnSeekForm(parent) {
 
 TskInwentaryzacja::~TskInwentaryzacja() = default;
 
+TKontekstWyboruInwentaryzacji TKontekstWyboruInwentaryzacji::ZArgumentow(const TKvnArgs& AArgs,
+                                                                         QObject* AParam) {
+    return {qobject_cast<TdmInwentaryzacja*>(AParam), AArgs.ArgsAsString(0), AArgs.ArgsAsString(1)};
+}
+
 void TskInwentaryzacja::Install() {
+    const TKontekstWyboruInwentaryzacji& kontekst = Kontekst<TKontekstWyboruInwentaryzacji>();
     if (!Installed()) {
-        FdmInwentaryzacja = qobject_cast<TdmInwentaryzacja*>(ParamObject());
+        FdmInwentaryzacja = kontekst.Inwentaryzacja;
         if (!FdmInwentaryzacja)
             throw EKvnError(QStringLiteral("Brak modułu inwentaryzacji"));
         DataSource->SetDataSet(FdmInwentaryzacja->WykazInwent());
     }
     FWstrzymaj = true;
-    ORok->SetValue(ArgsAsString(0));
-    OMiesiac->SetValue(ArgsAsString(1));
+    ORok->SetValue(kontekst.Rok);
+    OMiesiac->SetValue(kontekst.Miesiac);
     FWstrzymaj = false;
     // Another store's list is not shown for this one.
     if (FMagazyn != FdmInwentaryzacja->Magazyn() && FdmInwentaryzacja->WykazInwent()->Active())

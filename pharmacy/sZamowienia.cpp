@@ -48,21 +48,27 @@ TskZamowienia::TskZamowienia(QWidget* parent)
 
 TskZamowienia::~TskZamowienia() = default;
 
+TKontekstWyboruZamowienia TKontekstWyboruZamowienia::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {qobject_cast<TdmZamowienia*>(AParam), AArgs.ArgsAsString(0), AArgs.ArgsAsInteger(1),
+            AArgs.ArgsAsInteger(2), AArgs.ArgsAsBoolean(3)};
+}
+
 void TskZamowienia::Install() {
+    const TKontekstWyboruZamowienia& kontekst = Kontekst<TKontekstWyboruZamowienia>();
     if (!Installed()) {
-        FdmZamowienia = qobject_cast<TdmZamowienia*>(ParamObject());
+        FdmZamowienia = kontekst.Zamowienia;
         if (!FdmZamowienia)
             throw EKvnError(QStringLiteral("Brak modułu zamówień"));
         DataSource->SetDataSet(FdmZamowienia->WykazZamowien());
     }
     FWstrzymaj = true;
-    if (ORok->Value() != ArgsAsString(0) && FdmZamowienia->WykazZamowien()->Active())
+    if (ORok->Value() != kontekst.Rok && FdmZamowienia->WykazZamowien()->Active())
         FdmZamowienia->WykazZamowien()->Close();
-    ORok->SetValue(ArgsAsString(0));
+    ORok->SetValue(kontekst.Rok);
     FWstrzymaj = false;
-    const int zleceniodawca = ArgsAsInteger(1);
-    const int wykonawca = ArgsAsInteger(2);
-    const bool bezRealizacji = ArgsAsBoolean(3);
+    const int zleceniodawca = kontekst.Zleceniodawca;
+    const int wykonawca = kontekst.Wykonawca;
+    const bool bezRealizacji = kontekst.BezRealizacji;
     FOpenDataObject->FieldByName(QStringLiteral("WykazZamowienZleceniodawca"))->SetAsInteger(zleceniodawca);
     FOpenDataObject->FieldByName(QStringLiteral("WykazZamowienWykonawca"))->SetAsInteger(wykonawca);
     Warunki_->setVisible(!bezRealizacji);
@@ -85,7 +91,7 @@ void TskZamowienia::OpenData(bool ARefresh) {
         return;
     }
     FOpenDataObject->FieldByName(QStringLiteral("WykazZamowienRok"))
-        ->SetAsString(ORok->Value().isEmpty() ? ArgsAsString(0) : ORok->Value());
+        ->SetAsString(ORok->Value().isEmpty() ? Kontekst<TKontekstWyboruZamowienia>().Rok : ORok->Value());
     FOpenDataObject->FieldByName(QStringLiteral("WykazZamowienWarunki"))
         ->SetAsInteger(Warunki_->isVisible() || !Warunki_->isHidden() ? Warunki_->ItemIndex() : 0);
     FdmZamowienia->WykazZamowienOtworz(*FOpenDataObject);

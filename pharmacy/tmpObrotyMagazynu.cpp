@@ -211,8 +211,9 @@ void TfrmObrotyMagazynuTemplate::BudujAkcje() {
         const auto zwolnij = qScopeGuard([&wybor] { ReleaseForm(wybor); });
         int zrodlo = 0;
         TOpenFormParams params;
-        params.Args = {QString(), Rok(), Miesiac(), QString(), false, 0, zaklad, false};
-        params.ParamObject = dmDokumentyMagazynowe();
+        // The look-up keeps the period it shows: the transfers are chosen by their sender.
+        params.Kontekst =
+            TKontekstWyboruDokumentuApteczki{.Dokumenty = dmDokumentyMagazynowe(), .Wysylajacy = zaklad};
         params.Modal = true;
         params.MasterForm = this;
         params.OnSetResult = [&zrodlo](QObject*, KvnDataSet* wiersz) {
@@ -989,12 +990,14 @@ void TfrmObrotyMagazynuTemplate::UtworzDokumentKsiegowy() {
 
 void TfrmObrotyMagazynuTemplate::SzukajDokumentu() {
     dmDokumentyKsiegowe()->TestPoprawnosciDanych();
-    OpenForm(
-        skDokumentyMagazynowe,
-        {.Args = {FSlownikObrotow, QString::number(Rok()), QString::number(Miesiac()), WartoscRejestru()},
-         .ParamObject = dmDokumentyMagazynowe(),
-         .MasterForm = this,
-         .OnSetResult = [this](QObject*, KvnDataSet* wiersz) { DokumentWybrany(wiersz); }});
+    OpenForm(skDokumentyMagazynowe,
+             {.Kontekst = TKontekstWyboruDokumentuApteczki{.Dokumenty = dmDokumentyMagazynowe(),
+                                                           .Rejestry = FSlownikObrotow,
+                                                           .Rok = QString::number(Rok()),
+                                                           .Miesiac = QString::number(Miesiac()),
+                                                           .Rejestr = WartoscRejestru()},
+              .MasterForm = this,
+              .OnSetResult = [this](QObject*, KvnDataSet* wiersz) { DokumentWybrany(wiersz); }});
 }
 
 void TfrmObrotyMagazynuTemplate::NowyDokument(bool AKorekta) {
@@ -1163,9 +1166,14 @@ void TfrmObrotyMagazynuTemplate::WyborOryginalu() {
     wszystkie.Miesiac = Miesiac();
     QPointer<TskDokumentyMagazynowe> wybor;
     const auto zwolnij = qScopeGuard([&wybor] { ReleaseForm(wybor); });
-    OpenForm(wybor, {.Args = {FSlownikObrotow, QString::number(Rok()), QString::number(Miesiac()),
-                              WartoscRejestru(), true, Naglowek("FIRMA").AsInteger(), 0, true},
-                     .ParamObject = &wszystkie,
+    OpenForm(wybor, {.Kontekst = TKontekstWyboruDokumentuApteczki{.Dokumenty = &wszystkie,
+                                                                  .Rejestry = FSlownikObrotow,
+                                                                  .Rok = QString::number(Rok()),
+                                                                  .Miesiac = QString::number(Miesiac()),
+                                                                  .Rejestr = WartoscRejestru(),
+                                                                  .RejestrStaly = true,
+                                                                  .Firma = Naglowek("FIRMA").AsInteger(),
+                                                                  .PokazBledy = true},
                      .Modal = true,
                      .MasterForm = this,
                      .OnSetResult = [this](QObject*, KvnDataSet* wiersz) {

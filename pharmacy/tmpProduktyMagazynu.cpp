@@ -162,6 +162,15 @@ void TfrmProduktyMagazynuTemplate::BudujAkcje() {
                               actZmianaRodzajuProduktu, actDrukuj});
 }
 
+TKontekstKartyProduktu TKontekstKartyProduktu::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {.Finanse = qobject_cast<TobjFinanse*>(AParam),
+            .Tryb = AArgs.ArgsAsInteger(0),
+            .Produkt = AArgs.ArgsAsInteger(3),
+            .TypKodu = AArgs.ArgsAsString(1),
+            .Kod = AArgs.ArgsAsString(2),
+            .KodKreskowy = AArgs.ArgsAsString(3)};
+}
+
 void TfrmProduktyMagazynuTemplate::Install() {
     if (!Installed()) {
         // The description panel is edited only while actCanEdit holds; its controls that are
@@ -176,7 +185,7 @@ void TfrmProduktyMagazynuTemplate::Install() {
         };
         connect(actCanEdit, &QAction::changed, this, przelacz);
         przelacz();
-        FobjFinanse = qobject_cast<TobjFinanse*>(ParamObject());
+        FobjFinanse = Kontekst<TKontekstKartyProduktu>().Finanse;
         FobjMagazynu = std::make_unique<TobjMagazynu>();
         FobjMagazynu->Utworz(FobjFinanse);
         FdmProdukty = FobjMagazynu->dmProduktyMagazynu();
@@ -188,8 +197,8 @@ void TfrmProduktyMagazynuTemplate::Install() {
         srcWykazStanow->SetDataSet(FdmStany->WykazStanow());
     }
     TkvnEditForm::Install();
-    FTrybWywolania = ArgsAsInteger(0);
-    FProduktWywolania = ArgsAsInteger(3);
+    FTrybWywolania = Kontekst<TKontekstKartyProduktu>().Tryb;
+    FProduktWywolania = Kontekst<TKontekstKartyProduktu>().Produkt;
     actKoniec->setText(WywolanieNowegoProduktu() ? QStringLiteral("Pobierz") : QStringLiteral("Zamknij"));
     KvnTestForm();
     // A modal call starts on its product, or on the new one it asks for.

@@ -3,6 +3,7 @@
 #include "ui/forms/tmpKvnEditForm.h"
 
 #include <QPointer>
+#include <QString>
 #include <memory>
 
 class KvnDataSource;
@@ -20,11 +21,27 @@ class TobjMagazynu;
 class TskIndeks;
 class TskProdukty;
 
+// What a product card is opened on: the financial context its store object is made on, the call
+// mode (0 open, 1 new product, 2 new product in a group the user chooses), the product to open in
+// mode 0 (0 none), and for a new product the code's type and the code it is made from, and a
+// barcode written beside a code of another type.
+struct TKontekstKartyProduktu {
+    static constexpr const char* Opis = "kontekst finansowy i wywołanie karty produktu";
+    TobjFinanse* Finanse = nullptr;
+    int Tryb = 0;
+    int Produkt = 0;
+    QString TypKodu;
+    QString Kod;
+    QString KodKreskowy;
+    // Arguments 0 the mode, 1 the code's type, 2 the code, 3 the product to open (a number) or the
+    // barcode (a text); the parameter object the financial context.
+    static TKontekstKartyProduktu ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // The product card template: one product with its index entry, codes, the store's formulary row
-// and its stock in every unit, over a store object the window makes on the financial context
-// given as the parameter object, with the product actions of the store object (find, new in
-// three ways, save, cancel, delete, clear, change of group). Argument 0 is the call mode: 0 open
-// (argument 3 the product to open), 1 new product, 2 new product in a group the user chooses.
+// and its stock in every unit, over a store object the window makes on the context's financial
+// context, with the product actions of the store object (find, new in three ways, save, cancel,
+// delete, clear, change of group), in the context's call mode.
 // Called modally with mode 1 or 2 the card creates the product and "Pobierz" leaves it in
 // WybranyProdukt, WybranyMaterial and WybranyOpisProduktu for the caller. The descendant fills
 // OpisPanel and the print action.

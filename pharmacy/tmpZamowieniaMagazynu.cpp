@@ -202,9 +202,9 @@ void TfrmZamowieniaMagazynuTemplate::BudujAkcje() {
     actSzukanie->SetActionStates(StanyAkcji("!EDIT !SEEKING", "SEEK"));
     actSzukanie->OnExecute = [this](QObject*) {
         TOpenFormParams p;
-        p.Args = {QString::number(FRokZamowienia), FTrybZamowienia == 1 ? Magazyn() : 0,
-                  FTrybZamowienia == 1 ? 0 : Magazyn(), FBrakRealizacji};
-        p.ParamObject = FdmZamowienia.get();
+        p.Kontekst = TKontekstWyboruZamowienia{FdmZamowienia.get(), QString::number(FRokZamowienia),
+                                               FTrybZamowienia == 1 ? Magazyn() : 0,
+                                               FTrybZamowienia == 1 ? 0 : Magazyn(), FBrakRealizacji};
         p.Modal = true;
         p.OnSetResult = [this](QObject*, KvnDataSet* d) {
             if (MaWiersz(d))

@@ -206,7 +206,7 @@ TwrkPrzeksiegowanieRoznicInwent::~TwrkPrzeksiegowanieRoznicInwent() = default;
 
 void TwrkPrzeksiegowanieRoznicInwent::Install() {
     if (!Installed()) {
-        FdmInwentaryzacja = dynamic_cast<TdmInwentaryzacja*>(ParamObject());
+        FdmInwentaryzacja = Kontekst<TKontekstPrzeksiegowaniaRoznic>().Obiekt;
         if (!FdmInwentaryzacja || !FdmInwentaryzacja->JestDokument())
             throw EKvnError(QStringLiteral("Brak dokumentu inwentaryzacyjnego"));
         const KvnDataSet& h = *FdmInwentaryzacja->Inwentaryzacja();

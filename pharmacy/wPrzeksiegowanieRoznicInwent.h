@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pharmacy/KontekstyApteczki.h"
 #include "reports/tmpKvnWorkForm.h"
 
 #include <QString>
@@ -29,8 +30,12 @@ PrzeksiegujRozniceInwentaryzacji(TdmInwentaryzacja& AInwentaryzacja,
                                  const std::function<void(const QString&)>& AUwaga = {},
                                  const std::function<void()>& ALicznik = {});
 
-// "Przeksięgowanie różnic inwentaryzacyjnych": the batch window over the stocktaking module given
-// as the parameter object; its work action runs the posting above in one transaction.
+inline constexpr char kModulInwentaryzacji[] = "moduł inwentaryzacji";
+// The stocktaking module whose loaded document the posting window works on.
+using TKontekstPrzeksiegowaniaRoznic = TKontekstObiektuApteczki<TdmInwentaryzacja, kModulInwentaryzacji>;
+
+// "Przeksięgowanie różnic inwentaryzacyjnych": the batch window over the context's stocktaking
+// module; its work action runs the posting above in one transaction.
 class TwrkPrzeksiegowanieRoznicInwent : public TkvnWorkForm {
     Q_OBJECT
 

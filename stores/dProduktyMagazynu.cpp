@@ -23,10 +23,6 @@ namespace {
 const QString kCalculate = QStringLiteral("CALCULATE");
 const QString kKlucz = QStringLiteral("KLUCZ");
 
-KvnField& Pole(KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
-
 TdmDataBase& Baza() {
     return TdmDataBase::GlobalRequired();
 }
@@ -178,8 +174,8 @@ void TdmProduktyMagazynu::Utworz() {
         KodyProduktowOblicz(m_kodyProduktow->KvnFields(), *m_zapytania);
     };
     m_kodyProduktow->BeforePost = [](KvnDataSet& d) {
-        if (Pole(d, "DOSTAWCA").IsNull())
-            Pole(d, "DOSTAWCA").SetAsInteger(0);
+        if (PoleZbioru(d, "DOSTAWCA").IsNull())
+            PoleZbioru(d, "DOSTAWCA").SetAsInteger(0);
     };
 
     m_taryfyProduktow = zbior("TaryfyProduktow");
@@ -214,8 +210,8 @@ void TdmProduktyMagazynu::IndeksAppend(int AKlucz) {
     if (!m_indeks->Active())
         m_indeks->QuickExecSQL({QStringLiteral("SELECT * FROM Indeks WHERE KLUCZ = :k")}, {klucz});
     m_indeks->Append();
-    Pole(*m_indeks, "KLUCZ").SetAsInteger(klucz);
-    Pole(*m_indeks, "TYP").SetAsString(m_typMaterialu);
+    PoleZbioru(*m_indeks, "KLUCZ").SetAsInteger(klucz);
+    PoleZbioru(*m_indeks, "TYP").SetAsString(m_typMaterialu);
 }
 
 void TdmProduktyMagazynu::IndeksZapisz() {
@@ -251,11 +247,11 @@ void TdmProduktyMagazynu::IndeksPrzedZapisem(KvnDataSet& d) {
 }
 
 void TdmProduktyMagazynu::NazwaIndeksuZmieniona() {
-    const QString nazwa = Pole(*m_indeks, "NAZWA").AsString();
+    const QString nazwa = PoleZbioru(*m_indeks, "NAZWA").AsString();
     if (Tekst(*m_indeks, "NAZWA_MNAR").isEmpty())
-        Pole(*m_indeks, "NAZWA_MNAR").SetAsString(nazwa);
+        PoleZbioru(*m_indeks, "NAZWA_MNAR").SetAsString(nazwa);
     if (Edytowany(*m_produkty) && Tekst(*m_produkty, "NAZWA_HANDLOWA").isEmpty())
-        Pole(*m_produkty, "NAZWA_HANDLOWA").SetAsString(nazwa);
+        PoleZbioru(*m_produkty, "NAZWA_HANDLOWA").SetAsString(nazwa);
 }
 
 // --- Products ----------------------------------------------------------------------------------
@@ -271,9 +267,9 @@ void TdmProduktyMagazynu::ProduktyAppend(int AKlucz) {
     if (!m_produkty->Active())
         m_produkty->QuickExecSQL({QStringLiteral("SELECT * FROM Produkty WHERE KLUCZ = :k")}, {klucz});
     m_produkty->Append();
-    Pole(*m_produkty, "KLUCZ").SetAsInteger(klucz);
-    Pole(*m_produkty, "VAT").SetAsString(QStringLiteral("A"));
-    Pole(*m_produkty, "ILOSC_W_STAT").SetAsFloat(1);
+    PoleZbioru(*m_produkty, "KLUCZ").SetAsInteger(klucz);
+    PoleZbioru(*m_produkty, "VAT").SetAsString(QStringLiteral("A"));
+    PoleZbioru(*m_produkty, "ILOSC_W_STAT").SetAsFloat(1);
 }
 
 void TdmProduktyMagazynu::ProduktyZapisz() {
@@ -302,8 +298,8 @@ void TdmProduktyMagazynu::ProduktZamknij() {
 }
 
 void TdmProduktyMagazynu::ProduktPrzedZapisem(KvnDataSet& d) {
-    if (Pole(d, "MASA_NETTO").IsNull())
-        Pole(d, "MASA_NETTO").SetAsFloat(0);
+    if (PoleZbioru(d, "MASA_NETTO").IsNull())
+        PoleZbioru(d, "MASA_NETTO").SetAsFloat(0);
     if (WCzasieImportu)
         return;
     if (Tekst(d, "NAZWA_HANDLOWA").isEmpty())
@@ -319,8 +315,8 @@ void TdmProduktyMagazynu::ProduktPrzedZapisem(KvnDataSet& d) {
             throw EKvnError(QStringLiteral("Brak przeliczenia jednostek miary"));
     }
     const QString kod = Tekst(d, "KOD_KRESKOWY");
-    if (Pole(d, "KOD_KRESKOWY").AsString() != kod)
-        Pole(d, "KOD_KRESKOWY").SetAsString(kod);
+    if (PoleZbioru(d, "KOD_KRESKOWY").AsString() != kod)
+        PoleZbioru(d, "KOD_KRESKOWY").SetAsString(kod);
     if (kod.isEmpty())
         return;
     // One bar code may serve several NFZ chemotherapy codes: a product with an NFZ code meets only
@@ -348,18 +344,18 @@ void TdmProduktyMagazynu::PrzeliczDawke(const char* APole) {
     const double jMiary = LiczbaRzeczywista(d, "ILOSC_J_MIARY");
     if (pole == u"DAWKA") {
         if (dawka > 0 && dawek > 0)
-            Pole(d, "ILOSC_J_MIARY").SetAsFloat(RoundValue(dawka * dawek, 3));
+            PoleZbioru(d, "ILOSC_J_MIARY").SetAsFloat(RoundValue(dawka * dawek, 3));
         else if (dawka > 0 && jMiary > 0)
-            Pole(d, "ILOSC_DAWEK").SetAsFloat(RoundValue(jMiary / dawka, 2));
+            PoleZbioru(d, "ILOSC_DAWEK").SetAsFloat(RoundValue(jMiary / dawka, 2));
         else
-            Pole(d, "ILOSC_DAWEK").SetAsFloat(0);
+            PoleZbioru(d, "ILOSC_DAWEK").SetAsFloat(0);
     } else if (pole == u"ILOSC_DAWEK") {
-        Pole(d, "ILOSC_J_MIARY").SetAsFloat(RoundValue(dawka * dawek, 3));
+        PoleZbioru(d, "ILOSC_J_MIARY").SetAsFloat(RoundValue(dawka * dawek, 3));
     } else if (pole == u"ILOSC_J_MIARY") {
-        Pole(d, "ILOSC_DAWEK").SetAsFloat(dawka > 0 ? RoundValue(jMiary / dawka, 2) : 0.0);
+        PoleZbioru(d, "ILOSC_DAWEK").SetAsFloat(dawka > 0 ? RoundValue(jMiary / dawka, 2) : 0.0);
     } else if (pole == u"JM_EWID") {
         if (Tekst(d, "JM_STAT").isEmpty())
-            Pole(d, "JM_STAT").SetAsString(Pole(d, "JM_EWID").AsString());
+            PoleZbioru(d, "JM_STAT").SetAsString(PoleZbioru(d, "JM_EWID").AsString());
     }
 }
 
@@ -392,8 +388,8 @@ void TdmProduktyMagazynu::ZakladyProduktowAppend(int AZaklad, int AProdukt) {
     if (!m_zakladyProduktow->Active())
         ZakladyProduktowOtworz(AProdukt, AZaklad);
     m_zakladyProduktow->Append();
-    Pole(*m_zakladyProduktow, "ZAKLAD").SetAsInteger(AZaklad);
-    Pole(*m_zakladyProduktow, "PRODUKT").SetAsInteger(AProdukt);
+    PoleZbioru(*m_zakladyProduktow, "ZAKLAD").SetAsInteger(AZaklad);
+    PoleZbioru(*m_zakladyProduktow, "PRODUKT").SetAsInteger(AProdukt);
 }
 
 void TdmProduktyMagazynu::ZakladyProduktowZapisz() {
@@ -426,12 +422,12 @@ void TdmProduktyMagazynu::KodProduktuUtworz(const QString& ATyp, const QString& 
         KodyProduktowOtworz(AProdukt);
     const int klucz = Baza().FetchKey(QStringLiteral("DAJ_KODY_PRODUKTOW"));
     m_kodyProduktow->Append();
-    Pole(*m_kodyProduktow, "KLUCZ").SetAsInteger(klucz);
-    Pole(*m_kodyProduktow, "TYP").SetAsString(ATyp);
-    Pole(*m_kodyProduktow, "KOD").SetAsString(AKod);
+    PoleZbioru(*m_kodyProduktow, "KLUCZ").SetAsInteger(klucz);
+    PoleZbioru(*m_kodyProduktow, "TYP").SetAsString(ATyp);
+    PoleZbioru(*m_kodyProduktow, "KOD").SetAsString(AKod);
     UstawLubWyczysc(*m_kodyProduktow, "BLOZ7", ABloz7);
-    Pole(*m_kodyProduktow, "PRODUKT").SetAsInteger(AProdukt);
-    Pole(*m_kodyProduktow, "DOSTAWCA").SetAsInteger(ADostawca);
+    PoleZbioru(*m_kodyProduktow, "PRODUKT").SetAsInteger(AProdukt);
+    PoleZbioru(*m_kodyProduktow, "DOSTAWCA").SetAsInteger(ADostawca);
 }
 
 void TdmProduktyMagazynu::KodProduktuZapisz() {
@@ -480,8 +476,7 @@ void TdmProduktyMagazynu::IndeksOtworz(TKvnOpenDataObject& AWarunki) {
     m_indeks->Close();
     if (warunki.isEmpty())
         return;
-    m_indeks->QuickExecSQL({QStringLiteral("SELECT * FROM Indeks"),
-                            QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
+    m_indeks->QuickExecSQL({QStringLiteral("SELECT * FROM Indeks"), KlauzulaWhere(warunki),
                             QStringLiteral("ORDER BY ") + porzadek},
                            params);
 }

@@ -1,5 +1,6 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -61,10 +62,6 @@ XmlDocument Wczytaj(const QString& plik) {
     if (text.isEmpty())
         throw EKvnError(QStringLiteral("Brak pliku : ") + QDir::toNativeSeparators(plik));
     return XmlDocument::Parse(text);
-}
-
-KvnField& Pole(KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
 }
 
 } // namespace
@@ -236,10 +233,10 @@ void TdmProduktyMagazynu::ProduktyChemii(QStatusBar* AStatusBar) {
                 m_indeks->Close();
                 IndeksAppend(0);
                 material = Liczba(*m_indeks, "KLUCZ");
-                Pole(*m_indeks, "GRUPA").SetAsString(QStringLiteral("CHM"));
-                Pole(*m_indeks, "NAZWA").SetAsString(lek.NAZWA);
-                Pole(*m_indeks, "NAZWA_MNAR").SetAsString(lek.NAZWA_GRUPY);
-                Pole(*m_indeks, "JM").SetAsString(lek.JEDNOSTKA);
+                PoleZbioru(*m_indeks, "GRUPA").SetAsString(QStringLiteral("CHM"));
+                PoleZbioru(*m_indeks, "NAZWA").SetAsString(lek.NAZWA);
+                PoleZbioru(*m_indeks, "NAZWA_MNAR").SetAsString(lek.NAZWA_GRUPY);
+                PoleZbioru(*m_indeks, "JM").SetAsString(lek.JEDNOSTKA);
                 IndeksZapisz();
                 m_indeks->Close();
                 if (wiersz)
@@ -249,23 +246,23 @@ void TdmProduktyMagazynu::ProduktyChemii(QStatusBar* AStatusBar) {
             ProduktyAppend(0);
             KvnDataSet& d = *m_produkty;
             const double dawka = lek.SZTUKI != 0 ? RoundValue(lek.ILOSC / lek.SZTUKI, 5) : 0.0;
-            Pole(d, "MATERIAL").SetAsInteger(material);
-            Pole(d, "NAZWA_HANDLOWA").SetAsString(lek.NAZWA);
-            Pole(d, "PRODUCENT").SetAsString(lek.PODMIOT);
-            Pole(d, "OPIS").SetAsString(lek.POSTAC + QStringLiteral(", dawka ") + lek.DAWKA +
-                                        QStringLiteral(", opak ") + lek.OPAKOWANIE);
+            PoleZbioru(d, "MATERIAL").SetAsInteger(material);
+            PoleZbioru(d, "NAZWA_HANDLOWA").SetAsString(lek.NAZWA);
+            PoleZbioru(d, "PRODUCENT").SetAsString(lek.PODMIOT);
+            PoleZbioru(d, "OPIS").SetAsString(lek.POSTAC + QStringLiteral(", dawka ") + lek.DAWKA +
+                                              QStringLiteral(", opak ") + lek.OPAKOWANIE);
             if (!lek.EAN.isEmpty())
-                Pole(d, "CHEMIOTERAPIA").SetAsString(QStringLiteral("T"));
-            Pole(d, "KOD_NFZ").SetAsString(nfz);
-            Pole(d, "GR_SUBST_LECZ").SetAsString(grupa);
-            Pole(d, "KOD_KRESKOWY").SetAsString(lek.EAN);
-            Pole(d, "POSTAC").SetAsString(lek.POSTAC);
-            Pole(d, "JM_EWID").SetAsString(QStringLiteral("---"));
-            Pole(d, "JM_OPAK").SetAsString(QStringLiteral("OPK"));
-            Pole(d, "DAWKA").SetAsFloat(dawka);
-            Pole(d, "ILOSC_DAWEK").SetAsFloat(1);
-            Pole(d, "ILOSC_J_MIARY").SetAsFloat(dawka);
-            Pole(d, "ILOSC_W_OPAK").SetAsFloat(lek.SZTUKI);
+                PoleZbioru(d, "CHEMIOTERAPIA").SetAsString(QStringLiteral("T"));
+            PoleZbioru(d, "KOD_NFZ").SetAsString(nfz);
+            PoleZbioru(d, "GR_SUBST_LECZ").SetAsString(grupa);
+            PoleZbioru(d, "KOD_KRESKOWY").SetAsString(lek.EAN);
+            PoleZbioru(d, "POSTAC").SetAsString(lek.POSTAC);
+            PoleZbioru(d, "JM_EWID").SetAsString(QStringLiteral("---"));
+            PoleZbioru(d, "JM_OPAK").SetAsString(QStringLiteral("OPK"));
+            PoleZbioru(d, "DAWKA").SetAsFloat(dawka);
+            PoleZbioru(d, "ILOSC_DAWEK").SetAsFloat(1);
+            PoleZbioru(d, "ILOSC_J_MIARY").SetAsFloat(dawka);
+            PoleZbioru(d, "ILOSC_W_OPAK").SetAsFloat(lek.SZTUKI);
             ProduktyZapisz();
             m_produkty->Close();
         }

@@ -17,10 +17,6 @@
 
 namespace {
 
-KvnField& Pole(KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
-
 // A product field is filled only while it is empty and the source has a value.
 void Uzupelnij(KvnDataSet& d, const char* name, const QString& value) {
     KvnField* f = d.FindField(QString::fromLatin1(name));
@@ -229,7 +225,7 @@ void TobjMagazynu::ZapiszStanMagazynu() {
                 {kodStanu, Liczba(produkt, "KLUCZ")}))
             throw EKvnError(QStringLiteral("Podany kod kreskowy dotyczy innego produktu"));
         DoEdycji(produkt);
-        Pole(produkt, "KOD_KRESKOWY").SetAsString(kodStanu);
+        PoleZbioru(produkt, "KOD_KRESKOWY").SetAsString(kodStanu);
     }
     ZapiszProduktMagazynu();
     m_stany->WMagazynieZapisz();
@@ -272,14 +268,14 @@ void TobjMagazynu::NowyProduktMagazynu(int AIndeks, bool AOtworzDane) {
         dm.IndeksOtworz(AIndeks);
         KvnDataSet& indeks = *dm.Indeks();
         if (MaWiersz(indeks)) {
-            Pole(produkt, "JM_EWID").SetValue(Pole(indeks, "JM").Value());
-            Pole(produkt, "NAZWA_HANDLOWA").SetValue(Pole(indeks, "NAZWA").Value());
+            PoleZbioru(produkt, "JM_EWID").SetValue(PoleZbioru(indeks, "JM").Value());
+            PoleZbioru(produkt, "NAZWA_HANDLOWA").SetValue(PoleZbioru(indeks, "NAZWA").Value());
         }
     }
-    Pole(produkt, "MATERIAL").SetAsInteger(Liczba(*dm.Indeks(), "KLUCZ"));
-    Pole(produkt, "ILOSC_DAWEK").SetAsFloat(1);
-    Pole(produkt, "JM_OPAK").SetAsString(QStringLiteral("Opk"));
-    Pole(produkt, "ILOSC_W_OPAK").SetAsFloat(1);
+    PoleZbioru(produkt, "MATERIAL").SetAsInteger(Liczba(*dm.Indeks(), "KLUCZ"));
+    PoleZbioru(produkt, "ILOSC_DAWEK").SetAsFloat(1);
+    PoleZbioru(produkt, "JM_OPAK").SetAsString(QStringLiteral("Opk"));
+    PoleZbioru(produkt, "ILOSC_W_OPAK").SetAsFloat(1);
     if (AOtworzDane)
         DaneProduktuMagazynu(klucz);
 }
@@ -287,9 +283,9 @@ void TobjMagazynu::NowyProduktMagazynu(int AIndeks, bool AOtworzDane) {
 void TobjMagazynu::OpiszProduktZBazyLekow(const KvnDataSet& ds) {
     KvnDataSet& indeks = *m_produkty->Indeks();
     if (indeks.State() == KvnDataSetState::Insert) {
-        Pole(indeks, "NAZWA").SetAsString(TekstJesliJest(ds, "Nazwa"));
+        PoleZbioru(indeks, "NAZWA").SetAsString(TekstJesliJest(ds, "Nazwa"));
         const QString mn = TekstJesliJest(ds, "NAZWA_MN");
-        Pole(indeks, "NAZWA_MNAR").SetAsString(mn.isEmpty() ? TekstJesliJest(ds, "Nazwa") : mn);
+        PoleZbioru(indeks, "NAZWA_MNAR").SetAsString(mn.isEmpty() ? TekstJesliJest(ds, "Nazwa") : mn);
     }
     KvnDataSet& p = *m_produkty->Produkty();
     if (!MaWiersz(p))
@@ -305,8 +301,8 @@ void TobjMagazynu::OpiszProduktZPharmindex(const KvnDataSet& ds, const QString& 
     KvnDataSet& indeks = *m_produkty->Indeks();
     const QString nazwa = TekstJesliJest(ds, "DrugShortName");
     if (indeks.State() == KvnDataSetState::Insert) {
-        Pole(indeks, "NAZWA").SetAsString(nazwa);
-        Pole(indeks, "NAZWA_MNAR").SetAsString(nazwa);
+        PoleZbioru(indeks, "NAZWA").SetAsString(nazwa);
+        PoleZbioru(indeks, "NAZWA_MNAR").SetAsString(nazwa);
     }
     KvnDataSet& p = *m_produkty->Produkty();
     if (!MaWiersz(p))
@@ -319,7 +315,7 @@ void TobjMagazynu::OpiszProduktZPharmindex(const KvnDataSet& ds, const QString& 
     Uzupelnij(p, "OPIS",
               OpisDawkiOpakowania(TekstJesliJest(ds, "DRUGDOSAGE"), TekstJesliJest(ds, "DRUGPACKAGE")));
     if (!Odplatnosc.trimmed().isEmpty())
-        Pole(p, "ODPLATNOSC").SetAsString(Odplatnosc.trimmed());
+        PoleZbioru(p, "ODPLATNOSC").SetAsString(Odplatnosc.trimmed());
 }
 
 void TobjMagazynu::ZapiszProduktMagazynu() {
@@ -329,14 +325,14 @@ void TobjMagazynu::ZapiszProduktMagazynu() {
     const bool jestProdukt = MaWiersz(produkt);
     if (Edytowany(indeks) && jestProdukt && !Tekst(produkt, "JM_EWID").isEmpty() &&
         Tekst(indeks, "JM").isEmpty())
-        Pole(indeks, "JM").SetValue(Pole(produkt, "JM_EWID").Value());
+        PoleZbioru(indeks, "JM").SetValue(PoleZbioru(produkt, "JM_EWID").Value());
     if (Edytowany(produkt)) {
         if (Tekst(produkt, "JM_EWID").isEmpty() && MaWiersz(indeks) && !Tekst(indeks, "JM").isEmpty())
-            Pole(produkt, "JM_EWID").SetValue(Pole(indeks, "JM").Value());
-        if (Pole(produkt, "ILOSC_J_MIARY").AsFloat() == 0 && !Tekst(produkt, "JM_EWID").isEmpty())
-            Pole(produkt, "ILOSC_J_MIARY").SetAsFloat(1);
-        if (Pole(produkt, "ILOSC_W_OPAK").AsFloat() == 0 && !Tekst(produkt, "JM_OPAK").isEmpty())
-            Pole(produkt, "ILOSC_W_OPAK").SetAsFloat(1);
+            PoleZbioru(produkt, "JM_EWID").SetValue(PoleZbioru(indeks, "JM").Value());
+        if (PoleZbioru(produkt, "ILOSC_J_MIARY").AsFloat() == 0 && !Tekst(produkt, "JM_EWID").isEmpty())
+            PoleZbioru(produkt, "ILOSC_J_MIARY").SetAsFloat(1);
+        if (PoleZbioru(produkt, "ILOSC_W_OPAK").AsFloat() == 0 && !Tekst(produkt, "JM_OPAK").isEmpty())
+            PoleZbioru(produkt, "ILOSC_W_OPAK").SetAsFloat(1);
     }
     WTransakcji(this, [&dm] {
         if (dm.Indeks()->Active())
@@ -401,7 +397,7 @@ void TobjMagazynu::NowyIndeksProduktu(int AIndeks) {
     KvnDataSet& produkt = *dm.Produkty();
     const int klucz = Liczba(produkt, "KLUCZ");
     DoEdycji(produkt);
-    Pole(produkt, "MATERIAL").SetAsInteger(AIndeks);
+    PoleZbioru(produkt, "MATERIAL").SetAsInteger(AIndeks);
     dm.ProduktyZapisz();
     dm.IndeksOtworz(AIndeks);
     // Every row naming the product's entry takes the new one, whatever period it belongs to.

@@ -3,6 +3,7 @@
 #include "accounting/dDokumentyKsiegowe.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/program/KvnProgram.h"
@@ -16,6 +17,7 @@
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/finfunc/PlanKont.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
+#include "pharmacy/ModulApteczki.h"
 #include "pharmacy/accounting/FunkcjeKsiegowe.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
@@ -171,10 +173,6 @@ const KvnFieldSpec kPolaLinii[] = {
     {"PozycjaCennika", S, 80},
 };
 
-KvnField& P(KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
-
 // The value of the dictionary text's key ("key=description" lines).
 QString ZeSlownika(const QString& slownik, const QString& klucz) {
     if (klucz.isEmpty())
@@ -185,14 +183,6 @@ QString ZeSlownika(const QString& slownik, const QString& klucz) {
             return linia.mid(rowna + 1).trimmed();
     }
     return {};
-}
-
-QString Polacz(const QStringList& czesci) {
-    QStringList niepuste;
-    for (const QString& c : czesci)
-        if (!c.trimmed().isEmpty())
-            niepuste << c.trimmed();
-    return niepuste.join(QStringLiteral(", "));
 }
 
 TKvnParamList DekretacjaZ(const KvnDataSet& d) {
@@ -243,14 +233,14 @@ void TdmDefinicjeDokKsiegowych::UtworzZbiory() {
     };
     m_definicje->AfterOpen = [this](KvnDataSet& d) {
         // An account and a template exclude each other.
-        P(d, "KLUCZE").OnChange = [&d](KvnField& f) {
+        PoleZbioru(d, "KLUCZE").OnChange = [&d](KvnField& f) {
             if (!f.IsNull() && !f.AsString().isEmpty())
-                P(d, "SZABLON").Clear();
+                PoleZbioru(d, "SZABLON").Clear();
         };
-        P(d, "SZABLON").OnChange = [&d](KvnField& f) {
+        PoleZbioru(d, "SZABLON").OnChange = [&d](KvnField& f) {
             if (!f.IsNull() && !f.AsString().isEmpty()) {
-                P(d, "KLUCZE").Clear();
-                P(d, "DOTYCZY").Clear();
+                PoleZbioru(d, "KLUCZE").Clear();
+                PoleZbioru(d, "DOTYCZY").Clear();
             }
         };
     };
@@ -258,16 +248,16 @@ void TdmDefinicjeDokKsiegowych::UtworzZbiory() {
     m_pozycje->BeforeDelete = [this](KvnDataSet& d) { PozycjaPrzedUsunieciem(d); };
     m_pozycje->OnCalcFields = [this](KvnDataSet& d) { PozycjaOblicz(d); };
     m_pozycje->AfterOpen = [](KvnDataSet& d) {
-        P(d, "KLUCZE").OnChange = [&d](KvnField& f) {
+        PoleZbioru(d, "KLUCZE").OnChange = [&d](KvnField& f) {
             if (!f.IsNull() && !f.AsString().isEmpty())
-                P(d, "SZABLON").Clear();
+                PoleZbioru(d, "SZABLON").Clear();
         };
-        P(d, "SZABLON").OnChange = [&d](KvnField& f) {
+        PoleZbioru(d, "SZABLON").OnChange = [&d](KvnField& f) {
             if (!f.IsNull() && !f.AsString().isEmpty()) {
                 const bool bylo = !Tekst(d, "KLUCZE").isEmpty();
-                P(d, "KLUCZE").Clear();
+                PoleZbioru(d, "KLUCZE").Clear();
                 if (bylo)
-                    P(d, "DOTYCZY").Clear();
+                    PoleZbioru(d, "DOTYCZY").Clear();
             }
         };
     };
@@ -377,10 +367,10 @@ void TdmDefinicjeDokKsiegowych::AutomatyPKAppend() {
     m_automaty->Close();
     m_automaty->QuickExecSQL({QStringLiteral("SELECT * FROM AutomatyPK WHERE klucz = :k")}, {klucz});
     m_automaty->Append();
-    P(*m_automaty, "KLUCZ").SetAsInteger(klucz);
-    P(*m_automaty, "ROK").SetAsInteger(m_rok);
-    P(*m_automaty, "PODMIOT_FINANSOWY").SetAsInteger(m_podmiot);
-    P(*m_automaty, "NAZWA").SetAsString(QStringLiteral("Automat"));
+    PoleZbioru(*m_automaty, "KLUCZ").SetAsInteger(klucz);
+    PoleZbioru(*m_automaty, "ROK").SetAsInteger(m_rok);
+    PoleZbioru(*m_automaty, "PODMIOT_FINANSOWY").SetAsInteger(m_podmiot);
+    PoleZbioru(*m_automaty, "NAZWA").SetAsString(QStringLiteral("Automat"));
 }
 
 void TdmDefinicjeDokKsiegowych::AutomatyPKZapisz() {
@@ -466,23 +456,23 @@ void TdmDefinicjeDokKsiegowych::DefinicjeDokKsiegowychAppend() {
                                   {klucz});
     KvnDataSet& d = *m_definicje;
     d.Append();
-    P(d, "KLUCZ").SetAsInteger(klucz);
-    P(d, "ROK").SetAsInteger(m_rok);
-    P(d, "PODMIOT_FINANSOWY").SetAsInteger(m_podmiot);
+    PoleZbioru(d, "KLUCZ").SetAsInteger(klucz);
+    PoleZbioru(d, "ROK").SetAsInteger(m_rok);
+    PoleZbioru(d, "PODMIOT_FINANSOWY").SetAsInteger(m_podmiot);
     if (MaWiersz(*m_automaty) && Liczba(*m_automaty, "KLUCZ") > 0)
-        P(d, "AUTOMATPK").SetAsInteger(Liczba(*m_automaty, "KLUCZ"));
+        PoleZbioru(d, "AUTOMATPK").SetAsInteger(Liczba(*m_automaty, "KLUCZ"));
     if (!Typ.isEmpty())
-        P(d, "TYP").SetAsString(Typ);
+        PoleZbioru(d, "TYP").SetAsString(Typ);
     if (!Rodzaj.isEmpty())
-        P(d, "RODZAJ").SetAsString(Rodzaj);
+        PoleZbioru(d, "RODZAJ").SetAsString(Rodzaj);
     if (!PodRodzaj.isEmpty())
-        P(d, "PODRODZAJ").SetAsString(PodRodzaj);
+        PoleZbioru(d, "PODRODZAJ").SetAsString(PodRodzaj);
     SaDokumentyDefinicji = false;
     if (Typ == u"R")
         OdczytWykazuPolRejestru();
     if (Typ == u"A") {
-        P(d, "RODZAJ").SetAsString(QStringLiteral("M_PSW"));
-        P(d, "STRONA").SetAsString(QStringLiteral("M"));
+        PoleZbioru(d, "RODZAJ").SetAsString(QStringLiteral("M_PSW"));
+        PoleZbioru(d, "STRONA").SetAsString(QStringLiteral("M"));
     }
 }
 
@@ -558,9 +548,9 @@ void TdmDefinicjeDokKsiegowych::DefinicjaPrzedZapisem(KvnDataSet& d) {
     if (Tekst(d, "NAZWA").isEmpty())
         throw EKvnError(QStringLiteral("Brak nazwy"));
     if (Tekst(d, "PODRODZAJ").isEmpty())
-        P(d, "PODRODZAJ").SetAsString(QStringLiteral("XXX"));
+        PoleZbioru(d, "PODRODZAJ").SetAsString(QStringLiteral("XXX"));
     if (Tekst(d, "ODEJMOWAC_VAT") != u"T")
-        P(d, "CZERWONY_VAT").Clear();
+        PoleZbioru(d, "CZERWONY_VAT").Clear();
     const int k1 = Liczba(d, "KLASYFIKACJA1");
     const int k2 = Liczba(d, "KLASYFIKACJA2");
     const int k3 = Liczba(d, "KLASYFIKACJA3");
@@ -597,18 +587,12 @@ void TdmDefinicjeDokKsiegowych::DefinicjaPrzedZapisem(KvnDataSet& d) {
                              ":td AND dotyczy IS NOT DISTINCT FROM :d")},
                         {m_rok, Liczba(d, "KLUCZ"), klucze.isEmpty() ? QVariant() : QVariant(klucze),
                          Tekst(d, "TYPDOTYCZY").isEmpty() ? QVariant() : QVariant(Tekst(d, "TYPDOTYCZY")),
-                         P(d, "DOTYCZY").IsNull() ? QVariant() : QVariant(Liczba(d, "DOTYCZY"))}))
+                         PoleZbioru(d, "DOTYCZY").IsNull() ? QVariant() : QVariant(Liczba(d, "DOTYCZY"))}))
             throw EKvnError(QStringLiteral("Podane konto występuje już w definicji wyciągu/raportu"));
     }
     if (typ == u"A") {
-        if (!klucze.isEmpty() && PlanKont()) {
-            QString symbol, nazwa, anazwa, bilans;
-            bool ewidencja = true;
-            PlanKont()->SymbolNazwaKonta(klucze, Tekst(d, "TYPDOTYCZY"), Liczba(d, "DOTYCZY"), symbol, nazwa,
-                                         anazwa, bilans, ewidencja, false, false);
-            if (!ewidencja)
-                throw EKvnError(QStringLiteral("Konto nie jest typu ewidencyjnego - posiada subkonta"));
-        }
+        if (!klucze.isEmpty())
+            SprawdzKontoEwidencyjne(klucze, d);
         if ((rodzaj == u"M_WR" || rodzaj == u"R_WR") && klucze.isEmpty())
             throw EKvnError(QStringLiteral("Przy księgowaniu kwoty wyrażenia należy podać konto"));
         TKvnParamList dane;
@@ -623,6 +607,17 @@ void TdmDefinicjeDokKsiegowych::DefinicjaPrzedZapisem(KvnDataSet& d) {
 void TdmDefinicjeDokKsiegowych::DefinicjaPrzedUsunieciem(KvnDataSet&) {
     if (RSaDokumentyDefinicji())
         throw EKvnError(QStringLiteral("Istnieja dokumenty związane z definicją"));
+}
+
+void TdmDefinicjeDokKsiegowych::SprawdzKontoEwidencyjne(const QString& AKlucze, const KvnDataSet& d) const {
+    if (!PlanKont())
+        return;
+    QString symbol, nazwa, anazwa, bilans;
+    bool ewidencja = true;
+    PlanKont()->SymbolNazwaKonta(AKlucze, Tekst(d, "TYPDOTYCZY"), Liczba(d, "DOTYCZY"), symbol, nazwa, anazwa,
+                                 bilans, ewidencja, false, false);
+    if (!ewidencja)
+        throw EKvnError(QStringLiteral("Konto nie jest typu ewidencyjnego - posiada subkonta"));
 }
 
 void TdmDefinicjeDokKsiegowych::SprawdzKonto(const QString& AKlucze, const QString& ASzablon,
@@ -805,7 +800,7 @@ void TdmDefinicjeDokKsiegowych::PowiazaniaPolRejestru(KvnDataSet& d) {
     }
     if (zmiana) {
         dane.SetSection(QStringLiteral("PolaRejestru"), linie, aplmOverWrite);
-        P(d, "DANE").SetAsString(dane.ParamText());
+        PoleZbioru(d, "DANE").SetAsString(dane.ParamText());
     }
 }
 
@@ -841,18 +836,18 @@ void TdmDefinicjeDokKsiegowych::PozDefinicjiDokKsiegowychAppend() {
         {m_rok, definicja}, QStringLiteral("LP"));
     KvnDataSet& d = *m_pozycje;
     d.Append();
-    P(d, "ROK").SetAsInteger(m_rok);
-    P(d, "DEFINICJA").SetAsInteger(definicja);
-    P(d, "PODMIOT_FINANSOWY").SetAsInteger(m_podmiot);
-    P(d, "LP").SetAsInteger((lp ? lp->AsInteger() : 0) + 1);
+    PoleZbioru(d, "ROK").SetAsInteger(m_rok);
+    PoleZbioru(d, "DEFINICJA").SetAsInteger(definicja);
+    PoleZbioru(d, "PODMIOT_FINANSOWY").SetAsInteger(m_podmiot);
+    PoleZbioru(d, "LP").SetAsInteger((lp ? lp->AsInteger() : 0) + 1);
     if (KvnField* klucz = d.FindField(QStringLiteral("KLUCZ")))
         klucz->SetAsInteger(db.FetchKey(QStringLiteral("DAJ_DEFINICJEDOKKSIEGOWYCH")));
     DomyslnePozycji(d);
 }
 
 void TdmDefinicjeDokKsiegowych::DomyslnePozycji(KvnDataSet& d) {
-    P(d, "STRONA").SetAsString(QStringLiteral("W"));
-    P(d, "OPERACJA").SetAsString(QStringLiteral("Ksg"));
+    PoleZbioru(d, "STRONA").SetAsString(QStringLiteral("W"));
+    PoleZbioru(d, "OPERACJA").SetAsString(QStringLiteral("Ksg"));
     TKvnParamList dane;
     if (Typ == u"V" || Typ == u"R" || Typ == u"F" || Typ == u"Z")
         dane.WriteAsString(kDekretacja, QStringLiteral("Kwota"), QStringLiteral("B_"));
@@ -862,7 +857,7 @@ void TdmDefinicjeDokKsiegowych::DomyslnePozycji(KvnDataSet& d) {
         dane.WriteAsString(kDekretacja, QStringLiteral("WindykacjaOperacja"),
                            TextToLines(SlownikKwoty()).value(0).section(u'=', 0, 0));
     if (!dane.ParamText().trimmed().isEmpty())
-        P(d, "DANE").SetAsString(dane.ParamText());
+        PoleZbioru(d, "DANE").SetAsString(dane.ParamText());
 }
 
 void TdmDefinicjeDokKsiegowych::PozDefinicjiDokKsiegowychZapisz() {
@@ -919,14 +914,8 @@ void TdmDefinicjeDokKsiegowych::PozycjaPrzedZapisem(KvnDataSet& d) {
         return dane.ReadAsString(kDekretacja, QString::fromLatin1(k)).trimmed();
     };
     const QString operacja = Tekst(d, "OPERACJA");
-    if (operacja == u"Ksg" && !klucze.isEmpty() && PlanKont()) {
-        QString symbol, nazwa, anazwa, bilans;
-        bool ewidencja = true;
-        PlanKont()->SymbolNazwaKonta(klucze, Tekst(d, "TYPDOTYCZY"), Liczba(d, "DOTYCZY"), symbol, nazwa,
-                                     anazwa, bilans, ewidencja, false, false);
-        if (!ewidencja)
-            throw EKvnError(QStringLiteral("Konto nie jest typu ewidencyjnego - posiada subkonta"));
-    }
+    if (operacja == u"Ksg" && !klucze.isEmpty())
+        SprawdzKontoEwidencyjne(klucze, d);
     const bool ewidencja = !pole("EwidencjaPomocnicza").isEmpty();
     const bool wgSzablonu = !pole("SzablonKonta").isEmpty() || !pole("StronaSzablonu").isEmpty();
     if (operacja == u"Ksg" && (ewidencja || wgSzablonu))
@@ -964,7 +953,7 @@ void TdmDefinicjeDokKsiegowych::PozycjaPrzedZapisem(KvnDataSet& d) {
         }
     }
     if (zmiana)
-        P(d, "DANE").SetAsString(dane.ParamText());
+        PoleZbioru(d, "DANE").SetAsString(dane.ParamText());
 }
 
 void TdmDefinicjeDokKsiegowych::PozycjaPrzedUsunieciem(KvnDataSet& d) {
@@ -1232,15 +1221,15 @@ void TdmDefinicjeDokKsiegowych::OpiszKonto(KvnDataSet& d) {
     if (!klucze.isEmpty() && PlanKont())
         PlanKont()->SymbolNazwaKonta(klucze, Tekst(d, "TYPDOTYCZY"), Liczba(d, "DOTYCZY"), symbol, nazwa,
                                      anazwa, bilans, ewidencja, false, true);
-    P(d, "Konto").SetAsString(symbol);
-    P(d, "NazwaKonta").SetAsString(nazwa);
-    P(d, "Bilans").SetAsString(bilans);
-    P(d, "Ewidencja").SetAsBoolean(ewidencja);
+    PoleZbioru(d, "Konto").SetAsString(symbol);
+    PoleZbioru(d, "NazwaKonta").SetAsString(nazwa);
+    PoleZbioru(d, "Bilans").SetAsString(bilans);
+    PoleZbioru(d, "Ewidencja").SetAsBoolean(ewidencja);
     const QString kontoSzablon = symbol.isEmpty() ? Tekst(d, "SZABLON") : symbol;
-    P(d, "KontoSzablon").SetAsString(kontoSzablon);
+    PoleZbioru(d, "KontoSzablon").SetAsString(kontoSzablon);
     const QString strona = Parametry().ReadAsString(QStringLiteral("StronyKsiegowe"), Tekst(d, "STRONA"));
-    P(d, "OpisStrony").SetAsString(strona);
-    P(d, "KontoSzablonStrona").SetAsString(kontoSzablon + u' ' + strona);
+    PoleZbioru(d, "OpisStrony").SetAsString(strona);
+    PoleZbioru(d, "KontoSzablonStrona").SetAsString(kontoSzablon + u' ' + strona);
 }
 
 void TdmDefinicjeDokKsiegowych::DefinicjaOblicz(KvnDataSet& d) {
@@ -1248,11 +1237,12 @@ void TdmDefinicjeDokKsiegowych::DefinicjaOblicz(KvnDataSet& d) {
         return;
     OpiszKonto(d);
     if (Tekst(d, "TYP") == u"A")
-        P(d, "OpisKwoty")
+        PoleZbioru(d, "OpisKwoty")
             .SetAsString(
                 Parametry().ReadAsString(QStringLiteral("KwotaAutomatuKsiegowego"), Tekst(d, "RODZAJ")));
     const int zaklad = Liczba(d, "ZAKLAD");
-    P(d, "OpisZakladu").SetAsString(zaklad > 0 ? OpisObiektu(QStringLiteral("M"), zaklad) : QString());
+    PoleZbioru(d, "OpisZakladu")
+        .SetAsString(zaklad > 0 ? OpisObiektu(QStringLiteral("M"), zaklad) : QString());
     // The VAT, cash-report and bank-statement accounts, each with its own analytic object.
     for (const char* konto : {"vat", "drk", "urk"}) {
         const QString przyrostek = QString::fromLatin1(konto);
@@ -1278,8 +1268,8 @@ void TdmDefinicjeDokKsiegowych::DefinicjaOblicz(KvnDataSet& d) {
         if (!wyrazenie.isEmpty())
             procent = wyrazenie + QStringLiteral(" : ") + ZeSlownika(SlownikBiezacychWyrazen, wyrazenie);
     }
-    P(d, "OpisProcentu").SetAsString(procent);
-    P(d, "OpisWplataWyplata")
+    PoleZbioru(d, "OpisProcentu").SetAsString(procent);
+    PoleZbioru(d, "OpisWplataWyplata")
         .SetAsString(
             typ == u"k" || typ == u"b"
                 ? Parametry().ReadAsString(
@@ -1293,8 +1283,8 @@ void TdmDefinicjeDokKsiegowych::PozycjaOblicz(KvnDataSet& d) {
         return;
     OpiszKonto(d);
     const QString tekst = d.FieldByName(QStringLiteral("DANE")).AsString();
-    P(d, "OpisKwoty").SetAsString(OpisKwoty(tekst));
-    P(d, "OpisOperacji").SetAsString(ZeSlownika(SlownikOperacji(), Tekst(d, "OPERACJA")));
+    PoleZbioru(d, "OpisKwoty").SetAsString(OpisKwoty(tekst));
+    PoleZbioru(d, "OpisOperacji").SetAsString(ZeSlownika(SlownikOperacji(), Tekst(d, "OPERACJA")));
     TKvnParamList dane;
     dane.SetParamText(tekst);
     const auto pole = [&dane](const char* k) {
@@ -1303,14 +1293,14 @@ void TdmDefinicjeDokKsiegowych::PozycjaOblicz(KvnDataSet& d) {
     const TKvnParamList& par = Parametry();
     const QString ewidencjaPom =
         par.ReadAsString(QStringLiteral("EwidencjaPomocnicza"), pole("EwidencjaPomocnicza"));
-    P(d, "OpisEwidencjiPomocniczej").SetAsString(ewidencjaPom);
+    PoleZbioru(d, "OpisEwidencjiPomocniczej").SetAsString(ewidencjaPom);
     const QString szablonKonta =
         pole("SzablonKonta").isEmpty()
             ? QString()
             : pole("SzablonKonta") + QStringLiteral(" : ") +
                   par.ReadAsString(QStringLiteral("StronySzablonuKonta"), pole("StronaSzablonu"));
-    P(d, "OpisSzablonuKonta").SetAsString(szablonKonta);
-    P(d, "EwidencjaLubSzablon")
+    PoleZbioru(d, "OpisSzablonuKonta").SetAsString(szablonKonta);
+    PoleZbioru(d, "EwidencjaLubSzablon")
         .SetAsString(pole("EwidencjaPomocnicza").isEmpty() ? szablonKonta : ewidencjaPom);
     // A section of the entity's parameters read with the memo's value as key.
     const auto sekcja = [&par, &pole](const char* nazwa, const char* klucz) {
@@ -1319,13 +1309,13 @@ void TdmDefinicjeDokKsiegowych::PozycjaOblicz(KvnDataSet& d) {
     const QString miesiacVat = sekcja("MiesiacVat", "MiesiacVat");
     const QString rodzajVat = sekcja("VatDlaUrzedu", "DlaUrzedu");
     const QString rozliczenieVat = sekcja("RozliczenieVat", "DotyczyVat");
-    P(d, "OpisMiesiacaVat").SetAsString(miesiacVat);
-    P(d, "OpisRodzajuVat").SetAsString(rodzajVat);
-    P(d, "OpisRozliczeniaVat").SetAsString(rozliczenieVat);
-    P(d, "OpisTypuRejestruVat").SetAsString(sekcja("TypyDokumentowKsiegowych", "TypRejestruVat"));
-    P(d, "OpisRejestruVat").SetAsString(OpisRejestruVat(pole("RejestrVat").toInt()));
+    PoleZbioru(d, "OpisMiesiacaVat").SetAsString(miesiacVat);
+    PoleZbioru(d, "OpisRodzajuVat").SetAsString(rodzajVat);
+    PoleZbioru(d, "OpisRozliczeniaVat").SetAsString(rozliczenieVat);
+    PoleZbioru(d, "OpisTypuRejestruVat").SetAsString(sekcja("TypyDokumentowKsiegowych", "TypRejestruVat"));
+    PoleZbioru(d, "OpisRejestruVat").SetAsString(OpisRejestruVat(pole("RejestrVat").toInt()));
     const QString dzialanieVat = pole("DzialanieRejestruVat");
-    P(d, "OpisDzialaniaRejestruVAT")
+    PoleZbioru(d, "OpisDzialaniaRejestruVAT")
         .SetAsString(Typ != u"V"            ? QString()
                      : dzialanieVat == u"0" ? QStringLiteral("Zaksięgowanie VAT")
                      : dzialanieVat == u"1" ? QStringLiteral("Wyksięgowanie VAT")
@@ -1336,10 +1326,10 @@ void TdmDefinicjeDokKsiegowych::PozycjaOblicz(KvnDataSet& d) {
     if (const QString operacja = sekcja("Operacje_na_wkladach_dekret", "DzialaniaSpoldzielcze");
         !operacja.isEmpty())
         dekretacja += QStringLiteral(" : ") + operacja;
-    P(d, "OpisDekretacji").SetAsString(dekretacja);
+    PoleZbioru(d, "OpisDekretacji").SetAsString(dekretacja);
     const QString srodek = OpisSrodka(pole("Srodek").toInt());
-    P(d, "OpisSrodka").SetAsString(srodek);
-    P(d, "PozycjaCennika")
+    PoleZbioru(d, "OpisSrodka").SetAsString(srodek);
+    PoleZbioru(d, "PozycjaCennika")
         .SetAsString(Typ == u"F" || Typ == u"Z" ? NazwaPozycjiCennika(pole("PozycjaCennika").toInt())
                                                 : QString());
     QString rodzajDanych;
@@ -1376,7 +1366,7 @@ void TdmDefinicjeDokKsiegowych::PozycjaOblicz(KvnDataSet& d) {
              sekcja("RodzajeSaldNaleznosci", "WindykacjaSalda"),
              sekcja("RodzajeNaleznosci", "WindykacjaPodzial"),
              sekcja("KlasyfikacjaWkladow", "KlasyfikacjaWkladow")});
-    P(d, "OpisRodzajuDanych").SetAsString(rodzajDanych);
+    PoleZbioru(d, "OpisRodzajuDanych").SetAsString(rodzajDanych);
     QString liczycDla;
     if (Typ == u"C" && Rodzaj == u"_CZ") {
         QStringList czesci{sekcja("Osiedla", "Osiedle")};
@@ -1387,9 +1377,10 @@ void TdmDefinicjeDokKsiegowych::PozycjaOblicz(KvnDataSet& d) {
     } else if (Typ == u"C") {
         liczycDla = rodzajDanych;
     }
-    P(d, "LiczycDla").SetAsString(liczycDla);
+    PoleZbioru(d, "LiczycDla").SetAsString(liczycDla);
     const int zaklad = Liczba(d, "ZAKLAD");
-    P(d, "OpisZakladu").SetAsString(zaklad > 0 ? OpisObiektu(QStringLiteral("M"), zaklad) : QString());
+    PoleZbioru(d, "OpisZakladu")
+        .SetAsString(zaklad > 0 ? OpisObiektu(QStringLiteral("M"), zaklad) : QString());
 }
 
 // --- Look-ups of the descriptions ---------------------------------------------------------------

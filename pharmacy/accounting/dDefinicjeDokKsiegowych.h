@@ -141,6 +141,9 @@ private:
     void PozycjaOblicz(KvnDataSet& d);
     void PoleOblicz(KvnDataSet& d);
     void PowiazaniaPolRejestru(KvnDataSet& d);
+    // The account of the keys, looked up with the row's subject in the chart (when the year has one),
+    // must take entries: an account with sub-accounts is refused.
+    void SprawdzKontoEwidencyjne(const QString& AKlucze, const KvnDataSet& d) const;
     void SprawdzKonto(const QString& AKlucze, const QString& ASzablon, const QString& ATypDotyczy,
                       int ADotyczy);
     void DomyslnePozycji(KvnDataSet& d);

@@ -16,7 +16,7 @@ TprnDrukDefinicjiKsiegowych::~TprnDrukDefinicjiKsiegowych() = default;
 
 void TprnDrukDefinicjiKsiegowych::Install() {
     if (!Installed()) {
-        FdmDefinicje = qobject_cast<TdmDefinicjeDokKsiegowych*>(ParamObject());
+        FdmDefinicje = Kontekst<TKontekstDrukuDefinicji>().Obiekt;
         if (!FdmDefinicje)
             throw EKvnError(QStringLiteral("Brak modułu definicji dla druku definicji księgowych"));
         DodajZrodlo(QStringLiteral("Definicja"), FdmDefinicje->DefinicjeDokKsiegowych());

@@ -332,7 +332,7 @@ void TfrmDefinicjeDokKsiegowychTemplate::BudujAkcje() {
 
 void TfrmDefinicjeDokKsiegowychTemplate::Install() {
     if (!Installed()) {
-        m_objFinanse = qobject_cast<TobjFinanse*>(ParamObject());
+        m_objFinanse = Kontekst<TKontekstFinansowApteczki>().Obiekt;
         if (!m_objFinanse) {
             m_wlasnyObjFinanse = std::make_unique<TobjFinanse>(nullptr, nullptr);
             m_objFinanse = m_wlasnyObjFinanse.get();
@@ -365,7 +365,10 @@ void TfrmDefinicjeDokKsiegowychTemplate::Drukuj() {
     // An open printout already follows the current definition.
     if (m_druk && m_druk->isVisible())
         return;
-    OpenForm(m_druk, {.Args = {ActionList()->Info}, .ParamObject = m_definicje.get(), .MasterForm = this});
+    OpenForm(m_druk, {.Args = {ActionList()->Info},
+                      .ParamObject = m_definicje.get(),
+                      .Kontekst = TKontekstDrukuDefinicji{m_definicje.get()},
+                      .MasterForm = this});
 }
 
 void TfrmDefinicjeDokKsiegowychTemplate::KvnTestForm() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pharmacy/KontekstyApteczki.h"
 #include "pharmacy/accounting/pDrukDefinicjiKsiegowych.h"
 #include "ui/forms/tmpKvnEditForm.h"
 

@@ -83,7 +83,7 @@ void TfrmDefinicjeDokMagazynuTemplate::Install() {
             }
             Rejestry->setCurrentIndex(0);
         }
-        TobjFinanse* finanse = qobject_cast<TobjFinanse*>(ParamObject());
+        TobjFinanse* finanse = Kontekst<TKontekstFinansowApteczki>().Obiekt;
         NazwaZasobu = NazwaZasobuOkresu(QStringLiteral("MAGAZYN"), finanse ? finanse->Podmiot() : 0,
                                         finanse ? finanse->Zaklad() : 0, 0)
                           .chopped(2);

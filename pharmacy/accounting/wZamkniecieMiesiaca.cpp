@@ -65,8 +65,7 @@ bool ZamkniecieMiesiaca(TobjFinanse& objFinanse, QWidget* master) {
     });
     QPointer<TwrkZamkniecieMiesiaca> okno;
     const auto zamknij = qScopeGuard([&okno] { ReleaseForm(okno); });
-    return OpenForm(okno, {.Args = {rok, miesiac},
-                           .ParamObject = &objFinanse,
+    return OpenForm(okno, {.Kontekst = TKontekstZamknieciaMiesiaca{&objFinanse, rok, miesiac},
                            .Modal = true,
                            .MasterForm = qobject_cast<TkvnForm*>(master)});
 }
@@ -89,13 +88,18 @@ TwrkZamkniecieMiesiaca::TwrkZamkniecieMiesiaca(QWidget* parent)
 
 TwrkZamkniecieMiesiaca::~TwrkZamkniecieMiesiaca() = default;
 
+TKontekstZamknieciaMiesiaca TKontekstZamknieciaMiesiaca::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {qobject_cast<TobjFinanse*>(AParam), AArgs.ArgsAsInteger(0), AArgs.ArgsAsInteger(1)};
+}
+
 void TwrkZamkniecieMiesiaca::Install() {
     TkvnWorkForm::Install();
-    m_objFinanse = qobject_cast<TobjFinanse*>(ParamObject());
+    const TKontekstZamknieciaMiesiaca& kontekst = Kontekst<TKontekstZamknieciaMiesiaca>();
+    m_objFinanse = kontekst.Finanse;
     if (!m_objFinanse)
         throw EKvnError(QStringLiteral("Brak kontekstu finansowego zamknięcia miesiąca"));
-    m_rok = ArgsAsInteger(0);
-    m_miesiac = ArgsAsInteger(1);
+    m_rok = kontekst.Rok;
+    m_miesiac = kontekst.Miesiac;
     m_naDzien = PeriodLastDay(m_rok, m_miesiac);
     LOpisMiesiaca->setText(OpisMiesiaca(m_rok, m_miesiac));
     m_zaklad = m_objFinanse->Zaklad();

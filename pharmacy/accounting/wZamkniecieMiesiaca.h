@@ -27,9 +27,18 @@ QStringList ZasobyZamknieciaMiesiaca(int APodmiot, int AZaklad, int ARok, int AM
 bool SumyStronKsiegowan(int AZaklad, int ARok, int AMiesiac, const QString& ATyp, double& AWinien,
                         double& AMa);
 
+// What the closing window is opened on: the store's financial context and the month it closes.
+struct TKontekstZamknieciaMiesiaca {
+    static constexpr const char* Opis = "kontekst finansowy i zamykany miesiąc";
+    TobjFinanse* Finanse = nullptr;
+    int Rok = 0;
+    int Miesiac = 0;
+    // Arguments 0 the year, 1 the month; the parameter object the financial context.
+    static TKontekstZamknieciaMiesiaca ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // The closing window: tests the store's accounting documents of the year up to the month,
 // approves the unapproved ones and moves the store's processed period to the next month.
-// Arguments: 0 year, 1 month; ParamObject: the finance context.
 class TwrkZamkniecieMiesiaca : public TkvnWorkForm {
     Q_OBJECT
 

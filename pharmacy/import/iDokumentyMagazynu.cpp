@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncDates.h"
@@ -44,10 +45,6 @@ constexpr qint64 kMaksXml = 64LL * 1024 * 1024;
 
 QString Z(const char* s) {
     return QString::fromLatin1(s);
-}
-
-KvnField& Pole(KvnDataSet& d, const char* name) {
-    return d.FieldByName(Z(name));
 }
 
 } // namespace
@@ -199,7 +196,7 @@ bool TimpDokumentyMagazynu::SklepMaterialowy() const {
 
 void TimpDokumentyMagazynu::Install() {
     if (!Installed() && !FobjMagazynu)
-        FobjMagazynu = qobject_cast<TobjMagazynu*>(ParamObject());
+        FobjMagazynu = Kontekst<TKontekstMagazynuApteczki>().Obiekt;
     TkvnImportForm::Install();
     if (!FobjMagazynu)
         return;
@@ -537,19 +534,19 @@ void TimpDokumentyMagazynu::UtworzMaterial(const QString& symbol, const QString&
             TdmProduktyMagazynu& dm = *obj.dmProduktyMagazynu();
             KvnDataSet& indeks = *dm.Indeks();
             DoEdycji(indeks);
-            Pole(indeks, "SYMBOL").SetAsString(symbol);
-            Pole(indeks, "JM").SetAsString(jm);
-            Pole(indeks, "NAZWA").SetAsString(nazwa);
-            Pole(indeks, "GRUPA").SetAsString(grupa);
+            PoleZbioru(indeks, "SYMBOL").SetAsString(symbol);
+            PoleZbioru(indeks, "JM").SetAsString(jm);
+            PoleZbioru(indeks, "NAZWA").SetAsString(nazwa);
+            PoleZbioru(indeks, "GRUPA").SetAsString(grupa);
             dm.IndeksZapisz();
             KvnDataSet& produkt = *dm.Produkty();
             DoEdycji(produkt);
-            Pole(produkt, "MATERIAL").SetAsInteger(::Liczba(indeks, "KLUCZ"));
-            Pole(produkt, "NAZWA_HANDLOWA").SetAsString(nazwaHandl);
-            Pole(produkt, "JM_EWID").SetAsString(jmEwid);
-            Pole(produkt, "JM_OPAK").SetAsString(jmOpak);
-            Pole(produkt, "ILOSC_J_MIARY").SetAsFloat(ilJMiary);
-            Pole(produkt, "ILOSC_W_OPAK").SetAsFloat(ilWOpak);
+            PoleZbioru(produkt, "MATERIAL").SetAsInteger(::Liczba(indeks, "KLUCZ"));
+            PoleZbioru(produkt, "NAZWA_HANDLOWA").SetAsString(nazwaHandl);
+            PoleZbioru(produkt, "JM_EWID").SetAsString(jmEwid);
+            PoleZbioru(produkt, "JM_OPAK").SetAsString(jmOpak);
+            PoleZbioru(produkt, "ILOSC_J_MIARY").SetAsFloat(ilJMiary);
+            PoleZbioru(produkt, "ILOSC_W_OPAK").SetAsFloat(ilWOpak);
             dm.ProduktyZapisz();
         },
         nullptr, [&](QObject*) { obj.AnulujProduktMagazynu(); });
@@ -571,12 +568,12 @@ int TimpDokumentyMagazynu::NowyStanMagazynowy() {
     TdmStanyMagazynowe& dm = *FobjMagazynu->dmStanyMagazynowe();
     dm.WMagazynieAppend();
     KvnDataSet& s = *dm.WMagazynie();
-    Pole(s, "PRODUKT").SetAsInteger(FProdukt);
-    Pole(s, "MATERIAL").SetAsInteger(FMaterial);
+    PoleZbioru(s, "PRODUKT").SetAsInteger(FProdukt);
+    PoleZbioru(s, "MATERIAL").SetAsInteger(FMaterial);
     UstawLubWyczysc(s, "SERIA", FSeria.left(40));
     UstawLubWyczysc(s, "KOD_KRESKOWY", FKodKreskowy);
     if (FDataWaznosci.isValid())
-        Pole(s, "DATA_WAZNOSCI").SetAsDateTime(QDateTime(FDataWaznosci, QTime(0, 0)));
+        PoleZbioru(s, "DATA_WAZNOSCI").SetAsDateTime(QDateTime(FDataWaznosci, QTime(0, 0)));
     const int klucz = ::Liczba(s, "KLUCZ");
     dm.WMagazynieZapisz();
     return klucz;
@@ -644,34 +641,34 @@ void TimpDokumentyMagazynu::CzytanieWstepne() {
         for (plik->First(); !plik->Eof(); plik->Next()) {
             FBlad.clear();
             d.Append();
-            Pole(d, "Pozycja").SetAsInteger(++lp);
+            PoleZbioru(d, "Pozycja").SetAsInteger(++lp);
             const bool jest = SzukajProduktu();
             UstalStanMagazynowy(false);
             const bool ilosc = PoliczIlosciIWartosc();
-            Pole(d, "Material").SetAsInteger(FMaterial);
-            Pole(d, "Produkt").SetAsInteger(FProdukt);
-            Pole(d, "WMagazynie").SetAsInteger(FWMagazynie);
-            Pole(d, "SERIA").SetAsString(FSeria.left(40));
+            PoleZbioru(d, "Material").SetAsInteger(FMaterial);
+            PoleZbioru(d, "Produkt").SetAsInteger(FProdukt);
+            PoleZbioru(d, "WMagazynie").SetAsInteger(FWMagazynie);
+            PoleZbioru(d, "SERIA").SetAsString(FSeria.left(40));
             if (FDataWaznosci.isValid())
-                Pole(d, "DATA_WAZNOSCI").SetAsDateTime(QDateTime(FDataWaznosci, QTime(0, 0)));
-            Pole(d, "KOD_KRESKOWY").SetAsString(FKodKreskowy.left(15));
-            Pole(d, "Opis").SetAsString(FOpisProd.trimmed().left(100));
-            Pole(d, "IlEwid").SetAsFloat(FIlEwid);
-            Pole(d, "Ilosc_w_opak").SetAsFloat(FIl_w_opak);
-            Pole(d, "TypIlosci").SetAsString(FTypIlosci);
-            Pole(d, "IlOpk").SetAsFloat(FIlOpak);
-            Pole(d, "CenaOpk").SetAsFloat(FCenaOpk);
-            Pole(d, "Brutto").SetAsFloat(FBrutto);
-            Pole(d, "TypKodu").SetAsString(FTypKodu);
-            Pole(d, "Kod").SetAsString(FKod.left(15));
-            Pole(d, "JestKod").SetAsBoolean(FJestKod);
+                PoleZbioru(d, "DATA_WAZNOSCI").SetAsDateTime(QDateTime(FDataWaznosci, QTime(0, 0)));
+            PoleZbioru(d, "KOD_KRESKOWY").SetAsString(FKodKreskowy.left(15));
+            PoleZbioru(d, "Opis").SetAsString(FOpisProd.trimmed().left(100));
+            PoleZbioru(d, "IlEwid").SetAsFloat(FIlEwid);
+            PoleZbioru(d, "Ilosc_w_opak").SetAsFloat(FIl_w_opak);
+            PoleZbioru(d, "TypIlosci").SetAsString(FTypIlosci);
+            PoleZbioru(d, "IlOpk").SetAsFloat(FIlOpak);
+            PoleZbioru(d, "CenaOpk").SetAsFloat(FCenaOpk);
+            PoleZbioru(d, "Brutto").SetAsFloat(FBrutto);
+            PoleZbioru(d, "TypKodu").SetAsString(FTypKodu);
+            PoleZbioru(d, "Kod").SetAsString(FKod.left(15));
+            PoleZbioru(d, "JestKod").SetAsBoolean(FJestKod);
             // A material made just now is found by the run: its line is not an error.
             if ((jest || m_utworzony) && ilosc) {
                 ++FPoprawne;
             } else {
                 ++FBledne;
-                Pole(d, "WskBledu").SetAsString(QStringLiteral("?"));
-                Pole(d, "OpisBledu").SetAsString(FBlad.left(120));
+                PoleZbioru(d, "WskBledu").SetAsString(QStringLiteral("?"));
+                PoleZbioru(d, "OpisBledu").SetAsString(FBlad.left(120));
                 DoUwag(FKodKreskowy.isEmpty() ? FOpisProd + QStringLiteral(" -> ") + FBlad
                                               : FOpisProd + QStringLiteral(" (EAN ") + FKodKreskowy +
                                                     QStringLiteral(") -> ") + FBlad);
@@ -798,28 +795,28 @@ void TimpDokumentyMagazynu::LiniaApteki() {
         KvnDataSet& h = *dm.ObrotyMagazynu();
         if (!faktura.isEmpty() && Tekst(h, "FAKTURA").isEmpty()) {
             DoEdycji(h);
-            Pole(h, "FAKTURA").SetAsString(faktura.left(40));
+            PoleZbioru(h, "FAKTURA").SetAsString(faktura.left(40));
             if (platnosc.isValid())
-                Pole(h, "DATA_PLAT").SetAsDateTime(QDateTime(platnosc, QTime(0, 0)));
+                PoleZbioru(h, "DATA_PLAT").SetAsDateTime(QDateTime(platnosc, QTime(0, 0)));
             dm.ObrotyMagazynuZapisz();
         }
         FStart = false;
     }
     int stan = ::Liczba(d, "WMagazynie");
-    double ilEwid = Pole(d, "IlEwid").AsFloat();
-    FBrutto = Pole(d, "Brutto").AsFloat();
+    double ilEwid = PoleZbioru(d, "IlEwid").AsFloat();
+    FBrutto = PoleZbioru(d, "Brutto").AsFloat();
     if (stan == 0) {
         FProdukt = ::Liczba(d, "Produkt");
         FMaterial = ::Liczba(d, "Material");
         FSeria = Tekst(d, "SERIA");
         FKodKreskowy = Tekst(d, "KOD_KRESKOWY");
-        FDataWaznosci = Pole(d, "DATA_WAZNOSCI").AsDateTime().date();
+        FDataWaznosci = PoleZbioru(d, "DATA_WAZNOSCI").AsDateTime().date();
         stan = NowyStanMagazynowy();
         const double nowa = DopasowanieProduktow::IloscWOpakowaniu(FProdukt);
-        const double stara = Pole(d, "Ilosc_w_opak").AsFloat();
+        const double stara = PoleZbioru(d, "Ilosc_w_opak").AsFloat();
         if (nowa > 0 && RoundValue(nowa - stara, 4) != 0) {
             if (Tekst(d, "TypIlosci") == u"O")
-                ilEwid = RoundValue(Pole(d, "IlOpk").AsFloat() * nowa, 4);
+                ilEwid = RoundValue(PoleZbioru(d, "IlOpk").AsFloat() * nowa, 4);
         }
     }
     FWMagazynie = stan;
@@ -845,11 +842,11 @@ void TimpDokumentyMagazynu::DodajPozycje(int ANumer) {
     TdmDokumentyMagazynowe& dm = *FobjMagazynu->dmDokumentyMagazynowe();
     dm.PozycjaObrotuAppend(ANumer, true);
     KvnDataSet& p = *dm.PozycjaObrotu();
-    Pole(p, "WMAGAZYNIE").SetAsInteger(FWMagazynie);
-    Pole(p, "MATERIAL").SetAsInteger(FMaterial);
-    Pole(p, "ILOSC").SetAsFloat(FIlEwid);
+    PoleZbioru(p, "WMAGAZYNIE").SetAsInteger(FWMagazynie);
+    PoleZbioru(p, "MATERIAL").SetAsInteger(FMaterial);
+    PoleZbioru(p, "ILOSC").SetAsFloat(FIlEwid);
     if (dm.Przych_rozch == u"+")
-        Pole(p, "WARTOSC").SetAsFloat(FBrutto);
+        PoleZbioru(p, "WARTOSC").SetAsFloat(FBrutto);
     dm.PozycjaObrotuZapisz(false);
     PlusZapisano();
 }
@@ -896,7 +893,7 @@ void TimpDokumentyMagazynu::PrzypiszProdukt(int AProdukt) {
     const QString typ = Tekst(d, "TypKodu");
     const QString kod = Tekst(d, "Kod");
     TdmProduktyMagazynu& produkty = *FobjMagazynu->dmProduktyMagazynu();
-    if (Pole(d, "JestKod").AsBoolean() && !typ.isEmpty() && !kod.isEmpty()) {
+    if (PoleZbioru(d, "JestKod").AsBoolean() && !typ.isEmpty() && !kod.isEmpty()) {
         if (DopasowanieProduktow::KodProduktu(AProdukt, typ))
             throw EKvnError(QStringLiteral("Produkt ma już kod typu ") + typ);
         TdmBazyLekow baza(this);
@@ -913,11 +910,12 @@ void TimpDokumentyMagazynu::PrzypiszProdukt(int AProdukt) {
     }
     produkty.ProduktOtworz(AProdukt);
     DoEdycji(d);
-    Pole(d, "Produkt").SetAsInteger(AProdukt);
-    Pole(d, "Material").SetAsInteger(::Liczba(*produkty.Produkty(), "MATERIAL"));
-    Pole(d, "Opis").SetAsString(TekstJesliJest(*produkty.Produkty(), QStringLiteral("OpisPelny")).left(100));
-    Pole(d, "TypKodu").SetAsString(QStringLiteral("Z bazy"));
-    Pole(d, "Kod").SetAsString(QString());
+    PoleZbioru(d, "Produkt").SetAsInteger(AProdukt);
+    PoleZbioru(d, "Material").SetAsInteger(::Liczba(*produkty.Produkty(), "MATERIAL"));
+    PoleZbioru(d, "Opis").SetAsString(
+        TekstJesliJest(*produkty.Produkty(), QStringLiteral("OpisPelny")).left(100));
+    PoleZbioru(d, "TypKodu").SetAsString(QStringLiteral("Z bazy"));
+    PoleZbioru(d, "Kod").SetAsString(QString());
     Powiazany();
 }
 
@@ -926,12 +924,12 @@ void TimpDokumentyMagazynu::PoUtworzeniuProduktu(int AProdukt, int AMaterial, co
     if (!MaWiersz(d))
         return;
     DoEdycji(d);
-    Pole(d, "Produkt").SetAsInteger(AProdukt);
-    Pole(d, "Material").SetAsInteger(AMaterial);
-    if (!Pole(d, "JestKod").AsBoolean()) {
-        Pole(d, "Opis").SetAsString(AOpis.left(100));
-        Pole(d, "TypKodu").SetAsString(QStringLiteral("Z bazy"));
-        Pole(d, "Kod").SetAsString(QString());
+    PoleZbioru(d, "Produkt").SetAsInteger(AProdukt);
+    PoleZbioru(d, "Material").SetAsInteger(AMaterial);
+    if (!PoleZbioru(d, "JestKod").AsBoolean()) {
+        PoleZbioru(d, "Opis").SetAsString(AOpis.left(100));
+        PoleZbioru(d, "TypKodu").SetAsString(QStringLiteral("Z bazy"));
+        PoleZbioru(d, "Kod").SetAsString(QString());
     }
     Powiazany();
 }
@@ -939,12 +937,12 @@ void TimpDokumentyMagazynu::PoUtworzeniuProduktu(int AProdukt, int AMaterial, co
 void TimpDokumentyMagazynu::Powiazany() {
     TKvnClientDataSet& d = *m_daneApteki;
     const bool bylBlad = !Tekst(d, "WskBledu").isEmpty();
-    Pole(d, "WskBledu").SetAsString(QString());
-    Pole(d, "OpisBledu").SetAsString(QString());
+    PoleZbioru(d, "WskBledu").SetAsString(QString());
+    PoleZbioru(d, "OpisBledu").SetAsString(QString());
     if (::Liczba(d, "WMagazynie") == 0) {
         FProdukt = ::Liczba(d, "Produkt");
         FMaterial = ::Liczba(d, "Material");
-        Pole(d, "WMagazynie")
+        PoleZbioru(d, "WMagazynie")
             .SetAsInteger(SzukajStanuMagazynowego(FobjMagazynu->Magazyn(), FProdukt, 0, Tekst(d, "SERIA"),
                                                   Tekst(d, "KOD_KRESKOWY"), 0, {}));
     }
@@ -960,6 +958,7 @@ bool ImportujDokument(QWidget* parent, TobjMagazynu& AobjMagazynu) {
     QPointer<TimpDokumentyMagazynu> okno;
     TOpenFormParams params;
     params.ParamObject = &AobjMagazynu;
+    params.Kontekst = TKontekstMagazynuApteczki{&AobjMagazynu};
     params.Modal = true;
     params.DeleteAfterClose = true;
     params.MasterForm = qobject_cast<TkvnForm*>(parent);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pharmacy/KontekstyApteczki.h"
 #include "pharmacy/import/tmpKvnImportForm.h"
 
 #include <QDateTime>
@@ -14,7 +15,7 @@ class TobjMagazynu;
 // missing one made on the spot. Each line is written in a transaction of its own: a line that
 // fails leaves nothing behind and goes to the remarks; the document is posted after the last.
 //
-// ParamObject: the store object holding the open document.
+// The context: the store object holding the open document.
 class TimpDokumentyMagazynu : public TkvnImportForm {
     Q_OBJECT
 

@@ -806,9 +806,11 @@ TEST_F(ObrotyMagazynuTest, TheLastVerifiedPackBecomesTheLinesProduct) {
     QStringList argumenty;
     for (int i = 0; i < 3; ++i)
         modal.Next([&](QWidget& okno) {
-            if (auto* karta = qobject_cast<TfrmProduktyFarmakologiczne*>(&okno); karta && argumenty.isEmpty())
-                argumenty << QString::number(karta->ArgsAsInteger(0)) << karta->ArgsAsString(1)
-                          << karta->ArgsAsString(2);
+            if (auto* karta = qobject_cast<TfrmProduktyFarmakologiczne*>(&okno);
+                karta && argumenty.isEmpty()) {
+                const TKontekstKartyProduktu& k = karta->Kontekst<TKontekstKartyProduktu>();
+                argumenty << QString::number(k.Tryb) << k.TypKodu << k.Kod;
+            }
             return false;
         });
     o->OstatnioWeryfikowanyProdukt(false);
@@ -996,7 +998,7 @@ TEST_F(ObrotyMagazynuTest, ADoubleClickedLineShowsItsStockRecord) {
     ASSERT_TRUE(p.Locate(QStringLiteral("KLUCZ"), 9365));
     emit o->grPozycje->doubleClicked(o->grPozycje->currentIndex());
     ASSERT_TRUE(o->frmStanyMagazynu());
-    EXPECT_EQ(o->frmStanyMagazynu()->ArgsAsInteger(0), 9362);
+    EXPECT_EQ(o->frmStanyMagazynu()->Kontekst<TKontekstStanuMagazynu>().Stan, 9362);
     EXPECT_TRUE(IsFormVisible(o->frmStanyMagazynu()));
     p.First();
     EXPECT_FALSE(o->frmStanyMagazynu() && IsFormVisible(o->frmStanyMagazynu())) << "another line closes it";

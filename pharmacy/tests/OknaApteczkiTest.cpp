@@ -574,6 +574,32 @@ TEST_F(OknaApteczkiTest, TheCheckBoxJoinsAndLeavesTheFormulary) {
                        "PRODUKT = 8713"));
 }
 
+// A product's code goes only after the question: a refusal keeps it, a yes deletes it in the
+// database; with no code left there is nothing to delete.
+TEST_F(OknaApteczkiTest, ACodeIsDeletedOnlyAfterTheQuestion) {
+    const auto kody = [this] {
+        return Db().Select(QStringLiteral("SELECT COUNT(*) FROM Kody_produktow WHERE KLUCZ = 8730")).toInt();
+    };
+    TfrmProduktyFarmakologiczne& k = Karta();
+    k.OtworzProdukt(kAspiryna);
+    Odswiez(k);
+    ASSERT_TRUE(k.actKodUsun->isEnabled());
+    KvnInteractionScope interakcja;
+    interakcja.Script().AnswerNext(false);
+    k.actKodUsun->trigger();
+    EXPECT_EQ(kody(), 1) << "the refusal keeps the code";
+    EXPECT_EQ(interakcja.Script().Questions(),
+              QStringList{QStringLiteral("Czy usunąć kod z opisu produktu ?")});
+    interakcja.Script().AnswerNext(true);
+    k.actKodUsun->trigger();
+    EXPECT_EQ(kody(), 0);
+    EXPECT_EQ(interakcja.Script().Questions().size(), 2) << "the yes was asked again";
+    Odswiez(k);
+    EXPECT_FALSE(k.actKodUsun->isEnabled()) << "no code is left to delete";
+    database->Exec(QStringLiteral(
+        "INSERT INTO Kody_produktow (KLUCZ, PRODUKT, TYP, KOD) VALUES (8730, 8713, 'BAZYL', 'B-ASP')"));
+}
+
 // The product's own group chosen again is refused.
 TEST_F(OknaApteczkiTest, TheSameGroupChosenAgainIsRefused) {
     TfrmProduktyFarmakologiczne& k = Karta();

@@ -50,10 +50,6 @@ const char* const kStatusZarejestrowany[TdmNMVS::kOperacji] = {
     nullptr, "POBRANY", "PRÓBKA", "ZNISZCZONY", "SKRADZIONY", "AKTYWNY", "AKTYWNY",
 };
 
-KvnField& P(KvnDataSet& d, const char* nazwa) {
-    return d.FieldByName(QString::fromLatin1(nazwa));
-}
-
 QString DataWykazu(const KvnField& pole) {
     return Data(pole, "dd-MM-yyyy HH:mm");
 }
@@ -126,9 +122,9 @@ TdmNMVS::TdmNMVS(QObject* owner)
     m_odczyty->AddField(QStringLiteral("Poprawnosc"), KvnFieldType::String, 3, KvnFieldKind::Calculated);
     m_odczyty->AddField(QStringLiteral("Wykonano"), KvnFieldType::String, 16, KvnFieldKind::Calculated);
     m_odczyty->OnCalcFields = [](KvnDataSet& d) {
-        P(d, "Poprawnosc")
+        PoleZbioru(d, "Poprawnosc")
             .SetAsString(Tekst(d, "NMVS_RESULT") == u"T" ? QStringLiteral("Tak") : QStringLiteral("Nie"));
-        P(d, "Wykonano").SetAsString(DataWykazu(P(d, "DATA_WYK")));
+        PoleZbioru(d, "Wykonano").SetAsString(DataWykazu(PoleZbioru(d, "DATA_WYK")));
     };
 
     m_grupy = NowyZbiorRejestru(this, QStringLiteral("Grupy"), m_grupyProvider);
@@ -139,13 +135,13 @@ TdmNMVS::TdmNMVS(QObject* owner)
     m_grupy->AddField(QStringLiteral("Pobrano"), KvnFieldType::String, 16, KvnFieldKind::Calculated);
     m_grupy->OnCalcFields = [](KvnDataSet& d) {
         const QString wynik = Tekst(d, "NMVS_RESULT");
-        P(d, "Poprawnosc")
+        PoleZbioru(d, "Poprawnosc")
             .SetAsString(wynik == u"T"   ? QStringLiteral("Tak")
                          : wynik == u"N" ? QStringLiteral("Nie")
                                          : QString());
-        P(d, "Utworzono").SetAsString(DataWykazu(P(d, "DATA_UTWORZENIA")));
-        P(d, "Wyslano").SetAsString(DataWykazu(P(d, "DATA_WYSLANIA")));
-        P(d, "Pobrano").SetAsString(DataWykazu(P(d, "DATA_POBRANIA")));
+        PoleZbioru(d, "Utworzono").SetAsString(DataWykazu(PoleZbioru(d, "DATA_UTWORZENIA")));
+        PoleZbioru(d, "Wyslano").SetAsString(DataWykazu(PoleZbioru(d, "DATA_WYSLANIA")));
+        PoleZbioru(d, "Pobrano").SetAsString(DataWykazu(PoleZbioru(d, "DATA_POBRANIA")));
     };
     m_grupy->AfterScroll = [this](KvnDataSet& d) {
         if (!SynchronizacjaGrupy || !MaWiersz(d))
@@ -342,7 +338,7 @@ void TdmNMVS::DoHistorii(int AKlucz, bool ABlad, const QString& AProcedura, cons
     const int produkt = ProduktKodu(AKodProduktu);
     OdczytyAppend(AKlucz);
     KvnDataSet& d = *m_odczyty;
-    P(d, "PRODUKT").SetAsInteger(produkt);
+    PoleZbioru(d, "PRODUKT").SetAsInteger(produkt);
     UstawLubWyczysc(d, "TYP_KODU", ATypKodu);
     UstawLubWyczysc(d, "KOD_KRESKOWY", AKodProduktu);
     UstawLubWyczysc(d, "SERIA", ASeria);
@@ -355,7 +351,7 @@ void TdmNMVS::DoHistorii(int AKlucz, bool ABlad, const QString& AProcedura, cons
     UstawLubWyczysc(d, "NMVS_DATA", ANVMSData.isValid() ? QVariant(ANVMSData) : QVariant());
     UstawLubWyczysc(d, "NMVS_STATUS", ANVMSStatus);
     UstawLubWyczysc(d, "NMVS_PRZYCZYNA", APrzyczyna);
-    P(d, "VORN_STATUS").SetAsString(AStatus.trimmed().isEmpty() ? QStringLiteral("???") : AStatus);
+    PoleZbioru(d, "VORN_STATUS").SetAsString(AStatus.trimmed().isEmpty() ? QStringLiteral("???") : AStatus);
     // A row not answered yet carries no result: neither registered nor refused.
     UstawLubWyczysc(d, "NMVS_RESULT",
                     ABlad && ANVMSTrans.isEmpty() && !AZarejestrowano
@@ -380,8 +376,8 @@ void TdmNMVS::ZapiszWynik(int AKlucz, bool AWykonano, bool AZarejestrowano, cons
     UstawLubWyczysc(d, "NMVS_DATA", ANVMSData.isValid() ? QVariant(ANVMSData) : QVariant());
     UstawLubWyczysc(d, "NMVS_STATUS", ANVMSStatus);
     UstawLubWyczysc(d, "NMVS_PRZYCZYNA", APrzyczyna);
-    P(d, "VORN_STATUS").SetAsString(AStatus.trimmed().isEmpty() ? QStringLiteral("???") : AStatus);
-    P(d, "NMVS_RESULT").SetAsString(AZarejestrowano ? QStringLiteral("T") : QStringLiteral("N"));
+    PoleZbioru(d, "VORN_STATUS").SetAsString(AStatus.trimmed().isEmpty() ? QStringLiteral("???") : AStatus);
+    PoleZbioru(d, "NMVS_RESULT").SetAsString(AZarejestrowano ? QStringLiteral("T") : QStringLiteral("N"));
     UstawLubWyczysc(d, "NMVS_BLAD", AError);
     UstawLubWyczysc(d, "BLAD", AWykonano ? QString() : QStringLiteral("B"));
     UstawLubWyczysc(d, "NMVS_UWAGI", AKomentarz);
@@ -402,9 +398,9 @@ void TdmNMVS::OdczytyAppend(int AKlucz) {
     if (!m_odczyty->Active())
         OtworzOdczyty(QStringLiteral("KLUCZ = ?"), {AKlucz});
     m_odczyty->Append();
-    P(*m_odczyty, "KLUCZ").SetAsInteger(AKlucz);
-    P(*m_odczyty, "DATA_WYK").SetAsDateTime(QDateTime::currentDateTime());
-    P(*m_odczyty, "KTO").SetAsInteger(TdmDataBase::GlobalRequired().UserKey());
+    PoleZbioru(*m_odczyty, "KLUCZ").SetAsInteger(AKlucz);
+    PoleZbioru(*m_odczyty, "DATA_WYK").SetAsDateTime(QDateTime::currentDateTime());
+    PoleZbioru(*m_odczyty, "KTO").SetAsInteger(TdmDataBase::GlobalRequired().UserKey());
 }
 
 void TdmNMVS::OdczytyZapisz() {
@@ -453,9 +449,9 @@ void TdmNMVS::GrupyAppend(int AKlucz) {
     if (!m_grupy->Active())
         GrupyOtworz(QDateTime::currentDateTime());
     m_grupy->Append();
-    P(*m_grupy, "KLUCZ").SetAsInteger(AKlucz);
-    P(*m_grupy, "DATA_UTWORZENIA").SetAsDateTime(QDateTime::currentDateTime());
-    P(*m_grupy, "KTO").SetAsInteger(TdmDataBase::GlobalRequired().UserKey());
+    PoleZbioru(*m_grupy, "KLUCZ").SetAsInteger(AKlucz);
+    PoleZbioru(*m_grupy, "DATA_UTWORZENIA").SetAsDateTime(QDateTime::currentDateTime());
+    PoleZbioru(*m_grupy, "KTO").SetAsInteger(TdmDataBase::GlobalRequired().UserKey());
 }
 
 void TdmNMVS::GrupyZapisz() {
@@ -526,20 +522,20 @@ void TdmNMVS::PrzyjmijWynikiGrupy(const QString& AData, const QString& AKomentar
             throw EKvnError(niezgodnosc);
         const bool sukces = pola.at(7) == u"SUKCES";
         DoEdycji(d);
-        P(d, "NMVS_RESULT").SetAsString(sukces ? QStringLiteral("T") : QStringLiteral("N"));
+        PoleZbioru(d, "NMVS_RESULT").SetAsString(sukces ? QStringLiteral("T") : QStringLiteral("N"));
         UstawLubWyczysc(d, "NMVS_STATUS", pola.at(8));
         UstawLubWyczysc(d, "NMVS_PRZYCZYNA", pola.at(9));
         UstawLubWyczysc(d, "NMVS_UWAGI", pola.mid(10).join(u';'));
         const QString status = StatusWynikuGrupy(pola.at(0), sukces, pola.at(8), Tekst(d, "VORN_STATUS"));
-        P(d, "VORN_STATUS").SetAsString(status.trimmed().isEmpty() ? QStringLiteral("???") : status);
-        P(d, "BLAD").Clear();
+        PoleZbioru(d, "VORN_STATUS").SetAsString(status.trimmed().isEmpty() ? QStringLiteral("???") : status);
+        PoleZbioru(d, "BLAD").Clear();
         OdczytyZapisz();
     }
     if (i != linie.size())
         throw EKvnError(niezgodnosc);
     DoEdycji(*m_grupy);
-    P(*m_grupy, "DATA_POBRANIA").SetAsDateTime(QDateTime::currentDateTime());
-    P(*m_grupy, "NMVS_RESULT").SetAsString(QStringLiteral("T"));
+    PoleZbioru(*m_grupy, "DATA_POBRANIA").SetAsDateTime(QDateTime::currentDateTime());
+    PoleZbioru(*m_grupy, "NMVS_RESULT").SetAsString(QStringLiteral("T"));
     UstawLubWyczysc(*m_grupy, "NMVS_UWAGI", AKomentarz);
     GrupyZapisz();
 }
