@@ -94,6 +94,10 @@ TdmDokumenty::TdmDokumenty(QObject* owner) : QObject(owner) {
         ProgramBiurowy = QStringLiteral("soffice");
 }
 
+TdmDokumenty* TdmDokumenty::ZarejestrowanyW(const TKvnOpenDataObject& AObiekt) {
+    return AObiekt.GetKvnObject<TdmDokumenty>(QStringLiteral("dmDokumenty"));
+}
+
 TdmDokumenty::~TdmDokumenty() {
     // The office program outlives the module: what the user saved there so far is kept.
     ZapiszTrzymanyRoboczy();
