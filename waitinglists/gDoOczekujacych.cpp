@@ -437,9 +437,14 @@ bool TdlgDoOczekujacych::Edytowany() const {
     return z.State() == KvnDataSetState::Edit || z.State() == KvnDataSetState::Insert;
 }
 
+TKontekstWpisuOczekujacego TKontekstWpisuOczekujacego::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {&ObiektSzpitala(AParam), AArgs.ArgsAsInteger(0), AArgs.ArgsAsInteger(1)};
+}
+
 void TdlgDoOczekujacych::Install() {
     if (!Installed) {
-        FobjSzpitala = &ObiektSzpitala(ParamObject.data());
+        const auto& k = Kontekst<TKontekstWpisuOczekujacego>();
+        FobjSzpitala = k.Szpital;
         TobjSzpitala& obj = *FobjSzpitala;
         // 1.
         pcStrony->setCurrentIndex(2);
@@ -475,8 +480,8 @@ void TdlgDoOczekujacych::Install() {
         if (auto* typ = findChild<TKvnDBComboBox*>(QStringLiteral("cbTypPobytu")))
             typ->SetLocalDictionary(SlownikTypowPobytow().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
         // 5.
-        int podtyp = ArgsAsInteger(0);
-        WymagalnoscPrzyjecia = ArgsAsInteger(1);
+        int podtyp = k.Podtyp;
+        WymagalnoscPrzyjecia = k.WymagalnoscPrzyjecia;
         if (WymagalnoscPrzyjecia == -1) {
             if (!FJestBlok)
                 throw EKvnError(QStringLiteral("Brak bloku operacyjnego"));

@@ -249,13 +249,18 @@ void TlstOczekujacyTemplate::BudujAkcje() {
         top->addWidget(przyciski);
 }
 
+TKontekstListyOczekujacych TKontekstListyOczekujacych::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    QString typ = AArgs.ArgsAsChar(0).trimmed().toUpper();
+    if (typ.isEmpty())
+        typ = AArgs.ArgsAsString(0).trimmed().left(1).toUpper();
+    return {typ, dynamic_cast<TobjDaneWizyty*>(AParam)};
+}
+
 void TlstOczekujacyTemplate::Install() {
     if (!Installed()) {
-        FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
-        // A letter or a text of one letter.
-        FTyp = ArgsAsChar(0).trimmed().toUpper();
-        if (FTyp.isEmpty())
-            FTyp = ArgsAsString(0).trimmed().left(1).toUpper();
+        const auto& k = Kontekst<TKontekstListyOczekujacych>();
+        FobjDaneWizyty = k.Wizyta;
+        FTyp = k.Typ;
         const QDate dzis = Dzis();
         OdDnia->setDate(QDate(dzis.year(), dzis.month(), 1));
         DoDnia->setDate(QDate(dzis.year(), dzis.month(), dzis.daysInMonth()));
