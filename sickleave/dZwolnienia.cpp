@@ -126,6 +126,10 @@ TdmZwolnienia::TdmZwolnienia(QObject* owner)
     m_dokumenty->BeforePost = [this](KvnDataSet&) { PrzedZapisemDokumentu(); };
 }
 
+TdmZwolnienia* TdmZwolnienia::ZarejestrowanyW(const TKvnOpenDataObject& AObiekt) {
+    return AObiekt.GetKvnObject<TdmZwolnienia>(QStringLiteral("dmZwolnienia"));
+}
+
 TdmZwolnienia::~TdmZwolnienia() {
     m_synchronizacja = false;
 }

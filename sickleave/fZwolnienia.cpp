@@ -656,13 +656,24 @@ void TfrmZwolnienia::SetUserRights(const QString& AZakladka, const QString& APra
 
 // --- Opening ---------------------------------------------------------------------------------
 
+TKontekstZwolnien TKontekstZwolnien::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    auto* obiekt = dynamic_cast<TKvnOpenDataObject*>(AParam);
+    const QString znak = AArgs.ArgsAsChar(0);
+    return {.Obiekt = obiekt,
+            .Zwolnienia = obiekt ? TdmZwolnienia::ZarejestrowanyW(*obiekt) : nullptr,
+            .RodzajJednostki = (znak.isEmpty() ? AArgs.ArgsAsString(0).left(1) : znak).toUpper(),
+            .Zaklad = AArgs.ArgsAsInteger(1),
+            .NazwaZakladu = AArgs.ArgsAsString(2)};
+}
+
 void TfrmZwolnienia::Install() {
     if (!Installed()) {
-        FOpenDataObject = dynamic_cast<TKvnOpenDataObject*>(ParamObject());
+        const auto& k = TkvnForm::Kontekst<TKontekstZwolnien>();
+        FOpenDataObject = k.Obiekt;
         if (!FOpenDataObject)
             throw EKvnError(QStringLiteral("Brak danych wizyty pacjenta"));
         TKvnOpenDataObject& o = *FOpenDataObject;
-        FdmZwolnienia = o.GetKvnObject<TdmZwolnienia>(QStringLiteral("dmZwolnienia"));
+        FdmZwolnienia = k.Zwolnienia;
         if (!FdmZwolnienia)
             throw EKvnError(QStringLiteral("Brak modułu zwolnień"));
         FdmZwolnienia->SetSynchronizacjaZwolnienia(true);
@@ -702,8 +713,8 @@ void TfrmZwolnienia::Install() {
         lPolaczenie->clear();
     }
     TkvnEditForm::Install();
-    FZaklad = ArgsAsInteger(1);
-    FNazwaZakladu = ArgsAsString(2);
+    FZaklad = TkvnForm::Kontekst<TKontekstZwolnien>().Zaklad;
+    FNazwaZakladu = TkvnForm::Kontekst<TKontekstZwolnien>().NazwaZakladu;
     WarunkiZwolnienClick();
 }
 
@@ -726,8 +737,7 @@ void TfrmZwolnienia::FormCleanup() {
 }
 
 QString TfrmZwolnienia::RodzajJednostki() const {
-    const QString znak = ArgsAsChar(0);
-    return (znak.isEmpty() ? ArgsAsString(0).left(1) : znak).toUpper();
+    return TkvnForm::Kontekst<TKontekstZwolnien>().RodzajJednostki;
 }
 
 int TfrmZwolnienia::Kontekst(const char* ANazwa) const {
