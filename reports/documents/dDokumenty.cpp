@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
@@ -194,8 +195,7 @@ void TdmDokumenty::TeczkiOtworz(TKvnOpenDataObject& o) {
     if (!m_teczki->IsEmpty()) {
         params.prepend(m_teczki->FieldByName(kKlucz).AsInteger());
         warunki.prepend(QStringLiteral("D.Teczka = :teczka"));
-        OtworzDokumenty({QStringLiteral("SELECT * FROM Dokumenty_teczki D"),
-                         QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
+        OtworzDokumenty({QStringLiteral("SELECT * FROM Dokumenty_teczki D"), KlauzulaWhere(warunki),
                          QStringLiteral("ORDER BY D.Data, D.Klucz")},
                         params);
         m_dokumenty->Last();
