@@ -20,17 +20,6 @@ class TdmSMSMail;
 class TobjDaneWizyty;
 class TobjPrzychodni;
 
-// What the desk's printouts are opened with: the clinic object, another visit-data object or a
-// patient module (the patient window).
-struct TKontekstDrukuRejestracji {
-    static constexpr const char* Opis = "dane wizyty lub moduł pacjentów";
-    TobjDaneWizyty* Wizyta = nullptr;
-    TobjPrzychodni* Przychodnia = nullptr; // the visit when it is the clinic object
-    TdmPacjenci* Pacjenci = nullptr;       // the visit's, or the module given
-    // The parameter object the visit-data object or the patient module.
-    static TKontekstDrukuRejestracji ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
-};
-
 // "Raporty rejestracji przychodni": the printouts of the clinic's registration desk about the
 // current patient: personal data, the primary-care declarations (collective and per carer), the
 // patient's orders of the desk (also with their equipment reservations) and the insurance statements of the
@@ -99,4 +88,15 @@ private:
     QString FTematMaila;
     QString FTrescMaila;
     QWidget* tsWarunki = nullptr;
+};
+
+// What the desk's printouts are opened with: the clinic object, another visit-data object or a
+// patient module (the patient window).
+struct TKontekstDrukuRejestracji {
+    static constexpr const char* Opis = "dane wizyty lub moduł pacjentów";
+    TobjDaneWizyty* Wizyta = nullptr;
+    TobjPrzychodni* Przychodnia = nullptr; // the visit when it is the clinic object
+    TdmPacjenci* Pacjenci = nullptr;       // the visit's, or the module given
+    // The parameter object the visit-data object or the patient module.
+    static TKontekstDrukuRejestracji ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
 };

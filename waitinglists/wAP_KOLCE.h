@@ -20,9 +20,10 @@ class TobjDaneWizyty;
 // The visit context the job runs in.
 struct TKontekstWysylkiKolejek {
     static constexpr const char* Opis = "dane wizyty";
-    TobjDaneWizyty* Wizyta = nullptr;
     // The parameter object the visit context.
     static TKontekstWysylkiKolejek ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+
+    TobjDaneWizyty* Wizyta = nullptr;
 };
 
 // "Grupwe wysyłanie danych do kolejek centralnych ": for a period and optionally one unit, sends
