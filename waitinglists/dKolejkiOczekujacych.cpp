@@ -294,6 +294,16 @@ TdmKolejkiOczekujacych::TdmKolejkiOczekujacych(QObject* owner)
 
 TdmKolejkiOczekujacych::~TdmKolejkiOczekujacych() = default;
 
+void TdmKolejkiOczekujacych::PrzygotujZbiory(std::initializer_list<TKvnClientDataSet*> AZbiory,
+                                             QStatusBar* AStatusBar) {
+    KolejkiZamknij();
+    for (TKvnClientDataSet* d : AZbiory)
+        if (!d->Active())
+            d->CreateDataSet();
+    if (AStatusBar)
+        AStatusBar->showMessage(QStringLiteral("Otwieranie ..."));
+}
+
 void TdmKolejkiOczekujacych::KolejkiZamknij() {
     for (TKvnClientDataSet* d : {m_kolejki, m_wykazOsob, m_harmonogram, m_wolneTerminy}) {
         if (!d->Active())
@@ -854,12 +864,7 @@ void TdmKolejkiOczekujacych::KolejkiDILOOtworz(TKvnOpenDataObject& AOpenDataObje
     const QDateTime limit(PeriodLastDay(rok, miesiac), QTime(0, 0));
     bool ok = false;
     const int instalacja = Tekst(AOpenDataObject, "InstalacjaNFZ").trimmed().toInt(&ok);
-    KolejkiZamknij();
-    for (TKvnClientDataSet* d : {m_wolneTerminy, m_wykazOsob})
-        if (!d->Active())
-            d->CreateDataSet();
-    if (AStatusBar)
-        AStatusBar->showMessage(QStringLiteral("Otwieranie ..."));
+    PrzygotujZbiory({m_wolneTerminy, m_wykazOsob}, AStatusBar);
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
     auto q = baza.NewQuery();
     auto pomocnicze = baza.NewQuery();
@@ -1260,12 +1265,7 @@ void TdmKolejkiOczekujacych::KolejkiOtworz(TKvnOpenDataObject& AOpenDataObject, 
     FOdstep = DomyslnyOdstep();
     m_czasy.clear();
 
-    KolejkiZamknij();
-    for (TKvnClientDataSet* d : {m_kolejki, m_wykazOsob, m_harmonogram, m_wolneTerminy})
-        if (!d->Active())
-            d->CreateDataSet();
-    if (AStatusBar)
-        AStatusBar->showMessage(QStringLiteral("Otwieranie ..."));
+    PrzygotujZbiory({m_kolejki, m_wykazOsob, m_harmonogram, m_wolneTerminy}, AStatusBar);
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
     auto q = baza.NewQuery();
     auto pomocnicze = baza.NewQuery();
