@@ -216,8 +216,7 @@ void TdmAparaturaMedyczna::RezerwacjeAparaturyOtworz(int AAparat, int ADyzur, in
          QStringLiteral("  Rezerwacje_aparatury RA"),
          QStringLiteral("  JOIN Aparatura_medyczna AM ON AM.Klucz = RA.Aparat"),
          QStringLiteral("  JOIN Zlecenia ZL ON Zl.Klucz = RA.Zlecenie"),
-         QStringLiteral("  JOIN Pacjenci PC ON PC.Klucz = ZL.Pacjent"),
-         QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
+         QStringLiteral("  JOIN Pacjenci PC ON PC.Klucz = ZL.Pacjent"), KlauzulaWhere(warunki),
          QStringLiteral("ORDER BY RA.Data_od, AM.Nazwa")},
         params);
 }

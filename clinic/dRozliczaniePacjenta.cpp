@@ -3,6 +3,7 @@
 #include "accounting/PolaZbioru.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnFields.h"
 #include "framework/dataset/KvnOpenDataObject.h"
@@ -229,8 +230,7 @@ void TdmRozliczaniePacjenta::OtworzProdukty(const QStringList& warunki, const QV
     m_q->Wyczysc();
     if (warunki.isEmpty())
         return;
-    QStringList sql{QStringLiteral("SELECT WP.* FROM Wykonania_prod_med WP"),
-                    QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "))};
+    QStringList sql{QStringLiteral("SELECT WP.* FROM Wykonania_prod_med WP"), KlauzulaWhere(warunki)};
     sql << QStringLiteral("ORDER BY ") +
                (WykonaniaProdMedOrder.isEmpty() ? QStringLiteral("WP.Data") : WykonaniaProdMedOrder);
     m_produkty->QuickExecSQL(sql, params);

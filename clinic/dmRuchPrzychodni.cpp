@@ -589,6 +589,10 @@ TdmRuchPrzychodni::TdmRuchPrzychodni(QObject* owner) : QObject(owner) {
     m_poprzednia->AddField(QStringLiteral("Prz_osoba"), I, 0, KvnFieldKind::Data);
 }
 
+TdmRuchPrzychodni* TdmRuchPrzychodni::ZarejestrowanyW(const TKvnOpenDataObject& AObiekt) {
+    return AObiekt.GetKvnObject<TdmRuchPrzychodni>(QStringLiteral("dmRuchPrzychodni"));
+}
+
 TdmRuchPrzychodni::~TdmRuchPrzychodni() {
     // The list goes after the members: its handlers must not reach them then.
     if (!m_wykaz)

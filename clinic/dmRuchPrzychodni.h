@@ -35,6 +35,9 @@ public:
     explicit TdmRuchPrzychodni(QObject* owner = nullptr);
     ~TdmRuchPrzychodni() override;
 
+    // The module registered in a visit object; nullptr when none is.
+    static TdmRuchPrzychodni* ZarejestrowanyW(const TKvnOpenDataObject& AObiekt);
+
     TKvnClientDataSet* RuchPrzychodni() const { return m_ruch; }
     KvnDataSource* srcRuchPrzychodni() const { return m_srcRuch; }
     TKvnMemoRecordDataSet* RuchPrzychodniMemo() const { return m_ruchMemo; }

@@ -360,7 +360,7 @@ void TdmSwiadczenia::WykazSwiadczenOtworz(TKvnOpenDataObject& o, TKvnSqlQuery* A
     // are of one package.
     if (warunki.isEmpty())
         warunki << QStringLiteral("PS.Id_pakietu = PU.Id_pakietu");
-    const QString where = QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
+    const QString where = KlauzulaWhere(warunki);
 
     if (AQuery) {
         db.QuickExecSQL(*AQuery,

@@ -269,6 +269,10 @@ bool TfrmDoLaboratorium::ZlecaOddzial(const TobjDaneWizyty& AWizyta) const {
                u"O";
 }
 
+TArgumentyZleceniaLaboratorium TArgumentyZleceniaLaboratorium::ZArgumentow(const TKvnArgs& AArgs) {
+    return {AArgs.ArgsAsInteger(0), AArgs.ArgsAsBoolean(1), AArgs.ArgsAsBoolean(2), AArgs.ArgsAsBoolean(3)};
+}
+
 void TfrmDoLaboratorium::SetUserRights(const QString& AZakladka, const QString& APrawo,
                                        const QString& ARodzaj, const QString& ATypDotyczy, int ADotyczy,
                                        const QString& APrefix, const QString& ADomyslne) {
@@ -278,7 +282,8 @@ void TfrmDoLaboratorium::SetUserRights(const QString& AZakladka, const QString& 
         params.WriteAsString(sekcja, QStringLiteral("ZAKLADKA"), QString::fromLatin1(zakladka));
         params.WriteAsString(sekcja, QStringLiteral("TYPDOTYCZY"), QString::fromLatin1(typ));
     };
-    if (auto* obj = dynamic_cast<TobjDaneWizyty*>(ParamObject())) {
+    const bool instytucja = TArgumentyZleceniaLaboratorium::ZArgumentow(*this).Instytucja;
+    if (TobjDaneWizyty* obj = WizytaZlecenia()) {
         const QString stan = obj->State().trimmed().toUpper();
         if (stan == u"WROTNIA")
             ustaw("WROTNII", "I");
@@ -286,9 +291,9 @@ void TfrmDoLaboratorium::SetUserRights(const QString& AZakladka, const QString& 
             ustaw("ODDZIALY", "O");
         else if (ZlecaOddzial(*obj))
             ustaw("ODDZIALY", "O");
-        if (ArgsAsBoolean(2) || obj->TypInstalacji().trimmed() == u"R")
+        if (instytucja || obj->TypInstalacji().trimmed() == u"R")
             ustaw("REJESTRACJA", "R");
-    } else if (ArgsAsBoolean(2)) {
+    } else if (instytucja) {
         ustaw("REJESTRACJA", "R");
     }
     TfrmZleceniaTemplate::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix,
@@ -296,16 +301,17 @@ void TfrmDoLaboratorium::SetUserRights(const QString& AZakladka, const QString& 
 }
 
 void TfrmDoLaboratorium::Install() {
+    const auto argumenty = TArgumentyZleceniaLaboratorium::ZArgumentow(*this);
     if (!Installed()) {
-        FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
+        FobjDaneWizyty = WizytaZlecenia();
         if (FobjDaneWizyty) {
             UstawZlecenia(FobjDaneWizyty->dmZlecenia(), true);
         } else {
             UstawWlasneZlecenia(std::make_unique<TdmZlecenia>());
             m_wlasneLaboratorium = std::make_unique<TdmLaboratorium>();
         }
-        FWskaznikBlokady = ArgsAsBoolean(3);
-        pInstytucja->setVisible(ArgsAsBoolean(2));
+        FWskaznikBlokady = argumenty.Blokada;
+        pInstytucja->setVisible(argumenty.Instytucja);
         if (FobjDaneWizyty)
             eEksport->SetLocalDictionary(
                 dmLaboratorium()->SlownikSchematowImportu().split(u'\n', Qt::SkipEmptyParts));
@@ -316,7 +322,7 @@ void TfrmDoLaboratorium::Install() {
     lNa_kiedy->hide();
     Na_kiedy->hide();
     for (QWidget* w : {static_cast<QWidget*>(lDo_kogo), pDo_kogo, pProbka})
-        w->setVisible(ArgsAsBoolean(1));
+        w->setVisible(argumenty.Probka);
     KvnDataSet& z = *dmZlecenia()->Zlecenia();
     if (z.State() == KvnDataSetState::Insert &&
         TdmZaklady::UstawieniaZakladu(LiczbaJesliJest(z, "ZLC_ZAKLAD"))
@@ -337,7 +343,8 @@ void TfrmDoLaboratorium::WczytajBadania() {
         dozwolone << linia.section(u'=', 0, 0).trimmed();
     FZleceniaDane.SetParamText(TekstJesliJest(z, "DANE"));
     TdmLaboratorium& lab = *dmLaboratorium();
-    lab.OdczytZleceniaLab(ArgsAsInteger(0), FZleceniaDane.ParamText());
+    lab.OdczytZleceniaLab(TArgumentyZleceniaLaboratorium::ZArgumentow(*this).Laboratorium,
+                          FZleceniaDane.ParamText());
     lbBadania->clear();
     TKvnClientDataSet& s = *lab.SkladnikiZlecenia();
     {

@@ -18,8 +18,18 @@ class TobjDaneWizyty;
 // tests the laboratory performs (limited by the ordering unit's "BadaniaLaboratorium"), by hand,
 // through the search box or from a default set, with urgency, kind, payer and the sample data.
 // The chosen tests are kept in the order's DANE: a section per test with "Cale:" and the test's
-// identifier for the whole test and a key per chosen result concept. Arguments: 0 the laboratory,
-// 1 show the sample fields, 2 show the institution (the registration desk's rights), 3 locked.
+// identifier for the whole test and a key per chosen result concept. Opened, as every order
+// window, on the visit of the orders' family context, with the arguments below.
+// The laboratory window's own arguments beside the visit of the order windows' context.
+struct TArgumentyZleceniaLaboratorium {
+    int Laboratorium = 0;
+    bool Probka = false;     // the sample fields shown
+    bool Instytucja = false; // the institution shown (the registration desk's rights)
+    bool Blokada = false;
+    // 0 the laboratory, 1 show the sample fields, 2 show the institution, 3 locked.
+    static TArgumentyZleceniaLaboratorium ZArgumentow(const TKvnArgs& AArgs);
+};
+
 class TfrmDoLaboratorium : public TfrmZleceniaTemplate {
     Q_OBJECT
 

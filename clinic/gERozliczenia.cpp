@@ -295,12 +295,17 @@ bool TdlgERozliczenia::MiesiecznaOplata(const QString& ADzialanie) const {
     return ADzialanie == u"CF_FRM" || ADzialanie == u"CF_FRR";
 }
 
+TKontekstERozliczen TKontekstERozliczen::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {qobject_cast<TdmPacjenci*>(AParam), AArgs.ArgsAsBoolean(0)};
+}
+
 void TdlgERozliczenia::Install() {
     if (!Installed) {
-        FdmPacjenci = qobject_cast<TdmPacjenci*>(ParamObject.data());
+        const auto& k = Kontekst<TKontekstERozliczen>();
+        FdmPacjenci = k.Pacjenci;
         if (!FdmPacjenci)
             throw EKvnError(QStringLiteral("Brak danych pacjenta"));
-        FWybor = ArgsAsBoolean(0);
+        FWybor = k.Wybor;
         m_srcPlatnosci->SetDataSet(FdmPacjenci->ERozliczenia());
         const TKvnProgram* program = TKvnProgram::Current();
         FErozliczanie = !FWybor && program && program->WPortalu &&

@@ -19,8 +19,8 @@ class TdmTeleSerwer;
 
 // "Płatności internetowe": a patient's payments registered through the patient portal; at the
 // desk, with the right and a portal installation, the patient's price-list items go into a basket,
-// the portal gives the discount, registers the payment and its payments are stored. Argument 0:
-// choice mode (pick a paid payment not yet invoiced). Every register or cancel is journalled in
+// the portal gives the discount, registers the payment and its payments are stored. Opened on the
+// context below. Every register or cancel is journalled in
 // EROZLICZENIA_ZLECENIA before the portal is asked and completed from the portal's stored answer,
 // so a payment the portal took is written here too, once, even after a failed local write.
 class TdlgERozliczenia : public TdlgDialogs {
@@ -104,4 +104,15 @@ private:
     double FRabat = 0;
     bool FWybor = false;
     bool FErozliczanie = false;
+};
+
+// The patient whose payments are shown, and the choice mode (pick a paid payment not yet
+// invoiced).
+struct TKontekstERozliczen {
+    static constexpr const char* Opis = "moduł pacjentów i tryb wyboru";
+    // Argument 0 the choice mode; the parameter object the patients' module.
+    static TKontekstERozliczen ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+
+    TdmPacjenci* Pacjenci = nullptr;
+    bool Wybor = false;
 };

@@ -6,6 +6,7 @@
 #include "clinic/dmSwiadczeniaPacjenta.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
@@ -39,10 +40,6 @@
 #include <optional>
 
 namespace {
-
-KvnField& Pole(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
 
 QDateTime Dzien(const QDateTime& value) {
     return value.isValid() ? QDateTime(value.date(), QTime(0, 0)) : QDateTime();
@@ -177,12 +174,12 @@ int TobjPrzychodni::PobierzPobyt(int Pac, int Pob, const QDateTime& teraz, int A
         pobyt.SetAutoCalcFields(false);
         auto wlacz = qScopeGuard([&pobyt, liczyl] { pobyt.SetAutoCalcFields(liczyl); });
         const QDateTime data = teraz.isValid() ? teraz : DataPobytu();
-        Pole(pobyt, "PACJENT").SetAsInteger(Pac);
-        Pole(pobyt, "ZGL_DATA").SetAsDateTime(data);
-        Pole(pobyt, "ZGL_ROK").SetAsInteger(data.date().year());
-        Pole(pobyt, "RODZAJ").SetAsString(QStringLiteral("A"));
-        Pole(pobyt, "ZGL_ZAKLAD").SetAsInteger(pobyty.Zaklad);
-        Pole(pobyt, "ZGL_OSOBA").SetAsInteger(Osoba());
+        PoleZbioru(pobyt, "PACJENT").SetAsInteger(Pac);
+        PoleZbioru(pobyt, "ZGL_DATA").SetAsDateTime(data);
+        PoleZbioru(pobyt, "ZGL_ROK").SetAsInteger(data.date().year());
+        PoleZbioru(pobyt, "RODZAJ").SetAsString(QStringLiteral("A"));
+        PoleZbioru(pobyt, "ZGL_ZAKLAD").SetAsInteger(pobyty.Zaklad);
+        PoleZbioru(pobyt, "ZGL_OSOBA").SetAsInteger(Osoba());
         InicjowaniePodstawyPobytu(pobyt, *pacjenci.Pacjenci());
         if (AZlec > 0) {
             QObject wlasciciel;
@@ -193,15 +190,15 @@ int TobjPrzychodni::PobierzPobyt(int Pac, int Pob, const QDateTime& teraz, int A
                 {QStringLiteral("SELECT * FROM Zlecenia"), QStringLiteral("WHERE klucz = :klucz")}, {AZlec});
             if (!zlecenie->IsEmpty()) {
                 KopiujPola(*zlecenie, pobyt, kKolumnySkierowania, {}, true, false, false, false);
-                if (!Pole(*zlecenie, "CHOROBA").IsNull())
-                    Pole(pobyt, "CHOROBAZAS1").SetAsString(Pole(*zlecenie, "CHOROBA").AsString());
+                if (!PoleZbioru(*zlecenie, "CHOROBA").IsNull())
+                    PoleZbioru(pobyt, "CHOROBAZAS1").SetAsString(PoleZbioru(*zlecenie, "CHOROBA").AsString());
             }
         }
     }
     const int klucz = pobyty.KluczPobytu();
     SetPobyt(klucz);
     if (klucz > 0) {
-        const QDateTime data = Pole(pobyt, "ZGL_DATA").AsDateTime();
+        const QDateTime data = PoleZbioru(pobyt, "ZGL_DATA").AsDateTime();
         FieldByName(QStringLiteral("PoczatekPobytu"))->SetAsDateTime(data);
         FieldByName(QStringLiteral("KoniecPobytu"))->SetAsDateTime(data);
         FieldByName(QStringLiteral("Rozpoznanie"))->SetAsString(QString());
@@ -210,20 +207,20 @@ int TobjPrzychodni::PobierzPobyt(int Pac, int Pob, const QDateTime& teraz, int A
 }
 
 void TobjPrzychodni::InicjowaniePodstawyPobytu(KvnDataSet& ADataSet, const KvnDataSet& APacjenci) {
-    Pole(ADataSet, "PODSTAWA").SetAsString(QStringLiteral("B"));
+    PoleZbioru(ADataSet, "PODSTAWA").SetAsString(QStringLiteral("B"));
     const QString oddzial = MaWiersz(APacjenci) ? Tekst(APacjenci, "KASACHORYCH") : QString();
     if (oddzial.isEmpty()) {
-        Pole(ADataSet, "DOK_UBEZP_TYP_INSTYTUCJI").SetAsString(QStringLiteral("P"));
+        PoleZbioru(ADataSet, "DOK_UBEZP_TYP_INSTYTUCJI").SetAsString(QStringLiteral("P"));
         return;
     }
-    Pole(ADataSet, "DOK_UBEZP_TYP_INSTYTUCJI").SetAsString(QStringLiteral("N"));
-    Pole(ADataSet, "DOK_UBEZP_ODDZIAL_NFZ").SetAsString(oddzial);
-    Pole(ADataSet, "TYPWIZYTY").SetAsString(ZmiennaSystemowa("Wskazniki", "TYPWIZYTYDLANFZ"));
+    PoleZbioru(ADataSet, "DOK_UBEZP_TYP_INSTYTUCJI").SetAsString(QStringLiteral("N"));
+    PoleZbioru(ADataSet, "DOK_UBEZP_ODDZIAL_NFZ").SetAsString(oddzial);
+    PoleZbioru(ADataSet, "TYPWIZYTY").SetAsString(ZmiennaSystemowa("Wskazniki", "TYPWIZYTYDLANFZ"));
 }
 
 void TobjPrzychodni::TestowaniePodstawyPobytu(const KvnDataSet& ADataSet, const KvnDataSet&,
                                               const QDateTime& AData) {
-    const KvnField& skierowanie = Pole(ADataSet, "SKR_DATA");
+    const KvnField& skierowanie = PoleZbioru(ADataSet, "SKR_DATA");
     if (skierowanie.IsNull() || !AData.isValid())
         return;
     if (AData.date() < skierowanie.AsDateTime().date())
@@ -232,7 +229,7 @@ void TobjPrzychodni::TestowaniePodstawyPobytu(const KvnDataSet& ADataSet, const 
 
 void TobjPrzychodni::PrzedZapisemPodstawyPobytu(KvnDataSet& ADataSet, const QString& ADomyslnyTypWizyty) {
     if (Tekst(ADataSet, "TYPWIZYTY").isEmpty())
-        Pole(ADataSet, "TYPWIZYTY")
+        PoleZbioru(ADataSet, "TYPWIZYTY")
             .SetAsString(Tekst(ADataSet, "DOK_UBEZP_TYP_INSTYTUCJI") != u"P"
                              ? ZmiennaSystemowa("Wskazniki", "TYPWIZYTYDLANFZ")
                              : ADomyslnyTypWizyty);
@@ -251,12 +248,12 @@ void TobjPrzychodni::PobierzZlecenia(int Pac, int Pob, const QString& ASkr_root,
 
 void TobjPrzychodni::UstawNumerPobytuRejestracji() {
     TKvnClientDataSet& pobyt = *dmPobyty()->Pobyty();
-    const KvnField& data = Pole(pobyt, "ZGL_DATA");
+    const KvnField& data = PoleZbioru(pobyt, "ZGL_DATA");
     if (data.IsNull())
         return;
     const int rok = data.AsDateTime().date().year();
-    if (Pole(pobyt, "ZGL_ROK").AsInteger() != rok)
-        Pole(pobyt, "ZGL_ROK").SetAsInteger(rok);
+    if (PoleZbioru(pobyt, "ZGL_ROK").AsInteger() != rok)
+        PoleZbioru(pobyt, "ZGL_ROK").SetAsInteger(rok);
 }
 
 void TobjPrzychodni::PacjentRejestracji(int Pac, int Pob, bool ZapisNowego, bool BezZamykaniaIZlecen,
@@ -288,7 +285,8 @@ void TobjPrzychodni::ZapiszPobytRejestracji(bool AAutomat) {
     std::unique_ptr<KvnWaitCursor> klepsydra;
     if (!AAutomat) {
         klepsydra = std::make_unique<KvnWaitCursor>();
-        TestowaniePodstawyPobytu(pobyt, *dmPacjenci()->Pacjenci(), Pole(pobyt, "ZGL_DATA").AsDateTime());
+        TestowaniePodstawyPobytu(pobyt, *dmPacjenci()->Pacjenci(),
+                                 PoleZbioru(pobyt, "ZGL_DATA").AsDateTime());
     }
     PrzedZapisemPodstawyPobytu(pobyt, QString());
     UstawNumerPobytuRejestracji();
@@ -559,53 +557,53 @@ void TobjPrzychodni::UtworzWizyteGabinetu(int Pac, bool AAutomat, int AZlec, con
     r.RuchPrzychodniOtworz(S, Zaklad(), V, false);
     ruch.Append();
     const int osoba = WartoscNazwana("OsobaPrzyjmujaca");
-    Pole(ruch, "ROK").SetAsInteger(T.date().year());
-    Pole(ruch, "ZAKLAD").SetAsInteger(Zaklad());
-    Pole(ruch, "POBYT").SetAsInteger(S);
-    Pole(ruch, "WIZYTA").SetAsInteger(V);
-    Pole(ruch, "PACJENT").SetAsInteger(Pac);
-    Pole(ruch, "PRZ_DATA").SetAsDateTime(T);
+    PoleZbioru(ruch, "ROK").SetAsInteger(T.date().year());
+    PoleZbioru(ruch, "ZAKLAD").SetAsInteger(Zaklad());
+    PoleZbioru(ruch, "POBYT").SetAsInteger(S);
+    PoleZbioru(ruch, "WIZYTA").SetAsInteger(V);
+    PoleZbioru(ruch, "PACJENT").SetAsInteger(Pac);
+    PoleZbioru(ruch, "PRZ_DATA").SetAsDateTime(T);
     if (osoba > 0)
-        Pole(ruch, "PRZ_OSOBA").SetAsInteger(osoba);
+        PoleZbioru(ruch, "PRZ_OSOBA").SetAsInteger(osoba);
     const KvnDataSet& pacjenci = *dmPacjenci()->Pacjenci();
     if (Tekst(&pacjenci, QStringLiteral("TYPDOWODU")) != u"3") {
         if (const QString oddzial = Tekst(&pacjenci, QStringLiteral("KASACHORYCH")); !oddzial.isEmpty()) {
             const QString podstawa = UstawienieZakladu("PodstawaSwiadczeniaGabinetu").toString().trimmed();
-            Pole(ruch, "DOK_UBEZP_TYP_INSTYTUCJI").SetAsString(QStringLiteral("N"));
-            Pole(ruch, "DOK_UBEZP_ODDZIAL_NFZ").SetAsString(oddzial);
-            Pole(ruch, "PODSTAWA").SetAsString(podstawa.isEmpty() ? QStringLiteral("B") : podstawa);
+            PoleZbioru(ruch, "DOK_UBEZP_TYP_INSTYTUCJI").SetAsString(QStringLiteral("N"));
+            PoleZbioru(ruch, "DOK_UBEZP_ODDZIAL_NFZ").SetAsString(oddzial);
+            PoleZbioru(ruch, "PODSTAWA").SetAsString(podstawa.isEmpty() ? QStringLiteral("B") : podstawa);
         } else {
-            Pole(ruch, "DOK_UBEZP_TYP_INSTYTUCJI").SetAsString(QStringLiteral("P"));
-            Pole(ruch, "PODSTAWA").SetAsString(QStringLiteral("B"));
+            PoleZbioru(ruch, "DOK_UBEZP_TYP_INSTYTUCJI").SetAsString(QStringLiteral("P"));
+            PoleZbioru(ruch, "PODSTAWA").SetAsString(QStringLiteral("B"));
         }
     } else {
-        Pole(ruch, "DOK_UBEZP_TYP_INSTYTUCJI").SetAsString(QStringLiteral("I"));
-        Pole(ruch, "DOK_UBEZP_PANSTWO").SetAsString(Tekst(&pacjenci, QStringLiteral("ADRPANSTWO")));
-        Pole(ruch, "DOK_UBEZP_TYTUL_UBEZP").SetAsString(QStringLiteral("UE"));
+        PoleZbioru(ruch, "DOK_UBEZP_TYP_INSTYTUCJI").SetAsString(QStringLiteral("I"));
+        PoleZbioru(ruch, "DOK_UBEZP_PANSTWO").SetAsString(Tekst(&pacjenci, QStringLiteral("ADRPANSTWO")));
+        PoleZbioru(ruch, "DOK_UBEZP_TYTUL_UBEZP").SetAsString(QStringLiteral("UE"));
     }
-    Pole(ruch, "TYPWIZYTY").SetAsString(UstawienieZakladu("TypWizyty").toString().trimmed());
-    Pole(ruch, "KODSWIADCZMZ").SetAsString(UstawienieZakladu("SwiadczenieMZ").toString().trimmed());
+    PoleZbioru(ruch, "TYPWIZYTY").SetAsString(UstawienieZakladu("TypWizyty").toString().trimmed());
+    PoleZbioru(ruch, "KODSWIADCZMZ").SetAsString(UstawienieZakladu("SwiadczenieMZ").toString().trimmed());
     const QString mz3 = UstawienieZakladu("SwiadczenieMZ3").toString().trimmed();
-    Pole(ruch, "KODSWIADCZMZ3").SetAsString(mz3.isEmpty() ? QStringLiteral("4") : mz3);
+    PoleZbioru(ruch, "KODSWIADCZMZ3").SetAsString(mz3.isEmpty() ? QStringLiteral("4") : mz3);
     // e.
     SetWizyta(V);
     // f. The examination entry of the visit.
     if (dmBadanie) {
         dmBadanie->SetKluczHistorii(0);
         KvnDataSet& h = *dmBadanie->Historia();
-        Pole(h, "PACJENT").SetAsInteger(Pac);
-        Pole(h, "POBYT").SetAsInteger(S);
-        Pole(h, "WIZYTA").SetAsInteger(V);
-        Pole(h, "ZAKLAD").SetAsInteger(Zaklad());
-        Pole(h, "DATA").SetAsDateTime(T);
+        PoleZbioru(h, "PACJENT").SetAsInteger(Pac);
+        PoleZbioru(h, "POBYT").SetAsInteger(S);
+        PoleZbioru(h, "WIZYTA").SetAsInteger(V);
+        PoleZbioru(h, "ZAKLAD").SetAsInteger(Zaklad());
+        PoleZbioru(h, "DATA").SetAsDateTime(T);
         if (osoba > 0)
-            Pole(h, "OSOBA").SetAsInteger(osoba);
-        Pole(h, "TYP").SetAsString(QStringLiteral("B"));
-        Pole(h, "RODZAJ").SetAsString(QStringLiteral("B"));
-        Pole(h, "ILOSC").SetAsInteger(1);
+            PoleZbioru(h, "OSOBA").SetAsInteger(osoba);
+        PoleZbioru(h, "TYP").SetAsString(QStringLiteral("B"));
+        PoleZbioru(h, "RODZAJ").SetAsString(QStringLiteral("B"));
+        PoleZbioru(h, "ILOSC").SetAsInteger(1);
         if (MaWiersz(dmZaklady()->Zaklady()))
-            Pole(h, "ZESTAW").SetAsString(Tekst(*dmZaklady()->Zaklady(), "ZESTAW"));
-        Pole(ruch, "BADANIE").SetAsInteger(Liczba(h, "KLUCZ"));
+            PoleZbioru(h, "ZESTAW").SetAsString(Tekst(*dmZaklady()->Zaklady(), "ZESTAW"));
+        PoleZbioru(ruch, "BADANIE").SetAsInteger(Liczba(h, "KLUCZ"));
     }
     // g. The order the visit executes: the one given, or the unit's order of the day.
     QObject wlasciciel;
@@ -626,17 +624,17 @@ void TobjPrzychodni::UtworzWizyteGabinetu(int Pac, bool AAutomat, int AZlec, con
         if (Tekst(*zlecenie, "TYP") == u"T")
             laczZlecenie = false;
         if (laczZlecenie)
-            Pole(ruch, "ZLECENIE").SetAsInteger(Liczba(*zlecenie, "KLUCZ"));
+            PoleZbioru(ruch, "ZLECENIE").SetAsInteger(Liczba(*zlecenie, "KLUCZ"));
         KopiujPola(*zlecenie, ruch, kKolumnySkierowania, {}, true, false, false, false);
         if (const QString dokument = Tekst(ruch, "DOK_UBEZP_TYP_DOKUM");
             dokument == u"W" || dokument == u"O") {
             for (const char* pole : {"DOK_UBEZP_TYP_DOKUM", "DOK_UBEZP_POCZATEK", "DOK_UBEZP_KONIEC",
                                      "DOK_UBEZP_TYTUL_UBEZP", "DOK_UBEZP_NUMER"})
-                Pole(ruch, pole).Clear();
+                PoleZbioru(ruch, pole).Clear();
             UporzadkujDokumentUbezpieczenia(ruch);
         }
-        if (!Pole(*zlecenie, "CHOROBA").IsNull())
-            Pole(ruch, "CHOROBAZAS1").SetAsString(Pole(*zlecenie, "CHOROBA").AsString());
+        if (!PoleZbioru(*zlecenie, "CHOROBA").IsNull())
+            PoleZbioru(ruch, "CHOROBAZAS1").SetAsString(PoleZbioru(*zlecenie, "CHOROBA").AsString());
         if (TdmZlecenia* biezace = dmZlecenieBiezace(); biezace && AOtworzZlecenieBiezace && laczZlecenie) {
             biezace->ZleceniaOtworz(Liczba(*zlecenie, "KLUCZ"));
             biezace->OtwarcieProcedurZlecenia();
@@ -645,7 +643,7 @@ void TobjPrzychodni::UtworzWizyteGabinetu(int Pac, bool AAutomat, int AZlec, con
         const QString grupaUzytkownika = program ? program->UserGroup.trimmed() : QString();
         if (UstawienieZakladuLogiczne("LekarzWgZlecenia") && grupaUzytkownika != u"L" &&
             Liczba(*zlecenie, "DO_KOGO") > 0)
-            Pole(ruch, "PRZ_OSOBA").SetAsInteger(Liczba(*zlecenie, "DO_KOGO"));
+            PoleZbioru(ruch, "PRZ_OSOBA").SetAsInteger(Liczba(*zlecenie, "DO_KOGO"));
     }
     // i.-k. The referral and diagnoses of earlier visits.
     const bool bezSkierowania = Liczba(ruch, "SKR_OSOBA") == 0 && Tekst(ruch, "SKR_LEK_NR").isEmpty() &&
@@ -663,11 +661,11 @@ void TobjPrzychodni::UtworzWizyteGabinetu(int Pac, bool AAutomat, int AZlec, con
             KopiujPola(*r.Skierowania(), ruch, QString(), {}, true, false, false, false);
             if (!Tekst(ruch, "DOK_UBEZP_TYP_DOKUM").isEmpty()) {
                 const QDateTime przyjecie = Dzien(Data(ruch, "PRZ_DATA"));
-                Pole(ruch, "DOK_UBEZP_POCZATEK").SetAsDateTime(przyjecie);
-                Pole(ruch, "DOK_UBEZP_KONIEC").SetAsDateTime(przyjecie.addDays(1).addMSecs(-1));
+                PoleZbioru(ruch, "DOK_UBEZP_POCZATEK").SetAsDateTime(przyjecie);
+                PoleZbioru(ruch, "DOK_UBEZP_KONIEC").SetAsDateTime(przyjecie.addDays(1).addMSecs(-1));
             }
             if (zostajeK)
-                Pole(ruch, "PODSTAWA").SetAsString(QStringLiteral("K"));
+                PoleZbioru(ruch, "PODSTAWA").SetAsString(QStringLiteral("K"));
         }
     }
     if (bezRozpoznania && UstawienieZakladuLogiczne("PoprzednieRozpoznanie") && !ImportZZewnatrz &&
@@ -700,9 +698,9 @@ void TobjPrzychodni::UstawNumerPobytuGabinetu() {
         return;
     const int rok = data.date().year();
     if (Liczba(ruch, "ROK") != rok)
-        Pole(ruch, "ROK").SetAsInteger(rok);
+        PoleZbioru(ruch, "ROK").SetAsInteger(rok);
     const int zaklad = Liczba(ruch, "ZAKLAD");
-    KvnField& numer = Pole(ruch, "NUMER");
+    KvnField& numer = PoleZbioru(ruch, "NUMER");
     const int wpisany = numer.AsInteger();
     const bool wolny =
         wpisany > 0 &&
@@ -714,8 +712,8 @@ void TobjPrzychodni::UstawNumerPobytuGabinetu() {
     // book's counter; so does a number typed anew for a visit, or one it takes into another year's
     // or unit's book: the database keeps no book number above its counter.
     const bool zachowany = numer.OldValue().toInt() == wpisany &&
-                           Pole(ruch, "ROK").OldValue().toInt() == rok &&
-                           Pole(ruch, "ZAKLAD").OldValue().toInt() == zaklad;
+                           PoleZbioru(ruch, "ROK").OldValue().toInt() == rok &&
+                           PoleZbioru(ruch, "ZAKLAD").OldValue().toInt() == zaklad;
     if (wolny && ruch.State() != KvnDataSetState::Insert && zachowany)
         return;
     numer.SetAsInteger(
@@ -789,11 +787,11 @@ void TobjPrzychodni::ZapiszPobytGabinetu(bool AAutomat) {
             KvnDataSet& badanie = *dmBadanie->Historia();
             if (Data(badanie, "DATA") != Data(ruch, "PRZ_DATA")) {
                 DoEdycji(badanie);
-                Pole(badanie, "DATA").SetAsVariant(Pole(ruch, "PRZ_DATA").AsVariant());
+                PoleZbioru(badanie, "DATA").SetAsVariant(PoleZbioru(ruch, "PRZ_DATA").AsVariant());
             }
             if (Liczba(badanie, "OSOBA") != Liczba(ruch, "PRZ_OSOBA")) {
                 DoEdycji(badanie);
-                Pole(badanie, "OSOBA").SetAsVariant(Pole(ruch, "PRZ_OSOBA").AsVariant());
+                PoleZbioru(badanie, "OSOBA").SetAsVariant(PoleZbioru(ruch, "PRZ_OSOBA").AsVariant());
             }
             if (Edytowany(badanie))
                 dmBadanie->HistoriaZapisz();
@@ -867,21 +865,21 @@ void TobjPrzychodni::UtworzProcedureGabinetu(int AProc, int AIlosc) {
         h.KvnCalculateDisable(QString());
         auto liczenie = qScopeGuard([&h] { h.KvnCalculateEnable(QString()); });
         for (const char* pole : {"PACJENT", "POBYT", "WIZYTA", "ZAKLAD"})
-            Pole(h, pole).SetAsInteger(Liczba(ruch, pole));
-        Pole(h, "DATA").SetAsDateTime(wizyta.date() == teraz.date() ? teraz : wizyta);
+            PoleZbioru(h, pole).SetAsInteger(Liczba(ruch, pole));
+        PoleZbioru(h, "DATA").SetAsDateTime(wizyta.date() == teraz.date() ? teraz : wizyta);
         const TKvnProgram* program = TKvnProgram::Current();
         const QString grupa = program ? program->UserGroup.trimmed() : QString();
         if (!grupa.isEmpty() && QStringLiteral("LPOTF").contains(grupa) && UserKey > 0)
-            Pole(h, "OSOBA").SetAsInteger(UserKey);
+            PoleZbioru(h, "OSOBA").SetAsInteger(UserKey);
         else if (Liczba(ruch, "PRZ_OSOBA") > 0)
-            Pole(h, "OSOBA").SetAsInteger(Liczba(ruch, "PRZ_OSOBA"));
-        Pole(h, "ILOSC").SetAsInteger(AIlosc);
+            PoleZbioru(h, "OSOBA").SetAsInteger(Liczba(ruch, "PRZ_OSOBA"));
+        PoleZbioru(h, "ILOSC").SetAsInteger(AIlosc);
         const QString grupaZakladu = GrupaZakladu();
         if (Liczba(ruch, "ZLECENIE") > 0 && (grupaZakladu == u"D" || grupaZakladu == u"Z"))
-            Pole(h, "ZLECENIE").SetAsInteger(Liczba(ruch, "ZLECENIE"));
-        Pole(h, "RODZAJ").SetAsString(QStringLiteral("B"));
+            PoleZbioru(h, "ZLECENIE").SetAsInteger(Liczba(ruch, "ZLECENIE"));
+        PoleZbioru(h, "RODZAJ").SetAsString(QStringLiteral("B"));
     }
-    Pole(h, "PROCEDURA").SetAsInteger(AProc);
+    PoleZbioru(h, "PROCEDURA").SetAsInteger(AProc);
 }
 
 void TobjPrzychodni::ZapiszProcedureGabinetu() {
@@ -933,10 +931,10 @@ void TobjPrzychodni::PobytDoKartyPacjenta() {
     if (skladniki.Locate(QStringLiteral("WYKONANIE"), wykonanie))
         throw EKvnError(QStringLiteral("Wizyta jest już dołączona do karty"));
     pacjenci.SkladnikiKartyPacAppend();
-    Pole(skladniki, "DATA").SetAsDateTime(Dzien(KvnClock::Instance().Now()));
-    Pole(skladniki, "TYP").SetAsString(typ);
-    Pole(skladniki, "GABINET").SetAsInteger(Liczba(ruch, "ZAKLAD"));
-    Pole(skladniki, "WYKONANIE").SetAsString(wykonanie);
+    PoleZbioru(skladniki, "DATA").SetAsDateTime(Dzien(KvnClock::Instance().Now()));
+    PoleZbioru(skladniki, "TYP").SetAsString(typ);
+    PoleZbioru(skladniki, "GABINET").SetAsInteger(Liczba(ruch, "ZAKLAD"));
+    PoleZbioru(skladniki, "WYKONANIE").SetAsString(wykonanie);
     pacjenci.SkladnikiKartyPacZapisz();
     ShowMsg(QStringLiteral("Dołączono wizytę do karty pacjenta"));
 }
@@ -953,7 +951,7 @@ void TobjPrzychodni::ZlecenieZGabinetu(const KvnDataSet& ARuchPrz, KvnDataSet& A
     ZlecenieZKontekstu(ARuchPrz, AZlec, Liczba(ARuchPrz, "ZAKLAD"), Liczba(ARuchPrz, "PRZ_OSOBA"),
                        Data(ARuchPrz, "PRZ_DATA"), TekstJesliJest(ARuchPrz, QStringLiteral("CHOROBAZAS1")));
     for (const char* pole : {"TYPWIZYTY", "PROGRAMMED"})
-        Pole(AZlec, pole).SetAsVariant(Pole(ARuchPrz, pole).AsVariant());
+        PoleZbioru(AZlec, pole).SetAsVariant(PoleZbioru(ARuchPrz, pole).AsVariant());
 }
 
 void TobjPrzychodni::ZlecenieZRejestracji(const KvnDataSet& APobyt, KvnDataSet& AZlec) {
@@ -961,12 +959,12 @@ void TobjPrzychodni::ZlecenieZRejestracji(const KvnDataSet& APobyt, KvnDataSet& 
     auto wlacz = qScopeGuard([&AZlec] { AZlec.EnableControls(); });
     for (const char* pole : {"DOK_UBEZP_TYP_INSTYTUCJI", "PODSTAWA", "DOK_UBEZP_ODDZIAL_NFZ", "TYPWIZYTY",
                              "PROGRAMMED", "SKR_FIRMA", "SKR_ZAKLAD", "SKR_OSOBA"})
-        Pole(AZlec, pole).SetAsVariant(Pole(APobyt, pole).AsVariant());
+        PoleZbioru(AZlec, pole).SetAsVariant(PoleZbioru(APobyt, pole).AsVariant());
     if (const QDateTime skierowanie = Data(APobyt, "SKR_DATA");
         skierowanie.isValid() && skierowanie.date() > QDate(1899, 12, 30))
-        Pole(AZlec, "SKR_DATA").SetAsDateTime(QDateTime(skierowanie.date(), QTime(0, 0)));
+        PoleZbioru(AZlec, "SKR_DATA").SetAsDateTime(QDateTime(skierowanie.date(), QTime(0, 0)));
     if (const QString choroba = TekstJesliJest(APobyt, QStringLiteral("CHOROBAZAS1")); !choroba.isEmpty())
-        Pole(AZlec, "CHOROBA").SetAsString(choroba);
+        PoleZbioru(AZlec, "CHOROBA").SetAsString(choroba);
 }
 
 void TobjPrzychodni::EWUS_WGabinecie() {
@@ -1029,8 +1027,8 @@ void TobjPrzychodni::ZapiszBledyWizyty() {
         ruch.SaveUserDataOnChanges = dane;
     });
     ruch.Edit();
-    Pole(ruch, "BLEDY_NFZ").SetAsString(FBledyWizyty.left(100));
-    Pole(ruch, "SPRAWDZONO_NFZ").SetAsDateTime(KvnClock::Instance().Now().addSecs(5));
+    PoleZbioru(ruch, "BLEDY_NFZ").SetAsString(FBledyWizyty.left(100));
+    PoleZbioru(ruch, "SPRAWDZONO_NFZ").SetAsDateTime(KvnClock::Instance().Now().addSecs(5));
     r.RuchPrzychodniZapisz();
 }
 

@@ -154,14 +154,20 @@ TdmDeklaracjeNFZ* TprnRejestracja::dmDeklaracjeNFZ() const {
     return m_deklaracje.get();
 }
 
+TKontekstDrukuRejestracji TKontekstDrukuRejestracji::ZArgumentow(const TKvnArgs&, QObject* AParam) {
+    auto* wizyta = dynamic_cast<TobjDaneWizyty*>(AParam);
+    return {wizyta, dynamic_cast<TobjPrzychodni*>(AParam),
+            wizyta ? wizyta->dmPacjenci() : qobject_cast<TdmPacjenci*>(AParam)};
+}
+
 void TprnRejestracja::Install() {
     if (!Installed()) {
-        FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
-        FdmPacjenci =
-            FobjDaneWizyty ? FobjDaneWizyty->dmPacjenci() : qobject_cast<TdmPacjenci*>(ParamObject());
+        const auto& k = Kontekst<TKontekstDrukuRejestracji>();
+        FobjDaneWizyty = k.Wizyta;
+        FdmPacjenci = k.Pacjenci;
         if (!FdmPacjenci)
             throw EKvnError(QStringLiteral("Brak pacjenta"));
-        FobjPrzychodni = dynamic_cast<TobjPrzychodni*>(ParamObject());
+        FobjPrzychodni = k.Przychodnia;
         TdmPacjenci& p = Pacjenci();
         // With the clinic object the templates read the patient's copy, refreshed before each
         // printout; with another visit object its patients directly.
@@ -334,9 +340,7 @@ void TprnRejestracja::TeczkiPacjenta() {
 
 void TprnRejestracja::AfterSaveToDocuments() {
     TkvnPrintoutForm::AfterSaveToDocuments();
-    if (auto* dokumenty = FobjPrzychodni
-                              ? FobjPrzychodni->GetKvnObject<TdmDokumenty>(QStringLiteral("dmDokumenty"))
-                              : nullptr)
+    if (auto* dokumenty = FobjPrzychodni ? TdmDokumenty::ZarejestrowanyW(*FobjPrzychodni) : nullptr)
         dokumenty->Dokumenty_teczki()->Refresh();
 }
 

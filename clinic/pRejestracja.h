@@ -89,3 +89,14 @@ private:
     QString FTrescMaila;
     QWidget* tsWarunki = nullptr;
 };
+
+// What the desk's printouts are opened with: the clinic object, another visit-data object or a
+// patient module (the patient window).
+struct TKontekstDrukuRejestracji {
+    static constexpr const char* Opis = "dane wizyty lub moduł pacjentów";
+    TobjDaneWizyty* Wizyta = nullptr;
+    TobjPrzychodni* Przychodnia = nullptr; // the visit when it is the clinic object
+    TdmPacjenci* Pacjenci = nullptr;       // the visit's, or the module given
+    // The parameter object the visit-data object or the patient module.
+    static TKontekstDrukuRejestracji ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};

@@ -78,7 +78,7 @@ bool TskJednFirm::Wybierz(QWidget* parent, int AFirma, const QString& AOpisFirmy
     QWidget* wlasciciel = parent ? parent->window() : nullptr;
     KodVII.clear();
     KodVIII.clear();
-    return OpenForm(okno, {.Args = {AFirma, AOpisFirmy, AEdycja},
+    return OpenForm(okno, {.Kontekst = TKontekstJednostekFirmy{AFirma, AOpisFirmy, AEdycja},
                            .Modal = true,
                            .MasterForm = qobject_cast<TkvnForm*>(wlasciciel)}) &&
            !KodVII.isEmpty();
@@ -86,9 +86,10 @@ bool TskJednFirm::Wybierz(QWidget* parent, int AFirma, const QString& AOpisFirmy
 
 void TskJednFirm::Install() {
     TkvnSeekForm::Install();
-    m_firma = ArgsAsInteger(0);
-    lblFirma->setText(ArgsAsString(1));
-    m_edycja = ArgsAsBoolean(2);
+    const auto& k = Kontekst<TKontekstJednostekFirmy>();
+    m_firma = k.Firma;
+    lblFirma->setText(k.OpisFirmy);
+    m_edycja = k.Edycja;
     if (m_edycja) {
         setWindowTitle(QStringLiteral("Edycja wykazu jednostek firmy"));
         btnPobierz->hide();

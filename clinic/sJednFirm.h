@@ -6,10 +6,18 @@ class QLabel;
 class TKvnClientDataSet;
 class TKvnDataSetProvider;
 
+// The firm whose units are listed; in edit mode ("Edycja wykazu jednostek firmy") the list is
+// kept and nothing is chosen.
+struct TKontekstJednostekFirmy {
+    static constexpr const char* Opis = "firma i tryb edycji";
+    int Firma = 0;
+    QString OpisFirmy;
+    bool Edycja = false;
+};
+
 // "Wybór jednostki firmy kierującej": the units of a referring firm with their ministry codes
 // (parts VII and VIII), kept in place in the grid: a new row at the end of the list, the name
-// optional, both codes required. Arguments: 0 the firm's key, 1 its description, 2 edit mode
-// ("Edycja wykazu jednostek firmy": the list is kept and nothing is chosen).
+// optional, both codes required. Opened on the context above.
 class TskJednFirm : public TkvnSeekForm {
     Q_OBJECT
 

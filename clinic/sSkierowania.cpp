@@ -29,7 +29,7 @@ bool TskSkierowania::Wybierz(QWidget* parent, TKvnClientDataSet& ASkierowania) {
     QPointer<TskSkierowania> okno;
     const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
     QWidget* wlasciciel = parent ? parent->window() : nullptr;
-    return OpenForm(okno, {.ParamObject = &ASkierowania,
+    return OpenForm(okno, {.Kontekst = TKontekstSkierowan{&ASkierowania},
                            .Modal = true,
                            .MasterForm = qobject_cast<TkvnForm*>(wlasciciel)}) &&
            MaWiersz(ASkierowania);
@@ -37,5 +37,5 @@ bool TskSkierowania::Wybierz(QWidget* parent, TKvnClientDataSet& ASkierowania) {
 
 void TskSkierowania::Install() {
     TkvnSeekForm::Install();
-    DataSource->SetDataSet(qobject_cast<KvnDataSet*>(ParamObject()));
+    DataSource->SetDataSet(Kontekst<TKontekstSkierowan>().Skierowania);
 }

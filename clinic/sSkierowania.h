@@ -4,9 +4,15 @@
 
 class TKvnClientDataSet;
 
+// The referrals the look-up shows.
+struct TKontekstSkierowan {
+    static constexpr const char* Opis = "skierowania pacjenta";
+    TKvnClientDataSet* Skierowania = nullptr;
+};
+
 // "Wybór skierowania": the patient's earlier referrals prepared by the outpatient-visit module,
-// shown over that module's referrals dataset (the window's parameter object); the pick is the
-// dataset's current row.
+// shown over that module's referrals dataset (the context above); the pick is the dataset's
+// current row.
 class TskSkierowania : public TkvnSeekForm {
     Q_OBJECT
 

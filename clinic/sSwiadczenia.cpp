@@ -103,7 +103,13 @@ TWybraneSwiadczenie TskSwiadczenia::Wybrane(const KvnDataSet& w) {
     return s;
 }
 
+TKontekstWyboruSwiadczen TKontekstWyboruSwiadczen::ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+    return {AArgs.ArgsAsInteger(1), AArgs.ArgsAsString(2),  AArgs.ArgsAsInteger(3),
+            AArgs.ArgsAsString(4),  AArgs.ArgsAsBoolean(5), AArgs.ArgsAsString(6)};
+}
+
 void TskSwiadczenia::Install() {
+    const auto& k = Kontekst<TKontekstWyboruSwiadczen>();
     TKvnOpenDataObject* o = m_openDataObject.get();
     if (!Installed()) {
         o->FieldByName(QStringLiteral("Aktywne"))->SetAsString(QStringLiteral("T"));
@@ -114,18 +120,17 @@ void TskSwiadczenia::Install() {
         chDlaZakladu->RegisterOpenDataObject(QStringLiteral("DlaZakladu"), o);
         chTylkoPunkty->RegisterOpenDataObject(QStringLiteral("TylkoPunkty"), o);
         chTylkoProduktyKontraktu->RegisterOpenDataObject(QStringLiteral("TylkoProduktyKontraktu"), o);
-        if (ArgsAsBoolean(5))
+        if (k.TakzeBezPunktow)
             chTylkoPunkty->setChecked(false);
     }
-    o->FieldByName(QStringLiteral("zaklad"))->SetAsInteger(ArgsAsInteger(1));
-    if (const QString nazwa = ArgsAsString(2); !nazwa.isEmpty())
-        chDlaZakladu->setText(nazwa);
-    o->FieldByName(QStringLiteral("StanNa"))->SetAsDateTime(KvnDays::ToDateTime(ArgsAsInteger(3)));
+    o->FieldByName(QStringLiteral("zaklad"))->SetAsInteger(k.Zaklad);
+    if (!k.NazwaZakladu.isEmpty())
+        chDlaZakladu->setText(k.NazwaZakladu);
+    o->FieldByName(QStringLiteral("StanNa"))->SetAsDateTime(KvnDays::ToDateTime(k.Dzien));
     o->FieldByName(QStringLiteral("TypJGP"))->SetAsInteger(0);
-    if (const QString symbol = ArgsAsString(4); !symbol.isEmpty())
-        o->FieldByName(QStringLiteral("Symbol"))->SetAsString(symbol);
-    const QString dopisek = ArgsAsString(6);
-    setWindowTitle(dopisek.isEmpty() ? kTytul : kTytul + QStringLiteral(" - ") + dopisek);
+    if (!k.Symbol.isEmpty())
+        o->FieldByName(QStringLiteral("Symbol"))->SetAsString(k.Symbol);
+    setWindowTitle(k.Dopisek.isEmpty() ? kTytul : kTytul + QStringLiteral(" - ") + k.Dopisek);
     TkvnSeekForm::Install();
     OpenData(false);
 }

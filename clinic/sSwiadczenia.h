@@ -27,8 +27,20 @@ struct TWybraneSwiadczenie {
 // The NFZ service look-up ("Wybór świadczeia NFZ") over the tariff list of a unit on a day: a
 // fragment of the symbol or name, a contract product, and the unit's entries, those with points
 // and those of contract products only, all ticked at the start. JGP groups are never offered.
-// Arguments: 1 the unit, 2 its name, 3 the day (a day number), 4 the symbol to start with,
-// 5 also entries without points, 6 a text added to the caption.
+// Opened on the context below.
+struct TKontekstWyboruSwiadczen {
+    static constexpr const char* Opis = "zakład, dzień i symbol świadczenia";
+    int Zaklad = 0;
+    QString NazwaZakladu;
+    int Dzien = 0;  // a day number
+    QString Symbol; // to start with
+    bool TakzeBezPunktow = false;
+    QString Dopisek; // added to the caption
+    // Arguments: 1 the unit, 2 its name, 3 the day, 4 the symbol, 5 also entries without points,
+    // 6 the caption's addition.
+    static TKontekstWyboruSwiadczen ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 class TskSwiadczenia : public TkvnSeekForm {
     Q_OBJECT
 

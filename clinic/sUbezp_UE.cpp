@@ -41,7 +41,7 @@ bool TskUbezp_UE::Wybierz(QWidget* parent, const QString& AKraj, const QString& 
     QWidget* wlasciciel = parent ? parent->window() : nullptr;
     for (QString* wynik : {&Id, &KodInst, &Nazwa, &Kraj})
         wynik->clear();
-    return OpenForm(okno, {.Args = {AKraj, ANazwa, AKod},
+    return OpenForm(okno, {.Kontekst = TKontekstUbezpieczycielaUE{AKraj, ANazwa, AKod},
                            .Modal = true,
                            .MasterForm = qobject_cast<TkvnForm*>(wlasciciel)}) &&
            !Id.isEmpty();
@@ -49,9 +49,10 @@ bool TskUbezp_UE::Wybierz(QWidget* parent, const QString& AKraj, const QString& 
 
 void TskUbezp_UE::Install() {
     TkvnSeekForm::Install();
-    cbKraj->SetValue(ArgsAsString(0).trimmed());
-    eNazwa->setText(ArgsAsString(1).trimmed());
-    eKod->setText(ArgsAsString(2).trimmed());
+    const auto& k = Kontekst<TKontekstUbezpieczycielaUE>();
+    cbKraj->SetValue(k.Kraj.trimmed());
+    eNazwa->setText(k.Nazwa.trimmed());
+    eKod->setText(k.Kod.trimmed());
     OpenData(false);
 }
 

@@ -8,9 +8,17 @@ class TKvnComboBox;
 class TKvnEdit;
 class TdmKodyTerytorialne;
 
+// What the look-up of EU insurers starts narrowed by.
+struct TKontekstUbezpieczycielaUE {
+    static constexpr const char* Opis = "kraj, nazwa i kod instytucji";
+    QString Kraj;
+    QString Nazwa;
+    QString Kod;
+};
+
 // "Wybór ubezpieczyciela UE": the insurance institutions of the EU countries, narrowed by the
 // country, a fragment of the name (in any letter case) and of the institution code, listed by
-// country, name and town. Arguments: 0 the country, 1 the name, 2 the institution code.
+// country, name and town. Opened on the context above.
 class TskUbezp_UE : public TkvnSeekForm {
     Q_OBJECT
 

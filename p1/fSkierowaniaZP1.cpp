@@ -248,7 +248,7 @@ bool TfrmSkierowaniaZP1::PrawaWizyty(const TobjDaneWizyty& AWizyta, QString& AZa
 
 void TfrmSkierowaniaZP1::Install() {
     if (!Installed()) {
-        FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
+        FobjDaneWizyty = WizytaZlecenia();
         if (!FobjDaneWizyty)
             throw EKvnError(
                 QStringLiteral("Okno e-skierowania pobranego z P1 wymaga danych wizyty lub pobytu"));
@@ -257,8 +257,7 @@ void TfrmSkierowaniaZP1::Install() {
         m_p1->dmZlecenia = dmZlecenia();
         m_p1->dmPacjenci = FobjDaneWizyty->dmPacjenci();
         if (FobjDaneWizyty->RodzajObiektu() == u"P") {
-            if (auto* ruch =
-                    FobjDaneWizyty->GetKvnObject<TdmRuchPrzychodni>(QStringLiteral("dmRuchPrzychodni"))) {
+            if (auto* ruch = TdmRuchPrzychodni::ZarejestrowanyW(*FobjDaneWizyty)) {
                 m_p1->DaneUbezpieczenia = ruch->RuchPrzychodni();
                 m_p1->DaneRozpoznania = ruch->RuchPrzychodni();
             }

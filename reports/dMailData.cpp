@@ -33,10 +33,15 @@ TdlgMailData::TdlgMailData(QWidget* parent) : TdlgDialogs(parent) {
     DataLayout()->addWidget(m_tresc, 1);
 }
 
+TKontekstDanychMaila TKontekstDanychMaila::ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+    return {AArgs.ArgsAsString(0), AArgs.ArgsAsString(1)};
+}
+
 void TdlgMailData::Install() {
     TdlgDialogs::Install();
-    m_temat->setText(ArgsCount() > 0 ? ArgsAsString(0) : QString());
-    m_tresc->setPlainText(ArgsCount() > 1 ? ArgsAsString(1) : QString());
+    const auto& k = Kontekst<TKontekstDanychMaila>();
+    m_temat->setText(k.Temat);
+    m_tresc->setPlainText(k.Tresc);
 }
 
 void TdlgMailData::OkExecute() {
@@ -47,7 +52,7 @@ void TdlgMailData::OkExecute() {
 
 bool AskMailData(QString& subject, QString& body) {
     QPointer<TdlgMailData> dialog;
-    if (!ExecuteDialog(dialog, {subject, body}))
+    if (!ExecuteDialog(dialog, TKontekstDanychMaila{subject, body}))
         return false;
     subject = AcceptedSubject;
     body = AcceptedBody;

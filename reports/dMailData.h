@@ -7,8 +7,16 @@
 class QLineEdit;
 class QPlainTextEdit;
 
+// What the mail dialog starts from.
+struct TKontekstDanychMaila {
+    static constexpr const char* Opis = "temat i treść maila";
+    QString Temat;
+    QString Tresc;
+    // Argument 0 the subject, 1 the body.
+    static TKontekstDanychMaila ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Dane do maila": the subject and the body of an e-mail, edited before a printout is sent.
-// Arguments: 0 the subject, 1 the body.
 class TdlgMailData : public TdlgDialogs {
     Q_OBJECT
 

@@ -24,10 +24,15 @@ QString TfrmAcrobat::Load() {
     return m_document->LoadFile(m_fileName);
 }
 
+TKontekstPlikuPdf TKontekstPlikuPdf::ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+    return {AArgs.ArgsAsString(0), AArgs.ArgsCount() > 1 && !AArgs.ArgsAsBoolean(1)};
+}
+
 void TfrmAcrobat::Install() {
     TkvnForm::Install();
-    m_fileName = ArgsCount() > 0 ? ArgsAsString(0) : QString();
-    m_keepFile = ArgsCount() > 1 && !ArgsAsBoolean(1);
+    const auto& k = Kontekst<TKontekstPlikuPdf>();
+    m_fileName = k.Plik;
+    m_keepFile = k.Zachowaj;
     setWindowTitle(m_fileName);
     QString error = Load();
     if (!error.isEmpty()) {

@@ -7,9 +7,18 @@
 
 class KvnPdfView;
 
-// The window that shows a PDF file read-only: a stored printout or a stored PDF document. Its
-// argument is the file's path; the file is a working copy and goes when the window is done, unless
-// a second argument false says the file is the user's own (an export saved where he chose).
+// The file the PDF window shows: a working copy that goes when the window is done, unless it is
+// the user's own (an export saved where he chose).
+struct TKontekstPlikuPdf {
+    static constexpr const char* Opis = "plik PDF";
+    QString Plik;
+    bool Zachowaj = false;
+    // Argument 0 the file's path; a second argument false keeps the file.
+    static TKontekstPlikuPdf ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
+// The window that shows a PDF file read-only: a stored printout or a stored PDF document, opened
+// on the file above.
 class TfrmAcrobat : public TkvnForm {
     Q_OBJECT
 
@@ -17,7 +26,7 @@ public:
     explicit TfrmAcrobat(QWidget* parent = nullptr);
     ~TfrmAcrobat() override;
 
-    // Loads the file of argument 0; a file that cannot be read (after one more try) raises
+    // Loads the file; a file that cannot be read (after one more try) raises
     // "Błąd odczytu pliku PDF : " with the reason.
     void Install() override;
     // Deletes the working file when it is still there.

@@ -458,9 +458,19 @@ void TkvnReportForm::BuildActions() {
 
 // --- Installation ---------------------------------------------------------------------------
 
+TArgumentyRaportow TArgumentyRaportow::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {.DostepneRaporty = AArgs.ArgsAsString(0),
+            .KluczDodatkowy = AArgs.ArgsAsInteger(1),
+            .NazwaKlucza = AArgs.ArgsAsString(2),
+            .ZParametrem = AParam != nullptr,
+            .Obiekt = dynamic_cast<TKvnOpenDataObject*>(AParam),
+            .Zbior = qobject_cast<KvnDataSet*>(AParam)};
+}
+
 void TkvnReportForm::Install() {
-    FExtraKey = ArgsCount() > 1 ? ArgsAsInteger(1) : 0;
-    FExtraKeyName = ArgsCount() > 2 ? ArgsAsString(2) : QString();
+    const TArgumentyRaportow argumenty = TArgumentyRaportow::ZArgumentow(*this, ParamObject());
+    FExtraKey = argumenty.KluczDodatkowy;
+    FExtraKeyName = argumenty.NazwaKlucza;
     FIsExtraKey = FExtraKey > 0 && !FExtraKeyName.isEmpty();
     if (FIsExtraKey)
         ExtraKeyBox->setText(QStringLiteral(" Raport tylko dla : ") + FExtraKeyName);
@@ -480,13 +490,12 @@ void TkvnReportForm::Install() {
         ConditionPageControl->tabBar()->moveTab(ConditionPageControl->indexOf(NStandardTab), 0);
         ConditionPageControl->tabBar()->moveTab(ConditionPageControl->indexOf(NSql),
                                                 ConditionPageControl->count() - 1);
-        FAccesibleReports = ArgsCount() > 0 ? ArgsAsString(0) : QString();
-        QObject* param = ParamObject();
-        if (!param)
+        FAccesibleReports = argumenty.DostepneRaporty;
+        if (!argumenty.ZParametrem)
             FParamObjectType = 0;
-        else if (dynamic_cast<TKvnOpenDataObject*>(param))
+        else if (argumenty.Obiekt)
             FParamObjectType = 1;
-        else if (qobject_cast<KvnDataSet*>(param))
+        else if (argumenty.Zbior)
             FParamObjectType = 2;
         else
             FParamObjectType = 3;
@@ -525,6 +534,7 @@ void TkvnReportForm::BuildReportTree() {
     ReportsTree->setUpdatesEnabled(false);
     const auto restore = qScopeGuard([this] { ReportsTree->setUpdatesEnabled(true); });
     const QList<TKvnReport*> reports = findChildren<TKvnReport*>(Qt::FindDirectChildrenOnly);
+    const TArgumentyRaportow argumenty = TArgumentyRaportow::ZArgumentow(*this, ParamObject());
     // User templates are checked here, so that one that cannot be read is listed as such.
     RptReport scratch;
     for (TKvnReport* report : reports) {
@@ -543,9 +553,9 @@ void TkvnReportForm::BuildReportTree() {
         report->SetLoaded(true);
         AddReportFunctions(report);
         if (FParamObjectType == 1 && !report->OpenDataObject())
-            report->SetOpenDataObject(dynamic_cast<TKvnOpenDataObject*>(ParamObject()));
+            report->SetOpenDataObject(argumenty.Obiekt);
         if (FParamObjectType == 2 && report->MainDataSet())
-            report->MainDataSet()->SetDataSet(qobject_cast<KvnDataSet*>(ParamObject()));
+            report->MainDataSet()->SetDataSet(argumenty.Zbior);
 
         if (connected) {
             const QString typ = ActionList()->Info;
@@ -1834,7 +1844,7 @@ void TkvnReportForm::ZapiszDoDokumentow() {
             CloseFormIfVisible(FfrmAcrobat);
             try {
                 TOpenFormParams params;
-                params.Args = {FPlikDokumentow};
+                params.Kontekst = TKontekstPlikuPdf{FPlikDokumentow};
                 OpenForm(FfrmAcrobat, params);
             } catch (const EKvnError& e) {
                 ShowMsg(e.Message());

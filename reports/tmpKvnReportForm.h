@@ -35,6 +35,23 @@ class TdmDokumenty;
 class TdmFirmy;
 class TdmWydruki;
 class RptExportFilter;
+class TKvnOpenDataObject;
+
+// What every printout window is opened with: the reports offered (empty: all), the extra key the
+// reports are limited to with its name, and the data object or dataset the reports read. The
+// printouts of one family add their own context beside it, so the template reads this one from
+// its arguments at each opening rather than as the window's context.
+struct TArgumentyRaportow {
+    QString DostepneRaporty;
+    int KluczDodatkowy = 0;
+    QString NazwaKlucza;
+    bool ZParametrem = false;
+    TKvnOpenDataObject* Obiekt = nullptr;
+    KvnDataSet* Zbior = nullptr;
+    // Argument 0 the reports offered, 1 the extra key, 2 its name; the parameter object the data
+    // object or the dataset.
+    static TArgumentyRaportow ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
 
 // The template of every printout window. A derived window makes one TKvnReport (a child of the
 // window) for each report it offers, sets its action list's Info to the window's code, and fills

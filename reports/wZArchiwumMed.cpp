@@ -90,11 +90,12 @@ void TwrkZArchiwumMed::Install() {
         RokDo->SetIValue(rok);
         m_saDaneArchiwum = true;
         LOpisBledu->clear();
-        m_pacjentRunu = ArgsAsInteger(0);
+        const auto& k = Kontekst<TKontekstPacjentaZOpisem>();
+        m_pacjentRunu = k.Pacjent;
         if (m_pacjentRunu <= 0) {
             Dotyczy->setText(QStringLiteral("Całość instalacji"));
         } else {
-            Dotyczy->setText(ArgsAsString(1));
+            Dotyczy->setText(k.OpisPacjenta);
             if (!m_archiwum->ArchiwumConnected() && !m_archiwum->OtwarcieArchiwum()) {
                 m_saDaneArchiwum = false;
                 LOpisBledu->setText(QStringLiteral("Brak dostępu do archiwum"));

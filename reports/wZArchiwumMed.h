@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/KontekstPacjentaZOpisem.h"
 #include "reports/dArchiwum.h"
 #include "reports/tmpKvnWorkForm.h"
 
@@ -15,8 +16,8 @@ class TKvnSqlQuery;
 
 // Restores stays admitted in a range of years, with all their medical data, from the archive
 // database into the main database; stays the main database has already are skipped. Opened by
-// the patient window for one patient (argument 0 the patient's key, argument 1 the patient's
-// name and address) or, without a patient, for the whole installation. The database
+// the patient window for one patient (TKontekstPacjentaZOpisem) or, without a patient, for the
+// whole installation. The database
 // administrator restoring one patient may also remove the restored stays from the archive.
 //
 // Each stay is restored in a main-database transaction of its own. Its removal from the archive

@@ -5,6 +5,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -23,10 +24,6 @@
 #include <QScopeGuard>
 
 namespace {
-
-KvnField& F(KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
 
 QDateTime Dzis() {
     return QDateTime(KvnClock::Instance().Now().date(), QTime(0, 0));
@@ -126,6 +123,10 @@ TdmZwolnienia::TdmZwolnienia(QObject* owner)
     m_dokumenty->BeforePost = [this](KvnDataSet&) { PrzedZapisemDokumentu(); };
 }
 
+TdmZwolnienia* TdmZwolnienia::ZarejestrowanyW(const TKvnOpenDataObject& AObiekt) {
+    return AObiekt.GetKvnObject<TdmZwolnienia>(QStringLiteral("dmZwolnienia"));
+}
+
 TdmZwolnienia::~TdmZwolnienia() {
     m_synchronizacja = false;
 }
@@ -217,24 +218,24 @@ void TdmZwolnienia::ZwolnieniaAppend(TKvnOpenDataObject& o, const QString& AChor
     z.Append();
     // The key of the certificate and of its ZUS data from the start: the archive keeps the
     // table by it. What the window shows of the ZUS state follows the payers and dispatches.
-    F(z, "NUMER").SetAsInteger(FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN")));
-    F(z, "LEKARZ").SetAsInteger(Lekarz);
+    PoleZbioru(z, "NUMER").SetAsInteger(FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN")));
+    PoleZbioru(z, "LEKARZ").SetAsInteger(Lekarz);
     for (const char* pole : {"PACJENT", "POBYT", "ZAKLAD", "WIZYTA"})
-        F(z, pole).SetAsInteger(Liczba(o, pole));
-    F(z, "DLAKOGO").SetAsInteger(Liczba(o, "pacjent"));
+        PoleZbioru(z, pole).SetAsInteger(Liczba(o, pole));
+    PoleZbioru(z, "DLAKOGO").SetAsInteger(Liczba(o, "pacjent"));
     const QDateTime dzis = Dzis();
     for (const char* pole : {"DATA", "ODDNIA", "DODNIA"})
-        F(z, pole).SetAsDateTime(dzis);
+        PoleZbioru(z, pole).SetAsDateTime(dzis);
     if (!AChoroba.isEmpty())
-        F(z, "CHOROBA").SetAsString(AChoroba);
-    F(z, "KREWNY").SetAsString(QStringLiteral("0"));
-    F(z, "WSKAZANIA").SetAsString(Wskazania(o));
+        PoleZbioru(z, "CHOROBA").SetAsString(AChoroba);
+    PoleZbioru(z, "KREWNY").SetAsString(QStringLiteral("0"));
+    PoleZbioru(z, "WSKAZANIA").SetAsString(Wskazania(o));
 }
 
 void TdmZwolnienia::OpiszUbezpieczonego(int AKlucz) {
     KvnDataSet& z = *m_zwolnienia;
     DoEdycji(z);
-    F(z, "DLAKOGO").SetAsInteger(AKlucz);
+    PoleZbioru(z, "DLAKOGO").SetAsInteger(AKlucz);
     auto q = TdmDataBase::GlobalRequired().NewQuery();
     q->SQL = {QStringLiteral("SELECT ADRKODPOCZTOWY, ADRMIEJSCOWOSC, ADRULICA, ADRDOM, ADRLOKAL, DANE FROM "
                              "Pacjenci WHERE klucz = :klucz")};
@@ -248,13 +249,14 @@ void TdmZwolnienia::OpiszUbezpieczonego(int AKlucz) {
     QString typ = dane.ReadAsString(praca, QStringLiteral("Frm_NIP_TYP")).trimmed();
     if (typ.isEmpty() && !nip.isEmpty())
         typ = QStringLiteral("0");
-    F(z, "PLT_NIP").SetAsString(nip);
-    F(z, "PLT_NIP_TYP").SetAsString(typ);
+    PoleZbioru(z, "PLT_NIP").SetAsString(nip);
+    PoleZbioru(z, "PLT_NIP_TYP").SetAsString(typ);
     // The certificate has room for the first 40 letters of the workplace.
-    F(z, "PLT_NAZWA").SetAsString(dane.ReadAsString(praca, QStringLiteral("Frm_nazwa")).trimmed().left(40));
+    PoleZbioru(z, "PLT_NAZWA")
+        .SetAsString(dane.ReadAsString(praca, QStringLiteral("Frm_nazwa")).trimmed().left(40));
     const char* adres[] = {"PLT_KODPOCZT", "PLT_MIEJSC", "PLT_ULICA", "PLT_DOM", "PLT_LOKAL"};
     for (int i = 0; i < 5; ++i)
-        F(z, adres[i]).SetAsString(q->Fields(i).AsString().trimmed());
+        PoleZbioru(z, adres[i]).SetAsString(q->Fields(i).AsString().trimmed());
 }
 
 void TdmZwolnienia::PrzedZapisemZwolnienia() {
@@ -264,11 +266,11 @@ void TdmZwolnienia::PrzedZapisemZwolnienia() {
     const QDateTime od = Data(z, "ODDNIA"), doDnia = Data(z, "DODNIA");
     if (od.isValid() && doDnia.isValid() && od > doDnia)
         throw EKvnError(QStringLiteral("Data końca zwolnienia wcześniejsza od daty początku"));
-    F(z, "CHOROBA").SetAsString(Tekst(z, "CHOROBA").toUpper());
+    PoleZbioru(z, "CHOROBA").SetAsString(Tekst(z, "CHOROBA").toUpper());
     m_zwolnienia->KvnDataTest(kvntmBeforePost);
     if (z.State() == KvnDataSetState::Insert) {
         const int pacjent = Liczba(z, "PACJENT"), pobyt = Liczba(z, "POBYT"), zaklad = Liczba(z, "ZAKLAD");
-        F(z, "LP").SetAsInteger(
+        PoleZbioru(z, "LP").SetAsInteger(
             NastepnyNumer(QStringLiteral("ZWOLNIENIA.LP.%1.%2.%3").arg(pobyt).arg(zaklad).arg(pacjent),
                           QStringLiteral("SELECT MAX(lp) FROM Zwolnienia WHERE pobyt = :pobyt AND zaklad = "
                                          ":zaklad AND pacjent = :pacjent"),
@@ -276,7 +278,7 @@ void TdmZwolnienia::PrzedZapisemZwolnienia() {
     }
     if (Tekst(z, "TRYB") != u"A")
         for (const char* pole : {"BLEDYO", "BLEDYK", "OBSLUGABLEDOW", "BSERIADOK", "BNUMERDOK"})
-            F(z, pole).Clear();
+            PoleZbioru(z, pole).Clear();
 }
 
 void TdmZwolnienia::PrzedEdycjaZwolnienia(bool AUsuwanie) {
@@ -320,7 +322,7 @@ void TdmZwolnienia::PrzydzielNumerZwolnienia() {
     BlokadaTestuZwolnienia = true;
     const auto przywroc = qScopeGuard([&] { BlokadaTestuZwolnienia = blokada; });
     DoEdycji(*m_zwolnienia);
-    F(*m_zwolnienia, "NUMER").SetAsInteger(FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN")));
+    PoleZbioru(*m_zwolnienia, "NUMER").SetAsInteger(FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN")));
     ZwolnieniaZapisz();
 }
 
@@ -370,17 +372,17 @@ void TdmZwolnienia::PlatnicyAppend() {
     if (!m_platnicy->Active() || Liczba(*m_platnicy, "NUMER") != numer)
         OtworzPlatnikow();
     m_platnicy->Append();
-    F(*m_platnicy, "KLUCZ").SetAsInteger(FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN")));
-    F(*m_platnicy, "NUMER").SetAsInteger(numer);
+    PoleZbioru(*m_platnicy, "KLUCZ").SetAsInteger(FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN")));
+    PoleZbioru(*m_platnicy, "NUMER").SetAsInteger(numer);
 }
 
 void TdmZwolnienia::PrzedZapisemPlatnika() {
     KvnDataSet& p = *m_platnicy;
     // A set LP stays, 0 (the payer of an erroneous paper certificate) included.
-    if (!F(p, "LP").IsNull())
+    if (!PoleZbioru(p, "LP").IsNull())
         return;
     const int numer = Liczba(p, "NUMER");
-    F(p, "LP").SetAsInteger(NastepnyNumer(
+    PoleZbioru(p, "LP").SetAsInteger(NastepnyNumer(
         QStringLiteral("ZWOLNIENIA.PLATNICY.%1").arg(numer),
         QStringLiteral("SELECT MAX(lp) FROM Platnicy_zwolnienia WHERE numer = :numer"), {numer}));
 }
@@ -410,13 +412,13 @@ void TdmZwolnienia::WysylkiAppend(int APrzypadek, const QDateTime& AWystawiono) 
     });
     KvnDataSet& w = *m_wysylki;
     w.Append();
-    F(w, "KLUCZ").SetAsInteger(FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN")));
-    F(w, "NUMER").SetAsInteger(numer);
-    F(w, "PLATNIK").SetAsInteger(platnik);
-    F(w, "WYSYLKA").SetAsInteger(wysylka);
-    F(w, "WYSTAWIONO").SetAsDateTime(AWystawiono);
-    F(w, "PRZYPADEK").SetAsInteger(APrzypadek);
-    F(w, "STATUS").SetAsString(QStringLiteral("D"));
+    PoleZbioru(w, "KLUCZ").SetAsInteger(FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN")));
+    PoleZbioru(w, "NUMER").SetAsInteger(numer);
+    PoleZbioru(w, "PLATNIK").SetAsInteger(platnik);
+    PoleZbioru(w, "WYSYLKA").SetAsInteger(wysylka);
+    PoleZbioru(w, "WYSTAWIONO").SetAsDateTime(AWystawiono);
+    PoleZbioru(w, "PRZYPADEK").SetAsInteger(APrzypadek);
+    PoleZbioru(w, "STATUS").SetAsString(QStringLiteral("D"));
 }
 
 void TdmZwolnienia::WysylkiZapisz() {
@@ -434,10 +436,10 @@ void TdmZwolnienia::DokumentyAppend() {
             {Liczba(w, "NUMER"), Liczba(w, "PLATNIK"), Liczba(w, "WYSYLKA")});
     KvnDataSet& d = *m_dokumenty;
     d.Append();
-    F(d, "KLUCZ").SetAsInteger(FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN")));
+    PoleZbioru(d, "KLUCZ").SetAsInteger(FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN")));
     for (const char* pole : {"NUMER", "PLATNIK", "WYSYLKA"})
-        F(d, pole).SetAsInteger(Liczba(w, pole));
-    F(d, "STATUS").SetAsString(QStringLiteral("D"));
+        PoleZbioru(d, pole).SetAsInteger(Liczba(w, pole));
+    PoleZbioru(d, "STATUS").SetAsString(QStringLiteral("D"));
 }
 
 // The document's number over the whole certificate and its three reference numbers in a
@@ -449,10 +451,10 @@ void TdmZwolnienia::PrzedZapisemDokumentu() {
         const int lp = NastepnyNumer(
             QStringLiteral("ZWOLNIENIA.DOKUMENTY.%1").arg(numer),
             QStringLiteral("SELECT MAX(lp) FROM Dokumenty_zwolnienia WHERE numer = :numer"), {numer});
-        F(d, "LP").SetAsInteger(lp);
-        F(d, "NRREFPACZ").SetAsString(QString::number(3 * (lp - 1)));
-        F(d, "NRREFORYG").SetAsString(QString::number(3 * (lp - 1) + 1));
-        F(d, "NRREFKOPIA").SetAsString(QString::number(3 * (lp - 1) + 2));
+        PoleZbioru(d, "LP").SetAsInteger(lp);
+        PoleZbioru(d, "NRREFPACZ").SetAsString(QString::number(3 * (lp - 1)));
+        PoleZbioru(d, "NRREFORYG").SetAsString(QString::number(3 * (lp - 1) + 1));
+        PoleZbioru(d, "NRREFKOPIA").SetAsString(QString::number(3 * (lp - 1) + 2));
     }
     if (BlokadaNumeracji || !MaWiersz(*m_zwolnienia) || Tekst(*m_zwolnienia, "TRYB") != u"A")
         return;
@@ -460,8 +462,8 @@ void TdmZwolnienia::PrzedZapisemDokumentu() {
     if (seria.isEmpty() || numerDok.isEmpty())
         return;
     for (const char* pole : {"ORYGINAL", "KOPIA"})
-        F(d, pole).SetAsString(
-            QString::fromUtf8(m_zus->NumeryZLA(F(d, pole).AsString().toUtf8(), seria, numerDok)));
+        PoleZbioru(d, pole).SetAsString(
+            QString::fromUtf8(m_zus->NumeryZLA(PoleZbioru(d, pole).AsString().toUtf8(), seria, numerDok)));
 }
 
 void TdmZwolnienia::DokumentyAnuluj() {

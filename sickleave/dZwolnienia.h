@@ -55,6 +55,9 @@ public:
     // Frees the e-ZLA client, which ends its ZUS session.
     ~TdmZwolnienia() override;
 
+    // The module a program registered in its stay object; nullptr when none is.
+    static TdmZwolnienia* ZarejestrowanyW(const TKvnOpenDataObject& AObiekt);
+
     TKvnClientDataSet* Zwolnienia() const { return m_zwolnienia; }
     TKvnClientDataSet* Platnicy() const { return m_platnicy; }
     TKvnClientDataSet* Wysylki() const { return m_wysylki; }

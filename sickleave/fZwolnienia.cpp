@@ -59,10 +59,6 @@ const QString kSystem = QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n");
 const QString kForm = QStringLiteral("[FORM]\n");
 const QString kPoleceniaZus = QStringLiteral("BIEZACEZWOLNIENIE\n!ANULOWANAWIZYTA\n!WCZASIEOPERACJI\n");
 
-KvnField& Pole(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
-
 QDateTime Polnoc(const QDate& d) {
     return QDateTime(d, QTime(0, 0));
 }
@@ -656,13 +652,24 @@ void TfrmZwolnienia::SetUserRights(const QString& AZakladka, const QString& APra
 
 // --- Opening ---------------------------------------------------------------------------------
 
+TKontekstZwolnien TKontekstZwolnien::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    auto* obiekt = dynamic_cast<TKvnOpenDataObject*>(AParam);
+    const QString znak = AArgs.ArgsAsChar(0);
+    return {.Obiekt = obiekt,
+            .Zwolnienia = obiekt ? TdmZwolnienia::ZarejestrowanyW(*obiekt) : nullptr,
+            .RodzajJednostki = (znak.isEmpty() ? AArgs.ArgsAsString(0).left(1) : znak).toUpper(),
+            .Zaklad = AArgs.ArgsAsInteger(1),
+            .NazwaZakladu = AArgs.ArgsAsString(2)};
+}
+
 void TfrmZwolnienia::Install() {
     if (!Installed()) {
-        FOpenDataObject = dynamic_cast<TKvnOpenDataObject*>(ParamObject());
+        const auto& k = TkvnForm::Kontekst<TKontekstZwolnien>();
+        FOpenDataObject = k.Obiekt;
         if (!FOpenDataObject)
             throw EKvnError(QStringLiteral("Brak danych wizyty pacjenta"));
         TKvnOpenDataObject& o = *FOpenDataObject;
-        FdmZwolnienia = o.GetKvnObject<TdmZwolnienia>(QStringLiteral("dmZwolnienia"));
+        FdmZwolnienia = k.Zwolnienia;
         if (!FdmZwolnienia)
             throw EKvnError(QStringLiteral("Brak modułu zwolnień"));
         FdmZwolnienia->SetSynchronizacjaZwolnienia(true);
@@ -702,8 +709,8 @@ void TfrmZwolnienia::Install() {
         lPolaczenie->clear();
     }
     TkvnEditForm::Install();
-    FZaklad = ArgsAsInteger(1);
-    FNazwaZakladu = ArgsAsString(2);
+    FZaklad = TkvnForm::Kontekst<TKontekstZwolnien>().Zaklad;
+    FNazwaZakladu = TkvnForm::Kontekst<TKontekstZwolnien>().NazwaZakladu;
     WarunkiZwolnienClick();
 }
 
@@ -726,8 +733,7 @@ void TfrmZwolnienia::FormCleanup() {
 }
 
 QString TfrmZwolnienia::RodzajJednostki() const {
-    const QString znak = ArgsAsChar(0);
-    return (znak.isEmpty() ? ArgsAsString(0).left(1) : znak).toUpper();
+    return TkvnForm::Kontekst<TKontekstZwolnien>().RodzajJednostki;
 }
 
 int TfrmZwolnienia::Kontekst(const char* ANazwa) const {
@@ -745,19 +751,19 @@ void TfrmZwolnienia::KvnTestForm() {
     const KvnDataSet* w = FdmZwolnienia->Wysylki();
     const KvnDataSet* d = FdmZwolnienia->Dokumenty();
     const bool jest = MaWiersz(z);
-    const auto logiczne = [&](const char* pole) { return jest && Pole(*z, pole).AsBoolean(); };
+    const auto logiczne = [&](const char* pole) { return jest && PoleZbioru(*z, pole).AsBoolean(); };
     const auto biezace = [&] {
         for (const auto& [pole, wartosc] : {std::pair<const char*, const char*>{"PACJENT", "Pacjent"},
                                             {"POBYT", "Pobyt"},
                                             {"ZAKLAD", "Zaklad"},
                                             {"WIZYTA", "Wizyta"}})
-            if (Pole(*z, pole).AsInteger() != Kontekst(wartosc))
+            if (PoleZbioru(*z, pole).AsInteger() != Kontekst(wartosc))
                 return false;
         return true;
     };
     const auto* wizyta = dynamic_cast<const TobjDaneWizyty*>(FOpenDataObject);
     const QString tryb = TekstZWiersza(z, "TRYB");
-    const int przypadek = jest ? Pole(*z, "PRZYPADEK").AsInteger() : 0;
+    const int przypadek = jest ? PoleZbioru(*z, "PRZYPADEK").AsInteger() : 0;
     const bool saDaneZus = MaWiersz(p);
     const bool wyslano = logiczne("WyslanoDoZus");
     const bool bledy = TekstZWiersza(z, "OBSLUGABLEDOW") == u"T";
@@ -783,11 +789,11 @@ void TfrmZwolnienia::KvnTestForm() {
         {"SABLEDY", logiczne("SaBledy")},
         {"BRAKNUMERACJI", logiczne("BrakNumeracji")},
         {"WYSLANYDOZUS", TekstZWiersza(w, "STATUS") == u"P" || TekstZWiersza(w, "STATUS") == u"O"},
-        {"OSTATNIAWYSYLKA", MaWiersz(w) && Pole(*w, "OstatniaWysylka").AsBoolean()},
+        {"OSTATNIAWYSYLKA", MaWiersz(w) && PoleZbioru(*w, "OstatniaWysylka").AsBoolean()},
         {"JESTDOKUMENT", MaWiersz(d)},
-        {"JESTKOPIA", MaWiersz(d) && !Pole(*d, "KOPIA").IsNull()},
-        {"PODPISANYDOKUMENT", MaWiersz(d) && !Pole(*d, "PORYGINAL").IsNull()},
-        {"JESTUPP", MaWiersz(d) && !Pole(*d, "UPPO").IsNull()},
+        {"JESTKOPIA", MaWiersz(d) && !PoleZbioru(*d, "KOPIA").IsNull()},
+        {"PODPISANYDOKUMENT", MaWiersz(d) && !PoleZbioru(*d, "PORYGINAL").IsNull()},
+        {"JESTUPP", MaWiersz(d) && !PoleZbioru(*d, "UPPO").IsNull()},
         {"DONUMEROW", (QList<int>{1, 3, 4, 5, 6, 11, 12, 13}.contains(przypadek) && tryb != u"A") ||
                           ((przypadek == 8 || przypadek == 9) && tryb == u"A")},
         {"DOTESTOW", QList<int>{1, 3, 4, 5, 6, 8, 9, 11, 12, 13}.contains(przypadek)},
@@ -940,29 +946,31 @@ void TfrmZwolnienia::Nowe() {
     FdmZwolnienia->ZwolnieniaAppend(o, choroba ? choroba->AsString().trimmed().left(3) : QString());
     KvnDataSet& z = *FdmZwolnienia->Zwolnienia();
     const KvnDataSet* pacjent = FdmZwolnienia->Pacjenci;
-    int ubezpieczony = Pole(z, "PACJENT").AsInteger();
-    const int ubezpieczyciel = MaWiersz(pacjent) ? Pole(*pacjent, "UBEZPIECZYCIEL").AsInteger() : 0;
+    int ubezpieczony = PoleZbioru(z, "PACJENT").AsInteger();
+    const int ubezpieczyciel = MaWiersz(pacjent) ? PoleZbioru(*pacjent, "UBEZPIECZYCIEL").AsInteger() : 0;
     const bool czlonekRodziny = TekstZWiersza(pacjent, "UBEZPIECZENIE") == u"B" && ubezpieczyciel > 0;
     if (czlonekRodziny)
         ubezpieczony = ubezpieczyciel;
     FdmZwolnienia->OpiszUbezpieczonego(ubezpieczony);
     if (czlonekRodziny) {
-        Pole(z, "KREWNY")
-            .SetAsString(Pole(*pacjent, "Wiek").AsInteger() > 18 ? QStringLiteral("2") : QStringLiteral("1"));
-        Pole(z, "WSKAZANIA").SetAsString(QStringLiteral("2"));
+        PoleZbioru(z, "KREWNY")
+            .SetAsString(PoleZbioru(*pacjent, "Wiek").AsInteger() > 18 ? QStringLiteral("2")
+                                                                       : QStringLiteral("1"));
+        PoleZbioru(z, "WSKAZANIA").SetAsString(QStringLiteral("2"));
     }
-    Pole(z, "TRYB").SetAsString(QStringLiteral("B"));
+    PoleZbioru(z, "TRYB").SetAsString(QStringLiteral("B"));
     const QString firma = TKvnParamList(TekstZWiersza(pacjent, "DANE"))
                               .ReadAsString(QStringLiteral("Ubezpieczenia"), QStringLiteral("Firma"));
-    Pole(z, "UBEZPIECZONY").SetAsString(firma.trimmed().isEmpty() ? QStringLiteral("1") : firma.trimmed());
+    PoleZbioru(z, "UBEZPIECZONY")
+        .SetAsString(firma.trimmed().isEmpty() ? QStringLiteral("1") : firma.trimmed());
     const auto* wizyta = dynamic_cast<const TobjDaneWizyty*>(FOpenDataObject);
     if (wizyta && wizyta->RodzajObiektu() == u"S") {
         const QDateTime od = Data(o, "WSzpitaluOd"), doDnia = Data(o, "WSzpitaluDo");
-        Pole(z, "SZPITAL").SetAsString(QStringLiteral("1"));
-        Pole(z, "SZPITALOD").SetAsDateTime(od);
-        Pole(z, "SZPITALDO")
+        PoleZbioru(z, "SZPITAL").SetAsString(QStringLiteral("1"));
+        PoleZbioru(z, "SZPITALOD").SetAsDateTime(od);
+        PoleZbioru(z, "SZPITALDO")
             .SetAsDateTime(doDnia.isValid() ? doDnia : Polnoc(KvnClock::Instance().Now().date()));
-        Pole(z, "ODDNIA").SetAsDateTime(od);
+        PoleZbioru(z, "ODDNIA").SetAsDateTime(od);
     }
 }
 
@@ -987,7 +995,7 @@ void TfrmZwolnienia::WyborUbezpieczonego() {
 void TfrmZwolnienia::PrzelaczPlatnika(const char* APole) {
     KvnDataSet& p = *FdmZwolnienia->Platnicy();
     DoEdycji(p);
-    KvnField& f = Pole(p, APole);
+    KvnField& f = PoleZbioru(p, APole);
     f.SetAsString(f.AsString().trimmed() == u"N" ? QStringLiteral("T") : QStringLiteral("N"));
     FdmZwolnienia->PlatnicyZapisz();
 }

@@ -37,11 +37,24 @@ class TdmZwolnienia;
 class TprnZwolnienia;
 class TskPacjenci;
 
+// What the sick-leave window is opened on: the stay object, the storage module registered in it,
+// and the unit.
+struct TKontekstZwolnien {
+    static constexpr const char* Opis = "dane wizyty pacjenta z modułem zwolnień i jednostka";
+    TKvnOpenDataObject* Obiekt = nullptr;
+    TdmZwolnienia* Zwolnienia = nullptr;
+    QString RodzajJednostki; // "G", "O", "Z", "I"
+    int Zaklad = 0;
+    QString NazwaZakladu;
+    // Arguments: 0 the unit's kind (a letter or a text), 1 its key, 2 its name; the parameter
+    // object the stay object with its module "dmZwolnienia".
+    static TKontekstZwolnien ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Zwolnienia": the sick-leave certificates of the current patient in the ward, admission-room
 // or clinic context, written by a doctor and, in the exchange with ZUS, their payers, dispatches
-// and documents. The window borrows the storage module "dmZwolnienia" of its parameter object
-// (the stay object); arguments: the unit's kind ("G", "O", "Z", "I"), key and name. Only the
-// context's own certificate can be edited, deleted or printed; the others are listed.
+// and documents. The window borrows the storage module of its context. Only the context's own
+// certificate can be edited, deleted or printed; the others are listed.
 class TfrmZwolnienia : public TkvnEditForm {
     Q_OBJECT
 

@@ -10,6 +10,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/program/KvnOutsideCall.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnWaitCursor.h"
@@ -37,10 +38,6 @@ namespace {
 constexpr int kIdentyfikatorowNaZapytanie = 7;
 constexpr int kPaczekNaZapytanie = 5;
 
-KvnField& P(KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
-
 bool Wsteczny(int przypadek) {
     return QList<int>{4, 5, 6, 9, 12, 13}.contains(przypadek);
 }
@@ -56,7 +53,10 @@ QString BezSeparatorow(QString id) {
 
 // The identifier written on the certificate, into the payer's column for its kind.
 void IdentyfikatorPlatnika(KvnDataSet& platnik, const QString& typ, const QString& id) {
-    P(platnik, typ == u"1" ? "PESEL" : typ == u"2" ? "PASZPORT" : "NIP").SetAsString(BezSeparatorow(id));
+    PoleZbioru(platnik, typ == u"1"   ? "PESEL"
+                        : typ == u"2" ? "PASZPORT"
+                                      : "NIP")
+        .SetAsString(BezSeparatorow(id));
 }
 
 } // namespace
@@ -172,17 +172,17 @@ bool TfrmZwolnienia::ZapiszPlatnikowZUS() {
     KvnDataSet& p = *FdmZwolnienia->Platnicy();
     for (const zus_2020::docTypeRef_Platnik_Ubezpieczonego& platnik : FPlatnicyZUS) {
         FdmZwolnienia->PlatnicyAppend();
-        P(p, "WRAZLIWY")
+        PoleZbioru(p, "WRAZLIWY")
             .SetAsString(platnik.PlatnikIstnieje.value_or(false) ? QStringLiteral("T") : QStringLiteral("N"));
-        P(p, "AKTUALNY").SetAsString(QStringLiteral("T"));
+        PoleZbioru(p, "AKTUALNY").SetAsString(QStringLiteral("T"));
         UstawLubWyczysc(p, "NAZWA", platnik.Nazwa.value_or(QString()));
         UstawLubWyczysc(p, "NAZWISKO", platnik.Nazwisko.value_or(QString()));
         UstawLubWyczysc(p, "IMIE", platnik.Imie.value_or(QString()));
         UstawLubWyczysc(p, "NIP", platnik.NIP.value_or(QString()));
         UstawLubWyczysc(p, "PESEL", platnik.Pesel.value_or(QString()));
         UstawLubWyczysc(p, "PASZPORT", platnik.SeriaNumerPaszportu.value_or(QString()));
-        P(p, "PUE").SetAsString(platnik.ProfilPUE ? QStringLiteral("T") : QStringLiteral("N"));
-        P(p, "POWIADAMIANIE").SetAsString(QStringLiteral("T"));
+        PoleZbioru(p, "PUE").SetAsString(platnik.ProfilPUE ? QStringLiteral("T") : QStringLiteral("N"));
+        PoleZbioru(p, "POWIADAMIANIE").SetAsString(QStringLiteral("T"));
         FdmZwolnienia->PlatnicyZapisz();
     }
     if (FPlatnicyZUS.empty()) {
@@ -202,10 +202,10 @@ bool TfrmZwolnienia::PlatnikZeZwolnienia() {
         return false;
     KvnDataSet& p = *FdmZwolnienia->Platnicy();
     FdmZwolnienia->PlatnicyAppend();
-    P(p, "WRAZLIWY").SetAsString(QStringLiteral("N"));
-    P(p, "PUE").SetAsString(QStringLiteral("N"));
-    P(p, "POWIADAMIANIE").SetAsString(QStringLiteral("T"));
-    P(p, "NAZWA").SetAsString(nazwa);
+    PoleZbioru(p, "WRAZLIWY").SetAsString(QStringLiteral("N"));
+    PoleZbioru(p, "PUE").SetAsString(QStringLiteral("N"));
+    PoleZbioru(p, "POWIADAMIANIE").SetAsString(QStringLiteral("T"));
+    PoleZbioru(p, "NAZWA").SetAsString(nazwa);
     IdentyfikatorPlatnika(p, Tekst(z, "PLT_NIP_TYP"), id);
     FdmZwolnienia->PlatnicyZapisz();
     return true;
@@ -264,7 +264,7 @@ void TfrmZwolnienia::UtworzDokumentyZLA(int APrzypadek, bool ATylkoBiezacy) {
     KvnDataSet& z = *FdmZwolnienia->Zwolnienia();
     const int przypadek = PrzypadekDokumentow(APrzypadek);
     if (APrzypadek == 0 || APrzypadek == 11 || APrzypadek == 12 || APrzypadek == 13)
-        ZapiszCicho([&] { P(z, "PRZYPADEK").SetAsInteger(przypadek); });
+        ZapiszCicho([&] { PoleZbioru(z, "PRZYPADEK").SetAsInteger(przypadek); });
     KvnDataSet& p = *FdmZwolnienia->Platnicy();
     if (ATylkoBiezacy) {
         UtworzDokumentyPlatnika(APrzypadek, przypadek);
@@ -295,9 +295,9 @@ void TfrmZwolnienia::UtworzDokumentyPlatnika(int APrzypadek, int AWlasciwy) {
         FdmZwolnienia->WysylkiZapisz();
         const int wysylka = Liczba(*FdmZwolnienia->Wysylki(), "WYSYLKA");
         DoEdycji(p);
-        P(p, "PRZYPADEK").SetAsInteger(AWlasciwy);
-        P(p, "WYSYLKA").SetAsInteger(wysylka);
-        P(p, "STATUS").SetAsString(QStringLiteral("D"));
+        PoleZbioru(p, "PRZYPADEK").SetAsInteger(AWlasciwy);
+        PoleZbioru(p, "WYSYLKA").SetAsInteger(wysylka);
+        PoleZbioru(p, "STATUS").SetAsString(QStringLiteral("D"));
         FdmZwolnienia->PlatnicyZapisz();
     } else {
         FdmZwolnienia->Wysylki()->Last();
@@ -319,20 +319,20 @@ void TfrmZwolnienia::DodajDokumentZLA(int APrzypadek, bool AWsteczny, const QDat
     KvnDataSet& p = *FdmZwolnienia->Platnicy();
     FdmZwolnienia->DokumentyAppend();
     KvnDataSet& d = *FdmZwolnienia->Dokumenty();
-    P(d, "RODZAJ").SetAsString(QStringLiteral("ZLA"));
-    P(d, "ODDNIA").SetAsDateTime(Dzien(AOd));
-    P(d, "DODNIA").SetAsDateTime(Dzien(ADo));
+    PoleZbioru(d, "RODZAJ").SetAsString(QStringLiteral("ZLA"));
+    PoleZbioru(d, "ODDNIA").SetAsDateTime(Dzien(AOd));
+    PoleZbioru(d, "DODNIA").SetAsDateTime(Dzien(ADo));
     const QDateTime szpitalOd = Data(z, "SZPITALOD");
     double szpital = 0;
     if (Liczba(z, "SZPITAL") > 0 && szpitalOd.isValid() && szpitalOd.date() >= AOd) {
         szpital = 1;
-        P(d, "SZPITAL").SetAsFloat(1);
-        P(d, "SZPITALOD").SetAsDateTime(szpitalOd);
-        P(d, "SZPITALDO").SetAsDateTime(Data(z, "SZPITALDO"));
+        PoleZbioru(d, "SZPITAL").SetAsFloat(1);
+        PoleZbioru(d, "SZPITALOD").SetAsDateTime(szpitalOd);
+        PoleZbioru(d, "SZPITALDO").SetAsDateTime(Data(z, "SZPITALDO"));
     }
     const QString idOryg = Identyfikator(), idKopia = Identyfikator();
-    P(d, "IDORYG").SetAsString(idOryg);
-    P(d, "IDKOPIA").SetAsString(idKopia);
+    PoleZbioru(d, "IDORYG").SetAsString(idOryg);
+    PoleZbioru(d, "IDKOPIA").SetAsString(idKopia);
     QString seria, numer;
     if (QList<int>{3, 5, 6, 11, 12, 13}.contains(APrzypadek)) {
         const int wstecz = APrzypadek >= 11 ? 2 : 1;
@@ -345,10 +345,10 @@ void TfrmZwolnienia::DodajDokumentZLA(int APrzypadek, bool AWsteczny, const QDat
     }
     const QDateTime od = Data(d, "ODDNIA"), doDnia = Data(d, "DODNIA");
     const QDateTime sOd = Data(d, "SZPITALOD"), sDo = Data(d, "SZPITALDO");
-    P(d, "ORYGINAL")
+    PoleZbioru(d, "ORYGINAL")
         .SetAsString(QString::fromUtf8(
             FdmZUS->UtworzZLA(true, idOryg, od, doDnia, szpital, sOd, sDo, {}, {}, false, seria, numer)));
-    P(d, "KOPIA")
+    PoleZbioru(d, "KOPIA")
         .SetAsString(QString::fromUtf8(
             FdmZUS->UtworzZLA(false, idKopia, od, doDnia, szpital, sOd, sDo, {}, {}, false, seria, numer)));
     FdmZwolnienia->DokumentyZapisz();
@@ -387,7 +387,7 @@ void TfrmZwolnienia::UstawStatusDokumentu(const QString& ARefLubId, const QStrin
             return;
         DoEdycji(zbior);
         if (zmiana)
-            P(zbior, "STATUS").SetAsString(AStatus);
+            PoleZbioru(zbior, "STATUS").SetAsString(AStatus);
         if (zBledem)
             UstawLubWyczysc(zbior, "OPISBLEDU", ABlad.left(100));
         WTransakcji(this, zapisz);
@@ -463,14 +463,14 @@ bool TfrmZwolnienia::PobierzNumery(bool AWWysylce) {
                         return;
                     DoEdycji(d);
                     QString seria, nr;
-                    P(d, "ORYGINAL")
-                        .SetAsString(QString::fromUtf8(
-                            FdmZUS->NumeryZLA(P(d, "ORYGINAL").AsString().toUtf8(), seriaNumer, seria, nr)));
-                    P(d, "KOPIA")
-                        .SetAsString(QString::fromUtf8(
-                            FdmZUS->NumeryZLA(P(d, "KOPIA").AsString().toUtf8(), seriaNumer, seria, nr)));
-                    P(d, "SERIADOK").SetAsString(seria);
-                    P(d, "NUMERDOK").SetAsString(nr);
+                    PoleZbioru(d, "ORYGINAL")
+                        .SetAsString(QString::fromUtf8(FdmZUS->NumeryZLA(
+                            PoleZbioru(d, "ORYGINAL").AsString().toUtf8(), seriaNumer, seria, nr)));
+                    PoleZbioru(d, "KOPIA")
+                        .SetAsString(QString::fromUtf8(FdmZUS->NumeryZLA(
+                            PoleZbioru(d, "KOPIA").AsString().toUtf8(), seriaNumer, seria, nr)));
+                    PoleZbioru(d, "SERIADOK").SetAsString(seria);
+                    PoleZbioru(d, "NUMERDOK").SetAsString(nr);
                     FdmZwolnienia->BlokadaNumeracji = true;
                     const auto odblokuj = qScopeGuard([this] { FdmZwolnienia->BlokadaNumeracji = false; });
                     FdmZwolnienia->DokumentyZapisz();
@@ -582,9 +582,9 @@ int TfrmZwolnienia::PodpiszDokumenty(bool AWWysylce) {
                 continue;
             }
             DoEdycji(d);
-            P(d, "PORYGINAL").SetAsString(QString::fromUtf8(podpisane.at(k++)));
+            PoleZbioru(d, "PORYGINAL").SetAsString(QString::fromUtf8(podpisane.at(k++)));
             if (dok.Zla())
-                P(d, "PKOPIA").SetAsString(QString::fromUtf8(podpisane.at(k++)));
+                PoleZbioru(d, "PKOPIA").SetAsString(QString::fromUtf8(podpisane.at(k++)));
             FdmZwolnienia->DokumentyZapisz();
         }
     });
@@ -665,16 +665,16 @@ void TfrmZwolnienia::Testuj() {
 void TfrmZwolnienia::PrzyjetaWysylka() {
     KvnDataSet& p = *FdmZwolnienia->Platnicy();
     KvnDataSet& w = *FdmZwolnienia->Wysylki();
-    if (Tekst(w, "STATUS") != u"P" || P(w, "WYSLANO").IsNull()) {
+    if (Tekst(w, "STATUS") != u"P" || PoleZbioru(w, "WYSLANO").IsNull()) {
         DoEdycji(w);
-        P(w, "STATUS").SetAsString(QStringLiteral("P"));
-        if (P(w, "WYSLANO").IsNull())
-            P(w, "WYSLANO").SetAsDateTime(KvnClock::Instance().Now());
+        PoleZbioru(w, "STATUS").SetAsString(QStringLiteral("P"));
+        if (PoleZbioru(w, "WYSLANO").IsNull())
+            PoleZbioru(w, "WYSLANO").SetAsDateTime(KvnClock::Instance().Now());
         FdmZwolnienia->WysylkiZapisz();
     }
     if (Tekst(p, "STATUS") != u"P") {
         DoEdycji(p);
-        P(p, "STATUS").SetAsString(QStringLiteral("P"));
+        PoleZbioru(p, "STATUS").SetAsString(QStringLiteral("P"));
         FdmZwolnienia->PlatnicyZapisz();
     }
 }
@@ -701,10 +701,10 @@ void TfrmZwolnienia::UzupelnijNiepotwierdzone() {
         WTransakcji(this, [&] {
             KvnDataSet& d = *FdmZwolnienia->Dokumenty();
             DoEdycji(d);
-            P(d, "UPPO").SetAsString(StripCDATA(upp));
-            P(d, "UPPK").SetAsString(StripCDATA(upp));
-            P(d, "STATUS").SetAsString(QStringLiteral("P"));
-            P(d, "OPISBLEDU").Clear();
+            PoleZbioru(d, "UPPO").SetAsString(StripCDATA(upp));
+            PoleZbioru(d, "UPPK").SetAsString(StripCDATA(upp));
+            PoleZbioru(d, "STATUS").SetAsString(QStringLiteral("P"));
+            PoleZbioru(d, "OPISBLEDU").Clear();
             FdmZwolnienia->DokumentyZapisz();
             PrzyjetaWysylka();
         });
@@ -746,7 +746,7 @@ bool TfrmZwolnienia::WyslijDokumenty() {
             if (!NaDokumencie(dok->platnik, dok->wysylka, dok->lp))
                 continue;
             DoEdycji(d);
-            P(d, "OPISBLEDU").SetAsString(kBrakOdpowiedzi);
+            PoleZbioru(d, "OPISBLEDU").SetAsString(kBrakOdpowiedzi);
             FdmZwolnienia->DokumentyZapisz();
         }
     });
@@ -793,9 +793,9 @@ bool TfrmZwolnienia::WyslijDokumenty() {
             WTransakcji(this, [&] {
                 PrzyjetaWysylka();
                 DoEdycji(dok);
-                P(dok, Tekst(dok, "NRREFORYG") == ref ? "UPPO" : "UPPK")
+                PoleZbioru(dok, Tekst(dok, "NRREFORYG") == ref ? "UPPO" : "UPPK")
                     .SetAsString(StripCDATA(wynik.UtworzoneUPP[k].UPP));
-                P(dok, "STATUS").SetAsString(QStringLiteral("P"));
+                PoleZbioru(dok, "STATUS").SetAsString(QStringLiteral("P"));
                 FdmZwolnienia->DokumentyZapisz();
             });
         }
@@ -823,12 +823,12 @@ bool TfrmZwolnienia::WyslijDokumenty() {
         WTransakcji(this, [&] {
             DoEdycji(d);
             if (przyjety) {
-                P(d, "UPPO").SetAsString(StripCDATA(upp));
-                P(d, "UPPK").SetAsString(StripCDATA(upp));
-                P(d, "STATUS").SetAsString(QStringLiteral("P"));
-                P(d, "OPISBLEDU").Clear();
+                PoleZbioru(d, "UPPO").SetAsString(StripCDATA(upp));
+                PoleZbioru(d, "UPPK").SetAsString(StripCDATA(upp));
+                PoleZbioru(d, "STATUS").SetAsString(QStringLiteral("P"));
+                PoleZbioru(d, "OPISBLEDU").Clear();
             } else {
-                P(d, "OPISBLEDU").SetAsString(blad.left(100));
+                PoleZbioru(d, "OPISBLEDU").SetAsString(blad.left(100));
             }
             FdmZwolnienia->DokumentyZapisz();
             if (!przyjety)
@@ -923,7 +923,7 @@ void TfrmZwolnienia::UtworzDokumentyAnulowania(int APrzypadek) {
             anulowane.push_back(std::move(dok));
     if (anulowane.empty())
         throw EKvnError(QStringLiteral("Brak dokumentów do anulowania"));
-    ZapiszCicho([&] { P(z, "PRZYPADEK").SetAsInteger(APrzypadek); });
+    ZapiszCicho([&] { PoleZbioru(z, "PRZYPADEK").SetAsInteger(APrzypadek); });
     KvnDataSet& p = *FdmZwolnienia->Platnicy();
     KvnDataSet& d = *FdmZwolnienia->Dokumenty();
     int poprzedni = -1;
@@ -936,20 +936,21 @@ void TfrmZwolnienia::UtworzDokumentyAnulowania(int APrzypadek) {
             FdmZwolnienia->WysylkiZapisz();
             const int wysylka = Liczba(*FdmZwolnienia->Wysylki(), "WYSYLKA");
             DoEdycji(p);
-            P(p, "PRZYPADEK").SetAsInteger(APrzypadek);
-            P(p, "STATUS").SetAsString(QStringLiteral("D"));
-            P(p, "WYSYLKA").SetAsInteger(wysylka);
+            PoleZbioru(p, "PRZYPADEK").SetAsInteger(APrzypadek);
+            PoleZbioru(p, "STATUS").SetAsString(QStringLiteral("D"));
+            PoleZbioru(p, "WYSYLKA").SetAsInteger(wysylka);
             FdmZwolnienia->PlatnicyZapisz();
         }
         FdmZwolnienia->BlokadaNumeracji = true;
         const auto odblokuj = qScopeGuard([this] { FdmZwolnienia->BlokadaNumeracji = false; });
         FdmZwolnienia->DokumentyAppend();
         const QString id = Identyfikator();
-        P(d, "RODZAJ").SetAsString(QStringLiteral("AZLA"));
-        P(d, "IDORYG").SetAsString(id);
-        P(d, "SERIADOK").SetAsString(dok.seria);
-        P(d, "NUMERDOK").SetAsString(dok.numer);
-        P(d, "ORYGINAL").SetAsString(QString::fromUtf8(FdmZUS->UtworzAZLA(id, dok.seria, dok.numer)));
+        PoleZbioru(d, "RODZAJ").SetAsString(QStringLiteral("AZLA"));
+        PoleZbioru(d, "IDORYG").SetAsString(id);
+        PoleZbioru(d, "SERIADOK").SetAsString(dok.seria);
+        PoleZbioru(d, "NUMERDOK").SetAsString(dok.numer);
+        PoleZbioru(d, "ORYGINAL")
+            .SetAsString(QString::fromUtf8(FdmZUS->UtworzAZLA(id, dok.seria, dok.numer)));
         FdmZwolnienia->DokumentyZapisz();
     }
 }
@@ -958,47 +959,48 @@ void TfrmZwolnienia::UtworzDokumentyBledow(int APrzypadek) {
     FdmZwolnienia->PrzydzielNumerZwolnienia();
     KvnDataSet& z = *FdmZwolnienia->Zwolnienia();
     const QString id1 = Identyfikator(), id2 = Identyfikator(), id3 = Identyfikator();
-    ZapiszCicho([&] { P(z, "PRZYPADEK").SetAsInteger(APrzypadek); });
+    ZapiszCicho([&] { PoleZbioru(z, "PRZYPADEK").SetAsInteger(APrzypadek); });
     KvnDataSet& p = *FdmZwolnienia->Platnicy();
     FdmZwolnienia->PlatnicyAppend();
     // LP 0: the payer of the paper certificate, left out of every other preparation.
-    P(p, "LP").SetAsInteger(0);
-    P(p, "WRAZLIWY").SetAsString(QStringLiteral("N"));
-    P(p, "PUE").SetAsString(QStringLiteral("N"));
-    P(p, "POWIADAMIANIE").SetAsString(QStringLiteral("T"));
+    PoleZbioru(p, "LP").SetAsInteger(0);
+    PoleZbioru(p, "WRAZLIWY").SetAsString(QStringLiteral("N"));
+    PoleZbioru(p, "PUE").SetAsString(QStringLiteral("N"));
+    PoleZbioru(p, "POWIADAMIANIE").SetAsString(QStringLiteral("T"));
     const QString nazwa = Tekst(z, "PLT_NAZWA");
-    P(p, "NAZWA").SetAsString(nazwa.isEmpty() ? QStringLiteral("Płatnik nieznany") : nazwa);
+    PoleZbioru(p, "NAZWA").SetAsString(nazwa.isEmpty() ? QStringLiteral("Płatnik nieznany") : nazwa);
     if (!Tekst(z, "PLT_NIP").isEmpty())
         IdentyfikatorPlatnika(p, Tekst(z, "PLT_NIP_TYP"), Tekst(z, "PLT_NIP"));
-    P(p, "PRZYPADEK").SetAsInteger(APrzypadek);
-    P(p, "STATUS").SetAsString(QStringLiteral("D"));
+    PoleZbioru(p, "PRZYPADEK").SetAsInteger(APrzypadek);
+    PoleZbioru(p, "STATUS").SetAsString(QStringLiteral("D"));
     FdmZwolnienia->PlatnicyZapisz();
     FdmZwolnienia->WysylkiAppend(APrzypadek, KvnClock::Instance().Now());
     FdmZwolnienia->WysylkiZapisz();
     const QString seria = Tekst(z, "BSERIADOK"), numer = Tekst(z, "BNUMERDOK");
-    const QByteArray bledyO = P(z, "BLEDYO").AsString().toUtf8(), bledyK = P(z, "BLEDYK").AsString().toUtf8();
+    const QByteArray bledyO = PoleZbioru(z, "BLEDYO").AsString().toUtf8(),
+                     bledyK = PoleZbioru(z, "BLEDYK").AsString().toUtf8();
     FdmZwolnienia->BlokadaNumeracji = true;
     const auto odblokuj = qScopeGuard([this] { FdmZwolnienia->BlokadaNumeracji = false; });
     KvnDataSet& d = *FdmZwolnienia->Dokumenty();
     FdmZwolnienia->DokumentyAppend();
     QDate od, doDnia;
     FdmZUS->PobierzDatyZLA(bledyO, od, doDnia);
-    P(d, "RODZAJ").SetAsString(QStringLiteral("ZLA"));
-    P(d, "ODDNIA").SetAsDateTime(Dzien(od));
-    P(d, "DODNIA").SetAsDateTime(Dzien(doDnia));
-    P(d, "IDORYG").SetAsString(id1);
-    P(d, "IDKOPIA").SetAsString(id2);
-    P(d, "SERIADOK").SetAsString(seria);
-    P(d, "NUMERDOK").SetAsString(numer);
-    P(d, "ORYGINAL").SetAsString(QString::fromUtf8(FdmZUS->IdentyfikatorZLA(bledyO, id1)));
-    P(d, "KOPIA").SetAsString(QString::fromUtf8(FdmZUS->IdentyfikatorZLA(bledyK, id2)));
+    PoleZbioru(d, "RODZAJ").SetAsString(QStringLiteral("ZLA"));
+    PoleZbioru(d, "ODDNIA").SetAsDateTime(Dzien(od));
+    PoleZbioru(d, "DODNIA").SetAsDateTime(Dzien(doDnia));
+    PoleZbioru(d, "IDORYG").SetAsString(id1);
+    PoleZbioru(d, "IDKOPIA").SetAsString(id2);
+    PoleZbioru(d, "SERIADOK").SetAsString(seria);
+    PoleZbioru(d, "NUMERDOK").SetAsString(numer);
+    PoleZbioru(d, "ORYGINAL").SetAsString(QString::fromUtf8(FdmZUS->IdentyfikatorZLA(bledyO, id1)));
+    PoleZbioru(d, "KOPIA").SetAsString(QString::fromUtf8(FdmZUS->IdentyfikatorZLA(bledyK, id2)));
     FdmZwolnienia->DokumentyZapisz();
     FdmZwolnienia->DokumentyAppend();
-    P(d, "RODZAJ").SetAsString(QStringLiteral("AZLA"));
-    P(d, "IDORYG").SetAsString(id3);
-    P(d, "SERIADOK").SetAsString(seria);
-    P(d, "NUMERDOK").SetAsString(numer);
-    P(d, "ORYGINAL").SetAsString(QString::fromUtf8(FdmZUS->UtworzAZLA(id3, seria, numer)));
+    PoleZbioru(d, "RODZAJ").SetAsString(QStringLiteral("AZLA"));
+    PoleZbioru(d, "IDORYG").SetAsString(id3);
+    PoleZbioru(d, "SERIADOK").SetAsString(seria);
+    PoleZbioru(d, "NUMERDOK").SetAsString(numer);
+    PoleZbioru(d, "ORYGINAL").SetAsString(QString::fromUtf8(FdmZUS->UtworzAZLA(id3, seria, numer)));
     FdmZwolnienia->DokumentyZapisz();
 }
 
@@ -1108,13 +1110,13 @@ void TfrmZwolnienia::BudujAkcjeAnulowania(const QString& AStany, const QString& 
         DoEdycji(z);
         if (przekazane) {
             for (const char* pole : {"OBSLUGABLEDOW", "BLEDYO", "BLEDYK"})
-                P(z, pole).Clear();
+                PoleZbioru(z, pole).Clear();
             return;
         }
-        P(z, "OBSLUGABLEDOW").SetAsString(QStringLiteral("T"));
+        PoleZbioru(z, "OBSLUGABLEDOW").SetAsString(QStringLiteral("T"));
         const double szpital = Liczba(z, "SZPITAL");
         for (const bool oryginal : {true, false})
-            P(z, oryginal ? "BLEDYO" : "BLEDYK")
+            PoleZbioru(z, oryginal ? "BLEDYO" : "BLEDYK")
                 .SetAsString(QString::fromUtf8(
                     FdmZUS->UtworzZLA(oryginal, QStringLiteral("0"), Data(z, "ODDNIA"), Data(z, "DODNIA"),
                                       szpital, Data(z, "SZPITALOD"), Data(z, "SZPITALDO"),

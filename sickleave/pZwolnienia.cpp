@@ -79,13 +79,22 @@ TprnZwolnienia::~TprnZwolnienia() {
     srcDokumenty->SetDataSet(nullptr);
 }
 
+TKontekstDrukuZwolnien TKontekstDrukuZwolnien::ZArgumentow(const TKvnArgs&, QObject* AParam) {
+    auto* obiekt = dynamic_cast<TKvnOpenDataObject*>(AParam);
+    if (!obiekt)
+        return {};
+    return {obiekt, obiekt->GetKvnObject<TdmPacjenci>(QStringLiteral("dmPacjenci")),
+            TdmZwolnienia::ZarejestrowanyW(*obiekt)};
+}
+
 void TprnZwolnienia::Install() {
     if (!Installed()) {
-        FobjZewnetrzny = dynamic_cast<TKvnOpenDataObject*>(ParamObject());
+        const auto& k = Kontekst<TKontekstDrukuZwolnien>();
+        FobjZewnetrzny = k.Obiekt;
         if (!FobjZewnetrzny)
             throw EKvnError(QStringLiteral("Brak danych wizyty pacjenta"));
-        FdmPacjenci = FobjZewnetrzny->GetKvnObject<TdmPacjenci>(QStringLiteral("dmPacjenci"));
-        FdmZwolnieniaBiezace = FobjZewnetrzny->GetKvnObject<TdmZwolnienia>(QStringLiteral("dmZwolnienia"));
+        FdmPacjenci = k.Pacjenci;
+        FdmZwolnieniaBiezace = k.Zwolnienia;
         Dane(QStringLiteral("Pacjent")) = FdmPacjenci ? static_cast<KvnDataSet*>(FdmPacjenci->Pacjenci())
                                           : FdmZwolnieniaBiezace ? FdmZwolnieniaBiezace->Pacjenci
                                                                  : nullptr;

@@ -11,11 +11,21 @@ class TKvnRadioGroup;
 class TdmPacjenci;
 class TdmZwolnienia;
 
+// The sick-leave window's stay object with its patients' and sick-leave modules.
+struct TKontekstDrukuZwolnien {
+    static constexpr const char* Opis = "dane wizyty pacjenta z modułem zwolnień";
+    TKvnOpenDataObject* Obiekt = nullptr;
+    TdmPacjenci* Pacjenci = nullptr;
+    TdmZwolnienia* Zwolnienia = nullptr;
+    // The parameter object the stay object with its modules "dmPacjenci" and "dmZwolnienia".
+    static TKontekstDrukuZwolnien ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Drukowanie zwolnień": the current certificate of the sick-leave window printed as the ZUS ZLA
 // form of each chosen document (ZWL), the statement of its cancellation (UNW) and the older
-// paper form (STR). The parameter object is the sick-leave window's context; its module
-// "dmZwolnienia" says which certificate and payer are current. The window reads the saved
-// certificate through a storage module of its own.
+// paper form (STR). The parameter object is the sick-leave window's context; its sick-leave
+// module says which certificate and payer are current. The window reads the saved certificate
+// through a storage module of its own.
 class TprnZwolnienia : public TkvnPrintoutForm {
     Q_OBJECT
 

@@ -16,11 +16,16 @@ TdlgXML::TdlgXML(QWidget* parent) : TdlgDialogs(parent) {
     btnCancel()->hide();
 }
 
+TKontekstDanychXML TKontekstDanychXML::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {AArgs.ArgsAsString(0), qobject_cast<const TXMLData*>(AParam)};
+}
+
 void TdlgXML::Install() {
     TdlgDialogs::Install();
-    if (const QString tytul = ArgsAsString(0); !tytul.isEmpty())
-        setWindowTitle(tytul);
-    const auto* dane = qobject_cast<const TXMLData*>(ParamObject.data());
+    const auto& k = Kontekst<TKontekstDanychXML>();
+    if (!k.Tytul.isEmpty())
+        setWindowTitle(k.Tytul);
+    const TXMLData* dane = k.Dane;
     if (!dane)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -33,5 +38,5 @@ void PokazXML(const QString& AXML, const QString& ATytul) {
     TXMLData dane;
     dane.xml = AXML;
     QPointer<TdlgXML> dialog;
-    ExecuteDialog(dialog, {ATytul}, &dane);
+    ExecuteDialog(dialog, TKontekstDanychXML{ATytul, &dane});
 }

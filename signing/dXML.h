@@ -17,8 +17,16 @@ public:
     QString xml;
 };
 
-// "Dane XML": the XML view alone, closed with OK. Argument 0, when given, is the caption; the
-// text comes in a TXMLData.
+// The caption (kept when empty) and the text the XML dialog shows.
+struct TKontekstDanychXML {
+    static constexpr const char* Opis = "tytuł i tekst XML";
+    QString Tytul;
+    const TXMLData* Dane = nullptr;
+    // Argument 0 the caption; the parameter object a TXMLData.
+    static TKontekstDanychXML ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
+// "Dane XML": the XML view alone, closed with OK, opened on the context above.
 class TdlgXML : public TdlgDialogs {
     Q_OBJECT
 

@@ -55,12 +55,16 @@ TdlgCertOsoby::TdlgCertOsoby(QWidget* parent) : TdlgDialogs(parent) {
 
 TdlgCertOsoby::~TdlgCertOsoby() = default;
 
+TKontekstCertyfikatuOsoby TKontekstCertyfikatuOsoby::ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+    return {AArgs.ArgsAsInteger(0)};
+}
+
 void TdlgCertOsoby::Install() {
     TdlgDialogs::Install();
     HCert->clear();
     PokazHaslo->setChecked(false);
     m_osoby = std::make_unique<TdmOsoby>();
-    const int osoba = ArgsAsInteger(0);
+    const int osoba = Kontekst<TKontekstCertyfikatuOsoby>().Osoba;
     m_osoby->SetKluczOsoby(osoba);
     QString haslo;
     CertyfikatOsoby(osoba, m_cert, haslo);

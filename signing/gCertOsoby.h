@@ -10,8 +10,16 @@ class QLineEdit;
 class TKvnAction;
 class TdmOsoby;
 
+// The person whose certificate the dialog keeps.
+struct TKontekstCertyfikatuOsoby {
+    static constexpr const char* Opis = "osoba";
+    int Osoba = 0;
+    // Argument 0 the person's key.
+    static TKontekstCertyfikatuOsoby ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Zapamiętanie/usunięcie certyfikatu": keeps a signing certificate file and its password with
-// a person (argument 0: the person's key), through the persons module only. The stored password
+// a person (the context above), through the persons module only. The stored password
 // is never shown; a certificate is replaced by removing it, loading the new file and saving.
 class TdlgCertOsoby : public TdlgDialogs {
     Q_OBJECT

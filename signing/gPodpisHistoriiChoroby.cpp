@@ -119,19 +119,31 @@ TdlgPodpisHistoriiChoroby::~TdlgPodpisHistoriiChoroby() {
     ZapomnijCertyfikat();
 }
 
+TKontekstPodpisuHistorii TKontekstPodpisuHistorii::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    TKontekstPodpisuHistorii k{.Wizyta = dynamic_cast<TobjDaneWizyty*>(AParam)};
+    k.Typ = AArgs.ArgsAsString(0);
+    k.Grupa = AArgs.ArgsAsString(1);
+    k.PodGrupa = AArgs.ArgsAsString(2);
+    k.KluczDanych = AArgs.ArgsAsInteger(3);
+    k.Tytul = AArgs.ArgsAsString(4);
+    k.PodpisDozwolony = AArgs.ArgsAsBoolean(5);
+    return k;
+}
+
 void TdlgPodpisHistoriiChoroby::Install() {
     TdlgDialogs::Install();
-    FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject.data());
+    const auto& k = Kontekst<TKontekstPodpisuHistorii>();
+    FobjDaneWizyty = k.Wizyta;
     if (!FobjDaneWizyty)
         return;
     FdmPacjenci = FobjDaneWizyty->dmPacjenci();
     if (FdmPacjenci && FdmPacjenci->Pacjenci()->Active())
         Opis->setText(TekstSurowyJesliJest(*FdmPacjenci->Pacjenci(), "NazwImieAdres"));
-    FTyp = ArgsAsString(0);
-    FGrupa = ArgsAsString(1);
-    FPodGrupa = ArgsAsString(2);
-    FKlucz_danych = ArgsAsInteger(3);
-    SetFormState(QStringLiteral("PODPISDOZWOLONY"), ArgsAsBoolean(5));
+    FTyp = k.Typ;
+    FGrupa = k.Grupa;
+    FPodGrupa = k.PodGrupa;
+    FKlucz_danych = k.KluczDanych;
+    SetFormState(QStringLiteral("PODPISDOZWOLONY"), k.PodpisDozwolony);
     const QString przyrostek = FTyp == u"I"   ? QStringLiteral(" - izba przyjęć")
                                : FTyp == u"S" ? QStringLiteral(" - oddział szpitalny")
                                : FTyp == u"A" ? QStringLiteral(" - ambulatorium")
@@ -140,7 +152,7 @@ void TdlgPodpisHistoriiChoroby::Install() {
     FPacjent = FobjDaneWizyty->Pacjent();
     FPobyt = FobjDaneWizyty->Pobyt();
     FWizyta = FTyp == u"I" ? 0 : FobjDaneWizyty->Wizyta();
-    xmlBiezace->SetTytul(ArgsAsString(4));
+    xmlBiezace->SetTytul(k.Tytul);
     FdmHistoriaXML->OtworzPodpisy(FPacjent, FPobyt, FWizyta, FTyp, FGrupa, FPodGrupa, FKlucz_danych);
     PokazPodpis();
     xmlBiezace->SetXML(

@@ -24,10 +24,22 @@ extern int RodzajPodpisuHistorii;
 
 // "Podpis elektroniczny historii choroby": signs the medical-history document of a stay or
 // visit and stores it in the XML document store, beside the earlier signatures it shows. Run
-// through ExecuteDialog with the visit object and the arguments: 0 kind of record ("I", "S",
-// "A"), 1 group and 2 subgroup of the signed data, 3 key of the signed record, 4 title of the
-// document, 5 signing allowed. A certificate chosen at the first signature serves the dialog's
-// later ones, until the dialog goes.
+// through ExecuteDialog on the context below. A certificate chosen at the first signature serves
+// the dialog's later ones, until the dialog goes.
+struct TKontekstPodpisuHistorii {
+    static constexpr const char* Opis = "wizyta i podpisywane dane historii choroby";
+    TobjDaneWizyty* Wizyta = nullptr;
+    QString Typ; // the kind of record: "I", "S", "A"
+    QString Grupa;
+    QString PodGrupa;
+    int KluczDanych = 0;
+    QString Tytul;
+    bool PodpisDozwolony = false;
+    // Arguments: 0 kind of record, 1 group and 2 subgroup of the signed data, 3 key of the signed
+    // record, 4 title of the document, 5 signing allowed; the parameter object the visit.
+    static TKontekstPodpisuHistorii ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 class TdlgPodpisHistoriiChoroby : public TdlgDialogs {
     Q_OBJECT
 

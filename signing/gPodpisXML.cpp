@@ -46,13 +46,18 @@ TdlgPodpisXML::TdlgPodpisXML(QWidget* parent) : TdlgDialogs(parent) {
     btnOK()->setText(QStringLiteral("Podpisz"));
 }
 
+TKontekstPodpisuXML TKontekstPodpisuXML::ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+    return {AArgs.ArgsAsString(0), AArgs.ArgsAsString(1), AArgs.ArgsAsBoolean(2)};
+}
+
 void TdlgPodpisXML::Install() {
     if (Installed)
         return;
     TdlgDialogs::Install();
-    Tytul->setText(QStringLiteral("  ") + ArgsAsString(0));
-    FFileName = ArgsAsString(1);
-    FEnveloped = ArgsAsBoolean(2);
+    const auto& k = Kontekst<TKontekstPodpisuXML>();
+    Tytul->setText(QStringLiteral("  ") + k.Tytul);
+    FFileName = k.Plik;
+    FEnveloped = k.Otoczony;
     FXML = DokumentDoPodpisu;
     xmlDokumentu->SetXML(FXML);
     QString adres;
@@ -104,5 +109,5 @@ bool PodpiszDokumentElektroniczny(const QString& ATytul, const QByteArray& AXML,
     DokumentDoPodpisu = AXML;
     const auto koniec = qScopeGuard([] { DokumentDoPodpisu.clear(); });
     QPointer<TdlgPodpisXML> dialog;
-    return ExecuteDialog(dialog, {ATytul, AFileName, AEnveloped});
+    return ExecuteDialog(dialog, TKontekstPodpisuXML{ATytul, AFileName, AEnveloped});
 }

@@ -16,8 +16,16 @@ extern QByteArray PodpisanyDokument;
 extern int RodzajPodpisu;
 
 // "Podpis dokumentu elektronicznego": shows a document and signs it with the kind the user
-// chooses, for a caller that holds no remembered certificate. Arguments: 0 title, 1 file the
-// signature is also written to (may be empty), 2 enveloped with the enveloped-signature transform.
+// chooses, for a caller that holds no remembered certificate. Opened on the context below.
+struct TKontekstPodpisuXML {
+    static constexpr const char* Opis = "tytuł, plik i rodzaj podpisu dokumentu";
+    QString Tytul;
+    QString Plik;          // the signature is also written there (may be empty)
+    bool Otoczony = false; // with the enveloped-signature transform
+    // Arguments: 0 title, 1 file, 2 enveloped.
+    static TKontekstPodpisuXML ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 class TdlgPodpisXML : public TdlgDialogs {
     Q_OBJECT
 

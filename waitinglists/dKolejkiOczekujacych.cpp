@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/dataset/KvnRecordField.h"
@@ -118,10 +119,6 @@ const QString kPoprawna = QStringLiteral("Lista poprawna");
 // The day the database counts from: what a date that cannot be read is stored as.
 const QDateTime kDzienZero(QDate(1899, 12, 30), QTime(0, 0));
 
-KvnField& Pole(const KvnDataSet& d, const char* nazwa) {
-    return d.FieldByName(QString::fromLatin1(nazwa));
-}
-
 // After day 0: a date the report gave.
 bool PoDniuZero(const KvnField& f) {
     return !f.IsNull() && f.AsDateTime().isValid() && f.AsDateTime().date() > kDzienZero.date();
@@ -200,15 +197,15 @@ void Opisy(KvnDataSet& d) {
                                              : QStringLiteral("Dokładność ???"));
     }
     if (d.FindField(QStringLiteral("KODSKRESLENIA"))) {
-        const bool jestData = PoDniuZero(Pole(d, "DATASKRESLENIA"));
+        const bool jestData = PoDniuZero(PoleZbioru(d, "DATASKRESLENIA"));
         ustaw("OpisSkreslenia", OpisSkreslenia(Tekst(d, "KODSKRESLENIA"), jestData));
         ustaw("OpisTypDowodu", OpisTypuDowodu(Tekst(d, "TYPDOWODU"), Tekst(d, "DOWOD")));
         ustaw("OpiekunOpisTypDowodu", OpisTypuDowodu(Tekst(d, "OPIEKUNTYPDOWODU"), Tekst(d, "OPIEKUNDOWOD")));
-        if (jestData && !Pole(d, "DATAWPISU").IsNull())
-            ustaw("DniOczekiwania", int(Pole(d, "DATAWPISU")
+        if (jestData && !PoleZbioru(d, "DATAWPISU").IsNull())
+            ustaw("DniOczekiwania", int(PoleZbioru(d, "DATAWPISU")
                                             .AsDateTime()
                                             .date()
-                                            .daysTo(Pole(d, "DATASKRESLENIA").AsDateTime().date())));
+                                            .daysTo(PoleZbioru(d, "DATASKRESLENIA").AsDateTime().date())));
         else
             ustaw("DniOczekiwania", QVariant());
     }
@@ -277,7 +274,7 @@ TdmKolejkiOczekujacych::TdmKolejkiOczekujacych(QObject* owner)
     for (TKvnClientDataSet* d : {m_kolejki, m_wykazOsob, m_wolneTerminy})
         d->OnCalcFields = [](KvnDataSet& z) { Opisy(z); };
     m_harmonogram->OnCalcFields = [](KvnDataSet& z) {
-        Pole(z, "OpisKategorii").SetAsString(OpisKategoriiHarmonogramu(Tekst(z, "KATEGORIA_SB")));
+        PoleZbioru(z, "OpisKategorii").SetAsString(OpisKategoriiHarmonogramu(Tekst(z, "KATEGORIA_SB")));
     };
     for (TKvnClientDataSet* d : {m_kolejki, m_harmonogram}) {
         d->BeforeInsert = [](KvnDataSet& z) {
@@ -297,11 +294,21 @@ TdmKolejkiOczekujacych::TdmKolejkiOczekujacych(QObject* owner)
 
 TdmKolejkiOczekujacych::~TdmKolejkiOczekujacych() = default;
 
+void TdmKolejkiOczekujacych::PrzygotujZbiory(std::initializer_list<TKvnClientDataSet*> AZbiory,
+                                             QStatusBar* AStatusBar) {
+    KolejkiZamknij();
+    for (TKvnClientDataSet* d : AZbiory)
+        if (!d->Active())
+            d->CreateDataSet();
+    if (AStatusBar)
+        AStatusBar->showMessage(QStringLiteral("Otwieranie ..."));
+}
+
 void TdmKolejkiOczekujacych::KolejkiZamknij() {
     for (TKvnClientDataSet* d : {m_kolejki, m_wykazOsob, m_harmonogram, m_wolneTerminy}) {
         if (!d->Active())
             continue;
-        if (d->State() == KvnDataSetState::Edit || d->State() == KvnDataSetState::Insert)
+        if (Edytowany(*d))
             d->Cancel();
         d->EmptyDataSet();
     }
@@ -352,15 +359,15 @@ void TdmKolejkiOczekujacych::PrzedZapisemKolejki(TKvnClientDataSet& d, bool AHar
         it = m_jednostkiKodow.insert(klucz, jednostka);
     }
     if (it->first > 0) {
-        Pole(d, "ZAKLAD").SetAsInteger(it->first);
-        Pole(d, "NAZWA").SetAsString(it->second);
+        PoleZbioru(d, "ZAKLAD").SetAsInteger(it->first);
+        PoleZbioru(d, "NAZWA").SetAsString(it->second);
     } else if (!FWCzasieOdczytu) {
         throw EKvnError(
             QStringLiteral("Brak jednostki o podanym kodzie resortowych (cz. VII i VIII) i nr NFZ"));
     }
     const auto zero = [&d](const char* nazwa) {
-        if (Pole(d, nazwa).IsNull())
-            Pole(d, nazwa).SetAsInteger(0);
+        if (PoleZbioru(d, nazwa).IsNull())
+            PoleZbioru(d, nazwa).SetAsInteger(0);
     };
     if (AHarmonogram) {
         for (const char* f : {"LB_WPISANYCH", "LB_SKRESLONYCH", "LB_SKRESLONYCH_WYK"})
@@ -370,13 +377,13 @@ void TdmKolejkiOczekujacych::PrzedZapisemKolejki(TKvnClientDataSet& d, bool AHar
     for (const char* f :
          {"OBSLUZENI", "ILOSC_OSOB_CALK", "CZAS_OCZEK_RZECZ", "IL_OS_WYKONANO_MC", "IL_OS_SKRESLONO_MC"})
         zero(f);
-    if (Pole(d, "KATEGORIA").IsNull())
-        Pole(d, "KATEGORIA").SetAsString(QStringLiteral("1"));
-    if (!PoDniuZero(Pole(d, "DATA_OCENY")) && OpenDataObject) {
+    if (PoleZbioru(d, "KATEGORIA").IsNull())
+        PoleZbioru(d, "KATEGORIA").SetAsString(QStringLiteral("1"));
+    if (!PoDniuZero(PoleZbioru(d, "DATA_OCENY")) && OpenDataObject) {
         const int rok = Liczba(*OpenDataObject, "Rok");
         const int miesiac = Liczba(*OpenDataObject, "miesiac");
         if (rok > 0 && miesiac >= 1 && miesiac <= 12)
-            Pole(d, "DATA_OCENY").SetAsDateTime(QDateTime(PeriodLastDay(rok, miesiac), QTime(0, 0)));
+            PoleZbioru(d, "DATA_OCENY").SetAsDateTime(QDateTime(PeriodLastDay(rok, miesiac), QTime(0, 0)));
     }
 }
 
@@ -441,19 +448,19 @@ void TdmKolejkiOczekujacych::KolejkiOtworzZXML(const QString& xml) {
 
     const auto jednostka = [this](KvnDataSet& d, bool zNazwa) {
         const TJednostka& j = JednostkaNFZ(Tekst(d, "KOD_ODDZ_NFZ"));
-        Pole(d, "SYMBOL").SetAsString(j.Symbol);
-        Pole(d, "NRJEDNOSTKI").SetAsString(j.NrJednostki);
+        PoleZbioru(d, "SYMBOL").SetAsString(j.Symbol);
+        PoleZbioru(d, "NRJEDNOSTKI").SetAsString(j.NrJednostki);
         if (zNazwa)
-            Pole(d, "NAZWA").SetAsString(j.Nazwa);
+            PoleZbioru(d, "NAZWA").SetAsString(j.Nazwa);
     };
     // The list's own columns, shared by its statistics and its persons.
     const auto lista = [](KvnDataSet& d, const TXMLListaoczek_6_1_7& l) {
-        Pole(d, "NRJEDNOSTKI").SetAsString(l.Get_Kodres7());
-        Pole(d, "KOD_ODDZ_NFZ").SetAsString(IdentyfikatorZRaportu(l.Node()));
-        Pole(d, "DATA_OCENY").SetAsDateTime(DataZTekstu(l.Get_Dataoceny()));
-        Pole(d, "WERSJA").SetAsInteger(int(l.Get_Wersja()));
+        PoleZbioru(d, "NRJEDNOSTKI").SetAsString(l.Get_Kodres7());
+        PoleZbioru(d, "KOD_ODDZ_NFZ").SetAsString(IdentyfikatorZRaportu(l.Node()));
+        PoleZbioru(d, "DATA_OCENY").SetAsDateTime(DataZTekstu(l.Get_Dataoceny()));
+        PoleZbioru(d, "WERSJA").SetAsInteger(int(l.Get_Wersja()));
         if (l.Has("kod-proc"))
-            Pole(d, "KODPROCEDURY").SetAsString(l.Get_Kodproc());
+            PoleZbioru(d, "KODPROCEDURY").SetAsString(l.Get_Kodproc());
     };
 
     for (const XmlNode& c : korzen.Node().ChildElements()) {
@@ -469,14 +476,16 @@ void TdmKolejkiOczekujacych::KolejkiOtworzZXML(const QString& xml) {
                         const TXMLPodzbiorocz_6_1_7 p = stat.Get_Podzbiorocz(i);
                         m_kolejki->Append();
                         lista(*m_kolejki, l);
-                        Pole(*m_kolejki, "KATEGORIA").SetAsString(p.Get_Kodkateg());
-                        Pole(*m_kolejki, "ILOSC_OSOB_CALK").SetAsInteger(int(p.Get_Lboczekuj()));
-                        Pole(*m_kolejki, "CZAS_OCZEK_RZECZ").SetAsInteger(int(p.Get_Rzeczczasoczek()));
-                        Pole(*m_kolejki, "IL_OS_SKRESLONO_MC").SetAsInteger(int(p.Get_Lbskreslonychmsc()));
-                        Pole(*m_kolejki, "IL_OS_WYKONANO_MC").SetAsInteger(int(p.Get_Lbskreslonychmscwyks()));
-                        Pole(*m_kolejki, "OBSLUZENI").SetAsInteger(int(p.Get_Lbskreslonychpolwyks()));
+                        PoleZbioru(*m_kolejki, "KATEGORIA").SetAsString(p.Get_Kodkateg());
+                        PoleZbioru(*m_kolejki, "ILOSC_OSOB_CALK").SetAsInteger(int(p.Get_Lboczekuj()));
+                        PoleZbioru(*m_kolejki, "CZAS_OCZEK_RZECZ").SetAsInteger(int(p.Get_Rzeczczasoczek()));
+                        PoleZbioru(*m_kolejki, "IL_OS_SKRESLONO_MC")
+                            .SetAsInteger(int(p.Get_Lbskreslonychmsc()));
+                        PoleZbioru(*m_kolejki, "IL_OS_WYKONANO_MC")
+                            .SetAsInteger(int(p.Get_Lbskreslonychmscwyks()));
+                        PoleZbioru(*m_kolejki, "OBSLUZENI").SetAsInteger(int(p.Get_Lbskreslonychpolwyks()));
                         jednostka(*m_kolejki, false);
-                        Pole(*m_kolejki, "OPISPOTWIERDZENIA").SetAsString(kNiepotwierdzona);
+                        PoleZbioru(*m_kolejki, "OPISPOTWIERDZENIA").SetAsString(kNiepotwierdzona);
                         m_kolejki->Post();
                     }
                 }
@@ -504,48 +513,52 @@ void TdmKolejkiOczekujacych::KolejkiOtworzZXML(const QString& xml) {
                         UstawLubWyczysc(w, pacjent ? "TYPDOWODU" : "OPIEKUNTYPDOWODU", typ);
                         UstawLubWyczysc(w, pacjent ? "DOWOD" : "OPIEKUNDOWOD", dowod);
                         const TXMLDaneosob_6_1_7 dane = os.Get_Daneosob();
-                        Pole(w, "IMIE").SetAsString(dane.Get_Imie());
+                        PoleZbioru(w, "IMIE").SetAsString(dane.Get_Imie());
                         if (dane.Has("imie2"))
-                            Pole(w, "DRUGIEIMIE").SetAsString(dane.Get_Imie2());
-                        Pole(w, "NAZWISKO").SetAsString(dane.Get_Nazwisko());
+                            PoleZbioru(w, "DRUGIEIMIE").SetAsString(dane.Get_Imie2());
+                        PoleZbioru(w, "NAZWISKO").SetAsString(dane.Get_Nazwisko());
                         for (const XmlNode& x : os.Node().ChildElements()) {
                             if (x.LocalName() == u"adres") {
                                 const auto a = Jako<TXMLAdres_6_1_7>(os, x);
-                                Pole(w, "KODPOCZTOWY").SetAsString(a.Get_Kodpocztowy());
-                                Pole(w, "PANSTWO").SetAsString(a.Get_Panstwo());
-                                Pole(w, "MIEJSCOWOSC").SetAsString(a.Get_Miejscowosc());
-                                Pole(w, "ULICA").SetAsString(a.Get_Ulica());
-                                Pole(w, "NRDOMU").SetAsString(a.Get_Nrdomu());
-                                Pole(w, "NRLOKALU").SetAsString(a.Get_Nrlok());
+                                PoleZbioru(w, "KODPOCZTOWY").SetAsString(a.Get_Kodpocztowy());
+                                PoleZbioru(w, "PANSTWO").SetAsString(a.Get_Panstwo());
+                                PoleZbioru(w, "MIEJSCOWOSC").SetAsString(a.Get_Miejscowosc());
+                                PoleZbioru(w, "ULICA").SetAsString(a.Get_Ulica());
+                                PoleZbioru(w, "NRDOMU").SetAsString(a.Get_Nrdomu());
+                                PoleZbioru(w, "NRLOKALU").SetAsString(a.Get_Nrlok());
                             } else if (x.LocalName() == u"kontakt") {
-                                Pole(w, "TELEFON").SetAsString(Jako<TXMLKontakt_6_1_7>(os, x).Get_Nrtel());
+                                PoleZbioru(w, "TELEFON")
+                                    .SetAsString(Jako<TXMLKontakt_6_1_7>(os, x).Get_Nrtel());
                             }
                         }
                         const TXMLLista_6_1_7 wpis = os.Get_Lista();
-                        Pole(w, "KATEGORIA").SetAsString(wpis.Get_Kategoria());
+                        PoleZbioru(w, "KATEGORIA").SetAsString(wpis.Get_Kategoria());
                         for (const XmlNode& y : wpis.Node().ChildElements()) {
                             if (y.LocalName() == u"lista-w") {
                                 const TXMLListaw_6_1_7 lw = wpis.Get_Listaw();
-                                Pole(w, "NUMERLISTY").SetAsInteger(int(lw.Get_Nrnaliscie()));
-                                Pole(w, "ROZPOZNANIE").SetAsString(lw.Get_Rozpoznanie());
+                                PoleZbioru(w, "NUMERLISTY").SetAsInteger(int(lw.Get_Nrnaliscie()));
+                                PoleZbioru(w, "ROZPOZNANIE").SetAsString(lw.Get_Rozpoznanie());
                                 const TXMLTermin_6_1_7 t = lw.Get_Termin();
-                                Pole(w, "DATAWPISU").SetAsDateTime(DataZTekstu(t.Get_Momzapisu()));
-                                Pole(w, "OPERATOR").SetAsString(t.Get_Operator());
-                                Pole(w, "DATAPLAN").SetAsDateTime(DataZTekstu(t.Get_Dataplan()));
-                                Pole(w, "DOKLADNOSCPLANU").SetAsString(t.Get_Dokladplan());
-                                Pole(w, "PRZYCZYNAZMIANY").SetAsString(t.Get_Przyczzmiany());
+                                PoleZbioru(w, "DATAWPISU").SetAsDateTime(DataZTekstu(t.Get_Momzapisu()));
+                                PoleZbioru(w, "OPERATOR").SetAsString(t.Get_Operator());
+                                PoleZbioru(w, "DATAPLAN").SetAsDateTime(DataZTekstu(t.Get_Dataplan()));
+                                PoleZbioru(w, "DOKLADNOSCPLANU").SetAsString(t.Get_Dokladplan());
+                                PoleZbioru(w, "PRZYCZYNAZMIANY").SetAsString(t.Get_Przyczzmiany());
                                 if (lw.Has("skreslenie")) {
                                     const TXMLSkreslenie_6_1_7 s = lw.Get_Skreslenie();
-                                    Pole(w, "DATASKRESLENIA").SetAsDateTime(DataZTekstu(s.Get_Dataskresl()));
-                                    Pole(w, "KODSKRESLENIA").SetAsString(s.Get_Kodskresl());
+                                    PoleZbioru(w, "DATASKRESLENIA")
+                                        .SetAsDateTime(DataZTekstu(s.Get_Dataskresl()));
+                                    PoleZbioru(w, "KODSKRESLENIA").SetAsString(s.Get_Kodskresl());
                                 }
                             } else {
                                 const TXMLListao_6_1_7 lo = wpis.Get_Listao();
-                                Pole(w, "DATAWPISU").SetAsDateTime(DataZTekstu(lo.Get_Termin().Get_Data()));
+                                PoleZbioru(w, "DATAWPISU")
+                                    .SetAsDateTime(DataZTekstu(lo.Get_Termin().Get_Data()));
                                 if (lo.Has("skreslenie")) {
                                     const TXMLSkreslenie_6_1_7 s = lo.Get_Skreslenie();
-                                    Pole(w, "DATASKRESLENIA").SetAsDateTime(DataZTekstu(s.Get_Dataskresl()));
-                                    Pole(w, "KODSKRESLENIA").SetAsString(s.Get_Kodskresl());
+                                    PoleZbioru(w, "DATASKRESLENIA")
+                                        .SetAsDateTime(DataZTekstu(s.Get_Dataskresl()));
+                                    PoleZbioru(w, "KODSKRESLENIA").SetAsString(s.Get_Kodskresl());
                                 }
                             }
                         }
@@ -564,16 +577,16 @@ void TdmKolejkiOczekujacych::KolejkiOtworzZXML(const QString& xml) {
                     const TXMLPodzbiorkat_6_1_7 k = lt.Get_Podzbiorkat(i);
                     KvnDataSet& w = *m_wolneTerminy;
                     w.Append();
-                    Pole(w, "NRJEDNOSTKI").SetAsString(t.Get_Kodres7());
-                    Pole(w, "KOD_ODDZ_NFZ").SetAsString(IdentyfikatorZRaportu(t.Node()));
-                    Pole(w, "DATA_OCENY").SetAsDateTime(DataZTekstu(lt.Get_Dataprzygotowania()));
-                    Pole(w, "WERSJA").SetAsInteger(int(t.Get_Wersja()));
+                    PoleZbioru(w, "NRJEDNOSTKI").SetAsString(t.Get_Kodres7());
+                    PoleZbioru(w, "KOD_ODDZ_NFZ").SetAsString(IdentyfikatorZRaportu(t.Node()));
+                    PoleZbioru(w, "DATA_OCENY").SetAsDateTime(DataZTekstu(lt.Get_Dataprzygotowania()));
+                    PoleZbioru(w, "WERSJA").SetAsInteger(int(t.Get_Wersja()));
                     if (t.Has("kod-proc"))
-                        Pole(w, "KODPROCEDURY").SetAsString(t.Get_Kodproc());
-                    Pole(w, "KATEGORIA").SetAsString(k.Get_Kodkateg());
-                    Pole(w, "TERMIN").SetAsDateTime(DataZTekstu(k.Get_Termin()));
+                        PoleZbioru(w, "KODPROCEDURY").SetAsString(t.Get_Kodproc());
+                    PoleZbioru(w, "KATEGORIA").SetAsString(k.Get_Kodkateg());
+                    PoleZbioru(w, "TERMIN").SetAsDateTime(DataZTekstu(k.Get_Termin()));
                     jednostka(w, true);
-                    Pole(w, "OPISPOTWIERDZENIA").SetAsString(kNiepotwierdzona);
+                    PoleZbioru(w, "OPISPOTWIERDZENIA").SetAsString(kNiepotwierdzona);
                     w.Post();
                 }
             }
@@ -594,7 +607,7 @@ void TdmKolejkiOczekujacych::ZapiszWerdykt(const QString& AIdentyfikator, const 
             if (Tekst(*d, "KOD_ODDZ_NFZ") != identyfikator || Tekst(*d, "KODPROCEDURY") != AKodProcedury)
                 continue;
             d->Edit();
-            Pole(*d, "OPISPOTWIERDZENIA").SetAsString(AWerdykt.left(250));
+            PoleZbioru(*d, "OPISPOTWIERDZENIA").SetAsString(AWerdykt.left(250));
             d->Post();
         }
     }
@@ -606,7 +619,7 @@ void TdmKolejkiOczekujacych::WerdyktWszystkim(const QString& AWerdykt) {
             continue;
         for (d->First(); !d->Eof(); d->Next()) {
             d->Edit();
-            Pole(*d, "OPISPOTWIERDZENIA").SetAsString(AWerdykt.left(250));
+            PoleZbioru(*d, "OPISPOTWIERDZENIA").SetAsString(AWerdykt.left(250));
             d->Post();
         }
     }
@@ -832,7 +845,7 @@ void TdmKolejkiOczekujacych::DodajWykazOsob(TKvnSqlQuery& AQuery, TKvnSqlQuery& 
             ustaw("ZmianaTerminuOpis", Kolumna(AQuery, "ZMIANA_TERMINU_OPIS"));
             ustaw("PRZYCZYNAZMIANY", Kolumna(AQuery, "PRZYCZ_ZT"));
         }
-        if (!PoDniuZero(Pole(w, "DATA_OCENY")) && vDataPrzygotowania.isValid())
+        if (!PoDniuZero(PoleZbioru(w, "DATA_OCENY")) && vDataPrzygotowania.isValid())
             ustaw("DATA_OCENY", QDateTime(vDataPrzygotowania, QTime(0, 0)));
         w.Post();
         PokazPostep(licznik, AStatusBar);
@@ -851,12 +864,7 @@ void TdmKolejkiOczekujacych::KolejkiDILOOtworz(TKvnOpenDataObject& AOpenDataObje
     const QDateTime limit(PeriodLastDay(rok, miesiac), QTime(0, 0));
     bool ok = false;
     const int instalacja = Tekst(AOpenDataObject, "InstalacjaNFZ").trimmed().toInt(&ok);
-    KolejkiZamknij();
-    for (TKvnClientDataSet* d : {m_wolneTerminy, m_wykazOsob})
-        if (!d->Active())
-            d->CreateDataSet();
-    if (AStatusBar)
-        AStatusBar->showMessage(QStringLiteral("Otwieranie ..."));
+    PrzygotujZbiory({m_wolneTerminy, m_wykazOsob}, AStatusBar);
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
     auto q = baza.NewQuery();
     auto pomocnicze = baza.NewQuery();
@@ -926,7 +934,7 @@ void TdmKolejkiOczekujacych::KolejkiDILOOtworz(TKvnOpenDataObject& AOpenDataObje
         QStringLiteral("  JOIN Pacjenci PC ON PC.KLUCZ = Z.PACJENT"),
         QStringLiteral("  LEFT JOIN Procedury PR ON PR.KLUCZ = Z.PROCEDURA AND PR.KODBADANIANFZ IN (%1)")
             .arg(znaki.join(QStringLiteral(", "))),
-        QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
+        KlauzulaWhere(warunki),
         QStringLiteral(
             "ORDER BY Z.WYK_ZAKLAD, Z.PACJENT, Z.PRZENIESIENIE, Z.NA_KIEDY, Z.PRZYPADEK, Z.PROCEDURA"),
     };
@@ -1010,8 +1018,8 @@ void UstawJednostke(KvnDataSet& d, const TdmKolejkiOczekujacych::TZrodlo& z) {
 
 bool NaWierszu(const KvnDataSet& d, int zaklad, int procedura, const char* poleKategorii,
                const QString& kat) {
-    return !d.IsEmpty() && Pole(d, "ZAKLAD").AsInteger() == zaklad &&
-           Pole(d, "PROCEDURA").AsInteger() == procedura && Tekst(d, poleKategorii) == kat;
+    return !d.IsEmpty() && PoleZbioru(d, "ZAKLAD").AsInteger() == zaklad &&
+           PoleZbioru(d, "PROCEDURA").AsInteger() == procedura && Tekst(d, poleKategorii) == kat;
 }
 
 // The current row when it is the list's, else the list's row found; false when there is none.
@@ -1026,15 +1034,16 @@ bool NaLiscie(KvnDataSet& d, int zaklad, int procedura, const char* poleKategori
 
 void TdmKolejkiOczekujacych::DodajCzas(const QDateTime& AWpis, const QDateTime& AWykonanie, bool AMiesiac) {
     KvnDataSet& k = *m_kolejki;
-    TSumaCzasu& suma = m_czasy[KluczListy(Pole(k, "ZAKLAD").AsInteger(), Pole(k, "PROCEDURA").AsInteger(),
-                                          Tekst(k, "KATEGORIA"))];
+    TSumaCzasu& suma = m_czasy[KluczListy(PoleZbioru(k, "ZAKLAD").AsInteger(),
+                                          PoleZbioru(k, "PROCEDURA").AsInteger(), Tekst(k, "KATEGORIA"))];
     const int dni = DniOczekiwania(AWpis, AWykonanie);
     ++suma.Obsluzeni;
     suma.Dni += dni;
-    Pole(k, "OBSLUZENI").SetAsInteger(Pole(k, "OBSLUZENI").AsInteger() + 1);
+    PoleZbioru(k, "OBSLUZENI").SetAsInteger(PoleZbioru(k, "OBSLUZENI").AsInteger() + 1);
     if (AMiesiac)
-        Pole(k, "CZAS_RZECZYWISTY_MC").SetAsInteger(Pole(k, "CZAS_RZECZYWISTY_MC").AsInteger() + dni);
-    Pole(k, "CZAS_OCZEK_RZECZ").SetAsInteger(Srednia(suma.Dni, suma.Obsluzeni));
+        PoleZbioru(k, "CZAS_RZECZYWISTY_MC")
+            .SetAsInteger(PoleZbioru(k, "CZAS_RZECZYWISTY_MC").AsInteger() + dni);
+    PoleZbioru(k, "CZAS_OCZEK_RZECZ").SetAsInteger(Srednia(suma.Dni, suma.Obsluzeni));
 }
 
 void TdmKolejkiOczekujacych::DodajKolejke(const TZrodlo& AZrodlo, const QString& AKategoria,
@@ -1044,14 +1053,14 @@ void TdmKolejkiOczekujacych::DodajKolejke(const TZrodlo& AZrodlo, const QString&
     UstawJednostke(k, AZrodlo);
     UstawLubWyczysc(k, "MinOdstepKolejki", AZrodlo.MinOdstep);
     UstawLubWyczysc(k, "swiad_dla_dzieci", AZrodlo.SwiadDlaDzieci);
-    Pole(k, "DATA_OCENY").SetAsDateTime(QDateTime(FNastepny.addDays(-1), QTime(0, 0)));
-    Pole(k, "WERSJA").SetAsInteger(1);
-    Pole(k, "KATEGORIA").SetAsString(AKategoria);
+    PoleZbioru(k, "DATA_OCENY").SetAsDateTime(QDateTime(FNastepny.addDays(-1), QTime(0, 0)));
+    PoleZbioru(k, "WERSJA").SetAsInteger(1);
+    PoleZbioru(k, "KATEGORIA").SetAsString(AKategoria);
     for (const char* f :
          {"OBSLUZENI", "ILOSC_OSOB_CALK", "CZAS_OCZEK_SZAC", "CZAS_OCZEK_RZECZ", "IL_OS_WYKONANO_MC",
           "IL_OS_SKRESLONO_MC", "Il_ZmianTerminu", "CZAS_RZECZYWISTY_MC"})
-        Pole(k, f).SetAsInteger(0);
-    Pole(k, "PROGRAMOWO").SetAsBoolean(true);
+        PoleZbioru(k, f).SetAsInteger(0);
+    PoleZbioru(k, "PROGRAMOWO").SetAsBoolean(true);
     m_czasy.remove(KluczListy(AZrodlo.Zaklad, AZrodlo.Procedura, AKategoria));
     // The averaging window: two months before the reported one from 2015 on, five before that.
     const int wstecz = FPierwszy.year() >= 2015 ? 2 : 5;
@@ -1113,23 +1122,23 @@ void TdmKolejkiOczekujacych::DodajHarmonogram(const TZrodlo& AZrodlo, const QStr
     KvnDataSet& h = *m_harmonogram;
     h.Append();
     UstawJednostke(h, AZrodlo);
-    Pole(h, "KATEGORIA_SB").SetAsString(AKategoria);
+    PoleZbioru(h, "KATEGORIA_SB").SetAsString(AKategoria);
     for (const char* f : {"LB_WPISANYCH", "LB_SKRESLONYCH", "LB_SKRESLONYCH_WYK"})
-        Pole(h, f).SetAsInteger(0);
-    Pole(h, "DATA_OCENY").SetAsDateTime(QDateTime(FNastepny.addDays(-1), QTime(0, 0)));
+        PoleZbioru(h, f).SetAsInteger(0);
+    PoleZbioru(h, "DATA_OCENY").SetAsDateTime(QDateTime(FNastepny.addDays(-1), QTime(0, 0)));
 }
 
 void TdmKolejkiOczekujacych::DodajWolnyTermin(const TZrodlo& AZrodlo, const QString& AKategoria) {
     KvnDataSet& w = *m_wolneTerminy;
     w.Append();
     UstawJednostke(w, AZrodlo);
-    Pole(w, "DATA_OCENY").SetAsDateTime(QDateTime(vDataPrzygotowania, QTime(0, 0)));
-    Pole(w, "WERSJA").SetAsInteger(1);
-    Pole(w, "KATEGORIA").SetAsString(AKategoria);
+    PoleZbioru(w, "DATA_OCENY").SetAsDateTime(QDateTime(vDataPrzygotowania, QTime(0, 0)));
+    PoleZbioru(w, "WERSJA").SetAsInteger(1);
+    PoleZbioru(w, "KATEGORIA").SetAsString(AKategoria);
     const QDate termin = FPilneZPierwszego && AKategoria == u"2"
                              ? FdmGrafiki->PierwszyDyzur(AZrodlo.Zaklad, vDataPrzygotowania, FRodzajePracy)
                              : FdmGrafiki->PierwszaWolna(AZrodlo.Zaklad, vDataPrzygotowania, FRodzajePracy);
-    Pole(w, "TERMIN")
+    PoleZbioru(w, "TERMIN")
         .SetAsDateTime(QDateTime(termin.isValid() && termin > kDzienZero.date() ? termin : vDataPrzygotowania,
                                  QTime(0, 0)));
 }
@@ -1179,7 +1188,9 @@ void TdmKolejkiOczekujacych::PoliczZlecenia(TKvnSqlQuery& AQuery, TKvnSqlQuery& 
             k.Edit();
         else
             DodajKolejke(z, kat, APomocnicze);
-        const auto dodaj = [&k](const char* f) { Pole(k, f).SetAsInteger(Pole(k, f).AsInteger() + 1); };
+        const auto dodaj = [&k](const char* f) {
+            PoleZbioru(k, f).SetAsInteger(PoleZbioru(k, f).AsInteger() + 1);
+        };
         if (stan == u"R" && wykonano >= od && wykonano < nastepny) {
             dodaj("IL_OS_SKRESLONO_MC");
         } else if (stan == u"D") {
@@ -1192,7 +1203,9 @@ void TdmKolejkiOczekujacych::PoliczZlecenia(TKvnSqlQuery& AQuery, TKvnSqlQuery& 
         k.Post();
 
         HarmonogramDla(z, QStringLiteral("2"));
-        const auto dodajH = [&h](const char* f) { Pole(h, f).SetAsInteger(Pole(h, f).AsInteger() + 1); };
+        const auto dodajH = [&h](const char* f) {
+            PoleZbioru(h, f).SetAsInteger(PoleZbioru(h, f).AsInteger() + 1);
+        };
         if (stan == u"D") {
             dodajH("LB_WPISANYCH");
         } else if (stan == u"W") {
@@ -1220,7 +1233,7 @@ void TdmKolejkiOczekujacych::PoliczPrzyjecia(TKvnSqlQuery& AQuery, QStatusBar* A
         const int ilosc = LiczbaKolumny(AQuery, "ILOSC");
         HarmonogramDla(z, kat);
         for (const char* f : {"LB_WPISANYCH", "LB_SKRESLONYCH", "LB_SKRESLONYCH_WYK"})
-            Pole(h, f).SetAsInteger(Pole(h, f).AsInteger() + ilosc);
+            PoleZbioru(h, f).SetAsInteger(PoleZbioru(h, f).AsInteger() + ilosc);
         h.Post();
         if (z.Procedura != 0)
             for (int c = 1; c <= 6; ++c)
@@ -1252,12 +1265,7 @@ void TdmKolejkiOczekujacych::KolejkiOtworz(TKvnOpenDataObject& AOpenDataObject, 
     FOdstep = DomyslnyOdstep();
     m_czasy.clear();
 
-    KolejkiZamknij();
-    for (TKvnClientDataSet* d : {m_kolejki, m_wykazOsob, m_harmonogram, m_wolneTerminy})
-        if (!d->Active())
-            d->CreateDataSet();
-    if (AStatusBar)
-        AStatusBar->showMessage(QStringLiteral("Otwieranie ..."));
+    PrzygotujZbiory({m_kolejki, m_wykazOsob, m_harmonogram, m_wolneTerminy}, AStatusBar);
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
     auto q = baza.NewQuery();
     auto pomocnicze = baza.NewQuery();
@@ -1270,7 +1278,7 @@ void TdmKolejkiOczekujacych::KolejkiOtworz(TKvnOpenDataObject& AOpenDataObject, 
         pomocnicze->Close();
         // A row refused by its checks is dropped: what was posted until then stays.
         for (TKvnClientDataSet* d : {m_kolejki, m_wykazOsob, m_harmonogram, m_wolneTerminy})
-            if (d->State() == KvnDataSetState::Edit || d->State() == KvnDataSetState::Insert)
+            if (Edytowany(*d))
                 d->Cancel();
         for (TKvnClientDataSet* d : {m_kolejki, m_wykazOsob}) {
             d->First();
@@ -1384,10 +1392,10 @@ void TdmKolejkiOczekujacych::KolejkiOtworz(TKvnOpenDataObject& AOpenDataObject, 
 
     // No one served: no waiting time.
     for (m_kolejki->First(); !m_kolejki->Eof(); m_kolejki->Next())
-        if (Pole(*m_kolejki, "OBSLUZENI").AsInteger() == 0 &&
-            Pole(*m_kolejki, "CZAS_OCZEK_RZECZ").AsInteger() != 0) {
+        if (PoleZbioru(*m_kolejki, "OBSLUZENI").AsInteger() == 0 &&
+            PoleZbioru(*m_kolejki, "CZAS_OCZEK_RZECZ").AsInteger() != 0) {
             m_kolejki->Edit();
-            Pole(*m_kolejki, "CZAS_OCZEK_RZECZ").SetAsInteger(0);
+            PoleZbioru(*m_kolejki, "CZAS_OCZEK_RZECZ").SetAsInteger(0);
             m_kolejki->Post();
         }
 

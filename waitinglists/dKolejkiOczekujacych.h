@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <initializer_list>
 #include <memory>
 
 class QStatusBar;
@@ -85,6 +86,10 @@ public:
                        const QString& ARodzajePracy);
 
 private:
+    // The lists closed and the working datasets made where they are not open, before a report
+    // is read into them; the status bar, when given, says so.
+    void PrzygotujZbiory(std::initializer_list<TKvnClientDataSet*> AZbiory, QStatusBar* AStatusBar);
+
     struct TSumaCzasu {
         int Obsluzeni = 0;
         qint64 Dni = 0;

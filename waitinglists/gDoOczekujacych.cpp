@@ -3,6 +3,7 @@
 #include "admission/PolaDialogu.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnInteraction.h"
@@ -58,10 +59,6 @@
 #include <optional>
 
 namespace {
-
-KvnField& Pole(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
 
 QDate Dzis() {
     return KvnClock::Instance().Now().date();
@@ -137,8 +134,8 @@ TdlgDoOczekujacych::TdlgDoOczekujacych(QWidget* parent)
             const KvnDataSet& z = *FdmZlecenia->Zlecenia();
             if (nazwa == u"NA_KIEDY") {
                 OdswiezListeOddzialu();
-                if (Liczba(z, "PODTYP") == 2 && !Pole(z, "BLOK_NA_KIEDY").IsNull() &&
-                    !Pole(z, "NA_KIEDY").IsNull() &&
+                if (Liczba(z, "PODTYP") == 2 && !PoleZbioru(z, "BLOK_NA_KIEDY").IsNull() &&
+                    !PoleZbioru(z, "NA_KIEDY").IsNull() &&
                     Data(z, "BLOK_NA_KIEDY").date() < Data(z, "NA_KIEDY").date())
                     UstawBlokNaKiedy(Data(z, "NA_KIEDY").date());
             } else if ((nazwa == u"BLOK_NA_KIEDY" || nazwa == u"SALA") && !FObslugaBloku) {
@@ -196,7 +193,7 @@ void TdlgDoOczekujacych::BudujOkno() {
                 const QString kod = TtrSeekICD10::Wybierz(this);
                 if (!kod.isEmpty()) {
                     DoEdycji(*FdmZlecenia->Zlecenia());
-                    Pole(*FdmZlecenia->Zlecenia(), "CHOROBA").SetAsString(kod);
+                    PoleZbioru(*FdmZlecenia->Zlecenia(), "CHOROBA").SetAsString(kod);
                 }
             }));
     auto* procedura = PoleWyboru(this, srcZlecenie, QStringLiteral("OpisProcedury"), btnProcedura);
@@ -205,7 +202,7 @@ void TdlgDoOczekujacych::BudujOkno() {
     connect(btnProcedura, &QToolButton::clicked, this, uruchom([this] {
                 if (const int p = TskProcedury::Wybierz(this); p > 0) {
                     DoEdycji(*FdmZlecenia->Zlecenia());
-                    Pole(*FdmZlecenia->Zlecenia(), "PROCEDURA").SetAsInteger(p);
+                    PoleZbioru(*FdmZlecenia->Zlecenia(), "PROCEDURA").SetAsInteger(p);
                 }
             }));
     auto* strona = new TKvnDBComboBox(this);
@@ -433,13 +430,17 @@ int TdlgDoOczekujacych::Podtyp() const {
 }
 
 bool TdlgDoOczekujacych::Edytowany() const {
-    const TKvnClientDataSet& z = *FdmZlecenia->Zlecenia();
-    return z.State() == KvnDataSetState::Edit || z.State() == KvnDataSetState::Insert;
+    return ::Edytowany(*FdmZlecenia->Zlecenia());
+}
+
+TKontekstWpisuOczekujacego TKontekstWpisuOczekujacego::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {&ObiektSzpitala(AParam), AArgs.ArgsAsInteger(0), AArgs.ArgsAsInteger(1)};
 }
 
 void TdlgDoOczekujacych::Install() {
     if (!Installed) {
-        FobjSzpitala = &ObiektSzpitala(ParamObject.data());
+        const auto& k = Kontekst<TKontekstWpisuOczekujacego>();
+        FobjSzpitala = k.Szpital;
         TobjSzpitala& obj = *FobjSzpitala;
         // 1.
         pcStrony->setCurrentIndex(2);
@@ -475,8 +476,8 @@ void TdlgDoOczekujacych::Install() {
         if (auto* typ = findChild<TKvnDBComboBox*>(QStringLiteral("cbTypPobytu")))
             typ->SetLocalDictionary(SlownikTypowPobytow().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
         // 5.
-        int podtyp = ArgsAsInteger(0);
-        WymagalnoscPrzyjecia = ArgsAsInteger(1);
+        int podtyp = k.Podtyp;
+        WymagalnoscPrzyjecia = k.WymagalnoscPrzyjecia;
         if (WymagalnoscPrzyjecia == -1) {
             if (!FJestBlok)
                 throw EKvnError(QStringLiteral("Brak bloku operacyjnego"));
@@ -513,22 +514,22 @@ void TdlgDoOczekujacych::Install() {
                 WyborBloku(FKluczBloku);
         } else {
             FdmZlecenia->ZleceniaAppend();
-            Pole(z, "PACJENT").SetAsInteger(FPacjent);
-            Pole(z, "POBYT").SetAsInteger(FPobyt);
-            Pole(z, "DATA").SetAsDateTime(Data(pobyt, "ZGL_DATA"));
-            Pole(z, "RODZAJ").SetAsString(QStringLiteral("J"));
-            Pole(z, "TYP").SetAsString(QStringLiteral("C"));
-            Pole(z, "PODTYP").SetAsInteger(podtyp);
-            Pole(z, "STAN").SetAsString(QStringLiteral("D"));
-            Pole(z, "OPEROWANA_STRONA").SetAsString(QStringLiteral("N"));
+            PoleZbioru(z, "PACJENT").SetAsInteger(FPacjent);
+            PoleZbioru(z, "POBYT").SetAsInteger(FPobyt);
+            PoleZbioru(z, "DATA").SetAsDateTime(Data(pobyt, "ZGL_DATA"));
+            PoleZbioru(z, "RODZAJ").SetAsString(QStringLiteral("J"));
+            PoleZbioru(z, "TYP").SetAsString(QStringLiteral("C"));
+            PoleZbioru(z, "PODTYP").SetAsInteger(podtyp);
+            PoleZbioru(z, "STAN").SetAsString(QStringLiteral("D"));
+            PoleZbioru(z, "OPEROWANA_STRONA").SetAsString(QStringLiteral("N"));
             if (const int osoba = Liczba(pobyt, "ZGL_OSOBA"); osoba > 0)
-                Pole(z, "ZLC_OSOBA").SetAsInteger(osoba);
+                PoleZbioru(z, "ZLC_OSOBA").SetAsInteger(osoba);
             for (const char* f :
                  {"TYPWIZYTY", "PODSTAWA", "DOK_UBEZP_TYP_INSTYTUCJI", "DOK_UBEZP_ODDZIAL_NFZ"})
                 if (!Tekst(pobyt, f).isEmpty())
-                    Pole(z, f).SetAsString(Tekst(pobyt, f));
+                    PoleZbioru(z, f).SetAsString(Tekst(pobyt, f));
             if (const QString choroba = Tekst(pobyt, "CHOROBAZAS1"); !choroba.isEmpty())
-                Pole(z, "CHOROBA").SetAsString(choroba);
+                PoleZbioru(z, "CHOROBA").SetAsString(choroba);
             FNoweZlecenie = true;
         }
         rgPodtyp->button(podtyp)->setChecked(true);
@@ -548,7 +549,7 @@ void TdlgDoOczekujacych::UstawPodtyp(int APodtyp) {
     KvnDataSet& z = *FdmZlecenia->Zlecenia();
     if (FNoweZlecenie && Liczba(z, "PODTYP") != APodtyp) {
         DoEdycji(z);
-        Pole(z, "PODTYP").SetAsInteger(APodtyp);
+        PoleZbioru(z, "PODTYP").SetAsInteger(APodtyp);
     }
     switch (APodtyp) {
     case 1:
@@ -573,19 +574,19 @@ void TdlgDoOczekujacych::DomyslneOddzialu() {
     if (Liczba(z, "ZLC_ZAKLAD") == 0)
         if (const int jedyny = JedynyZMenu(mnOddzialy); jedyny > 0)
             WyborOddzialu(jedyny, FPokazany);
-    if (Pole(z, "NA_KIEDY").IsNull())
-        Pole(z, "NA_KIEDY").SetAsDateTime(Poczatek(PoczatkowaData.addDays(1)));
+    if (PoleZbioru(z, "NA_KIEDY").IsNull())
+        PoleZbioru(z, "NA_KIEDY").SetAsDateTime(Poczatek(PoczatkowaData.addDays(1)));
     if (Tekst(z, "W_KOLEJCE").isEmpty())
-        Pole(z, "W_KOLEJCE").SetAsString(QStringLiteral("T"));
+        PoleZbioru(z, "W_KOLEJCE").SetAsString(QStringLiteral("T"));
     if (Tekst(z, "PRZYPADEK").isEmpty())
-        Pole(z, "PRZYPADEK").SetAsString(QStringLiteral("1"));
+        PoleZbioru(z, "PRZYPADEK").SetAsString(QStringLiteral("1"));
 }
 
 void TdlgDoOczekujacych::CzyscOddzial() {
     if (Edytowany()) {
         KvnDataSet& z = *FdmZlecenia->Zlecenia();
         for (const char* f : {"ZLC_ZAKLAD", "DO_KOGO", "NA_KIEDY", "W_KOLEJCE", "PRZYPADEK"})
-            Pole(z, f).Clear();
+            PoleZbioru(z, f).Clear();
     }
     FdmZleceniaOddzialu->WykazZlecen()->Close();
 }
@@ -597,19 +598,19 @@ void TdlgDoOczekujacych::DomyslneBloku() {
     if (Liczba(z, "BLOK") == 0)
         if (const int jedyny = JedynyZMenu(mnBloki); jedyny > 0)
             WyborBloku(jedyny);
-    if (Pole(z, "BLOK_NA_KIEDY").IsNull())
-        Pole(z, "BLOK_NA_KIEDY")
-            .SetAsDateTime(Pole(z, "NA_KIEDY").IsNull() ? Poczatek(PoczatkowaData.addDays(1))
-                                                        : Data(z, "NA_KIEDY"));
+    if (PoleZbioru(z, "BLOK_NA_KIEDY").IsNull())
+        PoleZbioru(z, "BLOK_NA_KIEDY")
+            .SetAsDateTime(PoleZbioru(z, "NA_KIEDY").IsNull() ? Poczatek(PoczatkowaData.addDays(1))
+                                                              : Data(z, "NA_KIEDY"));
     if (Tekst(z, "SALA").isEmpty() && !m_sale.isEmpty())
-        Pole(z, "SALA").SetAsString(m_sale.first().ID);
+        PoleZbioru(z, "SALA").SetAsString(m_sale.first().ID);
 }
 
 void TdlgDoOczekujacych::CzyscBlok() {
     if (Edytowany()) {
         KvnDataSet& z = *FdmZlecenia->Zlecenia();
         for (const char* f : {"BLOK", "BLOK_DO_KOGO", "BLOK_NA_KIEDY", "SALA"})
-            Pole(z, f).Clear();
+            PoleZbioru(z, f).Clear();
     }
     FKluczBloku = 0;
     m_sale.clear();
@@ -631,7 +632,8 @@ void TdlgDoOczekujacych::TestFormy() {
     cbSala->SetReadOnly(podtyp == 0);
     // A clear button shows only beside a chosen value (and where its choice button shows).
     const auto ustawiony = [&z](const char* pole) {
-        return MaWiersz(z) && !Pole(z, pole).IsNull() && !Tekst(z, pole).isEmpty() && Tekst(z, pole) != u"0";
+        return MaWiersz(z) && !PoleZbioru(z, pole).IsNull() && !Tekst(z, pole).isEmpty() &&
+               Tekst(z, pole) != u"0";
     };
     btnCzyscICD10->setVisible(ustawiony("CHOROBA"));
     btnCzyscProcedura->setVisible(ustawiony("PROCEDURA"));
@@ -644,7 +646,7 @@ void TdlgDoOczekujacych::TestFormy() {
 void TdlgDoOczekujacych::WyczyscPole(const char* APole) {
     KvnDataSet& z = *FdmZlecenia->Zlecenia();
     DoEdycji(z);
-    Pole(z, APole).Clear();
+    PoleZbioru(z, APole).Clear();
     if (qstrcmp(APole, "DO_KOGO") == 0)
         OdswiezPrzyjecia();
     else if (qstrcmp(APole, "BLOK_DO_KOGO") == 0)
@@ -655,7 +657,7 @@ void TdlgDoOczekujacych::WyczyscPole(const char* APole) {
 void TdlgDoOczekujacych::WyborOddzialu(int AZaklad, bool AOdswiez) {
     KvnDataSet& z = *FdmZlecenia->Zlecenia();
     DoEdycji(z);
-    Pole(z, "ZLC_ZAKLAD").SetAsInteger(AZaklad);
+    PoleZbioru(z, "ZLC_ZAKLAD").SetAsInteger(AZaklad);
     FWolneLozka = 0;
     FIloscLozek = 0;
     FDlugoscPobytu = 31;
@@ -701,20 +703,20 @@ void TdlgDoOczekujacych::WyborBloku(int ABlok) {
     }
     cbSala->SetLocalDictionary(slownik);
     if (Tekst(z, "SALA").isEmpty() && !m_sale.isEmpty())
-        Pole(z, "SALA").SetAsString(m_sale.first().ID);
+        PoleZbioru(z, "SALA").SetAsString(m_sale.first().ID);
     cbSala->LocalRefresh();
-    Pole(z, "BLOK").SetAsInteger(ABlok);
-    BudujGrafik(Pole(z, "BLOK_NA_KIEDY").IsNull() ? PoczatkowaData.addDays(1)
-                                                  : Data(z, "BLOK_NA_KIEDY").date());
+    PoleZbioru(z, "BLOK").SetAsInteger(ABlok);
+    BudujGrafik(PoleZbioru(z, "BLOK_NA_KIEDY").IsNull() ? PoczatkowaData.addDays(1)
+                                                        : Data(z, "BLOK_NA_KIEDY").date());
     OdswiezListeBloku();
 }
 
 void TdlgDoOczekujacych::UstawNaKiedy(const QDate& ADzien) {
     KvnDataSet& z = *FdmZlecenia->Zlecenia();
     DoEdycji(z);
-    Pole(z, "NA_KIEDY").SetAsDateTime(Poczatek(ADzien));
+    PoleZbioru(z, "NA_KIEDY").SetAsDateTime(Poczatek(ADzien));
     OdswiezListeOddzialu();
-    if (Liczba(z, "PODTYP") == 2 && !Pole(z, "BLOK_NA_KIEDY").IsNull() &&
+    if (Liczba(z, "PODTYP") == 2 && !PoleZbioru(z, "BLOK_NA_KIEDY").IsNull() &&
         Data(z, "BLOK_NA_KIEDY").date() < ADzien)
         UstawBlokNaKiedy(ADzien);
 }
@@ -722,7 +724,7 @@ void TdlgDoOczekujacych::UstawNaKiedy(const QDate& ADzien) {
 void TdlgDoOczekujacych::UstawBlokNaKiedy(const QDate& ADzien) {
     KvnDataSet& z = *FdmZlecenia->Zlecenia();
     DoEdycji(z);
-    Pole(z, "BLOK_NA_KIEDY").SetAsDateTime(Poczatek(ADzien));
+    PoleZbioru(z, "BLOK_NA_KIEDY").SetAsDateTime(Poczatek(ADzien));
     if (!FObslugaBloku) {
         OdswiezListeBloku();
         BudujGrafik(ADzien);
@@ -732,7 +734,7 @@ void TdlgDoOczekujacych::UstawBlokNaKiedy(const QDate& ADzien) {
 void TdlgDoOczekujacych::UstawSale(const QString& AID) {
     KvnDataSet& z = *FdmZlecenia->Zlecenia();
     DoEdycji(z);
-    Pole(z, "SALA").SetAsString(AID);
+    PoleZbioru(z, "SALA").SetAsString(AID);
     cbSala->LocalRefresh();
     if (!FObslugaBloku) {
         OdswiezListeBloku();
@@ -743,7 +745,7 @@ void TdlgDoOczekujacych::UstawSale(const QString& AID) {
 void TdlgDoOczekujacych::UstawOsobe(const char* APole, int AOsoba) {
     KvnDataSet& z = *FdmZlecenia->Zlecenia();
     DoEdycji(z);
-    Pole(z, APole).SetAsInteger(AOsoba);
+    PoleZbioru(z, APole).SetAsInteger(AOsoba);
     if (qstrcmp(APole, "DO_KOGO") == 0)
         OdswiezPrzyjecia();
     else if (qstrcmp(APole, "BLOK_DO_KOGO") == 0)
@@ -1007,17 +1009,17 @@ void TdlgDoOczekujacych::Zapisz() {
     if (Edytowany()) {
         const int podtyp = Liczba(z, "PODTYP");
         if (podtyp == 0 || podtyp == 2)
-            Pole(z, "WYK_ZAKLAD").SetAsInteger(PoleObiektu(*FobjSzpitala, "Wrotnia"));
+            PoleZbioru(z, "WYK_ZAKLAD").SetAsInteger(PoleObiektu(*FobjSzpitala, "Wrotnia"));
         if (podtyp == 1 || podtyp == 2)
-            Pole(z, "BLOK_ZLC_ZAKLAD").SetAsInteger(FobjSzpitala->Zaklad());
+            PoleZbioru(z, "BLOK_ZLC_ZAKLAD").SetAsInteger(FobjSzpitala->Zaklad());
         if (podtyp == 1)
-            Pole(z, "NA_KIEDY").SetAsDateTime(Data(z, "BLOK_NA_KIEDY"));
+            PoleZbioru(z, "NA_KIEDY").SetAsDateTime(Data(z, "BLOK_NA_KIEDY"));
         FdmZlecenia->ZleceniaZapisz();
     }
     KvnDataSet& pobyt = *FdmPobyty->Pobyty();
     if (FobjSzpitala->State().compare(QStringLiteral("WROTNIA"), Qt::CaseInsensitive) == 0 &&
         pobyt.State() == KvnDataSetState::Edit) {
-        Pole(pobyt, "RODZAJ").SetAsString(QStringLiteral("O"));
+        PoleZbioru(pobyt, "RODZAJ").SetAsString(QStringLiteral("O"));
         FdmPobyty->PobytyZapisz();
     }
 }

@@ -33,8 +33,18 @@ class TobjSzpitala;
 // 'D') in the stay object's current-order module: a new one is appended on opening, an existing
 // one is edited. Two calendars show the planned admissions and the forecast bed occupancy of the
 // ward, the day lists show who waits for the chosen day, and the block's week schedule counts the
-// planned operations per room against its limit. Arguments: the initial subtype and the admission
-// rule (-1 block only, 1 an admission is required).
+// planned operations per room against its limit. Opened on the context below.
+struct TKontekstWpisuOczekujacego {
+    static constexpr const char* Opis = "pobyt szpitalny, podtyp i wymagalność przyjęcia";
+    TobjSzpitala* Szpital = nullptr;
+    int Podtyp = 0;
+    // -1 block only, 1 an admission is required.
+    int WymagalnoscPrzyjecia = 0;
+    // Arguments: 0 the initial subtype, 1 the admission rule; the parameter object the stay
+    // object (raises without one).
+    static TKontekstWpisuOczekujacego ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 class TdlgDoOczekujacych : public TdlgDialogs {
     Q_OBJECT
 

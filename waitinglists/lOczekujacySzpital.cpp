@@ -30,7 +30,7 @@ TlstOczekujacySzpital::TlstOczekujacySzpital(QWidget* parent) : TlstOczekujacyTe
 void TlstOczekujacySzpital::Install() {
     if (!Installed()) {
         int izba = 0;
-        if (auto* o = dynamic_cast<TobjDaneWizyty*>(ParamObject()))
+        if (TobjDaneWizyty* o = Kontekst<TKontekstListyOczekujacych>().Wizyta)
             if (const TKvnOpenDataField* f = o->FindField(QStringLiteral("Wrotnia")))
                 izba = f->AsInteger();
         SetUserRights(QStringLiteral("WROTNII"), QStringLiteral("WIZYTY"), QStringLiteral("F"),

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnProgram.h"
@@ -35,10 +36,6 @@
 #include <QToolButton>
 
 namespace {
-
-KvnField& Pole(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
 
 QDate Dzis() {
     return KvnClock::Instance().Now().date();
@@ -249,13 +246,18 @@ void TlstOczekujacyTemplate::BudujAkcje() {
         top->addWidget(przyciski);
 }
 
+TKontekstListyOczekujacych TKontekstListyOczekujacych::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    QString typ = AArgs.ArgsAsChar(0).trimmed().toUpper();
+    if (typ.isEmpty())
+        typ = AArgs.ArgsAsString(0).trimmed().left(1).toUpper();
+    return {typ, dynamic_cast<TobjDaneWizyty*>(AParam)};
+}
+
 void TlstOczekujacyTemplate::Install() {
     if (!Installed()) {
-        FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
-        // A letter or a text of one letter.
-        FTyp = ArgsAsChar(0).trimmed().toUpper();
-        if (FTyp.isEmpty())
-            FTyp = ArgsAsString(0).trimmed().left(1).toUpper();
+        const auto& k = Kontekst<TKontekstListyOczekujacych>();
+        FobjDaneWizyty = k.Wizyta;
+        FTyp = k.Typ;
         const QDate dzis = Dzis();
         OdDnia->setDate(QDate(dzis.year(), dzis.month(), 1));
         DoDnia->setDate(QDate(dzis.year(), dzis.month(), dzis.daysInMonth()));
@@ -349,19 +351,19 @@ void TlstOczekujacyTemplate::ZmianaTerminu(const QDate& ANowaData, const QString
         KopiujPola(s, n, QString(), kBezKopii, false, false, true, false);
         // 4.
         DoEdycji(s);
-        Pole(s, "STAN").SetAsString(QStringLiteral("T"));
-        Pole(s, "PRZYCZYNA_REZYGNACJI").SetAsString(QStringLiteral("5"));
-        Pole(s, "PRZYCZ_ZT").SetAsString(QStringLiteral("Przeniesione w izbie przyjęć"));
+        PoleZbioru(s, "STAN").SetAsString(QStringLiteral("T"));
+        PoleZbioru(s, "PRZYCZYNA_REZYGNACJI").SetAsString(QStringLiteral("5"));
+        PoleZbioru(s, "PRZYCZ_ZT").SetAsString(QStringLiteral("Przeniesione w izbie przyjęć"));
         if (const TKvnProgram* p = TKvnProgram::Current(); p && p->UserKey > 0)
-            Pole(s, "WYK_OSOBA").SetAsInteger(p->UserKey);
-        Pole(s, "ZMIANA_TERMINU_KOD").SetAsString(AKod);
-        Pole(s, "ZMIANA_TERMINU_OPIS").SetAsString(AOpis);
-        Pole(s, "WYK_DATA").SetAsDateTime(KvnClock::Instance().Now());
+            PoleZbioru(s, "WYK_OSOBA").SetAsInteger(p->UserKey);
+        PoleZbioru(s, "ZMIANA_TERMINU_KOD").SetAsString(AKod);
+        PoleZbioru(s, "ZMIANA_TERMINU_OPIS").SetAsString(AOpis);
+        PoleZbioru(s, "WYK_DATA").SetAsDateTime(KvnClock::Instance().Now());
         stare.ZleceniaZapisz(true);
-        Pole(n, "PRZENIESIENIE").SetAsInteger(klucz);
-        Pole(n, "NA_KIEDY").SetAsDateTime(QDateTime(ANowaData, QTime(0, 0)));
+        PoleZbioru(n, "PRZENIESIENIE").SetAsInteger(klucz);
+        PoleZbioru(n, "NA_KIEDY").SetAsDateTime(QDateTime(ANowaData, QTime(0, 0)));
         if (FProcedura > 0)
-            Pole(n, "PROCEDURA").SetAsInteger(FProcedura);
+            PoleZbioru(n, "PROCEDURA").SetAsInteger(FProcedura);
         nowe.ZleceniaZapisz(true);
     });
 }
@@ -379,14 +381,14 @@ void TlstOczekujacyTemplate::Rezygnacja(const QString& AKod, const QString& AKod
         if (!MaWiersz(z))
             throw EKvnError(QStringLiteral("Brak pozycji kolejki"));
         DoEdycji(z);
-        Pole(z, "STAN").SetAsString(QStringLiteral("R"));
-        Pole(z, "PRZYCZ_ZT").SetAsString(QStringLiteral("Rezygnacja"));
-        Pole(z, "PRZYCZYNA_REZYGNACJI").SetAsString(AKod);
-        Pole(z, "PRZYCZYNA_REZYGNACJI_INNA").SetAsString(AKodInny);
-        Pole(z, "PRZYCZYNA_REZYGNACJI_OPIS").SetAsString(AOpis);
+        PoleZbioru(z, "STAN").SetAsString(QStringLiteral("R"));
+        PoleZbioru(z, "PRZYCZ_ZT").SetAsString(QStringLiteral("Rezygnacja"));
+        PoleZbioru(z, "PRZYCZYNA_REZYGNACJI").SetAsString(AKod);
+        PoleZbioru(z, "PRZYCZYNA_REZYGNACJI_INNA").SetAsString(AKodInny);
+        PoleZbioru(z, "PRZYCZYNA_REZYGNACJI_OPIS").SetAsString(AOpis);
         const QDateTime teraz = KvnClock::Instance().Now();
         const QDateTime naKiedy = Data(z, "NA_KIEDY");
-        Pole(z, "WYK_DATA").SetAsDateTime(naKiedy.isValid() && teraz >= naKiedy ? naKiedy : teraz);
+        PoleZbioru(z, "WYK_DATA").SetAsDateTime(naKiedy.isValid() && teraz >= naKiedy ? naKiedy : teraz);
         m.ZleceniaZapisz(true);
     });
 }

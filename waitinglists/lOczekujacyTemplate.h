@@ -20,8 +20,17 @@ class TobjDaneWizyty;
 // "Lista oczekujących": orders listed by planned date, state, unit, doctor, patient, kind of list
 // and category, with the date change, the removal, the procedure change and the central
 // waiting-list dialog on the current row. A date is never changed in place: the entry is closed
-// as moved (STAN 'T') and a copy with the new date replaces it. The first argument is the kind of
-// list: 'S' the admission room's hospital list, anything else the clinic lists.
+// as moved (STAN 'T') and a copy with the new date replaces it. Opened on the context below.
+struct TKontekstListyOczekujacych {
+    static constexpr const char* Opis = "rodzaj listy oczekujących i dane wizyty";
+    // 'S' the admission room's hospital list, anything else the clinic lists.
+    QString Typ;
+    TobjDaneWizyty* Wizyta = nullptr;
+    // Argument 0 the kind of list (a letter or a text of one letter); the parameter object the
+    // visit context.
+    static TKontekstListyOczekujacych ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 class TlstOczekujacyTemplate : public TkvnListForm {
     Q_OBJECT
 

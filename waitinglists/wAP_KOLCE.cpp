@@ -157,9 +157,13 @@ QString TwrkAP_KOLCE::RodzajObiektu() const {
     return FobjDaneWizyty ? FobjDaneWizyty->RodzajObiektu().trimmed() : QString();
 }
 
+TKontekstWysylkiKolejek TKontekstWysylkiKolejek::ZArgumentow(const TKvnArgs&, QObject* AParam) {
+    return {dynamic_cast<TobjDaneWizyty*>(AParam)};
+}
+
 void TwrkAP_KOLCE::Install() {
     if (!Installed())
-        FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
+        FobjDaneWizyty = Kontekst<TKontekstWysylkiKolejek>().Wizyta;
     TkvnWorkForm::Install();
     KvnTestForm();
 }

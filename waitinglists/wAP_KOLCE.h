@@ -17,6 +17,15 @@ class TdmPacjenci;
 class TdmZlecenia;
 class TobjDaneWizyty;
 
+// The visit context the job runs in.
+struct TKontekstWysylkiKolejek {
+    static constexpr const char* Opis = "dane wizyty";
+    // The parameter object the visit context.
+    static TKontekstWysylkiKolejek ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+
+    TobjDaneWizyty* Wizyta = nullptr;
+};
+
 // "Grupwe wysyłanie danych do kolejek centralnych ": for a period and optionally one unit, sends
 // to AP-KOLCE the waiting entries whose state it does not know yet (executions, non-appearances,
 // removals, date changes), books the entries not yet registered, or asks which of them it holds.

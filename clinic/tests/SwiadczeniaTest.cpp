@@ -138,6 +138,21 @@ protected:
                            d.FieldByName(QStringLiteral("OpisProduktu")).AsString();
         return wiersze;
     }
+
+    // The rows of the package entry P1 in the tariff list opened on the conditions, ordered by
+    // symbol and product.
+    static QStringList WierszePakietow(bool tylkoProdukty) {
+        TKvnOpenDataObject o;
+        Warunki(o, {{"TylkoProduktyKontraktu", tylkoProdukty},
+                    {"Order", QStringLiteral("SW.Symbol, PK.Kod_prod")}});
+        TdmSwiadczenia dm;
+        dm.WykazSwiadczenOtworz(o);
+        QStringList pakiety;
+        for (const QString& w : Wiersze(*dm.WykazSwiadczen()))
+            if (w.startsWith(u"P1/"))
+                pakiety << w;
+        return pakiety;
+    }
 };
 
 TEST_F(SwiadczeniaTest, AnEntryNeedsANameAndASymbolNoOtherEntryHas) {
@@ -292,16 +307,7 @@ TEST_F(SwiadczeniaTest, WithEveryFilterOffPointsAndContractRowMustShareThePackag
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nazwa);
-        TKvnOpenDataObject o;
-        Warunki(o, {{"TylkoProduktyKontraktu", c.tylkoProdukty},
-                    {"Order", QStringLiteral("SW.Symbol, PK.Kod_prod")}});
-        TdmSwiadczenia dm;
-        dm.WykazSwiadczenOtworz(o);
-        QStringList pakiety;
-        for (const QString& w : Wiersze(*dm.WykazSwiadczen()))
-            if (w.startsWith(u"P1/"))
-                pakiety << w;
-        EXPECT_EQ(pakiety, c.wiersze);
+        EXPECT_EQ(WierszePakietow(c.tylkoProdukty), c.wiersze);
     }
 }
 
@@ -315,15 +321,7 @@ TEST_F(SwiadczeniaTest, TheTariffListOffersTheProductsTheContractModuleCallsActi
     const auto przywroc = qScopeGuard([this] {
         Db().Exec(QStringLiteral("UPDATE Produkty_kontraktu SET STATUS_AKT = NULL, AKTYWNE = NULL"));
     });
-    TKvnOpenDataObject o;
-    Warunki(o, {{"TylkoProduktyKontraktu", true}, {"Order", QStringLiteral("SW.Symbol, PK.Kod_prod")}});
-    TdmSwiadczenia dm;
-    dm.WykazSwiadczenOtworz(o);
-    QStringList pakiety;
-    for (const QString& w : Wiersze(*dm.WykazSwiadczen()))
-        if (w.startsWith(u"P1/"))
-            pakiety << w;
-    EXPECT_EQ(pakiety, QStringList{"P1/Pakiety w pakiecie 5/PR-5  Produkt pakietu 5"});
+    EXPECT_EQ(WierszePakietow(true), QStringList{"P1/Pakiety w pakiecie 5/PR-5  Produkt pakietu 5"});
 
     TdmProduktyUmowy produkty;
     TKvnOpenDataObject aktywne;

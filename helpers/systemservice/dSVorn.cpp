@@ -267,7 +267,7 @@ void TdmSVorn::CreateMemoRecord() {
 }
 
 bool TdmSVorn::Editing(const KvnDataSet& dataSet) {
-    return dataSet.State() == KvnDataSetState::Edit || dataSet.State() == KvnDataSetState::Insert;
+    return Edytowany(dataSet);
 }
 
 void TdmSVorn::ApplyUpdates(TKvnClientDataSet& dataSet) {

@@ -45,7 +45,7 @@ TdlgZmianyDlaNFZ::TdlgZmianyDlaNFZ(QWidget* parent) : TdlgDialogs(parent) {
 
 void TdlgZmianyDlaNFZ::Install() {
     TdlgDialogs::Install();
-    m_naglowek->setText(ZmianyDlaNFZ::Naglowek(ArgsAsString(0)));
+    m_naglowek->setText(ZmianyDlaNFZ::Naglowek(Kontekst<TKontekstZmianDlaNFZ>().Rodzaj));
 }
 
 void TdlgZmianyDlaNFZ::OkExecute() {
@@ -57,7 +57,7 @@ TOdpowiedzZmianDlaNFZ PokazOknoZmianDlaNFZ(const QString& kind) {
     g_nieDotyczyNFZ = false;
     QPointer<TdlgZmianyDlaNFZ> dialog;
     TOdpowiedzZmianDlaNFZ answer;
-    answer.Tak = ExecuteDialog(dialog, {kind});
+    answer.Tak = ExecuteDialog(dialog, TKontekstZmianDlaNFZ{kind});
     answer.NieDotyczyNFZ = answer.Tak && g_nieDotyczyNFZ;
     return answer;
 }

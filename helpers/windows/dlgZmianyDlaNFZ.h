@@ -6,8 +6,14 @@
 class QCheckBox;
 class QLabel;
 
-// "Potwierdzenie zmiany danych": asked before data sent to or settled with NFZ are changed.
-// Argument: the kind, "W" sent, anything else settled.
+// The kind of the data the question is about: "W" sent, anything else settled.
+struct TKontekstZmianDlaNFZ {
+    static constexpr const char* Opis = "rodzaj danych NFZ";
+    QString Rodzaj;
+};
+
+// "Potwierdzenie zmiany danych": asked before data sent to or settled with NFZ are changed,
+// opened on the context above.
 class TdlgZmianyDlaNFZ : public TdlgDialogs {
     Q_OBJECT
 

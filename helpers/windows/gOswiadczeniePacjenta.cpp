@@ -75,7 +75,7 @@ void TdlgOswiadczeniePacjenta::Install() {
     const QDate today = KvnClock::Instance().Now().date();
     m_monthCalendar->setMaximumDate(today);
     m_monthCalendar->setSelectedDate(today);
-    const QString kind = ArgsAsString(0);
+    const QString& kind = Kontekst<TKontekstOswiadczeniaPacjenta>().Rodzaj;
     setWindowTitle(kind == kWlasne ? QStringLiteral("Oświadczenie własne")
                                    : QStringLiteral("Oświadczenie opiekuna"));
     m_tytulOswiadczenia->SetLocalDictionary(TytulyOswiadczenia(kind));
@@ -100,5 +100,5 @@ void TdlgOswiadczeniePacjenta::OkExecute() {
 
 bool PobierzOswiadczenie(const QString& kind) {
     QPointer<TdlgOswiadczeniePacjenta> dialog;
-    return ExecuteDialog(dialog, {kind});
+    return ExecuteDialog(dialog, TKontekstOswiadczeniaPacjenta{kind});
 }

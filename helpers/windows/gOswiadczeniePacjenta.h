@@ -10,8 +10,13 @@ class QCheckBox;
 class TKvnListBox;
 
 // The patient's statement of entitlement to publicly funded care, asked when the insurance check
-// does not confirm it. Argument: the kind, "OSW" the patient's own statement, anything else the
-// guardian's. OK leaves the choice in the values below.
+// does not confirm it, opened on the kind below. OK leaves the choice in the values below.
+struct TKontekstOswiadczeniaPacjenta {
+    static constexpr const char* Opis = "rodzaj oświadczenia";
+    // "OSW" the patient's own statement, anything else the guardian's.
+    QString Rodzaj;
+};
+
 class TdlgOswiadczeniePacjenta : public TdlgDialogs {
     Q_OBJECT
 

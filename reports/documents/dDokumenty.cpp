@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
@@ -92,6 +93,10 @@ TdmDokumenty::TdmDokumenty(QObject* owner) : QObject(owner) {
             program->Variables.ReadAsString(QStringLiteral("Domyslne"), QStringLiteral("ProgramBiurowy"));
     if (ProgramBiurowy.isEmpty())
         ProgramBiurowy = QStringLiteral("soffice");
+}
+
+TdmDokumenty* TdmDokumenty::ZarejestrowanyW(const TKvnOpenDataObject& AObiekt) {
+    return AObiekt.GetKvnObject<TdmDokumenty>(QStringLiteral("dmDokumenty"));
 }
 
 TdmDokumenty::~TdmDokumenty() {
@@ -190,8 +195,7 @@ void TdmDokumenty::TeczkiOtworz(TKvnOpenDataObject& o) {
     if (!m_teczki->IsEmpty()) {
         params.prepend(m_teczki->FieldByName(kKlucz).AsInteger());
         warunki.prepend(QStringLiteral("D.Teczka = :teczka"));
-        OtworzDokumenty({QStringLiteral("SELECT * FROM Dokumenty_teczki D"),
-                         QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
+        OtworzDokumenty({QStringLiteral("SELECT * FROM Dokumenty_teczki D"), KlauzulaWhere(warunki),
                          QStringLiteral("ORDER BY D.Data, D.Klucz")},
                         params);
         m_dokumenty->Last();

@@ -51,6 +51,9 @@ public:
     // holds is written back as the user saved it so far (the file stays with the program).
     ~TdmDokumenty() override;
 
+    // The documents module a window registered in a visit object; nullptr when none is.
+    static TdmDokumenty* ZarejestrowanyW(const TKvnOpenDataObject& AObiekt);
+
     TKvnClientDataSet* Teczki_dokumentow() const { return m_teczki; }
     TKvnClientDataSet* Dokumenty_teczki() const { return m_dokumenty; }
     TKvnClientDataSet* Dane_dokumentu() const { return m_dane; }

@@ -377,7 +377,7 @@ void TdmDokumenty::OtworzAcrobat(const QString& doc, int klucz) {
         return;
     }
     TOpenFormParams params;
-    params.Args = {doc};
+    params.Kontekst = TKontekstPlikuPdf{doc};
     if (!OpenForm(m_frmAcrobat, params))
         throw EKvnError(QStringLiteral("Błąd wyświetlenia Acrobata"));
 }

@@ -1,6 +1,8 @@
 #include "reports/documents/dDokumentyUnit.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -48,16 +50,12 @@ void Pole(KvnDataSet& d, const char* name, int size) {
     d.AddField(QString::fromLatin1(name), KvnFieldType::String, size, KvnFieldKind::Calculated);
 }
 
-KvnField& F(KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
-
 QString T(KvnDataSet& d, const char* name) {
-    return F(d, name).AsString().trimmed();
+    return PoleZbioru(d, name).AsString().trimmed();
 }
 
 void Ustaw(KvnDataSet& d, const char* name, const QString& value) {
-    KvnField& field = F(d, name);
+    KvnField& field = PoleZbioru(d, name);
     field.SetAsString(value.left(field.Size() > 0 ? field.Size() : value.size()));
 }
 
@@ -77,7 +75,7 @@ QString TypTeczek(KvnDataSet& d) {
 }
 
 void OpiszDotyczy(KvnDataSet& d, TKvnSqlQuery& q) {
-    const int dotyczy = F(d, "DOTYCZY").AsInteger();
+    const int dotyczy = PoleZbioru(d, "DOTYCZY").AsInteger();
     const QString typ = T(d, "TYPDOTYCZY");
     Ustaw(d, "OpisDotyczy",
           dotyczy > 0 && !typ.isEmpty() ? OpisObiektuZapytaniem(q, typ, dotyczy) : QString());
@@ -107,16 +105,16 @@ void DodajPolaWykazuDokumentow(KvnDataSet& d) {
 void Teczki_dokumentowOblicz(KvnDataSet& d) {
     auto q = NewQuery();
     OpiszDotyczy(d, *q);
-    Ustaw(d, "OpisZakladu", NazwaZakladu(*q, F(d, "ZAKLAD").AsInteger()));
-    Ustaw(d, "OpisOsoby", NazwaOsoby(*q, F(d, "OSOBA").AsInteger()));
+    Ustaw(d, "OpisZakladu", NazwaZakladu(*q, PoleZbioru(d, "ZAKLAD").AsInteger()));
+    Ustaw(d, "OpisOsoby", NazwaOsoby(*q, PoleZbioru(d, "OSOBA").AsInteger()));
 }
 
 void Dokumenty_teczkiOblicz(KvnDataSet& d) {
     auto q = NewQuery();
     Ustaw(d, "OpisZakladu",
-          F(d, "UTWORZYL").AsInteger() < 0 ? kOpisPortaluPacjenta
-                                           : NazwaZakladu(*q, F(d, "ZAKLAD").AsInteger()));
-    Ustaw(d, "OpisOsoby", NazwaOsoby(*q, F(d, "OSOBA").AsInteger()));
+          PoleZbioru(d, "UTWORZYL").AsInteger() < 0 ? kOpisPortaluPacjenta
+                                                    : NazwaZakladu(*q, PoleZbioru(d, "ZAKLAD").AsInteger()));
+    Ustaw(d, "OpisOsoby", NazwaOsoby(*q, PoleZbioru(d, "OSOBA").AsInteger()));
     Ustaw(d, "OpisZawartosci", OpisZawartosciDokumentu(T(d, "ZAWARTOSC")));
     Ustaw(d, "OpisSkad", OpisSkadDokumentu(T(d, "SKAD")));
     QString rodzaj;

@@ -103,8 +103,9 @@ TdlgPowiadomieniaPacjenta::~TdlgPowiadomieniaPacjenta() = default;
 void TdlgPowiadomieniaPacjenta::Install() {
     if (m_pierwszy) {
         m_pierwszy = false;
-        m_pacjent = ArgsAsInteger(0);
-        m_naglowek->setText(QStringLiteral("  ") + ArgsAsString(1));
+        const auto& k = Kontekst<TKontekstPacjentaZOpisem>();
+        m_pacjent = k.Pacjent;
+        m_naglowek->setText(QStringLiteral("  ") + k.OpisPacjenta);
         m_strony->setCurrentIndex(0);
     }
     TdlgDialogs::Install();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/KontekstPacjentaZOpisem.h"
 #include "ui/dialogs/KvnDialogs.h"
 
 #include <QString>
@@ -13,8 +14,8 @@ class TKvnOpenDataObject;
 class TdmSMSMail;
 
 // One patient's notifications, read-only: the SMS and e-mails sent to the patient successfully
-// with their texts, and the SMS received from the patient. Arguments: 0 the patient's key, 1 the
-// patient's name with address for the top panel.
+// with their texts, and the SMS received from the patient. Opened on TKontekstPacjentaZOpisem
+// (the description in the top panel).
 class TdlgPowiadomieniaPacjenta : public TdlgDialogs {
     Q_OBJECT
 

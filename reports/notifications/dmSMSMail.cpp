@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
@@ -875,8 +876,7 @@ void TdmSMSMail::WykazWysylekOtworz(TKvnOpenDataObject& AOpenDataObject) {
              "L.Mail AS L_MAIL, L.Zalacznik AS L_ZALACZNIK, W.AdrMail, W.AdrSMS, W.Typ, W.Status,"),
          QStringLiteral("W.Blad, W.Ident, W.Mail, W.Punkty, W.Data_wysylki"),
          QStringLiteral("FROM Lista_wysylek L JOIN Paczki_wysylek P ON P.Lista = L.Klucz"),
-         QStringLiteral("JOIN Wysylki_pacjenta W ON W.Paczka = P.Klucz"),
-         QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
+         QStringLiteral("JOIN Wysylki_pacjenta W ON W.Paczka = P.Klucz"), KlauzulaWhere(warunki),
          QStringLiteral("ORDER BY ") + porzadek},
         params);
     m_wykaz->Last();

@@ -11,6 +11,7 @@
 #include "reports/KvnReport.h"
 #include "reports/dMailData.h"
 #include "reports/documents/dDokumenty.h"
+#include "reports/documents/tests/RoboczeFixture.h"
 #include "reports/engine/RptDataSource.h"
 #include "reports/engine/RptReport.h"
 #include "reports/export/RptPdfExport.h"
@@ -279,33 +280,22 @@ public:
     QStringList opened;
 };
 
-class ReportExportTest : public SysdbaSessionTest {
+// The documents database of the document tests, a patient with a folder, no stored printouts.
+class ReportExportTest : public RoboczeTest {
 protected:
-    ReportExportTest() : SysdbaSessionTest(TestProgram::Bound) {}
-
     static void SetUpTestSuite() {
-        SysdbaSessionTest::SetUpTestSuite();
-        documents = std::make_unique<FbTestDatabase>(QStringLiteral("documents"));
-        database->SetSystemVariables(QStringLiteral("[Firma]\r\nBazaDokumentow=") + documents->Database() +
-                                     QStringLiteral("\r\n"));
+        RoboczeTest::SetUpTestSuite();
         database->Exec("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (74001, 'Wydrukowa', 'Ewa')");
-    }
-    static void TearDownTestSuite() {
-        documents.reset();
-        SysdbaSessionTest::TearDownTestSuite();
     }
 
     void SetUp() override {
-        SysdbaSessionTest::SetUp();
-        ASSERT_TRUE(module->Dokumenty());
-        program->UserKey = 7;
-        program->UserId = QStringLiteral("SYSDBA");
+        RoboczeTest::SetUp();
         Db().Exec("DELETE FROM WYDRUKI_FR");
     }
 
     void TearDown() override {
         ReleaseForm(form);
-        SysdbaSessionTest::TearDown();
+        RoboczeTest::TearDown();
     }
 
     TprnEksportowy& Open(const QString& type = QStringLiteral("ZE")) {
@@ -328,12 +318,7 @@ protected:
 
     // The documents module of the patient's folder, as a patient printout window gives it.
     void Documents(TprnEksportowy& f, TdmDokumenty& dm) {
-        TKvnOpenDataObject o;
-        o.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(74001);
-        o.FieldByName(QStringLiteral("WarunkiDokumentowPacjenta"))->SetAsInteger(1);
-        o.FieldByName(QStringLiteral("OtwarciePustegoDokumentu"))->SetAsBoolean(true);
-        dm.TypTeczek = QStringLiteral("M");
-        dm.TeczkiOtworz(o);
+        Otworz(dm, 74001);
         f.SetdmDokumenty(&dm);
         f.SetObslugaDokumentow(true);
         f.SetRaportDoDokumentow(true);
@@ -349,8 +334,6 @@ protected:
     }
 
     QPointer<TprnEksportowy> form;
-    QTemporaryDir folder;
-    static inline std::unique_ptr<FbTestDatabase> documents;
 };
 
 TEST_F(ReportExportTest, TheDocumentsActionsFollowTheModuleAndTheWindowsSettings) {

@@ -181,6 +181,22 @@ protected:
 
     QTreeWidgetItem* Node(TKvnReport* report) { return form->NodeOf(report); }
 
+    // The current report copied and the copy saved as a user report.
+    TKvnReport* SavedCopy(TprnTestowy& f) {
+        Run(f.actCopy);
+        Run(f.actSave);
+        return f.KvnReport();
+    }
+
+    // The list report renamed, given additional data and saved: its first stored row.
+    TprnTestowy& OpenWithTheListSaved() {
+        TprnTestowy& f = Open();
+        f.lista->Report()->SetName(QStringLiteral("Lista zmieniona"));
+        f.lista->SetAdditionalData(QStringLiteral("X=1"));
+        Run(f.actSave);
+        return f;
+    }
+
     void StoreRow(int key, const QString& type, const QVariant& glowny, const QString& name,
                   const QString& text, const QVariant& dotyczy = {}) {
         Db().Exec("INSERT INTO WYDRUKI_FR (KLUCZ, TYP, PODTYP, GLOWNY, NAZWA, RAPORT, DOTYCZY) "
@@ -219,10 +235,7 @@ TEST_F(ReportFormTest, WithoutStoredRowsTheBuiltInReportsAreListedAndNothingCanB
 }
 
 TEST_F(ReportFormTest, TheFirstSaveOfABuiltInStoresItsMainRowAndTheNextOpeningUsesIt) {
-    TprnTestowy& f = Open();
-    f.lista->Report()->SetName(QStringLiteral("Lista zmieniona"));
-    f.lista->SetAdditionalData(QStringLiteral("X=1"));
-    Run(f.actSave);
+    TprnTestowy& f = OpenWithTheListSaved();
     ASSERT_GT(f.lista->Klucz(), 0);
     EXPECT_FALSE(f.lista->Modified());
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM WYDRUKI_FR"), 1);
@@ -284,10 +297,7 @@ TEST_F(ReportFormTest, ACopyAfterDesigningWithoutSavingTakesTheLastSavedTemplate
 }
 
 TEST_F(ReportFormTest, DeletingAStoredBuiltInBringsBackTheCompiledTemplateAndAdditionalData) {
-    TprnTestowy& f = Open();
-    f.lista->Report()->SetName(QStringLiteral("Lista zmieniona"));
-    f.lista->SetAdditionalData(QStringLiteral("X=1"));
-    Run(f.actSave);
+    TprnTestowy& f = OpenWithTheListSaved();
     ASSERT_GT(f.lista->Klucz(), 0);
     KvnInteractionScope interaction;
     interaction.Script().AnswerNext(true);
@@ -728,9 +738,7 @@ TEST_F(ReportFormTest, ConditionsAreSavedAsNewVersionsChosenAndDeletedWithTheirM
 TEST_F(ReportFormTest, ACopySavedAsAUserReportTellsWhoCreatedIt) {
     TprnTestowy& f = Open();
     KvnInteractionScope interaction;
-    Run(f.actCopy);
-    Run(f.actSave);
-    TKvnReport* copy = f.KvnReport();
+    TKvnReport* copy = SavedCopy(f);
     ASSERT_GT(copy->Klucz(), 0);
     EXPECT_TRUE(Db().Select("SELECT GLOWNY FROM WYDRUKI_FR").isNull());
     EXPECT_EQ(Db().Select("SELECT NAZWA FROM WYDRUKI_FR").toString(),
@@ -854,9 +862,7 @@ TEST_F(ReportFormTest, WhoCreatedAndChangedAReportIsToldInTheProgramsDateTimeFor
                                    QStringLiteral("yyyy.mm.dd hh:nn"));
     TprnTestowy& f = Open();
     KvnInteractionScope interaction;
-    Run(f.actCopy);
-    Run(f.actSave);
-    TKvnReport* copy = f.KvnReport();
+    TKvnReport* copy = SavedCopy(f);
     ASSERT_GT(copy->Klucz(), 0);
     copy->SetUtworzono(QDateTime(QDate(2026, 3, 4), QTime(10, 15)));
     copy->SetZmieniano({});

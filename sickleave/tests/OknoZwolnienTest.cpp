@@ -781,6 +781,18 @@ protected:
         Stany();
     }
 
+    // A certificate of 7-20 January that ZUS accepted, cancelled by the doctor (the question
+    // answered yes) and not sent yet.
+    TfrmZwolnienia& AnulowaniePrzyjetego() {
+        NumeryZUS();
+        TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
+        Utworz(o);
+        Przyjete(o);
+        interakcja.Script().AnswerNext(true);
+        Wykonaj(o.actAnulowanieZLA);
+        return o;
+    }
+
     const QDate kWystawiono{2026, 1, 10};
     int identyfikatory = 0;
     int odpowiedziNumerow = 0;
@@ -1160,12 +1172,7 @@ TEST_F(WysylkiZUSTest, ACancelledCertificateIsCorrectedByTheCaseOfTheDispatchItA
 // A cancellation sent and reported as not notified to the patient: the certificate keeps it and
 // the doctor is told to notify the patient.
 TEST_F(WysylkiZUSTest, ACancellationNotNotifiedToThePatientIsSaid) {
-    NumeryZUS();
-    TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
-    Utworz(o);
-    Przyjete(o);
-    interakcja.Script().AnswerNext(true);
-    Wykonaj(o.actAnulowanieZLA);
+    TfrmZwolnienia& o = AnulowaniePrzyjetego();
     EXPECT_EQ(Select(QStringLiteral("SELECT przypadek FROM Zwolnienia")).toInt(), 2);
     EXPECT_EQ(Wiersze(QStringLiteral("SELECT wysylka, rodzaj, seriadok || numerdok FROM Dokumenty_zwolnienia "
                                      "WHERE status = 'D'")),
@@ -1192,12 +1199,7 @@ TEST_F(WysylkiZUSTest, ACancellationNotNotifiedToThePatientIsSaid) {
 // A failure after the dispatch's answer (here the notice of the cancellation) keeps what the
 // answer accepted.
 TEST_F(WysylkiZUSTest, AFailureAfterTheAnswerKeepsTheStatusesAndReceipts) {
-    NumeryZUS();
-    TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
-    Utworz(o);
-    Przyjete(o);
-    interakcja.Script().AnswerNext(true);
-    Wykonaj(o.actAnulowanieZLA);
+    TfrmZwolnienia& o = AnulowaniePrzyjetego();
     WysylkaZUS(QStringLiteral("POZYTYWNY"));
     zus->SetFault(QStringLiteral("notyfikujAnulowanieZla"), QStringLiteral("Usługa niedostępna"));
     interakcja.Script().Clear();

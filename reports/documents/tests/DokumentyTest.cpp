@@ -9,6 +9,7 @@
 #include "registers/lookups/tXML.h"
 #include "reports/documents/dDokumenty.h"
 #include "reports/documents/dDokumentyUnit.h"
+#include "reports/documents/tests/RoboczeFixture.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnListBox.h"
@@ -35,17 +36,6 @@ QVariant Wartosc(FbConnection& connection, const QString& sql, const QVariantLis
     return value;
 }
 
-void Zapisz(const QString& plik, const QByteArray& bytes) {
-    QFile f(plik);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-QByteArray Czytaj(const QString& plik) {
-    QFile f(plik);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A clock whose ticks run a second further at every reading: the bounded tries of a busy file end
 // after a few pauses instead of five seconds.
 class ZegarKrokowy : public KvnClock {
@@ -65,46 +55,15 @@ public:
     }
 };
 
-class DokumentyTest : public SysdbaSessionTest {
+class DokumentyTest : public RoboczeTest {
 protected:
-    DokumentyTest() : SysdbaSessionTest(TestProgram::Bound) {}
-
-    static void SetUpTestSuite() {
-        SysdbaSessionTest::SetUpTestSuite();
-        documents = std::make_unique<FbTestDatabase>(QStringLiteral("documents"));
-        database->SetSystemVariables(QStringLiteral("[Firma]\r\nBazaDokumentow=") + documents->Database() +
-                                     QStringLiteral("\r\n"));
-    }
-    static void TearDownTestSuite() {
-        documents.reset();
-        SysdbaSessionTest::TearDownTestSuite();
-    }
-
-    void SetUp() override {
-        SysdbaSessionTest::SetUp();
-        ASSERT_TRUE(module->Dokumenty());
-        program->UserKey = 7;
-        program->UserId = QStringLiteral("SYSDBA");
-        ASSERT_TRUE(folder.isValid());
-    }
-
-    // The patient's folder opened as the documents window opens it.
-    void Otworz(TdmDokumenty& dm, int pacjent, int warunki = 1) {
-        TKvnOpenDataObject o;
-        o.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(pacjent);
-        o.FieldByName(QStringLiteral("WarunkiDokumentowPacjenta"))->SetAsInteger(warunki);
-        o.FieldByName(QStringLiteral("OtwarciePustegoDokumentu"))->SetAsBoolean(true);
-        dm.TypTeczek = QStringLiteral("M");
-        dm.TeczkiOtworz(o);
-    }
-
     // A saved document of the patient with one stored part holding the bytes.
     int DokumentZPlikiem(TdmDokumenty& dm, int pacjent, const QByteArray& bytes) {
         Otworz(dm, pacjent);
         dm.UtworzDokumentMedyczny(QStringLiteral("Teczka"), false);
         const int dokument = dm.Dokumenty_teczki()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
         const QString plik = folder.filePath(QStringLiteral("wynik.pdf"));
-        Zapisz(plik, bytes);
+        ZapiszPlik(plik, bytes);
         const int dane = dm.UtworzDaneDokumentu(0, dokument, QStringLiteral("P"), plik, true, true, false);
         EXPECT_GT(dane, 0);
         KvnDataSet& d = *dm.Dokumenty_teczki();
@@ -125,9 +84,6 @@ protected:
         return Db().Count(QStringLiteral("SELECT COUNT(*) FROM Dokumenty_teczki WHERE Klucz = :k"),
                           {dokument});
     }
-
-    QTemporaryDir folder;
-    static inline std::unique_ptr<FbTestDatabase> documents;
 };
 
 TEST_F(DokumentyTest, ContentKindsOfFileNamesAndWorkingFileNames) {
@@ -193,7 +149,7 @@ TEST_F(DokumentyTest, AThreePageScanGivesOneKeyWithPartsOneToThreeAndRemovesTheP
     QStringList strony;
     for (int i = 1; i <= 3; ++i) {
         const QString plik = folder.filePath(QStringLiteral("strona%1.png").arg(i));
-        Zapisz(plik, QByteArray(1000 * i, char('a' + i)));
+        ZapiszPlik(plik, QByteArray(1000 * i, char('a' + i)));
         strony << plik;
         dm.WykazPlikow << QStringLiteral("Strona %1=%2").arg(i).arg(plik);
     }
@@ -231,7 +187,7 @@ TEST_F(DokumentyTest, AThreePageScanGivesOneKeyWithPartsOneToThreeAndRemovesTheP
     // Page two comes back as it was.
     const QString kopia = folder.filePath(QStringLiteral("kopia.png"));
     dm.PobierzDaneDokumentu(klucz, 2, kopia);
-    EXPECT_EQ(Czytaj(kopia), QByteArray(2000, 'c'));
+    EXPECT_EQ(CzytajPlik(kopia), QByteArray(2000, 'c'));
     EXPECT_THROW(dm.PobierzDaneDokumentu(klucz, 4, kopia), EKvnError);
 }
 

@@ -175,10 +175,11 @@ protected:
         ASSERT_TRUE(folder.isValid());
     }
 
-    void Otworz(TdmDokumenty& dm, int pacjent) {
+    // The patient's folder opened as the documents window opens it.
+    void Otworz(TdmDokumenty& dm, int pacjent, int warunki = 1) {
         TKvnOpenDataObject o;
         o.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(pacjent);
-        o.FieldByName(QStringLiteral("WarunkiDokumentowPacjenta"))->SetAsInteger(1);
+        o.FieldByName(QStringLiteral("WarunkiDokumentowPacjenta"))->SetAsInteger(warunki);
         o.FieldByName(QStringLiteral("OtwarciePustegoDokumentu"))->SetAsBoolean(true);
         dm.TypTeczek = QStringLiteral("M");
         dm.TeczkiOtworz(o);

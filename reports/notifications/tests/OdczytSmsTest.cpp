@@ -22,27 +22,14 @@
 
 namespace {
 
-class OdczytSmsTest : public PowiadomieniaTest {
+class OdczytSmsTest : public BramkaPlusTest {
 protected:
     void SetUp() override {
-        PowiadomieniaTest::SetUp();
+        BramkaPlusTest::SetUp();
         Db().Exec(QStringLiteral("DELETE FROM Pacjenci WHERE Klucz BETWEEN 7001 AND 7003"));
         for (const auto& [k, n] : {std::pair{7001, "Kowalski"}, {7002, "Nowak"}, {7003, "Wiśniewska"}})
             Db().Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (:k, :n, 'Anna')"),
                       {k, QString::fromUtf8(n)});
-        m_bramka = std::make_unique<FakeSmsGateway>(true);
-        m_bramka->Start();
-        Ustawienia(QStringLiteral("PLUS_URL=%1\r\nCA_PLIK=%2\r\n")
-                       .arg(m_bramka->Bed().Url(QStringLiteral("/plus/")), m_bramka->Bed().CaFile()));
-        const TestCertificate klient = m_bramka->Bed().Authority().IssueClient(QStringLiteral("Szpital"));
-        Db().Exec(QStringLiteral("UPDATE Systemu_dane SET SMS_CERT_WLASNY = :c"),
-                  {QString::fromLatin1(klient.KeyPem() + klient.CertificatePem())});
-        program->Variables.SetParamText(QString());
-    }
-
-    void Plus(TdmSMSMail& dm) {
-        dm.UstawieniaSMS(QStringLiteral("PLUS"), QStringLiteral("S1"), {}, QStringLiteral("jan"),
-                         QStringLiteral("tajne"), false);
     }
 
     void Telefon(int pacjent, const char* numer) {
@@ -60,8 +47,6 @@ protected:
         ASSERT_TRUE(dm.CaloscDoWysylki());
         ASSERT_TRUE(dm.WyslijDoWysylki());
     }
-
-    std::unique_ptr<FakeSmsGateway> m_bramka;
 };
 
 TEST_F(OdczytSmsTest, ASenderOfOnePatientIsStoredWithThePatientAndTheLastSms) {

@@ -5,8 +5,10 @@
 #include "reports/notifications/KvnHttp.h"
 #include "reports/notifications/dmSMSMail.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "testsupport/net/FakeSmsGateway.h"
 
 #include <QString>
+#include <memory>
 
 // The notification tests: a database of their own, the program's settings naming the fakes.
 class PowiadomieniaTest : public SysdbaSessionTest {
@@ -61,4 +63,28 @@ protected:
     QString Tekst(const QString& sql, const QVariantList& params = {}) {
         return Db().Select(sql, params).toString().trimmed();
     }
+};
+
+// The PLUS gateway's stand-in on 127.0.0.1, named by the settings, with the hospital's client
+// certificate in the system data; the program's own settings are empty.
+class BramkaPlusTest : public PowiadomieniaTest {
+protected:
+    void SetUp() override {
+        PowiadomieniaTest::SetUp();
+        m_bramka = std::make_unique<FakeSmsGateway>(true);
+        m_bramka->Start();
+        Ustawienia(QStringLiteral("PLUS_URL=%1\r\nCA_PLIK=%2\r\n")
+                       .arg(m_bramka->Bed().Url(QStringLiteral("/plus/")), m_bramka->Bed().CaFile()));
+        const TestCertificate klient = m_bramka->Bed().Authority().IssueClient(QStringLiteral("Szpital"));
+        Db().Exec(QStringLiteral("UPDATE Systemu_dane SET SMS_CERT_WLASNY = :c"),
+                  {QString::fromLatin1(klient.KeyPem() + klient.CertificatePem())});
+        program->Variables.SetParamText(QString());
+    }
+
+    void Plus(TdmSMSMail& dm) {
+        dm.UstawieniaSMS(QStringLiteral("PLUS"), QStringLiteral("S1"), {}, QStringLiteral("jan"),
+                         QStringLiteral("tajne"), false);
+    }
+
+    std::unique_ptr<FakeSmsGateway> m_bramka;
 };

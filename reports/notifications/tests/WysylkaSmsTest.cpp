@@ -10,28 +10,9 @@
 namespace {
 
 // Send runs through the PLUS gateway, which needs no outside library.
-class WysylkaSmsTest : public PowiadomieniaTest {
+class WysylkaSmsTest : public BramkaPlusTest {
 protected:
-    void SetUp() override {
-        PowiadomieniaTest::SetUp();
-        m_bramka = std::make_unique<FakeSmsGateway>(true);
-        m_bramka->Start();
-        Ustawienia(QStringLiteral("PLUS_URL=%1\r\nCA_PLIK=%2\r\n")
-                       .arg(m_bramka->Bed().Url(QStringLiteral("/plus/")), m_bramka->Bed().CaFile()));
-        const TestCertificate klient = m_bramka->Bed().Authority().IssueClient(QStringLiteral("Szpital"));
-        Db().Exec(QStringLiteral("UPDATE Systemu_dane SET SMS_CERT_WLASNY = :c"),
-                  {QString::fromLatin1(klient.KeyPem() + klient.CertificatePem())});
-        program->Variables.SetParamText(QString());
-    }
-
-    void Plus(TdmSMSMail& dm) {
-        dm.UstawieniaSMS(QStringLiteral("PLUS"), QStringLiteral("S1"), {}, QStringLiteral("jan"),
-                         QStringLiteral("tajne"), false);
-    }
-
     int Lista(TdmSMSMail& dm) { return dm.Lista_wysylek().FieldByName(QStringLiteral("KLUCZ")).AsInteger(); }
-
-    std::unique_ptr<FakeSmsGateway> m_bramka;
 };
 
 TEST_F(WysylkaSmsTest, AllSentGivesStatusTwoAndASentMessageIsNotCollectedAgain) {
