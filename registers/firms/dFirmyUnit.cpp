@@ -11,6 +11,7 @@
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/finfunc/FinFuncWorkdays.h"
 #include "platform/data/KvnDataSet.h"
+#include "registers/lookups/ObliczeniaRejestru.h"
 
 namespace {
 
@@ -38,9 +39,9 @@ bool Jest(const QStringList& sql, const QVariantList& params) {
     return db.IsRecord(*query, sql, params);
 }
 
-class ObliczeniaFirmy {
+class ObliczeniaFirmy : public TObliczeniaRejestru {
 public:
-    explicit ObliczeniaFirmy(TKvnFields& fields) : f(fields), rekord(fields) {}
+    using TObliczeniaRejestru::TObliczeniaRejestru;
 
     void Licz() {
         if (Mozna("Adres"))
@@ -76,28 +77,6 @@ public:
     }
 
 private:
-    bool Mozna(const char* name) const { return f.CanCalculate(QString::fromLatin1(name)); }
-    bool Stan(const char* section, const char* key) const {
-        return f.KvnDataSetCustomState && f.KvnDataSetCustomState->ReadAsBoolean(
-                                              QString::fromLatin1(section), QString::fromLatin1(key), false);
-    }
-    QString Tekst(const char* name) const {
-        const TKvnField* field = f.FindField(QString::fromLatin1(name));
-        return field ? field->AsString().trimmed() : QString();
-    }
-    int Liczba(const char* name) const {
-        const TKvnField* field = f.FindField(QString::fromLatin1(name));
-        return field ? field->AsInteger() : 0;
-    }
-    void Ustaw(const char* name, const QVariant& value) {
-        TKvnField* field = f.FindField(QString::fromLatin1(name));
-        if (!field)
-            return;
-        field->FValue = value.typeId() == QMetaType::QString && field->Field && field->Field->Size() > 0
-                            ? QVariant(value.toString().left(field->Field->Size()))
-                            : value;
-    }
-
     void Portal(int klucz) {
         const QString login = QStringLiteral("F") + EncodeNumber(klucz);
         Ustaw("iLoginKlucz", login);
@@ -114,9 +93,6 @@ private:
         }
         Ustaw("iLoginHasloDod", ScrambleText(login + u'F', RotatedKey(klucz % 11)));
     }
-
-    TKvnFields& f;
-    TKvnFieldsRecord rekord;
 };
 
 // Another firm than `klucz` matching the condition.
