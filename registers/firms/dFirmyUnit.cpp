@@ -15,8 +15,6 @@
 
 namespace {
 
-const QString kHasloZablokowane = QStringLiteral("!!!!!!!!!");
-
 const KvnFieldSpec kPolaFirm[] = {
     {"Adres", KvnFieldType::String, 100},          {"AdresKoresp", KvnFieldType::String, 80},
     {"AdresUlDomLokal", KvnFieldType::String, 60}, {"NazwaIAdres", KvnFieldType::String, 150},
@@ -79,18 +77,7 @@ public:
 private:
     void Portal(int klucz) {
         const QString login = QStringLiteral("F") + EncodeNumber(klucz);
-        Ustaw("iLoginKlucz", login);
-        const QString haslo = Tekst("IHASLO");
-        if (haslo == kHasloZablokowane) {
-            Ustaw("iLoginHaslo", QStringLiteral("Hasło zablokowane"));
-        } else if (!haslo.isEmpty()) {
-            Ustaw("iLoginHaslo", QStringLiteral("Hasło zadeklarowano"));
-        } else {
-            // The portal computes the same default password from the login; it is shown only to
-            // holders of the right and never written anywhere.
-            Ustaw("iLoginHaslo",
-                  QStringLiteral("Domyślne hasło : ") + ScrambleText(login + u'F', RotatedKey(klucz % 13)));
-        }
+        LoginPortalu(login, [&] { return ScrambleText(login + u'F', RotatedKey(klucz % 13)); });
         Ustaw("iLoginHasloDod", ScrambleText(login + u'F', RotatedKey(klucz % 11)));
     }
 };

@@ -13,6 +13,9 @@
 // reads as empty and is not set, since a dataset opened for a look-up holds only some of them.
 class TObliczeniaRejestru {
 public:
+    // What the password field of a blocked patient-portal account holds.
+    static constexpr QLatin1String kHasloZablokowane{"!!!!!!!!!"};
+
     explicit TObliczeniaRejestru(TKvnFields& AFields) : f(AFields), rekord(AFields) {}
 
 protected:
@@ -20,8 +23,9 @@ protected:
     bool Mozna(const char* AGrupa) const { return f.CanCalculate(QString::fromLatin1(AGrupa)); }
     // A flag of the dataset's own state, false when it has none.
     bool Stan(const char* ASekcja, const char* AKlucz) const {
-        return f.KvnDataSetCustomState && f.KvnDataSetCustomState->ReadAsBoolean(
-                                              QString::fromLatin1(ASekcja), QString::fromLatin1(AKlucz), false);
+        return f.KvnDataSetCustomState &&
+               f.KvnDataSetCustomState->ReadAsBoolean(QString::fromLatin1(ASekcja),
+                                                      QString::fromLatin1(AKlucz), false);
     }
     QString Tekst(const char* ANazwa) const { return ::Tekst(f, ANazwa); }
     int Liczba(const char* ANazwa) const { return ::Liczba(f, ANazwa); }
@@ -38,6 +42,20 @@ protected:
             field->FValue = AWartosc.toString().left(field->Field->Size());
         else
             field->FValue = AWartosc;
+    }
+
+    // The row's patient-portal login and what its password field shows: blocked, declared, or
+    // the default password the portal computes from the login (ADomyslne()), which is shown only
+    // to holders of the right and never written anywhere.
+    template <class Domyslne> void LoginPortalu(const QString& ALogin, Domyslne ADomyslne) {
+        Ustaw("iLoginKlucz", ALogin);
+        const QString haslo = Tekst("IHASLO");
+        if (haslo == kHasloZablokowane)
+            Ustaw("iLoginHaslo", QStringLiteral("Hasło zablokowane"));
+        else if (!haslo.isEmpty())
+            Ustaw("iLoginHaslo", QStringLiteral("Hasło zadeklarowano"));
+        else
+            Ustaw("iLoginHaslo", QStringLiteral("Domyślne hasło : ") + ADomyslne());
     }
 
     TKvnFields& f;

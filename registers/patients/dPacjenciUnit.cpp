@@ -93,9 +93,6 @@ const KvnFieldSpec kPolaPacjentow[] = {
     {"Zl_na_kiedy_godz", KvnFieldType::Time, 0},
 };
 
-// The patient-portal password states.
-const QString kHasloZablokowane = QStringLiteral("!!!!!!!!!");
-
 class Obliczenia : public TObliczeniaRejestru {
 public:
     using TObliczeniaRejestru::TObliczeniaRejestru;
@@ -201,17 +198,7 @@ void Obliczenia::Czynsze(const QString& nazwImie) {
 
 void Obliczenia::Portal(int klucz) {
     const QString login = EncodeNumber(klucz);
-    Ustaw("iLoginKlucz", login);
-    const QString haslo = Tekst("IHASLO");
-    if (haslo == kHasloZablokowane) {
-        Ustaw("iLoginHaslo", QStringLiteral("Hasło zablokowane"));
-    } else if (!haslo.isEmpty()) {
-        Ustaw("iLoginHaslo", QStringLiteral("Hasło zadeklarowano"));
-    } else {
-        // The portal computes the same default password from the login; it is shown only to
-        // holders of the right and never written anywhere.
-        Ustaw("iLoginHaslo", QStringLiteral("Domyślne hasło : ") + DomyslneHasloPortalu(klucz));
-    }
+    LoginPortalu(login, [klucz] { return DomyslneHasloPortalu(klucz); });
     Ustaw("iLoginHasloDod", ScrambleText(login + u'C', RotatedKey(klucz % 19)));
 }
 
