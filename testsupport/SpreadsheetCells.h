@@ -81,14 +81,15 @@ inline std::map<QString, QString> XlsxCells(const QString& fileName) {
         xmlFreeDoc(doc);
     }
     const QByteArray sheetXml = ZipEntry(fileName, "xl/worksheets/sheet1.xml");
-    xmlDoc* doc = xmlReadMemory(sheetXml.constData(), int(sheetXml.size()), nullptr, nullptr, XML_PARSE_NONET);
+    xmlDoc* doc =
+        xmlReadMemory(sheetXml.constData(), int(sheetXml.size()), nullptr, nullptr, XML_PARSE_NONET);
     if (!doc)
         return cells;
     Walk(xmlDocGetRootElement(doc), [&](const xmlNode* c) {
         if (xmlStrcmp(c->name, BAD_CAST "c") != 0)
             return;
         const QString type = Attribute(c, "t");
-        const QString value = type == QStringLiteral("s")           ? shared.value(Text(Child(c, "v")).toInt())
+        const QString value = type == QStringLiteral("s") ? shared.value(Text(Child(c, "v")).toInt())
                               : type == QStringLiteral("inlineStr") ? Text(Child(c, "is"))
                                                                     : Text(Child(c, "v"));
         cells[Attribute(c, "r")] = value;

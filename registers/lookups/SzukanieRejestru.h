@@ -34,7 +34,8 @@ struct TKolumnaWyboru {
 };
 // The grid's columns in this order, and, with the dialog, a click on a title opens the column's
 // dialog (sort, seek, sum, filter).
-void DodajKolumnyWyboru(TKvnDBGrid& AGrid, std::initializer_list<TKolumnaWyboru> AKolumny, bool ADialog = true);
+void DodajKolumnyWyboru(TKvnDBGrid& AGrid, std::initializer_list<TKolumnaWyboru> AKolumny,
+                        bool ADialog = true);
 // Shows or hides the columns of these fields that the grid has.
 void PokazKolumnyWyboru(TKvnDBGrid& AGrid, std::initializer_list<const char*> APola, bool AWidoczne);
 
@@ -52,9 +53,11 @@ public:
 
     // The control's value under the name (a combo box: its description under the name, its key
     // under AKlucz).
-    template <class C, class... Klucz> void Rejestruj(C* AControl, const QString& ANazwa, const Klucz&... AKlucz) {
+    template <class C, class... Klucz>
+    void Rejestruj(C* AControl, const QString& ANazwa, const Klucz&... AKlucz) {
         AControl->RegisterOpenDataObject(ANazwa, AKlucz..., &m_obiekt);
-        m_wyrejestruj.push_back([this, AControl, ANazwa] { AControl->UnRegisterOpenDataObject(ANazwa, &m_obiekt); });
+        m_wyrejestruj.push_back(
+            [this, AControl, ANazwa] { AControl->UnRegisterOpenDataObject(ANazwa, &m_obiekt); });
     }
 
 private:

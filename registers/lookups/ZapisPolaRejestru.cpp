@@ -12,7 +12,8 @@ KvnDataSource* ZrodloZbioru(QObject* AWlasciciel, const QString& ANazwa, KvnData
 }
 
 void PodlaczZapisPola(TKvnMemoRecordDataSet& AZapis, const QStringList& AStruktura, KvnDataSource* AZrodlo,
-                      const QString& APole, const std::function<void(TKvnMemoRecordDataSet&)>& AZanimPodlaczysz) {
+                      const QString& APole,
+                      const std::function<void(TKvnMemoRecordDataSet&)>& AZanimPodlaczysz) {
     AZapis.SetKvnMemoStructure(AStruktura);
     AZapis.KvnCreateFieldStructure(nullptr, nullptr);
     AZapis.Close();
@@ -22,8 +23,9 @@ void PodlaczZapisPola(TKvnMemoRecordDataSet& AZapis, const QStringList& AStruktu
     AZapis.SetDataField(APole);
 }
 
-TKvnMemoRecordDataSet* NowyZapisPola(QObject* AWlasciciel, const QString& ANazwa, const QStringList& AStruktura,
-                                     KvnDataSource* AZrodlo, const QString& APole,
+TKvnMemoRecordDataSet* NowyZapisPola(QObject* AWlasciciel, const QString& ANazwa,
+                                     const QStringList& AStruktura, KvnDataSource* AZrodlo,
+                                     const QString& APole,
                                      const std::function<void(TKvnMemoRecordDataSet&)>& AZanimPodlaczysz) {
     auto* zapis = new TKvnMemoRecordDataSet(AWlasciciel);
     zapis->setObjectName(ANazwa);

@@ -19,9 +19,11 @@ KvnDataSource* ZrodloZbioru(QObject* AWlasciciel, const QString& ANazwa, KvnData
 // the fields of the structure. AZanimPodlaczysz adds what the record needs of its own (calculated
 // fields) once its fields exist and before it follows the row.
 void PodlaczZapisPola(TKvnMemoRecordDataSet& AZapis, const QStringList& AStruktura, KvnDataSource* AZrodlo,
-                      const QString& APole, const std::function<void(TKvnMemoRecordDataSet&)>& AZanimPodlaczysz = {});
+                      const QString& APole,
+                      const std::function<void(TKvnMemoRecordDataSet&)>& AZanimPodlaczysz = {});
 
 // A memo record of the owner, named, bound as above.
-TKvnMemoRecordDataSet* NowyZapisPola(QObject* AWlasciciel, const QString& ANazwa, const QStringList& AStruktura,
-                                     KvnDataSource* AZrodlo, const QString& APole,
-                                     const std::function<void(TKvnMemoRecordDataSet&)>& AZanimPodlaczysz = {});
+TKvnMemoRecordDataSet*
+NowyZapisPola(QObject* AWlasciciel, const QString& ANazwa, const QStringList& AStruktura,
+              KvnDataSource* AZrodlo, const QString& APole,
+              const std::function<void(TKvnMemoRecordDataSet&)>& AZanimPodlaczysz = {});

@@ -38,7 +38,8 @@ inline std::unique_ptr<TobjDaneWizyty> ObiektStanowiska(TdmDataBase& AStanowisko
 
 // Logs the workstations still connected out and drops them; the test's own session is the global
 // one again.
-inline void ZamknijStanowiska(TdmDataBase* ASesjaTestu, std::initializer_list<std::unique_ptr<TdmDataBase>*> AStanowiska) {
+inline void ZamknijStanowiska(TdmDataBase* ASesjaTestu,
+                              std::initializer_list<std::unique_ptr<TdmDataBase>*> AStanowiska) {
     TdmDataBase::SetGlobal(ASesjaTestu);
     for (std::unique_ptr<TdmDataBase>* stanowisko : AStanowiska) {
         if (*stanowisko && (*stanowisko)->Connected())
