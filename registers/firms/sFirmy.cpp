@@ -10,6 +10,8 @@
 #include "ui/controls/KvnEdit.h"
 #include "ui/grid/KvnDBGrid.h"
 
+#include <utility>
+
 TskFirmy::TskFirmy(QWidget* parent)
     : TkvnSeekForm(parent), m_dmFirmy(std::make_unique<TdmFirmy>()),
       m_openDataObject(std::make_unique<TKvnOpenDataObject>()) {
@@ -39,15 +41,11 @@ TskFirmy::TskFirmy(QWidget* parent)
     m_pola.Rejestruj(cbAktywna, QStringLiteral("OpisAktywnosci"), QStringLiteral("Aktywna"));
     cbAktywna->SetValue(QStringLiteral("T"));
 
-    DodajKolumnyWyboru(*DataList,
-                       {{"NAZWA", "Nazwa firmy"},
-                        {"NIP", "NIP"},
-                        {"REGON", "REGON"},
-                        {"IDENT", "Ident"},
-                        {"SKROT", "Skrót"},
-                        {"KOD_SWIADCZ", "Kod NFZ"},
-                        {"Adres", "Adres"}},
-                       false);
+    for (const auto& [pole, tytul] :
+         {std::pair{"NAZWA", "Nazwa firmy"}, std::pair{"NIP", "NIP"}, std::pair{"REGON", "REGON"},
+          std::pair{"IDENT", "Ident"}, std::pair{"SKROT", "Skrót"}, std::pair{"KOD_SWIADCZ", "Kod NFZ"},
+          std::pair{"Adres", "Adres"}})
+        DataList->AddColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul));
 }
 
 TskFirmy::~TskFirmy() = default;

@@ -2,11 +2,9 @@
 
 #include "ui/controls/KvnCheckBox.h"
 #include "ui/controls/KvnComboBox.h"
-#include "ui/controls/KvnControlsFunc.h"
 #include "ui/forms/tmpKvnSeekForm.h"
 #include "ui/grid/KvnDBGrid.h"
 #include "ui/grid/KvnGridColumn.h"
-#include "ui/grid/KvnGridColumnDialog.h"
 
 #include <QLabel>
 
@@ -28,15 +26,6 @@ QLabel* EtykietaSzukania(TkvnSeekForm& AForm, const QString& ACaption, QWidget* 
     auto* label = new QLabel(ACaption, AForm.TopPanel);
     label->setBuddy(AControl);
     return label;
-}
-
-void DodajKolumnyWyboru(TKvnDBGrid& AGrid, std::initializer_list<TKolumnaWyboru> AKolumny, bool ADialog) {
-    for (const TKolumnaWyboru& k : AKolumny)
-        AGrid.AddColumn(QString::fromLatin1(k.Pole), QString::fromUtf8(k.Tytul));
-    if (ADialog)
-        AGrid.OnTitleClick = [](TKvnDBGrid& grid, TKvnGridColumn* column) {
-            RunReported([&] { GridColumnDialog(grid, column); });
-        };
 }
 
 void PokazKolumnyWyboru(TKvnDBGrid& AGrid, std::initializer_list<const char*> APola, bool AWidoczne) {

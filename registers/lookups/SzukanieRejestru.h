@@ -28,14 +28,6 @@ TKvnCheckBox* WyborSzukania(TkvnSeekForm& AForm, const QString& ACaption);
 // A label of the form's seek panel whose mnemonic moves the focus to the control.
 QLabel* EtykietaSzukania(TkvnSeekForm& AForm, const QString& ACaption, QWidget* AControl);
 
-struct TKolumnaWyboru {
-    const char* Pole;
-    const char* Tytul;
-};
-// The grid's columns in this order, and, with the dialog, a click on a title opens the column's
-// dialog (sort, seek, sum, filter).
-void DodajKolumnyWyboru(TKvnDBGrid& AGrid, std::initializer_list<TKolumnaWyboru> AKolumny,
-                        bool ADialog = true);
 // Shows or hides the columns of these fields that the grid has.
 void PokazKolumnyWyboru(TKvnDBGrid& AGrid, std::initializer_list<const char*> APola, bool AWidoczne);
 

@@ -12,6 +12,7 @@
 #include "ui/controls/KvnEdit.h"
 #include "ui/grid/KvnDBGrid.h"
 #include "ui/grid/KvnGridColumn.h"
+#include "ui/grid/KvnSeekColumns.h"
 
 #include <QLabel>
 #include <QRegularExpressionValidator>
@@ -48,39 +49,39 @@ TskPacjenci::TskPacjenci(QWidget* parent)
     DodajDoPanelu({}, lblNazwisko);
     NazwiskoImie = NowaEdycja({});
     lblNazwisko->setBuddy(NazwiskoImie);
+    m_pola.Rejestruj(NazwiskoImie, QStringLiteral("NazwiskoImie"));
     Rodzaj = ListaSzukania(*this, kRodzaje);
     DodajDoPanelu({}, Rodzaj);
+    m_pola.Rejestruj(Rodzaj, QStringLiteral("OpisRodzaju"), QStringLiteral("Rodzaj"));
     Pozostale = NowaEdycja({});
+    m_pola.Rejestruj(Pozostale, QStringLiteral("Pozostale"));
     PacjenciPoradni = WyborSzukania(*this, QStringLiteral("Pacjenci poradni"));
     DodajDoPanelu({}, PacjenciPoradni);
+    m_pola.Rejestruj(PacjenciPoradni, QStringLiteral("PacjenciPoradni"));
     lblNumerPoradni = new QLabel(QStringLiteral("Numer pacjenta w poradni"), TopPanel);
     DodajDoPanelu({}, lblNumerPoradni);
     NumerPoradni = NowaEdycja({});
     NumerPoradni->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), NumerPoradni));
     lblNumerPoradni->setBuddy(NumerPoradni);
+    m_pola.Rejestruj(NumerPoradni, QStringLiteral("NumerPoradni"));
     Aktywnosc = ListaSzukania(*this, {QStringLiteral("T=Aktywna"), QStringLiteral("N=Nieaktywna")});
     DodajDoPanelu({}, Aktywnosc);
-
-    m_pola.Rejestruj(NazwiskoImie, QStringLiteral("NazwiskoImie"));
-    m_pola.Rejestruj(Rodzaj, QStringLiteral("OpisRodzaju"), QStringLiteral("Rodzaj"));
-    m_pola.Rejestruj(Pozostale, QStringLiteral("Pozostale"));
-    m_pola.Rejestruj(PacjenciPoradni, QStringLiteral("PacjenciPoradni"));
-    m_pola.Rejestruj(NumerPoradni, QStringLiteral("NumerPoradni"));
     m_pola.Rejestruj(Aktywnosc, QStringLiteral("OpisAktywnosci"), QStringLiteral("Aktywnosc"));
+
     m_openDataObject->FieldByName(QStringLiteral("PoradniaPacjenta"))->SetAsInteger(0);
     Rodzaj->SetValue(QStringLiteral("PESEL"));
     Aktywnosc->SetValue(QStringLiteral("T"));
     PacjenciPoradni->hide();
     TopPanel->setFixedHeight(kPanelBezPoradni);
 
-    DodajKolumnyWyboru(*DataList, {{"NazwImieZgon", "Nazwisko i imię"},
-                                   {"PESEL", "PESEL"},
-                                   {"wPOZ", "w POZ"},
-                                   {"NUMER", "Numer"},
-                                   {"DOWOD", "Dowód"},
-                                   {"Adres", "Adres"},
-                                   {"TelefonyZWykazu", "Telefony"}});
+    KolumnyWyszukiwania(*DataList, {{"NazwImieZgon", "Nazwisko i imię"},
+                                    {"PESEL", "PESEL"},
+                                    {"wPOZ", "w POZ"},
+                                    {"NUMER", "Numer"},
+                                    {"DOWOD", "Dowód"},
+                                    {"Adres", "Adres"},
+                                    {"TelefonyZWykazu", "Telefony"}});
 }
 
 TskPacjenci::~TskPacjenci() = default;

@@ -11,6 +11,7 @@
 #include "ui/controls/KvnComboBox.h"
 #include "ui/controls/KvnEdit.h"
 #include "ui/grid/KvnDBGrid.h"
+#include "ui/grid/KvnSeekColumns.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,14 +77,14 @@ TskOsoby::TskOsoby(QWidget* parent)
     Uzytkownicy->hide();
     Pracownik->hide();
 
-    DodajKolumnyWyboru(*DataList, {{"NazwImie", "Nazwisko i imię"},
-                                   {"PESEL", "PESEL"},
-                                   {"NUMER", "Numer"},
-                                   {"DOWOD", "Dowód"},
-                                   {"SYMBOL", "Pr.w.zawodu"},
-                                   {"NAZWA", "Użytkownik"},
-                                   {"OpisGrupy", "Grupa"},
-                                   {"ADRTELEFON", "Telefon"}});
+    KolumnyWyszukiwania(*DataList, {{"NazwImie", "Nazwisko i imię"},
+                                    {"PESEL", "PESEL"},
+                                    {"NUMER", "Numer"},
+                                    {"DOWOD", "Dowód"},
+                                    {"SYMBOL", "Pr.w.zawodu"},
+                                    {"NAZWA", "Użytkownik"},
+                                    {"OpisGrupy", "Grupa"},
+                                    {"ADRTELEFON", "Telefon"}});
     PokazKolumnyWyboru(*DataList, {"SYMBOL", "NAZWA", "OpisGrupy", "ADRTELEFON"}, false);
     DataList->ColumnsChanged();
 }

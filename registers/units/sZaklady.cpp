@@ -9,6 +9,7 @@
 #include "ui/controls/KvnComboBox.h"
 #include "ui/controls/KvnEdit.h"
 #include "ui/grid/KvnDBGrid.h"
+#include "ui/grid/KvnSeekColumns.h"
 
 #include <QLabel>
 #include <QScopeGuard>
@@ -61,12 +62,12 @@ TskZaklady::TskZaklady(QWidget* parent)
     cbAktywny->SetValue(QStringLiteral("T"));
     m_ostatniaKontrolka = eNazwa;
 
-    DodajKolumnyWyboru(*DataList, {{"IDENT", "Identyfikator"},
-                                   {"NAZWA", "Nazwa jednostki organizacyjnej"},
-                                   {"JEDNOSTKA", "MZiOS (V)"},
-                                   {"NRJEDNOSTKI", "MZiOS (VII)"},
-                                   {"SYMBOL", "MZiOS (VIII)"},
-                                   {"KOD_ODDZ_NFZ", "Kod NFZ"}});
+    KolumnyWyszukiwania(*DataList, {{"IDENT", "Identyfikator"},
+                                    {"NAZWA", "Nazwa jednostki organizacyjnej"},
+                                    {"JEDNOSTKA", "MZiOS (V)"},
+                                    {"NRJEDNOSTKI", "MZiOS (VII)"},
+                                    {"SYMBOL", "MZiOS (VIII)"},
+                                    {"KOD_ODDZ_NFZ", "Kod NFZ"}});
     PokazKolumnyWyboru(*DataList, kKolumnyKodow, false);
     DataList->ColumnsChanged();
 }
