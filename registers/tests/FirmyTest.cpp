@@ -336,10 +336,8 @@ TEST_F(FirmyTest, ThePortalLoginShowsThePasswordsState) {
     TdmFirmy dm;
     const int klucz = Zapisana(dm, QStringLiteral("Z portalem"), QStringLiteral("6660002222"));
     const QString login = QStringLiteral("F") + EncodeNumber(klucz);
-    const struct {
-        QVariant haslo;
-        QString pokazane;
-    } przypadki[] = {
+    // The stored password and what the row shows of it.
+    const std::pair<QVariant, QString> przypadki[] = {
         {QStringLiteral("!!!!!!!!!"), QStringLiteral("Hasło zablokowane")},
         {QStringLiteral("!!!!!!!!"), QStringLiteral("Hasło zadeklarowano")},
         {QVariant(),
@@ -347,13 +345,13 @@ TEST_F(FirmyTest, ThePortalLoginShowsThePasswordsState) {
     };
     dm.Firmy()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("PRAWA"), QStringLiteral("IFIRMA"),
                                                        true);
-    for (const auto& p : przypadki) {
-        Db().Exec("UPDATE Firmy SET IHASLO = :h WHERE KLUCZ = :k", {p.haslo, klucz});
+    for (const auto& [haslo, pokazane] : przypadki) {
+        Db().Exec("UPDATE Firmy SET IHASLO = :h WHERE KLUCZ = :k", {haslo, klucz});
         dm.FirmyWyczysc();
         dm.FirmyOtworz(klucz);
         const KvnDataSet& d = *dm.Firmy();
         EXPECT_EQ(TekstSurowy(d, "iLoginKlucz"), login);
-        EXPECT_EQ(TekstSurowy(d, "iLoginHaslo"), p.pokazane) << p.haslo.toString().toStdString();
+        EXPECT_EQ(TekstSurowy(d, "iLoginHaslo"), pokazane) << haslo.toString().toStdString();
         EXPECT_EQ(TekstSurowy(d, "iLoginHasloDod"), ScrambleText(login + u'F', RotatedKey(klucz % 11)));
     }
     // Without the right nothing of the portal is shown.
