@@ -17,7 +17,7 @@ class TKvnDBGrid;
 class TKvnOpenDataObject;
 class TkvnSeekForm;
 
-// The pieces the registers' look-up windows (patients, persons, units, firms) build their seek
+// The helpers the registers' look-up windows (patients, persons, units, firms) build their seek
 // panel and grid from.
 
 // A combo box of the form's seek panel that seeks again when the choice changes; the local lines

@@ -10,7 +10,7 @@ class KvnDataSource;
 class QObject;
 class TKvnMemoRecordDataSet;
 
-// The pieces the registers' data modules bind their rows and text fields with.
+// The helpers the registers' data modules bind their rows and text fields with.
 
 // A data source of the owner over the dataset, named as forms look it up (no name: unnamed).
 KvnDataSource* ZrodloZbioru(QObject* AWlasciciel, const QString& ANazwa, KvnDataSet* AZbior);
