@@ -57,6 +57,26 @@ public:
     // The settings file's section naming the trusted authorities.
     QString Ustawienia() const { return QStringLiteral("[PodpisElektroniczny]\nPlikCA=%1\n").arg(PlikCA); }
 
+    // The history signing dialog the call opens, looked at by ASprawdz, then signed as a user
+    // without a certificate signs: "Zwykły", "Podpisz" (offered: AKto may sign) and "yes".
+    template <class Wywolaj, class Sprawdz>
+    static void PodpiszZwyklym(KvnInteractionScope& AInterakcja, const char* AKto, Wywolaj AWywolaj,
+                               Sprawdz ASprawdz) {
+        KvnModalScope modal;
+        modal.Next([&](QWidget& okno) {
+            auto& d = dynamic_cast<TdlgPodpisHistoriiChoroby&>(okno);
+            ASprawdz(d);
+            d.ActionList()->UpdateFormState(true, true);
+            EXPECT_TRUE(d.acnPodpisz->isEnabled()) << AKto << " may sign";
+            d.rbZwykly->setChecked(true);
+            AInterakcja.Script().AnswerNext(true);
+            d.acnPodpisz->trigger();
+            return d.result() == QDialog::Accepted;
+        });
+        AWywolaj();
+        EXPECT_TRUE(modal.AllUsed());
+    }
+
     // The doctor clicks the button, sees the history signing dialog of that title with the stay's
     // document, chooses "Kwalifikowany" ("Zwykły" is offered first while he keeps no certificate
     // with his person), "Podpisz" and "yes"; gives the document the dialog showed, empty when it

@@ -55,7 +55,51 @@ namespace {
 
 // The admission-room program on the demo: the demo doctor logs in, finds a patient by PESEL, opens
 // a visit, records an NFZ service of it and admits her to the internal ward.
-class WrotniaDemoRoadTest : public DemoRoadTest<TprgWrotnia> {};
+class WrotniaDemoRoadTest : public DemoRoadTest<TprgWrotnia> {
+protected:
+    // The patient of the PESEL typed into the main window's field and Enter: the stay object's
+    // patient afterwards.
+    static int Znajdz(TprgWrotnia& w, const QString& pesel) {
+        w.Pesel->setText(pesel);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.Pesel, &enter);
+        return w.objSzpitala()->Pacjent();
+    }
+
+    // "Utwórz wizytę" for the patient found: the visit window it opens, saved at once where its
+    // save is offered; none (and a failure) when the command had to be offered and is not.
+    static TfrmWrotnia* UtworzWizyte(TprgWrotnia& w, bool oferowane = true) {
+        w.MainForm()->ActionList()->UpdateFormState(true, true);
+        if (oferowane && !w.actUtworzWizyte->isEnabled()) {
+            ADD_FAILURE() << "\"Utwórz wizytę\" is not offered";
+            return nullptr;
+        }
+        w.actUtworzWizyte->Execute();
+        if (!w.FWrotnia)
+            return nullptr;
+        TfrmWrotnia& wizyta = *w.FWrotnia;
+        wizyta.ActionList()->UpdateFormState(true, true);
+        if (wizyta.actZapisz->isEnabled())
+            wizyta.actZapisz->Execute();
+        return &wizyta;
+    }
+
+    // The command's dialog D (to the ward, onto a ward's waiting list): the ward chosen from its
+    // menu and saved.
+    template <class D> static void WybierzOddzial(TKvnAction& polecenie, int oddzial) {
+        KvnModalScope modal;
+        modal.Next([oddzial](QWidget& okienko) {
+            auto& d = dynamic_cast<D&>(okienko);
+            for (QAction* a : d.mnOddzialy->actions())
+                if (a->data().toInt() == oddzial)
+                    a->trigger();
+            d.acnZapisz->Execute();
+            return d.result() == QDialog::Accepted;
+        });
+        polecenie.Execute();
+        EXPECT_TRUE(modal.AllUsed());
+    }
+};
 
 TEST_F(WrotniaDemoRoadTest, TheDoctorOpensAVisitAndAdmitsThePatientToTheWard) {
     TprgWrotnia& w = Uruchom(QStringLiteral("Wrotnia"), QStringLiteral("TWISNIEWSKI"));
@@ -65,18 +109,12 @@ TEST_F(WrotniaDemoRoadTest, TheDoctorOpensAVisitAndAdmitsThePatientToTheWard) {
     EXPECT_EQ(w.btnOsobaPrzyjmujaca->text(), QStringLiteral("Wiśniewski Tomasz")) << "the doctor admits";
 
     // Maria Łukasik by her PESEL and Enter.
-    w.Pesel->setText(QStringLiteral("61070230742"));
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(w.Pesel, &enter);
-    ASSERT_EQ(w.objSzpitala()->Pacjent(), 102) << interakcja.Script().Messages().join(u'\n').toStdString();
+    ASSERT_EQ(Znajdz(w, QStringLiteral("61070230742")), 102)
+        << interakcja.Script().Messages().join(u'\n').toStdString();
 
-    w.MainForm()->ActionList()->UpdateFormState(true, true);
-    ASSERT_TRUE(w.actUtworzWizyte->isEnabled());
-    w.actUtworzWizyte->Execute();
-    TfrmWrotnia& wizyta = *w.FWrotnia;
-    wizyta.ActionList()->UpdateFormState(true, true);
-    if (wizyta.actZapisz->isEnabled())
-        wizyta.actZapisz->Execute();
+    TfrmWrotnia* otwarta = UtworzWizyte(w);
+    ASSERT_TRUE(otwarta);
+    TfrmWrotnia& wizyta = *otwarta;
     const int pobyt = w.objSzpitala()->Pobyt();
     ASSERT_GT(pobyt, 0);
     EXPECT_EQ(
@@ -151,17 +189,7 @@ TEST_F(WrotniaDemoRoadTest, TheDoctorOpensAVisitAndAdmitsThePatientToTheWard) {
     w.TestujStany();
     wizyta.ActionList()->UpdateFormState(true, true);
     ASSERT_TRUE(wizyta.actNaOddzial->isEnabled());
-    KvnModalScope modal;
-    modal.Next([](QWidget& okienko) {
-        auto& d = dynamic_cast<admission::TdlgNaOddzial&>(okienko);
-        for (QAction* a : d.mnOddzialy->actions())
-            if (a->data().toInt() == 103)
-                a->trigger();
-        d.acnZapisz->Execute();
-        return d.result() == QDialog::Accepted;
-    });
-    wizyta.actNaOddzial->Execute();
-    EXPECT_TRUE(modal.AllUsed());
+    WybierzOddzial<admission::TdlgNaOddzial>(*wizyta.actNaOddzial, 103);
     EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
         << interakcja.Script().Messages().join(u'\n').toStdString();
     EXPECT_EQ(
@@ -184,18 +212,11 @@ TEST_F(WrotniaDemoRoadTest, TheDoctorSignsTheAdmissionRoomsHistoryOfTheStay) {
     TprgWrotnia& w = Uruchom(QStringLiteral("Wrotnia"), QStringLiteral("TWISNIEWSKI"));
     ASSERT_TRUE(w.IsConnected()) << interakcja.Script().Messages().join(u'\n').toStdString();
     // Kacper Szymański by his PESEL and Enter.
-    w.Pesel->setText(QStringLiteral("21261136336"));
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(w.Pesel, &enter);
-    ASSERT_EQ(w.objSzpitala()->Pacjent(), 110) << interakcja.Script().Messages().join(u'\n').toStdString();
-    w.MainForm()->ActionList()->UpdateFormState(true, true);
-    ASSERT_TRUE(w.actUtworzWizyte->isEnabled());
-    w.actUtworzWizyte->Execute();
-    ASSERT_TRUE(w.FWrotnia);
-    TfrmWrotnia& wizyta = *w.FWrotnia;
-    wizyta.ActionList()->UpdateFormState(true, true);
-    if (wizyta.actZapisz->isEnabled())
-        wizyta.actZapisz->Execute();
+    ASSERT_EQ(Znajdz(w, QStringLiteral("21261136336")), 110)
+        << interakcja.Script().Messages().join(u'\n').toStdString();
+    TfrmWrotnia* otwarta = UtworzWizyte(w);
+    ASSERT_TRUE(otwarta);
+    TfrmWrotnia& wizyta = *otwarta;
     const int pobyt = w.objSzpitala()->Pobyt();
     ASSERT_GT(pobyt, 0);
 
@@ -208,19 +229,7 @@ TEST_F(WrotniaDemoRoadTest, TheDoctorSignsTheAdmissionRoomsHistoryOfTheStay) {
     w.TestujStany();
     wizyta.ActionList()->UpdateFormState(true, true);
     ASSERT_TRUE(wizyta.actNaOddzial->isEnabled());
-    {
-        KvnModalScope modal;
-        modal.Next([](QWidget& okienko) {
-            auto& d = dynamic_cast<admission::TdlgNaOddzial&>(okienko);
-            for (QAction* a : d.mnOddzialy->actions())
-                if (a->data().toInt() == 103)
-                    a->trigger();
-            d.acnZapisz->Execute();
-            return d.result() == QDialog::Accepted;
-        });
-        wizyta.actNaOddzial->Execute();
-        EXPECT_TRUE(modal.AllUsed());
-    }
+    WybierzOddzial<admission::TdlgNaOddzial>(*wizyta.actNaOddzial, 103);
     w.TestujStany();
     w.MainForm()->ActionList()->UpdateFormState(true, true);
     EXPECT_FALSE(w.StatusPanel[0]->text().startsWith(QStringLiteral("Podpisano"))) << "nothing signed yet";
@@ -255,16 +264,10 @@ TEST_F(WrotniaDemoRoadTest, TheDoctorSignsTheAdmissionRoomsHistoryOfTheStay) {
 TEST_F(WrotniaDemoRoadTest, ThePatientGoesOnTheWardsWaitingListAndTheDateMoves) {
     TprgWrotnia& w = Uruchom(QStringLiteral("Wrotnia"), QStringLiteral("TWISNIEWSKI"));
     ASSERT_TRUE(w.IsConnected()) << interakcja.Script().Messages().join(u'\n').toStdString();
-    w.Pesel->setText(QStringLiteral("61070230742"));
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(w.Pesel, &enter);
-    ASSERT_EQ(w.objSzpitala()->Pacjent(), 102);
-    w.MainForm()->ActionList()->UpdateFormState(true, true);
-    w.actUtworzWizyte->Execute();
-    TfrmWrotnia& wizyta = *w.FWrotnia;
-    wizyta.ActionList()->UpdateFormState(true, true);
-    if (wizyta.actZapisz->isEnabled())
-        wizyta.actZapisz->Execute();
+    ASSERT_EQ(Znajdz(w, QStringLiteral("61070230742")), 102);
+    TfrmWrotnia* otwarta = UtworzWizyte(w, false);
+    ASSERT_TRUE(otwarta);
+    TfrmWrotnia& wizyta = *otwarta;
     const int pobyt = w.objSzpitala()->Pobyt();
     ASSERT_GT(pobyt, 0);
 
@@ -272,19 +275,7 @@ TEST_F(WrotniaDemoRoadTest, ThePatientGoesOnTheWardsWaitingListAndTheDateMoves) 
     wizyta.ActionList()->UpdateFormState(true, true);
     ASSERT_TRUE(wizyta.actDoOczekujacych->isVisible());
     ASSERT_TRUE(wizyta.actDoOczekujacych->isEnabled());
-    {
-        KvnModalScope modal;
-        modal.Next([](QWidget& okienko) {
-            auto& d = dynamic_cast<TdlgDoOczekujacych&>(okienko);
-            for (QAction* a : d.mnOddzialy->actions())
-                if (a->data().toInt() == 103)
-                    a->trigger();
-            d.acnZapisz->Execute();
-            return d.result() == QDialog::Accepted;
-        });
-        wizyta.actDoOczekujacych->Execute();
-        EXPECT_TRUE(modal.AllUsed());
-    }
+    WybierzOddzial<TdlgDoOczekujacych>(*wizyta.actDoOczekujacych, 103);
     EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
         << interakcja.Script().Messages().join(u'\n').toStdString();
     EXPECT_EQ(
@@ -394,36 +385,17 @@ TEST_F(WrotniaDemoRoadTest, TheDoctorsSessionEndsWithTheEndOfWork) {
     // On the screen, with its timers and the event loop running between the steps.
     w.show();
     QTest::qWait(300);
-    w.Pesel->setText(QStringLiteral("12251932144"));
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(w.Pesel, &enter);
-    ASSERT_EQ(w.objSzpitala()->Pacjent(), 104) << interakcja.Script().Messages().join(u'\n').toStdString();
-    w.MainForm()->ActionList()->UpdateFormState(true, true);
-    ASSERT_TRUE(w.actUtworzWizyte->isEnabled());
-    w.actUtworzWizyte->Execute();
-    ASSERT_TRUE(w.FWrotnia);
-    TfrmWrotnia& wizyta = *w.FWrotnia;
-    wizyta.ActionList()->UpdateFormState(true, true);
-    if (wizyta.actZapisz->isEnabled())
-        wizyta.actZapisz->Execute();
+    ASSERT_EQ(Znajdz(w, QStringLiteral("12251932144")), 104)
+        << interakcja.Script().Messages().join(u'\n').toStdString();
+    TfrmWrotnia* otwarta = UtworzWizyte(w);
+    ASSERT_TRUE(otwarta);
+    TfrmWrotnia& wizyta = *otwarta;
     ASSERT_GT(w.objSzpitala()->Pobyt(), 0);
 
     w.TestujStany();
     wizyta.ActionList()->UpdateFormState(true, true);
     ASSERT_TRUE(wizyta.actNaOddzial->isEnabled());
-    {
-        KvnModalScope modal;
-        modal.Next([](QWidget& okienko) {
-            auto& d = dynamic_cast<admission::TdlgNaOddzial&>(okienko);
-            for (QAction* a : d.mnOddzialy->actions())
-                if (a->data().toInt() == 103)
-                    a->trigger();
-            d.acnZapisz->Execute();
-            return d.result() == QDialog::Accepted;
-        });
-        wizyta.actNaOddzial->Execute();
-        EXPECT_TRUE(modal.AllUsed());
-    }
+    WybierzOddzial<admission::TdlgNaOddzial>(*wizyta.actNaOddzial, 103);
 
     QTest::qWait(200);
     w.TestujStany();
@@ -492,10 +464,8 @@ TEST_F(WrotniaDemoRoadTest, TheDoctorRegistersAPatientAndTheVisitShowsItsModeAnd
     w.MainForm()->ActionList()->UpdateFormState(true, true);
     EXPECT_TRUE(w.actNowyPacjent->isEnabled()) << "the admission room registers new patients";
 
-    w.Pesel->setText(QStringLiteral("99102135624"));
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(w.Pesel, &enter);
-    ASSERT_EQ(w.objSzpitala()->Pacjent(), 109) << interakcja.Script().Messages().join(u'\n').toStdString();
+    ASSERT_EQ(Znajdz(w, QStringLiteral("99102135624")), 109)
+        << interakcja.Script().Messages().join(u'\n').toStdString();
     w.MainForm()->ActionList()->UpdateFormState(true, true);
     w.actUtworzWizyte->Execute();
     ASSERT_TRUE(w.FWrotnia);

@@ -11,6 +11,7 @@
 #include "orders/record/fRiririvozeduOddzialu.h"
 #include "platform/os/KvnClock.h"
 #include "programs/tests/OknoProgramuTest.h"
+#include "programs/tests/PodpisLekarza.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/patients/fPacjenci.h"
 #include "signing/gPodpisHistoriiChoroby.h"
@@ -248,19 +249,11 @@ TEST_F(prgRiririvozeduTest, TheNurseSignsTheWardStaysRecord) {
                        {kPobyt});
         database->Exec(QStringLiteral("DELETE FROM HistoriaXML WHERE POBYT = :p"), {kPobyt});
     });
-    KvnModalScope modal;
-    modal.Next([this](QWidget& okno) {
-        auto& d = dynamic_cast<TdlgPodpisHistoriiChoroby&>(okno);
-        EXPECT_TRUE(d.xmlBiezace->XML().contains("<historia-choroby-oddzialu-szpitalnego"));
-        d.ActionList()->UpdateFormState(true, true);
-        EXPECT_TRUE(d.acnPodpisz->isEnabled()) << "a nurse may sign";
-        d.rbZwykly->setChecked(true);
-        interakcja.Script().AnswerNext(true);
-        d.acnPodpisz->trigger();
-        return d.result() == QDialog::Accepted;
-    });
-    w.actPodpisHistoriiChorobyExecute();
-    EXPECT_TRUE(modal.AllUsed());
+    PodpisLekarza::PodpiszZwyklym(
+        interakcja, "a nurse", [&w] { w.actPodpisHistoriiChorobyExecute(); },
+        [](TdlgPodpisHistoriiChoroby& d) {
+            EXPECT_TRUE(d.xmlBiezace->XML().contains("<historia-choroby-oddzialu-szpitalnego"));
+        });
     EXPECT_EQ(podpisy(), przed + 1) << Komunikaty(interakcja).toStdString();
 }
 

@@ -18,6 +18,7 @@
 #include "platform/os/KvnClock.h"
 #include "prescriptions/window/fRecepty.h"
 #include "programs/tests/OknoProgramuTest.h"
+#include "programs/tests/PodpisLekarza.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/patients/fPacjenci.h"
 #include "registers/records/dmPobyty.h"
@@ -229,20 +230,13 @@ TEST_F(prgWrotniaTest, ADoctorSignsTheAdmissionRoomStayInTheHistoryDialog) {
     EXPECT_TRUE(w.actPodpisHistoriiChoroby->isVisible());
     const int pobyt = w.objSzpitala()->Pobyt();
     ASSERT_GT(pobyt, 0);
-    KvnModalScope modal;
-    modal.Next([&](QWidget& okno) {
-        auto& d = dynamic_cast<TdlgPodpisHistoriiChoroby&>(okno);
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("Podpis elektroniczny historii choroby - izba przyjęć"));
-        EXPECT_TRUE(d.xmlBiezace->IsData());
-        d.ActionList()->UpdateFormState(true, true);
-        EXPECT_TRUE(d.acnPodpisz->isEnabled()) << "a doctor may sign";
-        d.rbZwykly->setChecked(true);
-        interakcja.Script().AnswerNext(true);
-        d.acnPodpisz->trigger();
-        return d.result() == QDialog::Accepted;
-    });
-    w.actPodpisHistoriiChorobyExecute();
-    EXPECT_TRUE(modal.AllUsed());
+    PodpisLekarza::PodpiszZwyklym(
+        interakcja, "a doctor", [&w] { w.actPodpisHistoriiChorobyExecute(); },
+        [](TdlgPodpisHistoriiChoroby& d) {
+            EXPECT_EQ(d.windowTitle(),
+                      QStringLiteral("Podpis elektroniczny historii choroby - izba przyjęć"));
+            EXPECT_TRUE(d.xmlBiezace->IsData());
+        });
     EXPECT_EQ(database->Count(QStringLiteral("SELECT COUNT(*) FROM PozycjeHistoriXML P JOIN HistoriaXML H ON "
                                              "H.KLUCZ = P.HISTORIAXML WHERE H.POBYT = :p AND H.TYP = 'I' AND "
                                              "P.RODZAJ = 'PE'"),

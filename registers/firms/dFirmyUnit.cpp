@@ -11,10 +11,9 @@
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/finfunc/FinFuncWorkdays.h"
 #include "platform/data/KvnDataSet.h"
+#include "registers/lookups/ObliczeniaRejestru.h"
 
 namespace {
-
-const QString kHasloZablokowane = QStringLiteral("!!!!!!!!!");
 
 const KvnFieldSpec kPolaFirm[] = {
     {"Adres", KvnFieldType::String, 100},          {"AdresKoresp", KvnFieldType::String, 80},
@@ -38,9 +37,9 @@ bool Jest(const QStringList& sql, const QVariantList& params) {
     return db.IsRecord(*query, sql, params);
 }
 
-class ObliczeniaFirmy {
+class ObliczeniaFirmy : public TObliczeniaRejestru {
 public:
-    explicit ObliczeniaFirmy(TKvnFields& fields) : f(fields), rekord(fields) {}
+    using TObliczeniaRejestru::TObliczeniaRejestru;
 
     void Licz() {
         if (Mozna("Adres"))
@@ -76,47 +75,11 @@ public:
     }
 
 private:
-    bool Mozna(const char* name) const { return f.CanCalculate(QString::fromLatin1(name)); }
-    bool Stan(const char* section, const char* key) const {
-        return f.KvnDataSetCustomState && f.KvnDataSetCustomState->ReadAsBoolean(
-                                              QString::fromLatin1(section), QString::fromLatin1(key), false);
-    }
-    QString Tekst(const char* name) const {
-        const TKvnField* field = f.FindField(QString::fromLatin1(name));
-        return field ? field->AsString().trimmed() : QString();
-    }
-    int Liczba(const char* name) const {
-        const TKvnField* field = f.FindField(QString::fromLatin1(name));
-        return field ? field->AsInteger() : 0;
-    }
-    void Ustaw(const char* name, const QVariant& value) {
-        TKvnField* field = f.FindField(QString::fromLatin1(name));
-        if (!field)
-            return;
-        field->FValue = value.typeId() == QMetaType::QString && field->Field && field->Field->Size() > 0
-                            ? QVariant(value.toString().left(field->Field->Size()))
-                            : value;
-    }
-
     void Portal(int klucz) {
         const QString login = QStringLiteral("F") + EncodeNumber(klucz);
-        Ustaw("iLoginKlucz", login);
-        const QString haslo = Tekst("IHASLO");
-        if (haslo == kHasloZablokowane) {
-            Ustaw("iLoginHaslo", QStringLiteral("Hasło zablokowane"));
-        } else if (!haslo.isEmpty()) {
-            Ustaw("iLoginHaslo", QStringLiteral("Hasło zadeklarowano"));
-        } else {
-            // The portal computes the same default password from the login; it is shown only to
-            // holders of the right and never written anywhere.
-            Ustaw("iLoginHaslo",
-                  QStringLiteral("Domyślne hasło : ") + ScrambleText(login + u'F', RotatedKey(klucz % 13)));
-        }
+        LoginPortalu(login, [&] { return ScrambleText(login + u'F', RotatedKey(klucz % 13)); });
         Ustaw("iLoginHasloDod", ScrambleText(login + u'F', RotatedKey(klucz % 11)));
     }
-
-    TKvnFields& f;
-    TKvnFieldsRecord rekord;
 };
 
 // Another firm than `klucz` matching the condition.

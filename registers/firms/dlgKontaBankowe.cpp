@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/text/KvnDbFunc.h"
+#include "registers/firms/PoleOdczytu.h"
 #include "registers/firms/dmFirmy.h"
 
 #include <QCheckBox>
@@ -17,24 +18,17 @@ namespace {
 
 const QString kTytul = QStringLiteral("Konta bankowe i inne dane na dzień");
 
-QLineEdit* PoleTylkoDoOdczytu(QFormLayout* layout, QWidget* parent, const QString& caption) {
-    auto* edit = new QLineEdit(parent);
-    edit->setReadOnly(true);
-    layout->addRow(caption, edit);
-    return edit;
-}
-
 } // namespace
 
 TdlgKontaBankowe::TdlgKontaBankowe(QWidget* parent) : TdlgDialogs(parent) {
     setWindowTitle(kTytul);
     auto* strona = new QWidget(this);
     auto* f = new QFormLayout(strona);
-    Nazwa = PoleTylkoDoOdczytu(f, strona, QStringLiteral("Nazwa"));
-    NIP = PoleTylkoDoOdczytu(f, strona, QStringLiteral("NIP"));
-    Regon = PoleTylkoDoOdczytu(f, strona, QStringLiteral("Regon"));
-    KRS = PoleTylkoDoOdczytu(f, strona, QStringLiteral("KRS"));
-    StatusVat = PoleTylkoDoOdczytu(f, strona, QStringLiteral("Status VAT"));
+    Nazwa = PoleTylkoDoOdczytu(f, QStringLiteral("Nazwa"));
+    NIP = PoleTylkoDoOdczytu(f, QStringLiteral("NIP"));
+    Regon = PoleTylkoDoOdczytu(f, QStringLiteral("Regon"));
+    KRS = PoleTylkoDoOdczytu(f, QStringLiteral("KRS"));
+    StatusVat = PoleTylkoDoOdczytu(f, QStringLiteral("Status VAT"));
     Reprezentanci = new QPlainTextEdit(strona);
     Reprezentanci->setReadOnly(true);
     f->addRow(QStringLiteral("Reprezentanci"), Reprezentanci);
@@ -48,13 +42,19 @@ TdlgKontaBankowe::TdlgKontaBankowe(QWidget* parent) : TdlgDialogs(parent) {
     resize(640, 520);
 }
 
+TKontekstKontBankowych TKontekstKontBankowych::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {.Dzien = QDate::fromString(AArgs.ArgsAsString(0), QStringLiteral("dd.MM.yyyy")),
+            .Firmy = qobject_cast<TdmFirmy*>(AParam)};
+}
+
 TdmFirmy* TdlgKontaBankowe::dmFirmy() const {
-    return qobject_cast<TdmFirmy*>(ParamObject.data());
+    return Kontekst<TKontekstKontBankowych>().Firmy;
 }
 
 void TdlgKontaBankowe::Install() {
     TdlgDialogs::Install();
-    setWindowTitle(kTytul + QStringLiteral(" : ") + ArgsAsString(0));
+    setWindowTitle(kTytul + QStringLiteral(" : ") +
+                   Kontekst<TKontekstKontBankowych>().Dzien.toString(QStringLiteral("dd.MM.yyyy")));
     const TdmFirmy* dm = dmFirmy();
     if (!dm)
         return;

@@ -31,6 +31,7 @@
 #include "registers/firms/sTestyKont.h"
 #include "registers/firms/sTestyVat.h"
 #include "registers/lookups/KolumnyTabeli.h"
+#include "registers/lookups/ZapisPolaRejestru.h"
 #include "ui/shell/data/KvnChangeHistory.h"
 
 #include <QJsonArray>
@@ -190,16 +191,9 @@ void TdmFirmy::UtworzFirmy() {
     m_firmy->OnCalcFields = [this](KvnDataSet&) { FirmyOblicz(m_firmy->KvnFields()); };
     m_firmy->OnKvnDataSetDataTest = FirmyTestDanych;
 
-    m_srcFirmy = new KvnDataSource(this);
-    m_srcFirmy->setObjectName(QStringLiteral("srcFirmy"));
-    m_srcFirmy->SetDataSet(m_firmy);
-    m_firmyMemo = new TKvnMemoRecordDataSet(this);
-    m_firmyMemo->setObjectName(QStringLiteral("FirmyMemo"));
-    m_firmyMemo->SetKvnMemoStructure(kStrukturaUstawien);
-    m_firmyMemo->KvnCreateFieldStructure(nullptr, nullptr);
-    m_firmyMemo->Close();
-    m_firmyMemo->SetDataSource(m_srcFirmy);
-    m_firmyMemo->SetDataField(QStringLiteral("DANE"));
+    m_srcFirmy = ZrodloZbioru(this, QStringLiteral("srcFirmy"), m_firmy);
+    m_firmyMemo = NowyZapisPola(this, QStringLiteral("FirmyMemo"), kStrukturaUstawien, m_srcFirmy,
+                                QStringLiteral("DANE"));
 
     m_kontaBankowe = new TKvnMemoFileDataSet(this);
     m_kontaBankowe->setObjectName(QStringLiteral("KontaBankowe"));

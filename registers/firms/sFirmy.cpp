@@ -5,12 +5,12 @@
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "platform/data/KvnDataSource.h"
 #include "registers/firms/dmFirmy.h"
+#include "registers/lookups/SzukanieRejestru.h"
 #include "ui/controls/KvnComboBox.h"
 #include "ui/controls/KvnEdit.h"
 #include "ui/grid/KvnDBGrid.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
+#include <utility>
 
 TskFirmy::TskFirmy(QWidget* parent)
     : TkvnSeekForm(parent), m_dmFirmy(std::make_unique<TdmFirmy>()),
@@ -22,68 +22,33 @@ TskFirmy::TskFirmy(QWidget* parent)
     m_openDataObject->SetState(QStringLiteral("SZUKANIE"));
     CloseBeforeRefresh = true;
 
-    auto* top = static_cast<QHBoxLayout*>(TopPanel->layout());
-    int pozycja = 0;
-    const auto dodaj = [&](const QString& caption, QWidget* control) {
-        if (!caption.isEmpty())
-            top->insertWidget(pozycja++, new QLabel(caption, TopPanel));
-        top->insertWidget(pozycja++, control);
-    };
-    const auto klawisze = [this](TKvnEdit* edit) {
-        edit->OnKeyDown = [this](QWidget* sender, int& key, Qt::KeyboardModifiers shift) {
-            OnKeyDown(sender, key, shift);
-        };
-        edit->OnExit = [this](QWidget* sender) { OnExit(sender); };
-    };
-    const auto lista = [this](const QStringList& lines) {
-        auto* combo = new TKvnComboBox(TopPanel);
-        if (!lines.isEmpty())
-            combo->SetLocalDictionary(lines);
-        combo->OnChange = [this](QWidget* sender) { OnChange(sender); };
-        return combo;
-    };
-    eNazwa = new TKvnEdit(TopPanel);
-    klawisze(eNazwa);
-    dodaj(QStringLiteral("fragment &Nazwy firmy"), eNazwa);
-    cbAktywna = lista({QStringLiteral("T=Aktywna"), QStringLiteral("N=Nieaktywna")});
-    dodaj({}, cbAktywna);
-    cbRodzaj = lista({QStringLiteral("NIP=NIP"), QStringLiteral("REGON=REGON"),
-                      QStringLiteral("IDENT=Identyfikator"), QStringLiteral("SKROT=Skrót nazwy")});
-    dodaj({}, cbRodzaj);
-    ePozostale = new TKvnEdit(TopPanel);
-    klawisze(ePozostale);
-    dodaj({}, ePozostale);
-    cbGrupa = lista({});
+    eNazwa = NowaEdycja(QStringLiteral("fragment &Nazwy firmy"));
+    cbAktywna = ListaSzukania(*this, {QStringLiteral("T=Aktywna"), QStringLiteral("N=Nieaktywna")});
+    DodajDoPanelu({}, cbAktywna);
+    cbRodzaj =
+        ListaSzukania(*this, {QStringLiteral("NIP=NIP"), QStringLiteral("REGON=REGON"),
+                              QStringLiteral("IDENT=Identyfikator"), QStringLiteral("SKROT=Skrót nazwy")});
+    DodajDoPanelu({}, cbRodzaj);
+    ePozostale = NowaEdycja({});
+    cbGrupa = ListaSzukania(*this);
     cbGrupa->SetDictionary(QStringLiteral("GrupyFirm"));
-    dodaj(QStringLiteral("Grupa"), cbGrupa);
+    DodajDoPanelu(QStringLiteral("Grupa"), cbGrupa);
 
-    eNazwa->RegisterOpenDataObject(QStringLiteral("Nazwa"), m_openDataObject.get());
-    cbRodzaj->RegisterOpenDataObject(QStringLiteral("OpisRodzaju"), QStringLiteral("Rodzaj"),
-                                     m_openDataObject.get());
-    ePozostale->RegisterOpenDataObject(QStringLiteral("Pozostale"), m_openDataObject.get());
-    cbGrupa->RegisterOpenDataObject(QStringLiteral("OpisGrupy"), QStringLiteral("Grupa"),
-                                    m_openDataObject.get());
-    cbAktywna->RegisterOpenDataObject(QStringLiteral("OpisAktywnosci"), QStringLiteral("Aktywna"),
-                                      m_openDataObject.get());
+    m_pola.Rejestruj(eNazwa, QStringLiteral("Nazwa"));
+    m_pola.Rejestruj(cbRodzaj, QStringLiteral("OpisRodzaju"), QStringLiteral("Rodzaj"));
+    m_pola.Rejestruj(ePozostale, QStringLiteral("Pozostale"));
+    m_pola.Rejestruj(cbGrupa, QStringLiteral("OpisGrupy"), QStringLiteral("Grupa"));
+    m_pola.Rejestruj(cbAktywna, QStringLiteral("OpisAktywnosci"), QStringLiteral("Aktywna"));
     cbAktywna->SetValue(QStringLiteral("T"));
 
-    const struct {
-        const char* pole;
-        const char* tytul;
-    } kolumny[] = {{"NAZWA", "Nazwa firmy"}, {"NIP", "NIP"},     {"REGON", "REGON"},
-                   {"IDENT", "Ident"},       {"SKROT", "Skrót"}, {"KOD_SWIADCZ", "Kod NFZ"},
-                   {"Adres", "Adres"}};
-    for (const auto& k : kolumny)
-        DataList->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
+    for (const auto& [pole, tytul] :
+         {std::pair{"NAZWA", "Nazwa firmy"}, std::pair{"NIP", "NIP"}, std::pair{"REGON", "REGON"},
+          std::pair{"IDENT", "Ident"}, std::pair{"SKROT", "Skrót"}, std::pair{"KOD_SWIADCZ", "Kod NFZ"},
+          std::pair{"Adres", "Adres"}})
+        DataList->AddColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul));
 }
 
-TskFirmy::~TskFirmy() {
-    eNazwa->UnRegisterOpenDataObject(QStringLiteral("Nazwa"), m_openDataObject.get());
-    cbRodzaj->UnRegisterOpenDataObject(QStringLiteral("OpisRodzaju"), m_openDataObject.get());
-    ePozostale->UnRegisterOpenDataObject(QStringLiteral("Pozostale"), m_openDataObject.get());
-    cbGrupa->UnRegisterOpenDataObject(QStringLiteral("OpisGrupy"), m_openDataObject.get());
-    cbAktywna->UnRegisterOpenDataObject(QStringLiteral("OpisAktywnosci"), m_openDataObject.get());
-}
+TskFirmy::~TskFirmy() = default;
 
 TKontekstWyboruFirmy TKontekstWyboruFirmy::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
     return {AArgs.ArgsAsInteger(0), AArgs.ArgsAsString(1), qobject_cast<TKvnClientDataSet*>(AParam)};
@@ -131,13 +96,8 @@ void TskFirmy::SetResult() {
     if (!firmy->Active() || firmy->IsEmpty())
         return;
     const int klucz = firmy->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-    if (klucz > 0) {
-        if (TKvnClientDataSet* wywolujacy = Kontekst<TKontekstWyboruFirmy>().Wywolujacy) {
-            if (auto* dm = qobject_cast<TdmFirmy*>(wywolujacy->parent()); dm && dm->Firmy() == wywolujacy)
-                dm->FirmyOtworz(klucz);
-            else
-                TdmFirmy::OtworzWZbiorze(*wywolujacy, klucz);
-        }
-    }
+    if (klucz > 0)
+        PrzekazWybor<TdmFirmy>(Kontekst<TKontekstWyboruFirmy>().Wywolujacy, klucz, &TdmFirmy::Firmy,
+                               [](TdmFirmy& dm, int k) { dm.FirmyOtworz(k); });
     OstatnioWybranaFirma = firmy->FieldByName(QStringLiteral("NAZWA")).AsString();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "registers/lookups/SzukanieRejestru.h"
 #include "ui/forms/tmpKvnSeekForm.h"
 
 #include <memory>
@@ -50,6 +51,7 @@ public:
 private:
     std::unique_ptr<TdmFirmy> m_dmFirmy;
     std::unique_ptr<TKvnOpenDataObject> m_openDataObject;
+    TPolaSzukania m_pola{*m_openDataObject};
     int m_trybOtwarcia = 0;
     QString m_grupaFirm;
     bool m_aktywacja = false;

@@ -8,6 +8,7 @@
 #include "helpers/finfunc/FinFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
+#include "registers/firms/PoleOdczytu.h"
 #include "registers/firms/dmFirmy.h"
 #include "registers/firms/sTestyVat.h"
 #include "ui/actions/KvnAction.h"
@@ -26,13 +27,6 @@
 namespace {
 
 const QString kTytul = QStringLiteral("Historia sprawdzeń kont bankowych");
-
-QLineEdit* PoleTylkoDoOdczytu(QFormLayout* layout, const QString& caption) {
-    auto* edit = new QLineEdit(layout->parentWidget());
-    edit->setReadOnly(true);
-    layout->addRow(caption, edit);
-    return edit;
-}
 
 } // namespace
 

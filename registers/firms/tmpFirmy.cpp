@@ -320,7 +320,7 @@ void TfrmFirmyTemplate::PodatnikNIP(const QDate& ADate) {
     m_dmFirmy->RP_NIP(m_dmFirmy->KluczFirmy(),
                       m_dmFirmy->Firmy()->FieldByName(QStringLiteral("NIP")).AsString(), ADate);
     QPointer<TdlgKontaBankowe> dialog;
-    ExecuteDialog(dialog, {ADate.toString(QStringLiteral("dd.MM.yyyy"))}, m_dmFirmy);
+    ExecuteDialog(dialog, TKontekstKontBankowych{.Dzien = ADate, .Firmy = m_dmFirmy});
 }
 
 void TfrmFirmyTemplate::PodatnikNIPKonto(const QDate& ADate, const QString& AKonto) {

@@ -16,6 +16,7 @@
 #include "helpers/medfunc/MedFunc.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSet.h"
+#include "registers/lookups/ObliczeniaRejestru.h"
 
 #include <memory>
 
@@ -92,42 +93,13 @@ const KvnFieldSpec kPolaPacjentow[] = {
     {"Zl_na_kiedy_godz", KvnFieldType::Time, 0},
 };
 
-// The patient-portal password states.
-const QString kHasloZablokowane = QStringLiteral("!!!!!!!!!");
-
-class Obliczenia {
+class Obliczenia : public TObliczeniaRejestru {
 public:
-    explicit Obliczenia(TKvnFields& fields) : f(fields), rekord(fields) {}
+    using TObliczeniaRejestru::TObliczeniaRejestru;
 
     void Licz();
 
 private:
-    QString Tekst(const char* name) const {
-        const TKvnField* field = f.FindField(QString::fromLatin1(name));
-        return field ? field->AsString().trimmed() : QString();
-    }
-    int Liczba(const char* name) const {
-        const TKvnField* field = f.FindField(QString::fromLatin1(name));
-        return field ? field->AsInteger() : 0;
-    }
-    QDate Data(const char* name) const {
-        const TKvnField* field = f.FindField(QString::fromLatin1(name));
-        return field && !field->IsNull() ? field->AsDateTime().date() : QDate();
-    }
-    bool Mozna(const char* group) const { return f.CanCalculate(QString::fromLatin1(group)); }
-    bool Stan(const char* section, const char* key) const {
-        return f.KvnDataSetCustomState && f.KvnDataSetCustomState->ReadAsBoolean(
-                                              QString::fromLatin1(section), QString::fromLatin1(key), false);
-    }
-    void Ustaw(const char* name, const QVariant& value) {
-        TKvnField* field = f.FindField(QString::fromLatin1(name));
-        if (!field)
-            return;
-        if (value.typeId() == QMetaType::QString && field->Field && field->Field->Size() > 0)
-            field->FValue = value.toString().left(field->Field->Size());
-        else
-            field->FValue = value;
-    }
     TKvnSqlQuery& Zapytanie() {
         if (!m_query)
             m_query = TdmDataBase::GlobalRequired().NewQuery();
@@ -147,8 +119,6 @@ private:
     void Deklaracje(int klucz);
     void Telefony(int klucz);
 
-    TKvnFields& f;
-    TKvnFieldsRecord rekord;
     std::unique_ptr<TKvnSqlQuery> m_query;
 };
 
@@ -228,17 +198,7 @@ void Obliczenia::Czynsze(const QString& nazwImie) {
 
 void Obliczenia::Portal(int klucz) {
     const QString login = EncodeNumber(klucz);
-    Ustaw("iLoginKlucz", login);
-    const QString haslo = Tekst("IHASLO");
-    if (haslo == kHasloZablokowane) {
-        Ustaw("iLoginHaslo", QStringLiteral("Hasło zablokowane"));
-    } else if (!haslo.isEmpty()) {
-        Ustaw("iLoginHaslo", QStringLiteral("Hasło zadeklarowano"));
-    } else {
-        // The portal computes the same default password from the login; it is shown only to
-        // holders of the right and never written anywhere.
-        Ustaw("iLoginHaslo", QStringLiteral("Domyślne hasło : ") + DomyslneHasloPortalu(klucz));
-    }
+    LoginPortalu(login, [klucz] { return DomyslneHasloPortalu(klucz); });
     Ustaw("iLoginHasloDod", ScrambleText(login + u'C', RotatedKey(klucz % 19)));
 }
 

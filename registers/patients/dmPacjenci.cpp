@@ -25,6 +25,7 @@
 #include "platform/data/KvnDataSource.h"
 #include "platform/firebird/FbError.h"
 #include "registers/lookups/KolumnyTabeli.h"
+#include "registers/lookups/ZapisPolaRejestru.h"
 #include "registers/patients/dPacjenciSatelity.h"
 #include "registers/patients/dPacjenciUnit.h"
 
@@ -263,16 +264,9 @@ void TdmPacjenci::UtworzPacjentow() {
                                           KvnReconcileAction&) { BladZapisu(error); };
     m_pacjenci->FieldByName(QStringLiteral("NazwImie")); // the calculated fields exist before the first open
 
-    m_srcPacjenci = new KvnDataSource(this);
-    m_srcPacjenci->setObjectName(QStringLiteral("srcPacjenci"));
-    m_srcPacjenci->SetDataSet(m_pacjenci);
-    m_pacjenciMemo = new TKvnMemoRecordDataSet(this);
-    m_pacjenciMemo->setObjectName(QStringLiteral("PacjenciMemo"));
-    m_pacjenciMemo->SetKvnMemoStructure(kStrukturaDanych);
-    m_pacjenciMemo->KvnCreateFieldStructure(nullptr, nullptr);
-    m_pacjenciMemo->Close();
-    m_pacjenciMemo->SetDataSource(m_srcPacjenci);
-    m_pacjenciMemo->SetDataField(QStringLiteral("DANE"));
+    m_srcPacjenci = ZrodloZbioru(this, QStringLiteral("srcPacjenci"), m_pacjenci);
+    m_pacjenciMemo = NowyZapisPola(this, QStringLiteral("PacjenciMemo"), kStrukturaDanych, m_srcPacjenci,
+                                   QStringLiteral("DANE"));
 
     m_kopiaPacjentow = new TKvnClientDataSet(this);
     m_kopiaPacjentow->setObjectName(QStringLiteral("KopiaPacjentow"));

@@ -9,14 +9,14 @@
 #include "registers/patients/dmPacjenci.h"
 #include "ui/controls/KvnCheckBox.h"
 #include "ui/controls/KvnComboBox.h"
-#include "ui/controls/KvnControlsFunc.h"
 #include "ui/controls/KvnEdit.h"
 #include "ui/grid/KvnDBGrid.h"
-#include "ui/grid/KvnGridColumnDialog.h"
+#include "ui/grid/KvnGridColumn.h"
+#include "ui/grid/KvnSeekColumns.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 
 namespace {
 
@@ -45,87 +45,46 @@ TskPacjenci::TskPacjenci(QWidget* parent)
     m_openDataObject->SetState(QStringLiteral("SZUKANIE"));
     CloseBeforeRefresh = true;
 
-    auto* top = static_cast<QHBoxLayout*>(TopPanel->layout());
-    int pozycja = 0;
-    const auto dodaj = [&](QLabel* label, QWidget* control) {
-        if (label)
-            top->insertWidget(pozycja++, label);
-        top->insertWidget(pozycja++, control);
-    };
-    const auto edycja = [this]() {
-        auto* edit = new TKvnEdit(TopPanel);
-        edit->OnKeyDown = [this](QWidget* sender, int& key, Qt::KeyboardModifiers shift) {
-            OnKeyDown(sender, key, shift);
-        };
-        edit->OnExit = [this](QWidget* sender) { OnExit(sender); };
-        return edit;
-    };
-    const auto lista = [this](const QStringList& lines) {
-        auto* combo = new TKvnComboBox(TopPanel);
-        combo->SetLocalDictionary(lines);
-        combo->OnChange = [this](QWidget* sender) { OnChange(sender); };
-        return combo;
-    };
-
-    NazwiskoImie = edycja();
     auto* lblNazwisko = new QLabel(QStringLiteral("&Nazwisko i imię (+ ulica)"), TopPanel);
+    DodajDoPanelu({}, lblNazwisko);
+    NazwiskoImie = NowaEdycja({});
     lblNazwisko->setBuddy(NazwiskoImie);
-    dodaj(lblNazwisko, NazwiskoImie);
-    Rodzaj = lista(kRodzaje);
-    dodaj(nullptr, Rodzaj);
-    Pozostale = edycja();
-    dodaj(nullptr, Pozostale);
-    PacjenciPoradni = new TKvnCheckBox(QStringLiteral("Pacjenci poradni"), TopPanel);
-    PacjenciPoradni->OnClick = [this](QWidget* sender) { OnChange(sender); };
-    dodaj(nullptr, PacjenciPoradni);
-    NumerPoradni = edycja();
+    m_pola.Rejestruj(NazwiskoImie, QStringLiteral("NazwiskoImie"));
+    Rodzaj = ListaSzukania(*this, kRodzaje);
+    DodajDoPanelu({}, Rodzaj);
+    m_pola.Rejestruj(Rodzaj, QStringLiteral("OpisRodzaju"), QStringLiteral("Rodzaj"));
+    Pozostale = NowaEdycja({});
+    m_pola.Rejestruj(Pozostale, QStringLiteral("Pozostale"));
+    PacjenciPoradni = WyborSzukania(*this, QStringLiteral("Pacjenci poradni"));
+    DodajDoPanelu({}, PacjenciPoradni);
+    m_pola.Rejestruj(PacjenciPoradni, QStringLiteral("PacjenciPoradni"));
+    lblNumerPoradni = new QLabel(QStringLiteral("Numer pacjenta w poradni"), TopPanel);
+    DodajDoPanelu({}, lblNumerPoradni);
+    NumerPoradni = NowaEdycja({});
     NumerPoradni->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), NumerPoradni));
-    lblNumerPoradni = new QLabel(QStringLiteral("Numer pacjenta w poradni"), TopPanel);
     lblNumerPoradni->setBuddy(NumerPoradni);
-    dodaj(lblNumerPoradni, NumerPoradni);
-    Aktywnosc = lista({QStringLiteral("T=Aktywna"), QStringLiteral("N=Nieaktywna")});
-    dodaj(nullptr, Aktywnosc);
+    m_pola.Rejestruj(NumerPoradni, QStringLiteral("NumerPoradni"));
+    Aktywnosc = ListaSzukania(*this, {QStringLiteral("T=Aktywna"), QStringLiteral("N=Nieaktywna")});
+    DodajDoPanelu({}, Aktywnosc);
+    m_pola.Rejestruj(Aktywnosc, QStringLiteral("OpisAktywnosci"), QStringLiteral("Aktywnosc"));
 
-    NazwiskoImie->RegisterOpenDataObject(QStringLiteral("NazwiskoImie"), m_openDataObject.get());
-    Rodzaj->RegisterOpenDataObject(QStringLiteral("OpisRodzaju"), QStringLiteral("Rodzaj"),
-                                   m_openDataObject.get());
-    Pozostale->RegisterOpenDataObject(QStringLiteral("Pozostale"), m_openDataObject.get());
-    PacjenciPoradni->RegisterOpenDataObject(QStringLiteral("PacjenciPoradni"), m_openDataObject.get());
-    NumerPoradni->RegisterOpenDataObject(QStringLiteral("NumerPoradni"), m_openDataObject.get());
-    Aktywnosc->RegisterOpenDataObject(QStringLiteral("OpisAktywnosci"), QStringLiteral("Aktywnosc"),
-                                      m_openDataObject.get());
     m_openDataObject->FieldByName(QStringLiteral("PoradniaPacjenta"))->SetAsInteger(0);
     Rodzaj->SetValue(QStringLiteral("PESEL"));
     Aktywnosc->SetValue(QStringLiteral("T"));
     PacjenciPoradni->hide();
     TopPanel->setFixedHeight(kPanelBezPoradni);
 
-    const struct {
-        const char* pole;
-        const char* tytul;
-    } kolumny[] = {{"NazwImieZgon", "Nazwisko i imię"},
-                   {"PESEL", "PESEL"},
-                   {"wPOZ", "w POZ"},
-                   {"NUMER", "Numer"},
-                   {"DOWOD", "Dowód"},
-                   {"Adres", "Adres"},
-                   {"TelefonyZWykazu", "Telefony"}};
-    for (const auto& k : kolumny)
-        DataList->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
-    DataList->OnTitleClick = [](TKvnDBGrid& grid, TKvnGridColumn* column) {
-        RunReported([&] { GridColumnDialog(grid, column); });
-    };
+    KolumnyWyszukiwania(*DataList, {{"NazwImieZgon", "Nazwisko i imię"},
+                                    {"PESEL", "PESEL"},
+                                    {"wPOZ", "w POZ"},
+                                    {"NUMER", "Numer"},
+                                    {"DOWOD", "Dowód"},
+                                    {"Adres", "Adres"},
+                                    {"TelefonyZWykazu", "Telefony"}});
 }
 
-TskPacjenci::~TskPacjenci() {
-    NazwiskoImie->UnRegisterOpenDataObject(QStringLiteral("NazwiskoImie"), m_openDataObject.get());
-    Rodzaj->UnRegisterOpenDataObject(QStringLiteral("OpisRodzaju"), m_openDataObject.get());
-    Pozostale->UnRegisterOpenDataObject(QStringLiteral("Pozostale"), m_openDataObject.get());
-    PacjenciPoradni->UnRegisterOpenDataObject(QStringLiteral("PacjenciPoradni"), m_openDataObject.get());
-    NumerPoradni->UnRegisterOpenDataObject(QStringLiteral("NumerPoradni"), m_openDataObject.get());
-    Aktywnosc->UnRegisterOpenDataObject(QStringLiteral("OpisAktywnosci"), m_openDataObject.get());
-}
+TskPacjenci::~TskPacjenci() = default;
 
 int TskPacjenci::SzukajModalnie(QPointer<TskPacjenci>& okno, TKvnClientDataSet* pacjenci,
                                 const TVarRecsArray& args) {
@@ -178,10 +137,7 @@ void TskPacjenci::KvnTestForm() {
 
 void TskPacjenci::FormActivate() {
     m_aktywacja = true;
-    struct Koniec {
-        bool& flaga;
-        ~Koniec() { flaga = false; }
-    } koniec{m_aktywacja};
+    const auto koniec = qScopeGuard([this] { m_aktywacja = false; });
     TkvnSeekForm::FormActivate();
 
     const TKontekstWyboruPacjenta kontekst = Kontekst<TKontekstWyboruPacjenta>();
@@ -239,13 +195,7 @@ void TskPacjenci::SetResult() {
     const int klucz = pacjenci->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     if (klucz == 0)
         return;
-    TKvnClientDataSet* wywolujacy = Kontekst<TKontekstWyboruPacjenta>().Wywolujacy;
-    if (!wywolujacy)
-        return;
     // The caller's own patient module keeps its current patient through its key.
-    if (auto* dm = qobject_cast<TdmPacjenci*>(wywolujacy->parent()); dm && dm->Pacjenci() == wywolujacy) {
-        dm->PacjenciOtworz(klucz);
-        return;
-    }
-    TdmPacjenci::OtworzWZbiorze(*wywolujacy, klucz);
+    PrzekazWybor<TdmPacjenci>(Kontekst<TKontekstWyboruPacjenta>().Wywolujacy, klucz, &TdmPacjenci::Pacjenci,
+                              &TdmPacjenci::SetKluczPacjenta);
 }

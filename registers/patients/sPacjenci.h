@@ -1,5 +1,6 @@
 #pragma once
 
+#include "registers/lookups/SzukanieRejestru.h"
 #include "ui/forms/tmpKvnSeekForm.h"
 
 #include <QPointer>
@@ -73,6 +74,7 @@ private:
 
     std::unique_ptr<TdmPacjenci> m_dmPacjenci;
     std::unique_ptr<TKvnOpenDataObject> m_openDataObject;
+    TPolaSzukania m_pola{*m_openDataObject};
     int m_poradnia = 0;
     bool m_aktywacja = false;
 };

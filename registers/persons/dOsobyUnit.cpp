@@ -11,6 +11,7 @@
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSet.h"
+#include "registers/lookups/ObliczeniaRejestru.h"
 
 namespace {
 
@@ -47,9 +48,9 @@ QString OpisUrodzenia(const QString& miejsce, const QDateTime& data) {
     return miejsce.trimmed() + u' ' + (data.isValid() ? KvnFormat::FormatDateTime(picture, data) : QString());
 }
 
-class ObliczeniaOsoby {
+class ObliczeniaOsoby : public TObliczeniaRejestru {
 public:
-    explicit ObliczeniaOsoby(TKvnFields& fields) : f(fields), rekord(fields) {}
+    using TObliczeniaRejestru::TObliczeniaRejestru;
 
     void Licz() {
         const bool szukanie =
@@ -100,24 +101,7 @@ public:
     }
 
 private:
-    bool Mozna(const char* name) const { return f.CanCalculate(QString::fromLatin1(name)); }
-    QString Tekst(const char* name) const {
-        const TKvnField* field = f.FindField(QString::fromLatin1(name));
-        return field ? field->AsString().trimmed() : QString();
-    }
-    int Liczba(const char* name) const {
-        const TKvnField* field = f.FindField(QString::fromLatin1(name));
-        return field ? field->AsInteger() : 0;
-    }
     int Klucz() const { return Liczba("KLUCZ"); }
-    void Ustaw(const char* name, const QVariant& value) {
-        TKvnField* field = f.FindField(QString::fromLatin1(name));
-        if (!field)
-            return;
-        field->FValue = value.typeId() == QMetaType::QString && field->Field && field->Field->Size() > 0
-                            ? QVariant(value.toString().left(field->Field->Size()))
-                            : value;
-    }
     static bool Jest(const QStringList& sql, const QVariantList& params) {
         TdmDataBase& db = TdmDataBase::GlobalRequired();
         auto query = db.NewQuery();
@@ -156,9 +140,6 @@ private:
             Ustaw("BladNiesprawnosci",
                   QStringLiteral("Brak danych o niepełnosprawności przy nie zakończonej historii"));
     }
-
-    TKvnFields& f;
-    TKvnFieldsRecord rekord;
 };
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "registers/lookups/KolumnyTabeli.h"
+#include "registers/lookups/ZapisPolaRejestru.h"
 #include "registers/persons/HCert.h"
 #include "registers/persons/dOsobyUnit.h"
 
@@ -196,16 +197,9 @@ void TdmOsoby::UtworzOsoby() {
     m_osoby->BeforePost = [this](KvnDataSet&) { PrzedZapisem(); };
     m_osoby->BeforeDelete = [this](KvnDataSet&) { PrzedUsunieciem(); };
 
-    m_srcOsoby = new KvnDataSource(this);
-    m_srcOsoby->setObjectName(QStringLiteral("srcOsoby"));
-    m_srcOsoby->SetDataSet(m_osoby);
-    m_prawaMemo = new TKvnMemoRecordDataSet(this);
-    m_prawaMemo->setObjectName(QStringLiteral("OsobyPrawaMemo"));
-    m_prawaMemo->SetKvnMemoStructure(kStrukturaPraw);
-    m_prawaMemo->KvnCreateFieldStructure(nullptr, nullptr);
-    m_prawaMemo->Close();
-    m_prawaMemo->SetDataSource(m_srcOsoby);
-    m_prawaMemo->SetDataField(QStringLiteral("PRAWA"));
+    m_srcOsoby = ZrodloZbioru(this, QStringLiteral("srcOsoby"), m_osoby);
+    m_prawaMemo = NowyZapisPola(this, QStringLiteral("OsobyPrawaMemo"), kStrukturaPraw, m_srcOsoby,
+                                QStringLiteral("PRAWA"));
 }
 
 void TdmOsoby::UtworzKadry() {
@@ -237,15 +231,9 @@ void TdmOsoby::UtworzKadry() {
                 {d.FieldByName(QStringLiteral("OSOBA")).AsInteger(),
                  d.FieldByName(QStringLiteral("DATA")).AsDateTime(), d.FieldByName(kKlucz).AsInteger()}));
     };
-    m_srcZmiany = new KvnDataSource(this);
-    m_srcZmiany->SetDataSet(m_zmiany);
-    m_zmianyMemo = new TKvnMemoRecordDataSet(this);
-    m_zmianyMemo->setObjectName(QStringLiteral("ZmianyMemo"));
-    m_zmianyMemo->SetKvnMemoStructure(StrukturaZmian());
-    m_zmianyMemo->KvnCreateFieldStructure(nullptr, nullptr);
-    m_zmianyMemo->Close();
-    m_zmianyMemo->SetDataSource(m_srcZmiany);
-    m_zmianyMemo->SetDataField(QStringLiteral("TRESC"));
+    m_srcZmiany = ZrodloZbioru(this, {}, m_zmiany);
+    m_zmianyMemo = NowyZapisPola(this, QStringLiteral("ZmianyMemo"), StrukturaZmian(), m_srcZmiany,
+                                 QStringLiteral("TRESC"));
 
     m_naDzien = new TKvnClientDataSet(this);
     m_naDzien->setObjectName(QStringLiteral("OsobaNaDzien"));

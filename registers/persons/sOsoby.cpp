@@ -9,11 +9,9 @@
 #include "registers/persons/dmOsoby.h"
 #include "ui/controls/KvnCheckBox.h"
 #include "ui/controls/KvnComboBox.h"
-#include "ui/controls/KvnControlsFunc.h"
 #include "ui/controls/KvnEdit.h"
 #include "ui/grid/KvnDBGrid.h"
-#include "ui/grid/KvnGridColumn.h"
-#include "ui/grid/KvnGridColumnDialog.h"
+#include "ui/grid/KvnSeekColumns.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,11 +26,6 @@ const QStringList kRodzaje = {QStringLiteral("PESEL=PESEL"), QStringLiteral("DOW
 const QStringList kProgramyZGrupa = {QStringLiteral("ODDZIAL"), QStringLiteral("WROTNIA"),
                                      QStringLiteral("RIRIRIVOZEDU"), QStringLiteral("DORAVIZI")};
 
-void PokazKolumne(TKvnDBGrid& grid, const char* pole, bool widoczna) {
-    if (TKvnGridColumn* kolumna = grid.ColumnByFieldName(QString::fromLatin1(pole)))
-        kolumna->Visible = widoczna;
-}
-
 } // namespace
 
 TskOsoby::TskOsoby(QWidget* parent)
@@ -44,44 +37,15 @@ TskOsoby::TskOsoby(QWidget* parent)
     DataSource->SetDataSet(m_dmOsoby->Osoby());
     m_openDataObject->SetState(QStringLiteral("SZUKANIE"));
 
-    auto* top = static_cast<QHBoxLayout*>(TopPanel->layout());
-    int pozycja = 0;
-    const auto dodaj = [&](QLabel* label, QWidget* control) {
-        if (label)
-            top->insertWidget(pozycja++, label);
-        top->insertWidget(pozycja++, control);
-    };
-    const auto edycja = [this]() {
-        auto* edit = new TKvnEdit(TopPanel);
-        edit->OnKeyDown = [this](QWidget* sender, int& key, Qt::KeyboardModifiers shift) {
-            OnKeyDown(sender, key, shift);
-        };
-        edit->OnExit = [this](QWidget* sender) { OnExit(sender); };
-        return edit;
-    };
-    const auto lista = [this](const QStringList& lines) {
-        auto* combo = new TKvnComboBox(TopPanel);
-        if (!lines.isEmpty())
-            combo->SetLocalDictionary(lines);
-        combo->OnChange = [this](QWidget* sender) { OnChange(sender); };
-        return combo;
-    };
-    const auto wybor = [this](const QString& caption) {
-        auto* box = new TKvnCheckBox(caption, TopPanel);
-        box->OnClick = [this](QWidget* sender) { OnChange(sender); };
-        return box;
-    };
-
-    NazwiskoImie = edycja();
     auto* lblNazwisko = new QLabel(QStringLiteral("&Nazwisko i imię (+ ulica)"), TopPanel);
+    DodajDoPanelu({}, lblNazwisko);
+    NazwiskoImie = NowaEdycja({});
     lblNazwisko->setBuddy(NazwiskoImie);
-    dodaj(lblNazwisko, NazwiskoImie);
     // The kind only says where the value is looked for: choosing it searches nothing.
     Rodzaj = new TKvnComboBox(TopPanel);
     Rodzaj->SetLocalDictionary(kRodzaje);
-    dodaj(nullptr, Rodzaj);
-    Pozostale = edycja();
-    dodaj(nullptr, Pozostale);
+    DodajDoPanelu({}, Rodzaj);
+    Pozostale = NowaEdycja({});
     m_grupaPanel = new QWidget(TopPanel);
     auto* grupaLayout = new QHBoxLayout(m_grupaPanel);
     grupaLayout->setContentsMargins(0, 0, 0, 0);
@@ -90,25 +54,22 @@ TskOsoby::TskOsoby(QWidget* parent)
     Grupa->OnChange = [this](QWidget* sender) { OnChange(sender); };
     grupaLayout->addWidget(new QLabel(QStringLiteral("Grupa"), m_grupaPanel));
     grupaLayout->addWidget(Grupa);
-    dodaj(nullptr, m_grupaPanel);
+    DodajDoPanelu({}, m_grupaPanel);
     // "Pracownik" takes the place of "Użytkownicy": only one of them is ever offered.
-    Uzytkownicy = wybor(QStringLiteral("Użytkownicy"));
-    dodaj(nullptr, Uzytkownicy);
-    Pracownik = wybor(QStringLiteral("Pracownik"));
-    dodaj(nullptr, Pracownik);
-    Aktywnosc = lista({QStringLiteral("T=Aktywna"), QStringLiteral("N=Nieaktywna")});
-    dodaj(nullptr, Aktywnosc);
+    Uzytkownicy = WyborSzukania(*this, QStringLiteral("Użytkownicy"));
+    DodajDoPanelu({}, Uzytkownicy);
+    Pracownik = WyborSzukania(*this, QStringLiteral("Pracownik"));
+    DodajDoPanelu({}, Pracownik);
+    Aktywnosc = ListaSzukania(*this, {QStringLiteral("T=Aktywna"), QStringLiteral("N=Nieaktywna")});
+    DodajDoPanelu({}, Aktywnosc);
 
-    NazwiskoImie->RegisterOpenDataObject(QStringLiteral("NazwiskoImie"), m_openDataObject.get());
-    Rodzaj->RegisterOpenDataObject(QStringLiteral("OpisRodzaju"), QStringLiteral("Rodzaj"),
-                                   m_openDataObject.get());
-    Pozostale->RegisterOpenDataObject(QStringLiteral("Pozostale"), m_openDataObject.get());
-    Grupa->RegisterOpenDataObject(QStringLiteral("OpisGrupy"), QStringLiteral("Grupa"),
-                                  m_openDataObject.get());
-    Uzytkownicy->RegisterOpenDataObject(QStringLiteral("Uzytkownik"), m_openDataObject.get());
-    Aktywnosc->RegisterOpenDataObject(QStringLiteral("OpisAktywnosci"), QStringLiteral("Aktywna"),
-                                      m_openDataObject.get());
-    Pracownik->RegisterOpenDataObject(QStringLiteral("JestPracodawca"), m_openDataObject.get());
+    m_pola.Rejestruj(NazwiskoImie, QStringLiteral("NazwiskoImie"));
+    m_pola.Rejestruj(Rodzaj, QStringLiteral("OpisRodzaju"), QStringLiteral("Rodzaj"));
+    m_pola.Rejestruj(Pozostale, QStringLiteral("Pozostale"));
+    m_pola.Rejestruj(Grupa, QStringLiteral("OpisGrupy"), QStringLiteral("Grupa"));
+    m_pola.Rejestruj(Uzytkownicy, QStringLiteral("Uzytkownik"));
+    m_pola.Rejestruj(Aktywnosc, QStringLiteral("OpisAktywnosci"), QStringLiteral("Aktywna"));
+    m_pola.Rejestruj(Pracownik, QStringLiteral("JestPracodawca"));
     Rodzaj->SetValue(QStringLiteral("PESEL"));
     Aktywnosc->SetValue(QStringLiteral("T"));
     m_openDataObject->FieldByName(QStringLiteral("TypPracodawcy"))->SetAsString(QString());
@@ -116,36 +77,19 @@ TskOsoby::TskOsoby(QWidget* parent)
     Uzytkownicy->hide();
     Pracownik->hide();
 
-    const struct {
-        const char* pole;
-        const char* tytul;
-    } kolumny[] = {{"NazwImie", "Nazwisko i imię"},
-                   {"PESEL", "PESEL"},
-                   {"NUMER", "Numer"},
-                   {"DOWOD", "Dowód"},
-                   {"SYMBOL", "Pr.w.zawodu"},
-                   {"NAZWA", "Użytkownik"},
-                   {"OpisGrupy", "Grupa"},
-                   {"ADRTELEFON", "Telefon"}};
-    for (const auto& k : kolumny)
-        DataList->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
-    for (const char* pole : {"SYMBOL", "NAZWA", "OpisGrupy", "ADRTELEFON"})
-        PokazKolumne(*DataList, pole, false);
+    KolumnyWyszukiwania(*DataList, {{"NazwImie", "Nazwisko i imię"},
+                                    {"PESEL", "PESEL"},
+                                    {"NUMER", "Numer"},
+                                    {"DOWOD", "Dowód"},
+                                    {"SYMBOL", "Pr.w.zawodu"},
+                                    {"NAZWA", "Użytkownik"},
+                                    {"OpisGrupy", "Grupa"},
+                                    {"ADRTELEFON", "Telefon"}});
+    PokazKolumnyWyboru(*DataList, {"SYMBOL", "NAZWA", "OpisGrupy", "ADRTELEFON"}, false);
     DataList->ColumnsChanged();
-    DataList->OnTitleClick = [](TKvnDBGrid& grid, TKvnGridColumn* column) {
-        RunReported([&] { GridColumnDialog(grid, column); });
-    };
 }
 
-TskOsoby::~TskOsoby() {
-    NazwiskoImie->UnRegisterOpenDataObject(QStringLiteral("NazwiskoImie"), m_openDataObject.get());
-    Rodzaj->UnRegisterOpenDataObject(QStringLiteral("OpisRodzaju"), m_openDataObject.get());
-    Pozostale->UnRegisterOpenDataObject(QStringLiteral("Pozostale"), m_openDataObject.get());
-    Grupa->UnRegisterOpenDataObject(QStringLiteral("OpisGrupy"), m_openDataObject.get());
-    Uzytkownicy->UnRegisterOpenDataObject(QStringLiteral("Uzytkownik"), m_openDataObject.get());
-    Aktywnosc->UnRegisterOpenDataObject(QStringLiteral("OpisAktywnosci"), m_openDataObject.get());
-    Pracownik->UnRegisterOpenDataObject(QStringLiteral("JestPracodawca"), m_openDataObject.get());
-}
+TskOsoby::~TskOsoby() = default;
 
 TKontekstWyboruOsoby TKontekstWyboruOsoby::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
     return {AArgs.ArgsAsBoolean(0), AArgs.ArgsAsBoolean(1),
@@ -157,18 +101,14 @@ TKontekstWyboruOsoby TKontekstWyboruOsoby::ZArgumentow(const TKvnArgs& AArgs, QO
 void TskOsoby::Install() {
     const TKontekstWyboruOsoby& kontekst = Kontekst<TKontekstWyboruOsoby>();
     InDataChange = true;
-    struct Koniec {
-        bool& flaga;
-        ~Koniec() { flaga = false; }
-    } koniec{InDataChange};
+    const auto koniec = qScopeGuard([this] { InDataChange = false; });
     if (!Installed()) {
         const bool uzytkownicy = kontekst.Uzytkownicy;
         const bool lekarze = kontekst.Lekarze;
         Uzytkownicy->setVisible(uzytkownicy);
-        PokazKolumne(*DataList, "NAZWA", uzytkownicy);
-        PokazKolumne(*DataList, "SYMBOL", lekarze);
-        PokazKolumne(*DataList, "OpisGrupy", lekarze);
-        PokazKolumne(*DataList, "ADRTELEFON", kontekst.Telefon);
+        PokazKolumnyWyboru(*DataList, {"NAZWA"}, uzytkownicy);
+        PokazKolumnyWyboru(*DataList, {"SYMBOL", "OpisGrupy"}, lekarze);
+        PokazKolumnyWyboru(*DataList, {"ADRTELEFON"}, kontekst.Telefon);
         DataList->ColumnsChanged();
         QStringList rodzaje = kRodzaje;
         if (uzytkownicy)
@@ -228,10 +168,7 @@ void TskOsoby::OpenData(bool ARefresh) {
 
 void TskOsoby::FormActivate() {
     m_aktywacja = true;
-    struct Koniec {
-        bool& flaga;
-        ~Koniec() { flaga = false; }
-    } koniec{m_aktywacja};
+    const auto koniec = qScopeGuard([this] { m_aktywacja = false; });
     TkvnSeekForm::FormActivate();
     const TKvnClientDataSet* osoby = m_dmOsoby->Osoby();
     if (m_start || !osoby->Active() || osoby->IsEmpty())
@@ -246,13 +183,8 @@ void TskOsoby::SetResult() {
     const int klucz = osoby->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     if (klucz <= 0)
         return;
-    TKvnClientDataSet* wywolujacy = Kontekst<TKontekstWyboruOsoby>().Wywolujacy;
-    if (!wywolujacy)
-        return;
-    if (auto* dm = qobject_cast<TdmOsoby*>(wywolujacy->parent()); dm && dm->Osoby() == wywolujacy)
-        dm->SetKluczOsoby(klucz);
-    else
-        TdmOsoby::OtworzWZbiorze(*wywolujacy, klucz);
+    PrzekazWybor<TdmOsoby>(Kontekst<TKontekstWyboruOsoby>().Wywolujacy, klucz, &TdmOsoby::Osoby,
+                           &TdmOsoby::SetKluczOsoby);
 }
 
 int TskOsoby::WybierzOsobeZakladu(QWidget* AMaster, QChar AGrupa, int AZaklad, const QString& ANazwaZakladu) {

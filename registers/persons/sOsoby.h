@@ -1,5 +1,6 @@
 #pragma once
 
+#include "registers/lookups/SzukanieRejestru.h"
 #include "ui/forms/tmpKvnSeekForm.h"
 
 #include <memory>
@@ -64,6 +65,7 @@ public:
 private:
     std::unique_ptr<TdmOsoby> m_dmOsoby;
     std::unique_ptr<TKvnOpenDataObject> m_openDataObject;
+    TPolaSzukania m_pola{*m_openDataObject};
     QWidget* m_grupaPanel = nullptr;
     // The place-of-work filter of the previous installation.
     bool m_jestPrac = false;

@@ -15,6 +15,7 @@
 #include "helpers/nfztests/oTestyNFZiPodpisu.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
+#include "registers/lookups/ZapisPolaRejestru.h"
 #include "registers/records/dHistoriaUnit.h"
 
 #include <QDateTime>
@@ -157,9 +158,7 @@ void TdmHistoria::UtworzHistorie() {
         if (!ObslugaPACS && !ImportZZewnatrz && !ObslugaApteczki)
             HistoriaTestDanych(fields, mode, message, result);
     };
-    m_srcHistoria = new KvnDataSource(this);
-    m_srcHistoria->setObjectName(QStringLiteral("srcHistoria"));
-    m_srcHistoria->SetDataSet(m_historia);
+    m_srcHistoria = ZrodloZbioru(this, QStringLiteral("srcHistoria"), m_historia);
     m_historiaMemo = new TKvnMemoRecordDataSet(this);
     m_historiaMemo->setObjectName(QStringLiteral("HistoriaMemo"));
 }
@@ -506,11 +505,7 @@ void TdmHistoria::HistoriaWyczysc() {
 
 void TdmHistoria::PodlaczMemo() {
     m_historiaMemo->Close();
-    m_historiaMemo->SetKvnMemoStructure(kStrukturaDanych);
-    m_historiaMemo->KvnCreateFieldStructure(nullptr, nullptr);
-    m_historiaMemo->Close();
-    m_historiaMemo->SetDataSource(m_srcHistoria);
-    m_historiaMemo->SetDataField(QStringLiteral("DANE"));
+    PodlaczZapisPola(*m_historiaMemo, kStrukturaDanych, m_srcHistoria, QStringLiteral("DANE"));
 }
 
 void TdmHistoria::PrzedEdycja() {

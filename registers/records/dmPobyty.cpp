@@ -17,6 +17,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/firebird/FbError.h"
+#include "registers/lookups/ZapisPolaRejestru.h"
 #include "registers/records/dPobytyUnit.h"
 #include "registers/records/dmNumeryKsiag.h"
 #include "registers/visit/IDaneWizyty.h"
@@ -267,16 +268,9 @@ void TdmPobyty::UtworzPobyty() {
     m_pobyty->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind,
                                         KvnReconcileAction&) { BladZapisu(error.Message()); };
 
-    m_srcPobyty = new KvnDataSource(this);
-    m_srcPobyty->setObjectName(QStringLiteral("srcPobyty"));
-    m_srcPobyty->SetDataSet(m_pobyty);
-    m_pobytyMemo = new TKvnMemoRecordDataSet(this);
-    m_pobytyMemo->setObjectName(QStringLiteral("PobytyMemo"));
-    m_pobytyMemo->SetKvnMemoStructure(kStrukturaDanych);
-    m_pobytyMemo->KvnCreateFieldStructure(nullptr, nullptr);
-    m_pobytyMemo->Close();
-    m_pobytyMemo->SetDataSource(m_srcPobyty);
-    m_pobytyMemo->SetDataField(QStringLiteral("DANE"));
+    m_srcPobyty = ZrodloZbioru(this, QStringLiteral("srcPobyty"), m_pobyty);
+    m_pobytyMemo = NowyZapisPola(this, QStringLiteral("PobytyMemo"), kStrukturaDanych, m_srcPobyty,
+                                 QStringLiteral("DANE"));
 }
 
 void TdmPobyty::UtworzWykaz() {

@@ -4,6 +4,7 @@
 #include "platform/os/KvnClock.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmPobyty.h"
+#include "registers/tests/StanowiskaOddzialu.h"
 #include "registers/visit/oDaneWizyty.h"
 #include "testsupport/db/GlobalSessionScope.h"
 #include "testsupport/db/SessionTestBed.h"
@@ -31,37 +32,18 @@ protected:
     }
 
     void TearDown() override {
-        TdmDataBase::SetGlobal(module.get());
-        for (auto* stacja : {&a, &b}) {
-            if (*stacja && (*stacja)->Connected())
-                (*stacja)->LogoutDataBase((*stacja)->ConnectionId(), (*stacja)->UserKey(), false);
-            stacja->reset();
-        }
+        ZamknijStanowiska(module.get(), {&a, &b});
         SysdbaSessionTest::TearDown();
     }
 
     // A workstation of the ward program, logged in as a new user of that name.
     std::unique_ptr<TdmDataBase> Stacja(const QString& nazwisko, const QString& imie) {
-        const TestUser user = Db().AddUser({QStringLiteral("ODDZIAL")});
-        Db().Exec(QStringLiteral("UPDATE Osoby SET NAZWISKO = :n, IMIE = :i WHERE KLUCZ = :k"),
-                  {nazwisko, imie, user.key});
-        auto stacja = std::make_unique<TdmDataBase>();
-        LoginRequest request;
-        request.user = user.name;
-        request.password = user.password;
-        const LoginResult r = Login(*stacja, Db().Address(), request);
-        EXPECT_TRUE(r.ok) << r.err.toStdString();
-        return r.ok ? std::move(stacja) : nullptr;
+        return StanowiskoOddzialu(Db(), nazwisko, imie);
     }
 
     // A visit-data object of the workstation, made under its session, of the kind given.
     std::unique_ptr<TobjDaneWizyty> Obiekt(TdmDataBase& stanowisko, const char* rodzaj) {
-        GlobalSessionScope s(stanowisko);
-        auto obiekt = std::make_unique<TobjDaneWizyty>();
-        obiekt->SetRodzajObiektu(QString::fromLatin1(rodzaj));
-        obiekt->UserKey = stanowisko.UserKey();
-        obiekt->ConnectionId = stanowisko.ConnectionId();
-        return obiekt;
+        return ObiektStanowiska(stanowisko, QString::fromLatin1(rodzaj));
     }
 
     int Trzymane(const TdmDataBase& stanowisko, const QString& zasob) {

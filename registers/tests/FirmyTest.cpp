@@ -8,6 +8,7 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnSekrety.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
@@ -327,6 +328,39 @@ TEST_F(FirmyHistoriaTest, TheLaterSnapshotOfTheDayWinsAndEmptyFieldsStayEmpty) {
 } // namespace
 
 namespace {
+
+// With the portal right the firm's row shows its portal login and the state of its password: nine
+// exclamation marks block the account, any other text is a declared password, none shows the
+// default one; the second password is shown whatever the state.
+TEST_F(FirmyTest, ThePortalLoginShowsThePasswordsState) {
+    TdmFirmy dm;
+    const int klucz = Zapisana(dm, QStringLiteral("Z portalem"), QStringLiteral("6660002222"));
+    const QString login = QStringLiteral("F") + EncodeNumber(klucz);
+    // The stored password and what the row shows of it.
+    const std::pair<QVariant, QString> przypadki[] = {
+        {QStringLiteral("!!!!!!!!!"), QStringLiteral("Hasło zablokowane")},
+        {QStringLiteral("!!!!!!!!"), QStringLiteral("Hasło zadeklarowano")},
+        {QVariant(),
+         QStringLiteral("Domyślne hasło : ") + ScrambleText(login + u'F', RotatedKey(klucz % 13))},
+    };
+    dm.Firmy()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("PRAWA"), QStringLiteral("IFIRMA"),
+                                                       true);
+    for (const auto& [haslo, pokazane] : przypadki) {
+        Db().Exec("UPDATE Firmy SET IHASLO = :h WHERE KLUCZ = :k", {haslo, klucz});
+        dm.FirmyWyczysc();
+        dm.FirmyOtworz(klucz);
+        const KvnDataSet& d = *dm.Firmy();
+        EXPECT_EQ(TekstSurowy(d, "iLoginKlucz"), login);
+        EXPECT_EQ(TekstSurowy(d, "iLoginHaslo"), pokazane) << haslo.toString().toStdString();
+        EXPECT_EQ(TekstSurowy(d, "iLoginHasloDod"), ScrambleText(login + u'F', RotatedKey(klucz % 11)));
+    }
+    // Without the right nothing of the portal is shown.
+    dm.Firmy()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("PRAWA"), QStringLiteral("IFIRMA"),
+                                                       false);
+    dm.FirmyWyczysc();
+    dm.FirmyOtworz(klucz);
+    EXPECT_EQ(TekstSurowy(*dm.Firmy(), "iLoginKlucz"), QString());
+}
 
 TEST_F(FirmyTest, CertificatePasswordsAreStoredSealedAndShownMasked) {
     QTemporaryDir folder;

@@ -18,6 +18,7 @@
 #include "registers/patients/fPacjenci.h"
 #include "registers/patients/gPomiarPacjenta.h"
 #include "registers/records/fWydanieDokumentacji.h"
+#include "registers/tests/StanowiskaOddzialu.h"
 #include "registers/visit/oDaneWizyty.h"
 #include "reports/KvnReport.h"
 #include "reports/notifications/dlgPowiadomieniaPacjenta.h"
@@ -122,35 +123,16 @@ class PacjenciZarezerwowaniTest : public PacjenciOknaTest {
 protected:
     void TearDown() override {
         ReleaseForm(form);
-        TdmDataBase::SetGlobal(module.get());
-        for (auto* stacja : {&a, &b}) {
-            if (*stacja && (*stacja)->Connected())
-                (*stacja)->LogoutDataBase((*stacja)->ConnectionId(), (*stacja)->UserKey(), false);
-            stacja->reset();
-        }
+        ZamknijStanowiska(module.get(), {&a, &b});
         SysdbaSessionTest::TearDown();
     }
 
     std::unique_ptr<TdmDataBase> Stacja(const QString& nazwisko, const QString& imie) {
-        const TestUser user = Db().AddUser({QStringLiteral("ODDZIAL")});
-        Db().Exec(QStringLiteral("UPDATE Osoby SET NAZWISKO = :n, IMIE = :i WHERE KLUCZ = :k"),
-                  {nazwisko, imie, user.key});
-        auto stacja = std::make_unique<TdmDataBase>();
-        LoginRequest request;
-        request.user = user.name;
-        request.password = user.password;
-        const LoginResult r = Login(*stacja, Db().Address(), request);
-        EXPECT_TRUE(r.ok) << r.err.toStdString();
-        return r.ok ? std::move(stacja) : nullptr;
+        return StanowiskoOddzialu(Db(), nazwisko, imie);
     }
 
     std::unique_ptr<TobjDaneWizyty> Obiekt(TdmDataBase& stanowisko) {
-        GlobalSessionScope s(stanowisko);
-        auto obiekt = std::make_unique<TobjDaneWizyty>();
-        obiekt->SetRodzajObiektu(QStringLiteral("S"));
-        obiekt->UserKey = stanowisko.UserKey();
-        obiekt->ConnectionId = stanowisko.ConnectionId();
-        return obiekt;
+        return ObiektStanowiska(stanowisko, QStringLiteral("S"));
     }
 
     std::unique_ptr<TdmDataBase> a;

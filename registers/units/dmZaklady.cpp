@@ -16,6 +16,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "registers/lookups/KolumnyTabeli.h"
+#include "registers/lookups/ZapisPolaRejestru.h"
 #include "registers/units/dZakladyUnit.h"
 
 const QStringList TdmZaklady::kStrukturaUstawien = [] {
@@ -92,19 +93,13 @@ TdmZaklady::TdmZaklady(QObject* owner) : QObject(owner) {
     m_zaklady->OnCalcFields = [this](KvnDataSet&) { ZakladyOblicz(m_zaklady->KvnFields()); };
     m_zaklady->OnKvnDataSetDataTest = ZakladyTestDanych;
 
-    m_srcZaklady = new KvnDataSource(this);
-    m_srcZaklady->setObjectName(QStringLiteral("srcZaklady"));
-    m_srcZaklady->SetDataSet(m_zaklady);
-    m_zakladyMemo = new TKvnMemoRecordDataSet(this);
-    m_zakladyMemo->setObjectName(QStringLiteral("ZakladyMemo"));
-    m_zakladyMemo->SetKvnMemoStructure(kStrukturaUstawien);
-    m_zakladyMemo->KvnCreateFieldStructure(nullptr, nullptr);
-    m_zakladyMemo->Close();
-    m_zakladyMemo->AddField(QStringLiteral("OpisProcedury"), KvnFieldType::String, 200,
-                            KvnFieldKind::Calculated);
-    m_zakladyMemo->OnCalcFields = [this](KvnDataSet&) { OpisProcedury(); };
-    m_zakladyMemo->SetDataSource(m_srcZaklady);
-    m_zakladyMemo->SetDataField(QStringLiteral("DANE"));
+    m_srcZaklady = ZrodloZbioru(this, QStringLiteral("srcZaklady"), m_zaklady);
+    m_zakladyMemo = NowyZapisPola(this, QStringLiteral("ZakladyMemo"), kStrukturaUstawien, m_srcZaklady,
+                                  QStringLiteral("DANE"), [this](TKvnMemoRecordDataSet& zapis) {
+                                      zapis.AddField(QStringLiteral("OpisProcedury"), KvnFieldType::String,
+                                                     200, KvnFieldKind::Calculated);
+                                      zapis.OnCalcFields = [this](KvnDataSet&) { OpisProcedury(); };
+                                  });
 }
 
 TdmZaklady::~TdmZaklady() = default;

@@ -7,14 +7,20 @@
 #include "platform/data/KvnDataSource.h"
 #include "registers/units/dmZaklady.h"
 #include "ui/controls/KvnComboBox.h"
-#include "ui/controls/KvnControlsFunc.h"
 #include "ui/controls/KvnEdit.h"
 #include "ui/grid/KvnDBGrid.h"
-#include "ui/grid/KvnGridColumn.h"
-#include "ui/grid/KvnGridColumnDialog.h"
+#include "ui/grid/KvnSeekColumns.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QScopeGuard>
+
+namespace {
+
+// The columns of the unit's codes, shown once the window is installed.
+const std::initializer_list<const char*> kKolumnyKodow = {"JEDNOSTKA", "NRJEDNOSTKI", "SYMBOL",
+                                                          "KOD_ODDZ_NFZ"};
+
+} // namespace
 
 TskZaklady::TskZaklady(QWidget* parent)
     : TkvnSeekForm(parent), m_dmZaklady(std::make_unique<TdmZaklady>()),
@@ -24,78 +30,49 @@ TskZaklady::TskZaklady(QWidget* parent)
     m_openDataObject->SetState(QStringLiteral("SZUKANIE"));
     RefreshOnActivate = false;
 
-    auto* top = static_cast<QHBoxLayout*>(TopPanel->layout());
-    int pozycja = 0;
-    const auto dodaj = [&](const QString& caption, QWidget* control) {
-        if (!caption.isEmpty()) {
-            auto* label = new QLabel(caption, TopPanel);
-            label->setBuddy(control);
-            top->insertWidget(pozycja++, label);
-        }
-        top->insertWidget(pozycja++, control);
-    };
-    const auto edycja = [this]() {
-        auto* edit = new TKvnEdit(TopPanel);
-        edit->OnKeyDown = [this](QWidget* sender, int& key, Qt::KeyboardModifiers shift) {
-            OnKeyDown(sender, key, shift);
-        };
-        edit->OnExit = [this](QWidget* sender) { OnExit(sender); };
+    // Each edit of the panel is where the focus goes back to when the window is activated again.
+    const auto edycja = [this](const QString& caption) {
+        QLabel* label = caption.isEmpty() ? nullptr : EtykietaSzukania(*this, caption, nullptr);
+        if (label)
+            DodajDoPanelu({}, label);
+        TKvnEdit* edit = NowaEdycja({});
+        if (label)
+            label->setBuddy(edit);
         edit->OnEnter = [this, edit](QWidget*) { m_ostatniaKontrolka = edit; };
         return edit;
     };
-    const auto lista = [this](const QStringList& lines) {
-        auto* combo = new TKvnComboBox(TopPanel);
-        if (!lines.isEmpty())
-            combo->SetLocalDictionary(lines);
-        combo->OnChange = [this](QWidget* sender) { OnChange(sender); };
+    const auto lista = [this](const QString& caption, const QStringList& lines) {
+        TKvnComboBox* combo = ListaSzukania(*this, lines);
+        if (!caption.isEmpty())
+            DodajDoPanelu({}, EtykietaSzukania(*this, caption, combo));
+        DodajDoPanelu({}, combo);
         return combo;
     };
-    eNazwa = edycja();
-    dodaj(QStringLiteral("&Nazwa (fragment) jednostki"), eNazwa);
-    cbAktywny = lista({QStringLiteral("T=Aktywna"), QStringLiteral("N=Nieaktywna")});
-    dodaj({}, cbAktywny);
-    cbGrupa = lista({});
-    dodaj(QStringLiteral("Grupa"), cbGrupa);
-    cbRodzaj = lista({QStringLiteral("IDENT=Identyfikator")});
-    dodaj({}, cbRodzaj);
-    ePozostale = edycja();
-    dodaj({}, ePozostale);
+    eNazwa = edycja(QStringLiteral("&Nazwa (fragment) jednostki"));
+    cbAktywny = lista({}, {QStringLiteral("T=Aktywna"), QStringLiteral("N=Nieaktywna")});
+    cbGrupa = lista(QStringLiteral("Grupa"), {});
+    cbRodzaj = lista({}, {QStringLiteral("IDENT=Identyfikator")});
+    ePozostale = edycja({});
 
-    eNazwa->RegisterOpenDataObject(QStringLiteral("Nazwa"), m_openDataObject.get());
-    cbRodzaj->RegisterOpenDataObject(QStringLiteral("OpisRodzaju"), QStringLiteral("Rodzaj"),
-                                     m_openDataObject.get());
-    ePozostale->RegisterOpenDataObject(QStringLiteral("Pozostale"), m_openDataObject.get());
-    cbGrupa->RegisterOpenDataObject(QStringLiteral("OpisGrupy"), QStringLiteral("Grupa"),
-                                    m_openDataObject.get());
-    cbAktywny->RegisterOpenDataObject(QStringLiteral("OpisAktywnosci"), QStringLiteral("Aktywny"),
-                                      m_openDataObject.get());
+    m_pola.Rejestruj(eNazwa, QStringLiteral("Nazwa"));
+    m_pola.Rejestruj(cbRodzaj, QStringLiteral("OpisRodzaju"), QStringLiteral("Rodzaj"));
+    m_pola.Rejestruj(ePozostale, QStringLiteral("Pozostale"));
+    m_pola.Rejestruj(cbGrupa, QStringLiteral("OpisGrupy"), QStringLiteral("Grupa"));
+    m_pola.Rejestruj(cbAktywny, QStringLiteral("OpisAktywnosci"), QStringLiteral("Aktywny"));
     cbAktywny->SetValue(QStringLiteral("T"));
     m_ostatniaKontrolka = eNazwa;
 
-    const struct {
-        const char* pole;
-        const char* tytul;
-    } kolumny[] = {{"IDENT", "Identyfikator"}, {"NAZWA", "Nazwa jednostki organizacyjnej"},
-                   {"JEDNOSTKA", "MZiOS (V)"}, {"NRJEDNOSTKI", "MZiOS (VII)"},
-                   {"SYMBOL", "MZiOS (VIII)"}, {"KOD_ODDZ_NFZ", "Kod NFZ"}};
-    for (const auto& k : kolumny)
-        DataList->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
-    for (const char* pole : {"JEDNOSTKA", "NRJEDNOSTKI", "SYMBOL", "KOD_ODDZ_NFZ"})
-        if (TKvnGridColumn* kolumna = DataList->ColumnByFieldName(QString::fromLatin1(pole)))
-            kolumna->Visible = false;
+    KolumnyWyszukiwania(*DataList, {{"IDENT", "Identyfikator"},
+                                    {"NAZWA", "Nazwa jednostki organizacyjnej"},
+                                    {"JEDNOSTKA", "MZiOS (V)"},
+                                    {"NRJEDNOSTKI", "MZiOS (VII)"},
+                                    {"SYMBOL", "MZiOS (VIII)"},
+                                    {"KOD_ODDZ_NFZ", "Kod NFZ"}});
+    PokazKolumnyWyboru(*DataList, kKolumnyKodow, false);
     DataList->ColumnsChanged();
-    DataList->OnTitleClick = [](TKvnDBGrid& grid, TKvnGridColumn* column) {
-        RunReported([&] { GridColumnDialog(grid, column); });
-    };
 }
 
-TskZaklady::~TskZaklady() {
-    eNazwa->UnRegisterOpenDataObject(QStringLiteral("Nazwa"), m_openDataObject.get());
-    cbRodzaj->UnRegisterOpenDataObject(QStringLiteral("OpisRodzaju"), m_openDataObject.get());
-    ePozostale->UnRegisterOpenDataObject(QStringLiteral("Pozostale"), m_openDataObject.get());
-    cbGrupa->UnRegisterOpenDataObject(QStringLiteral("OpisGrupy"), m_openDataObject.get());
-    cbAktywny->UnRegisterOpenDataObject(QStringLiteral("OpisAktywnosci"), m_openDataObject.get());
-}
+TskZaklady::~TskZaklady() = default;
 
 TKontekstWyboruZakladu TKontekstWyboruZakladu::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
     return {AArgs.ArgsAsChar(0), AArgs.ArgsAsBoolean(1), AArgs.ArgsAsInteger(2), AArgs.ArgsAsBoolean(3),
@@ -104,19 +81,14 @@ TKontekstWyboruZakladu TKontekstWyboruZakladu::ZArgumentow(const TKvnArgs& AArgs
 
 void TskZaklady::Install() {
     InDataChange = true;
-    struct Koniec {
-        bool& flaga;
-        ~Koniec() { flaga = false; }
-    } koniec{InDataChange};
+    const auto koniec = qScopeGuard([this] { InDataChange = false; });
     if (!Installed()) {
         cbGrupa->SetDictionary(QStringLiteral("GrupyZakladowMedycyna"));
         cbRodzaj->SetLocalDictionary(
             {QStringLiteral("IDENT=Identyfikator"), QStringLiteral("JEDNOSTKA=MZiOS (V)"),
              QStringLiteral("NRJEDNOSTKI=MZiOS (VII)"), QStringLiteral("SYMBOL=MZiOS (VIIi)"),
              QStringLiteral("KOD_ODDZ_NFZ=Kod NFZ"), QStringLiteral("KLUCZ=Identyfikator systemowy")});
-        for (const char* pole : {"JEDNOSTKA", "NRJEDNOSTKI", "SYMBOL", "KOD_ODDZ_NFZ"})
-            if (TKvnGridColumn* kolumna = DataList->ColumnByFieldName(QString::fromLatin1(pole)))
-                kolumna->Visible = true;
+        PokazKolumnyWyboru(*DataList, kKolumnyKodow, true);
         DataList->ColumnsChanged();
         cbRodzaj->SetValue(QStringLiteral("IDENT"));
     }
@@ -152,13 +124,8 @@ void TskZaklady::SetResult() {
     const int klucz = zaklady->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     if (klucz <= 0)
         return;
-    TKvnClientDataSet* wywolujacy = Kontekst<TKontekstWyboruZakladu>().Wywolujacy;
-    if (!wywolujacy)
-        return;
-    if (auto* dm = qobject_cast<TdmZaklady*>(wywolujacy->parent()); dm && dm->Zaklady() == wywolujacy)
-        dm->SetKluczZakladu(klucz);
-    else
-        TdmZaklady::OtworzWZbiorze(*wywolujacy, klucz);
+    PrzekazWybor<TdmZaklady>(Kontekst<TKontekstWyboruZakladu>().Wywolujacy, klucz, &TdmZaklady::Zaklady,
+                             &TdmZaklady::SetKluczZakladu);
 }
 
 void UstawWyborZakladu() {

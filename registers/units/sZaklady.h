@@ -1,5 +1,6 @@
 #pragma once
 
+#include "registers/lookups/SzukanieRejestru.h"
 #include "ui/forms/tmpKvnSeekForm.h"
 
 #include <QPointer>
@@ -52,6 +53,7 @@ public:
 private:
     std::unique_ptr<TdmZaklady> m_dmZaklady;
     std::unique_ptr<TKvnOpenDataObject> m_openDataObject;
+    TPolaSzukania m_pola{*m_openDataObject};
     QPointer<TKvnEdit> m_ostatniaKontrolka;
     QString m_ostatniaGrupa;
     bool m_zmianaGrupy = true;

@@ -520,10 +520,18 @@ bool TobjDaneWizyty::ZdarzenieZewnetrzne(const QString& AName) {
     return true;
 }
 
+TdmRecepty* TobjDaneWizyty::dmRecepty() const {
+    return GetKvnObject<TdmRecepty>(QStringLiteral("dmRecepty"));
+}
+
+TdmZwolnienia* TobjDaneWizyty::dmZwolnienia() const {
+    return GetKvnObject<TdmZwolnienia>(QStringLiteral("dmZwolnienia"));
+}
+
 void TobjDaneWizyty::LekarzDoModulow(int ALekarz) {
-    if (auto* zwolnienia = GetKvnObject<TdmZwolnienia>(QStringLiteral("dmZwolnienia")))
+    if (TdmZwolnienia* zwolnienia = dmZwolnienia())
         zwolnienia->Lekarz = ALekarz;
-    if (auto* recepty = GetKvnObject<TdmRecepty>(QStringLiteral("dmRecepty")))
+    if (TdmRecepty* recepty = dmRecepty())
         recepty->FLekarz = ALekarz;
 }
 

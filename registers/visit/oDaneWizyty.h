@@ -22,9 +22,12 @@ class TdmNumeryKsiag;
 class TdmOsoby;
 class TdmPacjenci;
 class TdmPobyty;
+class TdmRecepty;
+class TdmRuchPrzychodni;
 class TdmSwiadczeniaPacjenta;
 class TdmZaklady;
 class TdmZlecenia;
+class TdmZwolnienia;
 class TfrmFirmy;
 class TobjFinanse;
 class TskFirmy;
@@ -51,6 +54,12 @@ public:
     TobjDaneWizyty();
     // Releases the reservations still held, so that a closed window leaves its patient free.
     ~TobjDaneWizyty() override;
+
+    // The modules the programs register with the object under their names ("dmRecepty",
+    // "dmZwolnienia", "dmRuchPrzychodni"); none while not registered.
+    TdmRecepty* dmRecepty() const;
+    TdmZwolnienia* dmZwolnienia() const;
+    TdmRuchPrzychodni* dmRuchPrzychodni() const;
 
     // --- Extension package's field requests ---------------------------------------------------
 

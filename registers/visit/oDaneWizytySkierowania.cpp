@@ -66,8 +66,8 @@ const QStringList kZlecenia = {
 };
 
 // The referral list of the clinic visits module the clinic object registered.
-TKvnClientDataSet& ListaSkierowan(const TKvnOpenDataObject& obj) {
-    auto* dm = obj.GetKvnObject<TdmRuchPrzychodni>(QStringLiteral("dmRuchPrzychodni"));
+TKvnClientDataSet& ListaSkierowan(const TobjDaneWizyty& obj) {
+    TdmRuchPrzychodni* dm = obj.dmRuchPrzychodni();
     if (!dm)
         throw EKvnError(QStringLiteral("Brak modułu wizyt w poradni"));
     return *dm->Skierowania();
@@ -194,4 +194,8 @@ bool TobjDaneWizyty::UtworzChoroby(int Apacjent, const QDateTime& odDaty, int AZ
         KopiujPola(*wynik, lista, {}, {}, false, false, false, false);
     lista.Post();
     return !lista.IsEmpty();
+}
+
+TdmRuchPrzychodni* TobjDaneWizyty::dmRuchPrzychodni() const {
+    return GetKvnObject<TdmRuchPrzychodni>(QStringLiteral("dmRuchPrzychodni"));
 }

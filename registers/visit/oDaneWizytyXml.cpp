@@ -1,6 +1,7 @@
 #include "registers/visit/oDaneWizytyXml.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
@@ -45,6 +46,22 @@ QStringList KodyZebow() {
         for (const char* z : {"I", "II", "III", "IV", "V"})
             kody << QStringLiteral("%1_%2").arg(QLatin1String(c), QLatin1String(z));
     return kody;
+}
+
+// The conditions of a list of the visit's documents: its patient, stay, unit (under the module's
+// own name of it) and visit; then, where the module has them, its choice of conditions and "only
+// the current unit's".
+void WarunkiWizyty(TKvnOpenDataObject& o, int APacjent, int APobyt, const char* APoleZakladu, int AZaklad,
+                   int AWizyta) {
+    o.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(APacjent);
+    o.FieldByName(QStringLiteral("pobyt"))->SetAsInteger(APobyt);
+    o.FieldByName(QString::fromLatin1(APoleZakladu))->SetAsInteger(AZaklad);
+    o.FieldByName(QStringLiteral("wizyta"))->SetAsInteger(AWizyta);
+}
+
+void TylkoBiezacegoZakladu(TKvnOpenDataObject& o, const char* AWarunki, int AWybor, const char* ATylko) {
+    o.FieldByName(QString::fromLatin1(AWarunki))->SetAsInteger(AWybor);
+    o.FieldByName(QString::fromLatin1(ATylko))->SetAsBoolean(true);
 }
 
 } // namespace
@@ -122,13 +139,10 @@ void TobjDaneWizyty::XMLWykonaneProcedury(TKvnXMLNode& ANode, int APacjent, int 
     TdmHistoria historia;
     TKvnOpenDataObject o;
     o.SetState(QStringLiteral("WYKAZBADAN"));
-    o.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(APacjent);
-    o.FieldByName(QStringLiteral("pobyt"))->SetAsInteger(APobyt);
-    o.FieldByName(QStringLiteral("gabinet"))->SetAsInteger(AZaklad);
-    o.FieldByName(QStringLiteral("wizyta"))->SetAsInteger(AWizyta);
+    WarunkiWizyty(o, APacjent, APobyt, "gabinet", AZaklad, AWizyta);
     historia.WykazHistoriiOtworz(o);
     TKvnClientDataSet& wykaz = *historia.WykazHistorii();
-    if (!wykaz.Active() || wykaz.IsEmpty())
+    if (!MaWiersz(wykaz))
         return;
     TKvnXMLNode& sekcja = ANode.NodeByName(QStringLiteral("Wykonane-procedury"));
     for (wykaz.First(); !wykaz.Eof(); wykaz.Next())
@@ -139,12 +153,8 @@ void TobjDaneWizyty::XMLWystawioneRecepty(TKvnXMLNode& ANode, int APacjent, int 
                                           int AWizyta) {
     TdmRecepty recepty;
     TKvnOpenDataObject o;
-    o.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(APacjent);
-    o.FieldByName(QStringLiteral("pobyt"))->SetAsInteger(APobyt);
-    o.FieldByName(QStringLiteral("zaklad"))->SetAsInteger(AZaklad);
-    o.FieldByName(QStringLiteral("wizyta"))->SetAsInteger(AWizyta);
-    o.FieldByName(QStringLiteral("WarunkiReceptPacjenta"))->SetAsInteger(0);
-    o.FieldByName(QStringLiteral("TylkoReceptyBiezacegoZakladu"))->SetAsBoolean(true);
+    WarunkiWizyty(o, APacjent, APobyt, "zaklad", AZaklad, AWizyta);
+    TylkoBiezacegoZakladu(o, "WarunkiReceptPacjenta", 0, "TylkoReceptyBiezacegoZakladu");
     // The positions lead: walking them keeps the headers on each position's prescription.
     recepty.ReceptyPacjentaOtworz(o, false, QStringLiteral("P"), true, false, false);
     recepty.NaglowekZReceptaOtworz(o);
@@ -154,12 +164,8 @@ void TobjDaneWizyty::XMLWystawioneRecepty(TKvnXMLNode& ANode, int APacjent, int 
 void TobjDaneWizyty::XMLZwolnienia(TKvnXMLNode& ANode, int APacjent, int APobyt, int AZaklad, int AWizyta) {
     TdmZwolnienia zwolnienia;
     TKvnOpenDataObject o;
-    o.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(APacjent);
-    o.FieldByName(QStringLiteral("pobyt"))->SetAsInteger(APobyt);
-    o.FieldByName(QStringLiteral("zaklad"))->SetAsInteger(AZaklad);
-    o.FieldByName(QStringLiteral("wizyta"))->SetAsInteger(AWizyta);
-    o.FieldByName(QStringLiteral("WarunkiZwolnienPacjenta"))->SetAsInteger(0);
-    o.FieldByName(QStringLiteral("TylkoZwolnieniaBiezacegoZakladu"))->SetAsBoolean(true);
+    WarunkiWizyty(o, APacjent, APobyt, "zaklad", AZaklad, AWizyta);
+    TylkoBiezacegoZakladu(o, "WarunkiZwolnienPacjenta", 0, "TylkoZwolnieniaBiezacegoZakladu");
     zwolnienia.ZwolnieniaOtworz(o, false);
     XMLZwolnieniaZeZbioru(ANode, *zwolnienia.Zwolnienia());
 }
@@ -173,11 +179,10 @@ void TobjDaneWizyty::XMLDokumentyRozne(TKvnXMLNode& ANode, int APacjent, int AKl
     o.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(APacjent);
     o.FieldByName(QStringLiteral("Klucz_obcyDokumentowPacjenta"))->SetAsInteger(AKluczObcy);
     o.FieldByName(QStringLiteral("zaklad"))->SetAsInteger(AZaklad);
-    o.FieldByName(QStringLiteral("WarunkiDokumentowPacjenta"))->SetAsInteger(0);
-    o.FieldByName(QStringLiteral("TylkoDokumentyBiezacegoZakladu"))->SetAsBoolean(true);
+    TylkoBiezacegoZakladu(o, "WarunkiDokumentowPacjenta", 0, "TylkoDokumentyBiezacegoZakladu");
     dokumenty.TeczkiOtworz(o);
     TKvnClientDataSet& d = *dokumenty.Dokumenty_teczki();
-    if (!d.Active() || d.IsEmpty())
+    if (!MaWiersz(d))
         return;
     const TKvnProgram* program = TKvnProgram::Current();
     const bool bazaDokumentow = program && program->DokumentyConnected();
@@ -217,16 +222,12 @@ void TobjDaneWizyty::XMLSkierowania(TKvnXMLNode& ANode, int APacjent, int APobyt
     TdmZlecenia zlecenia;
     TKvnOpenDataObject o;
     o.SetState(QStringLiteral("GABINETLEKARSKI"));
-    o.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(APacjent);
-    o.FieldByName(QStringLiteral("pobyt"))->SetAsInteger(APobyt);
-    o.FieldByName(QStringLiteral("Gabinet"))->SetAsInteger(AZaklad);
-    o.FieldByName(QStringLiteral("wizyta"))->SetAsInteger(AWizyta);
+    WarunkiWizyty(o, APacjent, APobyt, "Gabinet", AZaklad, AWizyta);
     o.FieldByName(QStringLiteral("WarunkiZlecenGabinetu"))->SetAsInteger(3);
-    o.FieldByName(QStringLiteral("RodzajZlecenGabinetu"))->SetAsInteger(0);
-    o.FieldByName(QStringLiteral("TylkoZleceniaBiezacegoGabinetu"))->SetAsBoolean(true);
+    TylkoBiezacegoZakladu(o, "RodzajZlecenGabinetu", 0, "TylkoZleceniaBiezacegoGabinetu");
     zlecenia.ZleceniaOtworz(o, false, QString(), QString());
     TKvnClientDataSet& z = *zlecenia.Zlecenia();
-    if (!z.Active() || z.IsEmpty())
+    if (!MaWiersz(z))
         return;
     TKvnXMLNode& sekcja = ANode.NodeByName(QStringLiteral("skierowania"));
     for (z.First(); !z.Eof(); z.Next()) {
@@ -298,7 +299,7 @@ void TobjDaneWizyty::XMLSkierowania(TKvnXMLNode& ANode, int APacjent, int APobyt
 
 void XMLReceptyZPozycji(TKvnXMLNode& ANode, KvnDataSet& ANaglowekZRecepta, KvnDataSet& ARecepty,
                         KvnDataSet& ANaglowekRecepty) {
-    if (!ANaglowekZRecepta.Active() || ANaglowekZRecepta.IsEmpty())
+    if (!MaWiersz(ANaglowekZRecepta))
         return;
     TKvnXMLNode& sekcja = ANode.NodeByName(QStringLiteral("Wystawione-recepty"));
     TKvnXMLNode* recepta = nullptr;

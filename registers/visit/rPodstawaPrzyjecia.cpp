@@ -515,9 +515,7 @@ void TrmkPodstawaPrzyjecia::Install(TobjDaneWizyty* AobjDaneWizyty, KvnDataSet* 
     const TKvnProgram* program = TKvnProgram::Current();
     btnSkierowanieP1->setVisible(
         program && program->ProgramId.compare(QStringLiteral("WROTNIA"), Qt::CaseInsensitive) == 0);
-    FdmRuchPrzychodni =
-        AobjDaneWizyty ? AobjDaneWizyty->GetKvnObject<TdmRuchPrzychodni>(QStringLiteral("dmRuchPrzychodni"))
-                       : nullptr;
+    FdmRuchPrzychodni = AobjDaneWizyty ? AobjDaneWizyty->dmRuchPrzychodni() : nullptr;
     // The referral rules of the clinic visits module apply to the host's datasets as well.
     if (FPrzychodnia && FdmRuchPrzychodni) {
         for (KvnField* zrodlo : FdmRuchPrzychodni->Skierowania()->Fields()) {

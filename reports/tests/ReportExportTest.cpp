@@ -19,6 +19,7 @@
 #include "reports/notifications/dmSMSMail.h"
 #include "reports/tmpKvnPreviewForm.h"
 #include "reports/tmpKvnReportForm.h"
+#include "testsupport/SpreadsheetCells.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "testsupport/net/FakeSmtpServer.h"
 #include "ui/actions/KvnAction.h"
@@ -69,54 +70,6 @@ const QString kBezPol = QStringLiteral(R"X(<report name="Bez pól">
 <text name="T2" source="Dane" field="UWAGI" left="40" width="40" height="5"/>
 </band></page></report>)X");
 
-QByteArray ZipEntry(const QString& fileName, const char* entry) {
-    int error = 0;
-    zip_t* archive = zip_open(fileName.toLocal8Bit().constData(), ZIP_RDONLY, &error);
-    if (!archive)
-        return {};
-    QByteArray data;
-    zip_stat_t stat;
-    if (zip_stat(archive, entry, 0, &stat) == 0) {
-        if (zip_file_t* file = zip_fopen(archive, entry, 0)) {
-            data.resize(qsizetype(stat.size));
-            data.resize(qsizetype(std::max<zip_int64_t>(0, zip_fread(file, data.data(), stat.size))));
-            zip_fclose(file);
-        }
-    }
-    zip_close(archive);
-    return data;
-}
-
-QString Text(const xmlNode* node) {
-    xmlChar* content = xmlNodeGetContent(node);
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(content));
-    xmlFree(content);
-    return text;
-}
-
-QString Attribute(const xmlNode* node, const char* name) {
-    xmlChar* value = xmlGetProp(node, BAD_CAST name);
-    const QString text = value ? QString::fromUtf8(reinterpret_cast<const char*>(value)) : QString();
-    xmlFree(value);
-    return text;
-}
-
-const xmlNode* Child(const xmlNode* node, const char* name) {
-    for (const xmlNode* child = node ? node->children : nullptr; child; child = child->next)
-        if (child->type == XML_ELEMENT_NODE && xmlStrcmp(child->name, BAD_CAST name) == 0)
-            return child;
-    return nullptr;
-}
-
-void Walk(const xmlNode* node, const std::function<void(const xmlNode*)>& visit) {
-    for (const xmlNode* n = node; n; n = n->next) {
-        if (n->type != XML_ELEMENT_NODE)
-            continue;
-        visit(n);
-        Walk(n->children, visit);
-    }
-}
-
 QString ColumnName(int column) {
     return QString(QChar(u'A' + column));
 }
@@ -124,55 +77,8 @@ QString ColumnName(int column) {
 // The cells of a written spreadsheet by their names (A1, B2 ...), read back independently of the
 // writers: the first sheet of an .xlsx, the first table of an .ods.
 std::map<QString, QString> ReadCells(const QString& fileName) {
-    std::map<QString, QString> cells;
-    if (fileName.endsWith(QStringLiteral(".xlsx"))) {
-        QStringList shared;
-        const QByteArray sharedXml = ZipEntry(fileName, "xl/sharedStrings.xml");
-        if (!sharedXml.isEmpty()) {
-            xmlDoc* doc = xmlReadMemory(sharedXml.constData(), int(sharedXml.size()), nullptr, nullptr,
-                                        XML_PARSE_NONET);
-            for (const xmlNode* si = xmlDocGetRootElement(doc)->children; si; si = si->next)
-                if (si->type == XML_ELEMENT_NODE)
-                    shared << Text(si);
-            xmlFreeDoc(doc);
-        }
-        const QByteArray sheetXml = ZipEntry(fileName, "xl/worksheets/sheet1.xml");
-        xmlDoc* doc =
-            xmlReadMemory(sheetXml.constData(), int(sheetXml.size()), nullptr, nullptr, XML_PARSE_NONET);
-        if (!doc)
-            return cells;
-        Walk(xmlDocGetRootElement(doc), [&](const xmlNode* c) {
-            if (xmlStrcmp(c->name, BAD_CAST "c") != 0)
-                return;
-            const QString type = Attribute(c, "t");
-            const QString value = type == QStringLiteral("s") ? shared.value(Text(Child(c, "v")).toInt())
-                                  : type == QStringLiteral("inlineStr") ? Text(Child(c, "is"))
-                                                                        : Text(Child(c, "v"));
-            cells[Attribute(c, "r")] = value;
-        });
-        xmlFreeDoc(doc);
-        return cells;
-    }
-    const QByteArray content = ZipEntry(fileName, "content.xml");
-    xmlDoc* doc = xmlReadMemory(content.constData(), int(content.size()), nullptr, nullptr, XML_PARSE_NONET);
-    if (!doc)
-        return cells;
-    int row = 0;
-    Walk(xmlDocGetRootElement(doc), [&](const xmlNode* r) {
-        if (xmlStrcmp(r->name, BAD_CAST "table-row") != 0)
-            return;
-        ++row;
-        int column = 0;
-        for (const xmlNode* c = r->children; c; c = c->next) {
-            if (c->type != XML_ELEMENT_NODE)
-                continue;
-            if (const xmlNode* p = Child(c, "p"))
-                cells[ColumnName(column) + QString::number(row)] = Text(p);
-            ++column;
-        }
-    });
-    xmlFreeDoc(doc);
-    return cells;
+    return fileName.endsWith(QStringLiteral(".xlsx")) ? spreadsheet_cells::XlsxCells(fileName)
+                                                      : spreadsheet_cells::OdsCells(fileName);
 }
 
 QStringList PrivateFiles(const QString& pattern) {

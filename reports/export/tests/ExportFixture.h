@@ -4,6 +4,7 @@
 #include "reports/engine/RptDataSource.h"
 #include "reports/engine/RptReport.h"
 #include "reports/engine/tests/ReportFixture.h"
+#include "testsupport/SpreadsheetCells.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -40,23 +41,7 @@ inline QByteArray ReadFile(const QString& fileName) {
 }
 
 // One member of a ZIP file (an office document), empty when missing.
-inline QByteArray ZipEntry(const QString& fileName, const char* name) {
-    int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY, &error);
-    if (!archive)
-        return {};
-    QByteArray data;
-    zip_stat_t stat;
-    if (zip_stat(archive, name, 0, &stat) == 0) {
-        if (zip_file_t* file = zip_fopen(archive, name, 0)) {
-            data.resize(qsizetype(stat.size));
-            zip_fread(file, data.data(), stat.size);
-            zip_fclose(file);
-        }
-    }
-    zip_close(archive);
-    return data;
-}
+using spreadsheet_cells::ZipEntry;
 
 // The bytes are one sound XML document.
 inline bool WellFormed(const QByteArray& xml) {

@@ -4,6 +4,7 @@
 #include "platform/core/KvnFormatSettings.h"
 #include "platform/data/KvnDataSource.h"
 #include "testsupport/QtPrinters.h"
+#include "testsupport/SpreadsheetCells.h"
 #include "ui/grid/KvnDBGrid.h"
 #include "ui/tests/UiTestDatabase.h"
 
@@ -20,84 +21,10 @@
 
 namespace {
 
-QByteArray ZipEntry(const QString& fileName, const char* entry) {
-    int error = 0;
-    zip_t* archive = zip_open(fileName.toLocal8Bit().constData(), ZIP_RDONLY, &error);
-    if (!archive)
-        return {};
-    QByteArray data;
-    zip_stat_t stat;
-    if (zip_stat(archive, entry, 0, &stat) == 0) {
-        if (zip_file_t* file = zip_fopen(archive, entry, 0)) {
-            data.resize(qsizetype(stat.size));
-            data.resize(qsizetype(std::max<zip_int64_t>(0, zip_fread(file, data.data(), stat.size))));
-            zip_fclose(file);
-        }
-    }
-    zip_close(archive);
-    return data;
-}
-
-const xmlNode* Child(const xmlNode* node, const char* name) {
-    for (const xmlNode* child = node ? node->children : nullptr; child; child = child->next)
-        if (child->type == XML_ELEMENT_NODE && xmlStrcmp(child->name, BAD_CAST name) == 0)
-            return child;
-    return nullptr;
-}
-
-QString Text(const xmlNode* node) {
-    if (!node)
-        return {};
-    xmlChar* content = xmlNodeGetContent(node);
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(content));
-    xmlFree(content);
-    return text;
-}
-
-QString Attribute(const xmlNode* node, const char* name) {
-    xmlChar* value = xmlGetProp(node, BAD_CAST name);
-    const QString text = value ? QString::fromUtf8(reinterpret_cast<const char*>(value)) : QString();
-    xmlFree(value);
-    return text;
-}
-
 // The cells of the first sheet by their names (A1, B2 ...), read back independently of the
 // writer: shared strings, inline strings and numbers.
 std::map<QString, QString> ReadSheet(const QString& fileName) {
-    std::map<QString, QString> cells;
-    QStringList shared;
-    const QByteArray sharedXml = ZipEntry(fileName, "xl/sharedStrings.xml");
-    if (!sharedXml.isEmpty()) {
-        xmlDoc* doc =
-            xmlReadMemory(sharedXml.constData(), int(sharedXml.size()), nullptr, nullptr, XML_PARSE_NONET);
-        for (const xmlNode* si = xmlDocGetRootElement(doc)->children; si; si = si->next)
-            if (si->type == XML_ELEMENT_NODE)
-                shared << Text(si);
-        xmlFreeDoc(doc);
-    }
-    const QByteArray sheetXml = ZipEntry(fileName, "xl/worksheets/sheet1.xml");
-    xmlDoc* doc =
-        xmlReadMemory(sheetXml.constData(), int(sheetXml.size()), nullptr, nullptr, XML_PARSE_NONET);
-    if (!doc)
-        return cells;
-    const xmlNode* data = Child(xmlDocGetRootElement(doc), "sheetData");
-    for (const xmlNode* row = data ? data->children : nullptr; row; row = row->next) {
-        for (const xmlNode* c = row->children; c; c = c->next) {
-            if (c->type != XML_ELEMENT_NODE)
-                continue;
-            const QString type = Attribute(c, "t");
-            QString value;
-            if (type == "inlineStr")
-                value = Text(Child(c, "is"));
-            else if (type == "s")
-                value = shared.value(Text(Child(c, "v")).toInt());
-            else
-                value = Text(Child(c, "v"));
-            cells[Attribute(c, "r")] = value;
-        }
-    }
-    xmlFreeDoc(doc);
-    return cells;
+    return spreadsheet_cells::XlsxCells(fileName);
 }
 
 class GridExportTest : public UiDatabaseTest {
