@@ -525,7 +525,7 @@ TdmRecepty* TobjDaneWizyty::dmRecepty() const {
 }
 
 TdmZwolnienia* TobjDaneWizyty::dmZwolnienia() const {
-    return GetKvnObject<TdmZwolnienia>(QStringLiteral("dmZwolnienia"));
+    return TdmZwolnienia::ZarejestrowanyW(*this);
 }
 
 void TobjDaneWizyty::LekarzDoModulow(int ALekarz) {

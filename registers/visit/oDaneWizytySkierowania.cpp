@@ -197,5 +197,5 @@ bool TobjDaneWizyty::UtworzChoroby(int Apacjent, const QDateTime& odDaty, int AZ
 }
 
 TdmRuchPrzychodni* TobjDaneWizyty::dmRuchPrzychodni() const {
-    return GetKvnObject<TdmRuchPrzychodni>(QStringLiteral("dmRuchPrzychodni"));
+    return TdmRuchPrzychodni::ZarejestrowanyW(*this);
 }
