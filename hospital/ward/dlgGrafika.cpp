@@ -1,6 +1,7 @@
 #include "hospital/ward/dlgGrafika.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "hospital/ward/KontekstDokumentow.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnField.h"
 #include "reports/documents/dDokumenty.h"
@@ -46,7 +47,7 @@ TdlgGrafika::~TdlgGrafika() = default;
 
 void TdlgGrafika::Install() {
     TdlgDialogs::Install();
-    auto* dm = qobject_cast<TdmDokumenty*>(ParamObject);
+    TdmDokumenty* dm = Kontekst<TKontekstDokumentow>().Dokumenty;
     const KvnDataSet* dane = dm ? dm->Dane_dokumentu() : nullptr;
     if (!dane || !dane->Active() || dane->IsEmpty())
         throw EKvnError(QStringLiteral("Brak dokumentu w bazie danych"));

@@ -10,6 +10,19 @@ class TKvnDBGrid;
 class TdmHistoriaXML;
 class TrmkXML;
 
+// What the NFZ message history is opened on: the data kind ('S' a hospital stay, 'D'
+// declarations), the patient, the stay, the visit and, for kind 'D', the declaration.
+struct TKontekstHistoriiNFZ {
+    static constexpr const char* Opis = "rodzaj i klucze danych historii NFZ";
+    QString Rodzaj;
+    int Pacjent = 0;
+    int Pobyt = 0;
+    int Wizyta = 0;
+    int Deklaracja = 0;
+    // Arguments in that order, 0 a character.
+    static TKontekstHistoriiNFZ ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
+
 // "Historia komunikacji z NFZ": the NFZ messages kept for a stay or visit, each shown in the XML
 // view as the row moves. Arguments: 0 the data kind ('S' a hospital stay, 'D' declarations),
 // 1 patient, 2 stay, 3 visit, 4 for kind 'D' the declaration. Closes with OK only.

@@ -7,6 +7,7 @@
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
@@ -171,7 +172,7 @@ void TdlgNaOddzial::BudujOkno() {
 
 void TdlgNaOddzial::Install() {
     if (!Installed) {
-        FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject.data());
+        FobjSzpitala = Kontekst<TKontekstSzpitala>().Szpital;
         if (!FobjSzpitala)
             throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
         FdmRuchSzpitalny = FobjSzpitala->dmRuchSzpitalny();

@@ -7,6 +7,7 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/sPobytyOddzialu.h"
 #include "platform/core/KvnError.h"
@@ -117,7 +118,7 @@ void TdlgNoworodek::BudujOkno() {
 
 void TdlgNoworodek::Install() {
     if (!Installed) {
-        FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject.data());
+        FobjSzpitala = Kontekst<TKontekstSzpitala>().Szpital;
         if (!FobjSzpitala)
             throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
         srcPacjent->SetDataSet(FobjSzpitala->dmPacjenci()->Pacjenci());

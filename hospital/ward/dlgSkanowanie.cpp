@@ -1,6 +1,7 @@
 #include "hospital/ward/dlgSkanowanie.h"
 
 #include "framework/text/KvnDbFunc.h"
+#include "hospital/ward/KontekstDokumentow.h"
 #include "platform/core/KvnError.h"
 #include "platform/scan/KvnSane.h"
 #include "reports/documents/dDokumenty.h"
@@ -120,7 +121,7 @@ TdlgSkanowanie::~TdlgSkanowanie() = default;
 
 void TdlgSkanowanie::Install() {
     TdlgDialogs::Install();
-    m_dm = qobject_cast<TdmDokumenty*>(ParamObject);
+    m_dm = Kontekst<TKontekstDokumentow>().Dokumenty;
     if (!m_dm)
         throw EKvnError(QStringLiteral("Brak modułu dokumentów"));
 }

@@ -20,6 +20,25 @@ class TdlgSkanowanie;
 class TdmDokumenty;
 class TdmPacjenci;
 class TobjDaneWizyty;
+class TKvnArgs;
+
+// What the miscellaneous documents window is opened on: the visit object whose named values keep
+// the filter, the kind of unit ('G', 'O', 'I', 'R'), the unit, the person, the visit and the
+// documents' day number (0 today).
+struct TKontekstDokumentowRoznych {
+    static constexpr const char* Opis = "dane wizyty i jednostki dokumentów różnych";
+    TobjDaneWizyty* Wizyta = nullptr;
+    QString RodzajJednostki;
+    int Zaklad = 0;
+    QString NazwaZakladu;
+    int Osoba = 0;
+    int KluczWizyty = 0;
+    int Dzien = 0;
+    // Arguments: 0 the unit kind (a character, or a text whose first letter counts), 1 the unit
+    // key, 2 its name, 3 the person key, 4 the visit key, 5 the day number; the parameter object
+    // the visit object.
+    static TKontekstDokumentowRoznych ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
+};
 
 // "Dokumenty różne": the patient's miscellaneous documents of a visit, a unit or a period (office
 // documents, PDF files, scans and pictures), each a position of the patient's medical folder
@@ -123,3 +142,7 @@ private:
     int m_typSzablonu = 1;
     bool m_podlaczone = false;
 };
+
+// The documents module of the miscellaneous documents window open on the visit object (the
+// window keeps it there while open); none while no such window is open.
+TdmDokumenty* DokumentyRozneWizyty(const TobjDaneWizyty& AWizyta);

@@ -485,9 +485,14 @@ void TfrmHistoriaPacjenta::BudujOkno() {
     };
 }
 
+TKontekstHistoriiPacjenta TKontekstHistoriiPacjenta::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {dynamic_cast<TobjDaneWizyty*>(AParam), AArgs.ArgsAsInteger(0), AArgs.ArgsAsString(1)};
+}
+
 void TfrmHistoriaPacjenta::Install() {
+    const TKontekstHistoriiPacjenta& kontekst = Kontekst<TKontekstHistoriiPacjenta>();
     if (!Installed()) {
-        FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
+        FobjDaneWizyty = kontekst.Wizyta;
         if (!FobjDaneWizyty)
             throw EKvnError(QStringLiteral("Brak obiektu danych wizyty"));
         const int pacjent = FobjDaneWizyty->Pacjent();
@@ -503,8 +508,8 @@ void TfrmHistoriaPacjenta::Install() {
     TkvnEditForm::Install();
     FWCzasieOtwierania = true;
     auto koniec = qScopeGuard([this] { FWCzasieOtwierania = false; });
-    FDane->FieldByName(QStringLiteral("KartaPacjenta"))->SetAsInteger(ArgsAsInteger(0));
-    const QString tytul = ArgsAsString(1);
+    FDane->FieldByName(QStringLiteral("KartaPacjenta"))->SetAsInteger(kontekst.KartaPacjenta);
+    const QString& tytul = kontekst.Tytul;
     setWindowTitle(tytul.isEmpty() ? QStringLiteral("Historia pacjenta") : tytul);
     cbTylkoGabinet->setChecked(HistoriaPacjentaTylkoGabinet);
     OtworzListy(true);

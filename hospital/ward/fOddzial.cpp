@@ -552,7 +552,8 @@ void TfrmOddzial::BudujAkcjeNFZ() {
     actHistoriaNFZ->SetActionStates(kForm + QStringLiteral("JESTPOBYT\n!EDIT\n"));
     actHistoriaNFZ->OnExecute = [this](QObject*) {
         QPointer<TdlgHistoriaNFZ> dialog;
-        ExecuteDialog(dialog, {QChar(u'S'), FobjSzpitala->Pacjent(), FobjSzpitala->Pobyt(), 0});
+        ExecuteDialog(dialog, TKontekstHistoriiNFZ{QStringLiteral("S"), FobjSzpitala->Pacjent(),
+                                                   FobjSzpitala->Pobyt()});
     };
     QMenu* menu = MainMenu->addMenu(QStringLiteral("NFZ"));
     for (QAction* a : {static_cast<QAction*>(actUprawnienia), static_cast<QAction*>(actHistoriaNFZ)}) {

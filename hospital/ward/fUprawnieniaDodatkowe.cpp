@@ -2,6 +2,7 @@
 
 #include "clinic/dmRuchPrzychodni.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
+#include "clinic/oPrzychodnia.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/text/KvnDbFunc.h"
@@ -174,21 +175,28 @@ void TfrmUprawnieniaDodatkowe::BudujAkcje() {
     }
 }
 
+TKontekstUprawnien TKontekstUprawnien::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    auto* przychodnia = dynamic_cast<TobjPrzychodni*>(AParam);
+    return {dynamic_cast<TobjDaneWizyty*>(AParam), przychodnia ? przychodnia->dmRuchPrzychodni() : nullptr,
+            AArgs.ArgsAsBoolean(0), AArgs.ArgsAsInteger(1), AArgs.ArgsAsInteger(2)};
+}
+
 void TfrmUprawnieniaDodatkowe::Install() {
+    const TKontekstUprawnien& kontekst = Kontekst<TKontekstUprawnien>();
     if (!Installed()) {
-        FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
+        FobjDaneWizyty = kontekst.Wizyta;
         if (!FobjDaneWizyty)
             throw EKvnError(QStringLiteral("Brak obiektu danych wizyty"));
         m_dm->Pacjenci = FobjDaneWizyty->dmPacjenci()->Pacjenci();
         m_dm->objDaneWizyty = FobjDaneWizyty;
-        SetUserState(QStringLiteral("EDIT"), ArgsAsBoolean(0));
+        SetUserState(QStringLiteral("EDIT"), kontekst.Edycja);
         m_podstawa->Install(FobjDaneWizyty, nullptr, m_dm->Uprawnienia(),
                             GetUserState(QStringLiteral("EDIT")), false, true);
         m_dm->UprawnieniaOtworz(*FobjDaneWizyty);
     }
     TkvnEditForm::Install();
-    FPoczatek = KvnDays::ToDate(ArgsAsInteger(1));
-    FKoniec = KvnDays::ToDate(ArgsAsInteger(2));
+    FPoczatek = KvnDays::ToDate(kontekst.PierwszyDzien);
+    FKoniec = KvnDays::ToDate(kontekst.OstatniDzien);
     const KvnDataSet* pacjenci = FobjDaneWizyty->dmPacjenci()->Pacjenci();
     if (MaWiersz(pacjenci)) {
         const KvnField* opis = pacjenci->FindField(QStringLiteral("NazwImieAdres"));
@@ -251,7 +259,7 @@ void TfrmUprawnieniaDodatkowe::Generuj() {
     FBledy.clear();
     KvnDataSet* daneWizyty = nullptr;
     if (FobjDaneWizyty->RodzajObiektu() == u"P")
-        if (auto* ruch = FobjDaneWizyty->GetKvnObject<TdmRuchPrzychodni>(QStringLiteral("dmRuchPrzychodni")))
+        if (auto* ruch = Kontekst<TKontekstUprawnien>().RuchPrzychodni)
             daneWizyty = ruch->RuchPrzychodni();
     const bool szpital = FobjDaneWizyty->RodzajObiektu() == u"S";
     const QDateTime od = FPoczatek.startOfDay();
