@@ -1,7 +1,7 @@
 #include "hospital/ward/dlgGrafika.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
-#include "hospital/ward/KontekstDokumentow.h"
+#include "hospital/ward/DialogiDokumentow.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnField.h"
 #include "reports/documents/dDokumenty.h"
@@ -67,12 +67,7 @@ void TdlgGrafika::Install() {
 }
 
 void TdlgGrafika::PokazObraz() {
-    const bool dopasuj = cbDopasowanie->isChecked();
-    m_przewijanie->setWidgetResizable(dopasuj);
-    Obraz->setScaledContents(dopasuj);
-    Obraz->setPixmap(QPixmap::fromImage(m_obraz));
-    if (!dopasuj)
-        Obraz->adjustSize();
+    PokazObrazDokumentu(*m_przewijanie, *Obraz, m_obraz, cbDopasowanie->isChecked());
 }
 
 QString TdlgGrafika::AskFileName() {

@@ -1,4 +1,5 @@
 #include "hospital/ward/dlgNaOddzial.h"
+#include "hospital/ward/PolaOddzialu.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -96,20 +97,8 @@ void TdlgNaOddzial::BudujOkno() {
         ->setObjectName(QStringLiteral("eKsiegaOddzialu"));
     pokaz(QStringLiteral("Na oddziale od"), srcRuch, "PRZ_DATA");
 
-    auto* wDniu = new QWidget(this);
-    auto* wDniuUklad = new QHBoxLayout(wDniu);
-    wDniuUklad->setContentsMargins(0, 0, 0, 0);
-    for (const TKvnDateTimeKind rodzaj : {TKvnDateTimeKind::Date, TKvnDateTimeKind::Time}) {
-        auto* p = new TKvnDBDateTimePicker(wDniu);
-        p->setObjectName(rodzaj == TKvnDateTimeKind::Date ? QStringLiteral("dData")
-                                                          : QStringLiteral("tData"));
-        p->SetKind(rodzaj);
-        if (rodzaj == TKvnDateTimeKind::Time)
-            p->SetFormat(QStringLiteral("HH:mm"));
-        p->SetDataSource(srcZlecenie);
-        p->SetDataField(QStringLiteral("DATA"));
-        wDniuUklad->addWidget(p);
-    }
+    QWidget* wDniu = DzienIGodzinaPola(this, srcZlecenie, QStringLiteral("DATA"), QStringLiteral("dData"),
+                                       QStringLiteral("tData"));
     auto* lWDniu = new QLabel(Wymagalne(QStringLiteral("W dniu")), this);
     f->addRow(lWDniu, wDniu);
 

@@ -1,4 +1,5 @@
 #include "hospital/ward/dlgNoworodek.h"
+#include "hospital/ward/PolaOddzialu.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -74,20 +75,8 @@ void TdlgNoworodek::BudujOkno() {
     cbPlec->SetDataField(QStringLiteral("PLEC"));
     cbPlec->OnChange = [this](QWidget*) { RunReported([this] { PlecZmieniona(); }); };
     d->addRow(QStringLiteral("Płeć"), cbPlec);
-    auto* urodzony = new QWidget(dziecko);
-    auto* u = new QHBoxLayout(urodzony);
-    u->setContentsMargins(0, 0, 0, 0);
-    for (const TKvnDateTimeKind rodzaj : {TKvnDateTimeKind::Date, TKvnDateTimeKind::Time}) {
-        auto* p = new TKvnDBDateTimePicker(urodzony);
-        p->setObjectName(rodzaj == TKvnDateTimeKind::Date ? QStringLiteral("dPRZ_DATA")
-                                                          : QStringLiteral("tPRZ_DATA"));
-        p->SetKind(rodzaj);
-        if (rodzaj == TKvnDateTimeKind::Time)
-            p->SetFormat(QStringLiteral("HH:mm"));
-        p->SetDataSource(srcDaneRuchu);
-        p->SetDataField(QStringLiteral("PRZ_DATA"));
-        u->addWidget(p);
-    }
+    QWidget* urodzony = DzienIGodzinaPola(dziecko, srcDaneRuchu, QStringLiteral("PRZ_DATA"),
+                                          QStringLiteral("dPRZ_DATA"), QStringLiteral("tPRZ_DATA"));
     d->addRow(QStringLiteral("Urodzony(-a)"), urodzony);
     auto* imiona = new QWidget(dziecko);
     auto* i = new QHBoxLayout(imiona);

@@ -1,7 +1,7 @@
 #include "hospital/ward/dlgSkanowanie.h"
 
 #include "framework/text/KvnDbFunc.h"
-#include "hospital/ward/KontekstDokumentow.h"
+#include "hospital/ward/DialogiDokumentow.h"
 #include "platform/core/KvnError.h"
 #include "platform/scan/KvnSane.h"
 #include "reports/documents/dDokumenty.h"
@@ -205,12 +205,7 @@ void TdlgSkanowanie::PokazStrone() {
 }
 
 void TdlgSkanowanie::PokazObraz() {
-    const bool dopasuj = cbDopasowanie->isChecked();
-    m_przewijanie->setWidgetResizable(dopasuj);
-    Obraz->setScaledContents(dopasuj);
-    Obraz->setPixmap(QPixmap::fromImage(m_obraz));
-    if (!dopasuj)
-        Obraz->adjustSize();
+    PokazObrazDokumentu(*m_przewijanie, *Obraz, m_obraz, cbDopasowanie->isChecked());
 }
 
 void TdlgSkanowanie::PrzekazStrony() {

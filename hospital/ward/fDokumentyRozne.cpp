@@ -7,7 +7,7 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnWaitCursor.h"
 #include "framework/text/KvnDbFunc.h"
-#include "hospital/ward/KontekstDokumentow.h"
+#include "hospital/ward/DialogiDokumentow.h"
 #include "hospital/ward/dlgGrafika.h"
 #include "hospital/ward/dlgSkanowanie.h"
 #include "platform/core/KvnError.h"

@@ -2,6 +2,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/printouts/pPacjenciOddzialu.h"
+#include "hospital/printouts/tests/OknoWydrukuTestu.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "registers/units/dmZaklady.h"
 #include "reports/engine/RptDrawItem.h"
@@ -52,7 +53,7 @@ struct Pacjent {
 
 // The ward register over movements of two wards: a journal computed by the window is compared
 // with the same figures counted here row by row.
-class PacjenciOddzialuTest : public SzpitalTest {
+class PacjenciOddzialuTest : public SzpitalTest, protected TOknoWydrukuTestu<TprnPacjenciOddzialu> {
 protected:
     void SetUp() override {
         SzpitalTest::SetUp();
@@ -236,7 +237,6 @@ protected:
         }
     }
 
-    QPointer<TprnPacjenciOddzialu> okno;
     std::vector<Pacjent> pacjenci;
     std::vector<Wiersz> ruchy;
 };
@@ -543,18 +543,7 @@ TEST_F(PacjenciOddzialuTest, TheDailyStatementPrintsADayAPageWithItsPatients) {
     okno->PobytOd->setDate(QDate(2026, 3, 2));
     okno->PobytDo->setDate(QDate(2026, 3, 3));
     okno->DobaSzpitalna->setTime(QTime(7, 0));
-    ASSERT_TRUE(okno->FindReport(QStringLiteral("ZDZ")));
-    okno->ChangeReport();
-    QTemporaryDir katalog;
-    RptPdfExport pdf;
-    pdf.FileName = katalog.filePath(QStringLiteral("zdz.pdf"));
-    pdf.ShowDialog = false;
-    pdf.OpenAfterExport = false;
-    KvnInteractionScope interaction;
-    okno->ExportTo(pdf);
-    ASSERT_TRUE(interaction.Script().Messages().isEmpty())
-        << interaction.Script().Messages().join(u'|').toStdString();
-    const QStringList strony = KvnPdfText::Read(pdf.FileName).split(u'\f', Qt::SkipEmptyParts);
+    const QStringList strony = PdfRaportu(QStringLiteral("ZDZ"), false).split(u'\f', Qt::SkipEmptyParts);
     ASSERT_EQ(okno->KvnReport()->Report()->PreparedPages().Count(), 2);
     ASSERT_GE(strony.size(), 2);
     for (const char* s : {"Zestawienie dzienne oddziału", "Pozostało z dnia poprzedniego", "Razem leczono",
@@ -656,12 +645,7 @@ protected:
         okno->ZakresPobytow1->SetItemIndex(3);
     }
 
-    void Uruchom(const char* kod) {
-        ASSERT_TRUE(okno->FindReport(QString::fromLatin1(kod)));
-        okno->ChangeReport();
-        okno->LoadReport(okno->KvnReport());
-        okno->RunReport(0);
-    }
+    void Uruchom(const char* kod) { TOknoWydrukuTestu::Uruchom(QString::fromLatin1(kod)); }
 
     static void Poziomy(QComboBox* p1, QComboBox* p2, QComboBox* p3, const char* k1, const char* k2,
                         const char* k3) {
@@ -681,21 +665,7 @@ protected:
         return wynik;
     }
 
-    QString Pdf(const char* kod) {
-        EXPECT_TRUE(okno->FindReport(QString::fromLatin1(kod)));
-        okno->ChangeReport();
-        RptPdfExport pdf;
-        pdf.FileName = katalog.filePath(QString::fromLatin1(kod) + QStringLiteral(".pdf"));
-        pdf.ShowDialog = false;
-        pdf.OpenAfterExport = false;
-        KvnInteractionScope interaction;
-        okno->ExportTo(pdf);
-        EXPECT_TRUE(interaction.Script().Messages().isEmpty())
-            << interaction.Script().Messages().join(u'|').toStdString();
-        return KvnPdfText::Read(pdf.FileName, true);
-    }
-
-    QTemporaryDir katalog;
+    QString Pdf(const char* kod) { return PdfRaportu(QString::fromLatin1(kod), true); }
 };
 
 TEST_F(PacjenciOddzialuSumyTest, EachSummaryNeedsItsOwnLevel) {

@@ -2,6 +2,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "hospital/printouts/pSzpitalnaHistoriaChoroby.h"
+#include "hospital/printouts/tests/OknoWydrukuTestu.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/laboratory/dLaboratorium.h"
@@ -30,7 +31,8 @@ const QString kOdGlownego = QStringLiteral("OSB;HCI;HCP;EPK;KIS;ZFT;FKT;SFK;OBS;
 
 // The printout window of a patient admitted to the ward from the admission room, with a ward
 // examination module as the ward program gives it.
-class SzpitalnaHistoriaChorobyTest : public SzpitalTest {
+class SzpitalnaHistoriaChorobyTest : public SzpitalTest,
+                                     protected TOknoWydrukuTestu<TprnSzpitalnaHistoriaChoroby> {
 protected:
     static void SetUpTestSuite() {
         SzpitalTest::SetUpTestSuite();
@@ -112,38 +114,7 @@ protected:
         return *okno;
     }
 
-    QStringList Kody() {
-        QStringList kody;
-        for (int i = 0; i < okno->ReportsTree->topLevelItemCount(); ++i)
-            kody << okno->ReportOf(okno->ReportsTree->topLevelItem(i))->ReportType();
-        return kody;
-    }
-
-    void Wybierz(const QString& kod) {
-        ASSERT_TRUE(okno->FindReport(kod)) << kod.toStdString();
-        okno->ChangeReport();
-    }
-
-    // The report's run step as the template runs it before a preview.
-    void Uruchom(const QString& kod) {
-        Wybierz(kod);
-        okno->LoadReport(okno->KvnReport());
-        okno->RunReport(0);
-    }
-
-    QString Pdf(const QString& kod, bool AUkladem = false) {
-        Wybierz(kod);
-        const QString plik = katalog.filePath(kod + QStringLiteral(".pdf"));
-        RptPdfExport pdf;
-        pdf.FileName = plik;
-        pdf.ShowDialog = false;
-        pdf.OpenAfterExport = false;
-        KvnInteractionScope interaction;
-        okno->ExportTo(pdf);
-        EXPECT_TRUE(interaction.Script().Messages().isEmpty())
-            << interaction.Script().Messages().join(u'|').toStdString();
-        return KvnPdfText::Read(plik, AUkladem);
-    }
+    QString Pdf(const QString& kod, bool AUkladem = false) { return PdfRaportu(kod, AUkladem); }
 
     int Zlecenie(const QString& dane, const QString& choroba = {}, const QString& kod = {}) {
         const int klucz = ++ostatnieZlecenie;
@@ -156,8 +127,6 @@ protected:
         return klucz;
     }
 
-    QPointer<TprnSzpitalnaHistoriaChoroby> okno;
-    QTemporaryDir katalog;
     int pobyt = 0;
     int ostatnieZlecenie = 7800;
 };

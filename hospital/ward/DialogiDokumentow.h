@@ -1,6 +1,9 @@
 #pragma once
 
+class QImage;
+class QLabel;
 class QObject;
+class QScrollArea;
 class TKvnArgs;
 class TdmDokumenty;
 
@@ -12,3 +15,7 @@ struct TKontekstDokumentow {
     // The parameter object is the documents module.
     static TKontekstDokumentow ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
 };
+
+// Shows the picture in the label of the scroll area, fitted to the area or at its own size.
+void PokazObrazDokumentu(QScrollArea& APrzewijanie, QLabel& AObraz, const QImage& AObrazDokumentu,
+                         bool ADopasuj);
