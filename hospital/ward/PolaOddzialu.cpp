@@ -1,8 +1,12 @@
 #include "hospital/ward/PolaOddzialu.h"
 
+#include "ui/actions/KvnCustomAction.h"
+#include "ui/controls/KvnBitBtn.h"
 #include "ui/dbcontrols/KvnDBDateTimePicker.h"
 
+#include <QAction>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QWidget>
 
 QWidget* DzienIGodzinaPola(QWidget* AParent, KvnDataSource* ASource, const QString& AField,
@@ -26,4 +30,15 @@ QWidget* DzienIGodzinaPola(QWidget* AParent, KvnDataSource* ASource, const QStri
     if (ARozciagnij)
         uklad->addStretch(1);
     return w;
+}
+
+void PrzyciskiIPozycjeAkcji(QWidget* APanel, QMenu* AMenu, std::initializer_list<TPozycjaAkcji> APozycje) {
+    QLayout* uklad = APanel->layout();
+    for (const TPozycjaAkcji& p : APozycje) {
+        auto* przycisk = new TKvnBitBtn(p.Akcja->text(), APanel);
+        przycisk->SetKvnAction(p.Akcja);
+        uklad->addWidget(przycisk);
+        QAction* pozycja = AMenu->addAction(QString::fromUtf8(p.Menu));
+        QObject::connect(pozycja, &QAction::triggered, p.Akcja, &QAction::trigger);
+    }
 }

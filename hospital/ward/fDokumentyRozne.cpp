@@ -405,8 +405,7 @@ void TfrmDokumentyRozne::Install() {
     m_nazwaZakladu = kontekst.NazwaZakladu;
     m_osoba = kontekst.Osoba;
     m_wizyta = kontekst.KluczWizyty;
-    const int dzien = kontekst.Dzien;
-    m_data = dzien > 0 ? QDate(1899, 12, 30).addDays(dzien) : KvnClock::Instance().Now().date();
+    m_data = kontekst.Dzien.isValid() ? kontekst.Dzien : KvnClock::Instance().Now().date();
     m_obj->FieldByName(kKluczObcy)->SetAsInteger(m_wizyta);
     PokazFiltr();
     OtworzListe();
@@ -438,13 +437,14 @@ void TfrmDokumentyRozne::SetUserRights(const QString& AZakladka, const QString& 
 
 TKontekstDokumentowRoznych TKontekstDokumentowRoznych::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
     const QString znak = AArgs.ArgsAsChar(0);
+    const int dzien = AArgs.ArgsAsInteger(5);
     return {dynamic_cast<TobjDaneWizyty*>(AParam),
             (znak.isEmpty() ? AArgs.ArgsAsString(0).left(1) : znak).toUpper(),
             AArgs.ArgsAsInteger(1),
             AArgs.ArgsAsString(2),
             AArgs.ArgsAsInteger(3),
             AArgs.ArgsAsInteger(4),
-            AArgs.ArgsAsInteger(5)};
+            dzien > 0 ? QDate(1899, 12, 30).addDays(dzien) : QDate()};
 }
 
 TdmDokumenty* DokumentyRozneWizyty(const TobjDaneWizyty& AWizyta) {

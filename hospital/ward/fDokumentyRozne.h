@@ -24,7 +24,7 @@ class TKvnArgs;
 
 // What the miscellaneous documents window is opened on: the visit object whose named values keep
 // the filter, the kind of unit ('G', 'O', 'I', 'R'), the unit, the person, the visit and the
-// documents' day number (0 today).
+// documents' day.
 struct TKontekstDokumentowRoznych {
     static constexpr const char* Opis = "dane wizyty i jednostki dokumentów różnych";
     TobjDaneWizyty* Wizyta = nullptr;
@@ -33,10 +33,11 @@ struct TKontekstDokumentowRoznych {
     QString NazwaZakladu;
     int Osoba = 0;
     int KluczWizyty = 0;
-    int Dzien = 0;
+    // The documents' day; none: today.
+    QDate Dzien;
     // Arguments: 0 the unit kind (a character, or a text whose first letter counts), 1 the unit
-    // key, 2 its name, 3 the person key, 4 the visit key, 5 the day number; the parameter object
-    // the visit object.
+    // key, 2 its name, 3 the person key, 4 the visit key, 5 the day number (0 today); the
+    // parameter object the visit object.
     static TKontekstDokumentowRoznych ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
 };
 

@@ -1,4 +1,5 @@
 #include "hospital/ward/fUprawnieniaDodatkowe.h"
+#include "hospital/ward/PolaOddzialu.h"
 
 #include "clinic/dmRuchPrzychodni.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
@@ -156,23 +157,12 @@ void TfrmUprawnieniaDodatkowe::BudujAkcje() {
         m_dm->UprawnieniaOtworz(*FobjDaneWizyty);
     };
 
-    auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
-    QMenu* menu = MainMenu->addMenu(QStringLiteral("Uprawnienia"));
-    const struct {
-        TKvnCustomAction* akcja;
-        const char* menu;
-    } pozycje[] = {{actNowe, "&Nowe uprawnienie"},
-                   {actZapisz, "&Zapisz zmiany"},
-                   {actAnuluj, "&Anuluj zmiany"},
-                   {actUsun, "Usuń uprawnienie"},
-                   {actEWUS, "Generowanie uprawnień z danych e-WUŚ / oświadczeń"}};
-    for (const auto& p : pozycje) {
-        auto* button = new TKvnBitBtn(p.akcja->text(), TopCategoryPanelGroup);
-        button->SetKvnAction(p.akcja);
-        layout->addWidget(button);
-        QAction* pozycja = menu->addAction(QString::fromUtf8(p.menu));
-        connect(pozycja, &QAction::triggered, p.akcja, &QAction::trigger);
-    }
+    PrzyciskiIPozycjeAkcji(TopCategoryPanelGroup, MainMenu->addMenu(QStringLiteral("Uprawnienia")),
+                           {{actNowe, "&Nowe uprawnienie"},
+                            {actZapisz, "&Zapisz zmiany"},
+                            {actAnuluj, "&Anuluj zmiany"},
+                            {actUsun, "Usuń uprawnienie"},
+                            {actEWUS, "Generowanie uprawnień z danych e-WUŚ / oświadczeń"}});
 }
 
 TKontekstUprawnien TKontekstUprawnien::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
