@@ -1,6 +1,7 @@
 #include "hospital/printouts/pHistoriaChoroby.h"
 
 #include "hospital/printouts/dHistoriaChoroby.h"
+#include "hospital/stay/ObiektSzpitala.h"
 
 #include "clinic/dmRuchPrzychodni.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
@@ -493,9 +494,7 @@ TKontekstHistoriiChoroby TKontekstHistoriiChoroby::ZArgumentow(const TKvnArgs& A
 void TprnHistoriaChoroby::Install() {
     const TKontekstHistoriiChoroby& kontekst = Kontekst<TKontekstHistoriiChoroby>();
     if (!Installed()) {
-        FobjPrzychodni = kontekst.Przychodnia;
-        if (!FobjPrzychodni)
-            throw EKvnError(QStringLiteral("Brak danych wizyty w przychodni"));
+        FobjPrzychodni = WymaganyObiekt(kontekst.Przychodnia, "Brak danych wizyty w przychodni");
         TobjPrzychodni& o = *FobjPrzychodni;
         m_ruch->Pacjenci = o.dmPacjenci()->Pacjenci();
         PodlaczZrodla();

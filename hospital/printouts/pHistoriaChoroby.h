@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "reports/tmpKvnPrintoutForm.h"
 
 #include <QString>
@@ -32,19 +33,6 @@ class TdmZwolnienia;
 class TdmSwiadczeniaPacjenta;
 class TdmZlecenia;
 class TobjPrzychodni;
-class TKvnArgs;
-
-// What the clinic's history printout is opened on: the clinic object, the office preset in the
-// unit choices (with its name) and the order printed.
-struct TKontekstHistoriiChoroby {
-    static constexpr const char* Opis = "obiekt przychodni i gabinet historii choroby";
-    TobjPrzychodni* Przychodnia = nullptr;
-    int Gabinet = 0;
-    QString NazwaGabinetu;
-    int KluczZlecenia = 0;
-    // Arguments: 1 the office, 2 its name, 3 the order; the parameter object the clinic object.
-    static TKontekstHistoriiChoroby ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
-};
 
 // The printout window of one patient seen in a clinic or a doctor's office: the medical history
 // of the visits, the procedures, laboratory results, orders and referrals, the information for

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "reports/tmpKvnPrintoutForm.h"
 
 #include <QString>
@@ -25,18 +26,6 @@ class TKvnRadioGroup;
 class TdmPobyty;
 class TdmRuchSzpitalny;
 class TobjSzpitala;
-class TKvnArgs;
-
-// What the ward's register is opened on: the stay object and the ward (with its name) the lists
-// keep to; none: the program's wards to choose from.
-struct TKontekstPacjentowOddzialu {
-    static constexpr const char* Opis = "obiekt pobytu szpitalnego i oddział zestawień";
-    TobjSzpitala* Szpital = nullptr;
-    int Oddzial = 0;
-    QString NazwaOddzialu;
-    // Arguments: 1 the ward, 2 its name; the parameter object the stay object.
-    static TKontekstPacjentowOddzialu ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
-};
 
 // The ward's register: the lists of the ward's patients and its stay book, the sums of the
 // movement of patients by chosen levels, the daily movement journal and the daily statement.

@@ -8,6 +8,7 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/catalogue/sProcedury.h"
 #include "orders/data/dZlecenia.h"
@@ -361,9 +362,7 @@ TKontekstSzpitalnejHistoriiChoroby TKontekstSzpitalnejHistoriiChoroby::ZArgument
 void TprnSzpitalnaHistoriaChoroby::Install() {
     const TKontekstSzpitalnejHistoriiChoroby& kontekst = Kontekst<TKontekstSzpitalnejHistoriiChoroby>();
     if (!Installed()) {
-        FobjSzpitala = kontekst.Szpital;
-        if (!FobjSzpitala)
-            throw EKvnError(QStringLiteral("Brak danych pobytu szpitalnego"));
+        FobjSzpitala = WymaganyObiekt(kontekst.Szpital, "Brak danych pobytu szpitalnego");
         PodlaczZrodla();
         if (TdmLaboratorium* lab = FobjSzpitala->dmLaboratorium())
             PracownieLab->Wypelnij(*lab);

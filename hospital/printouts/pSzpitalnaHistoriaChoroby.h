@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "orders/laboratory/ListaPracowni.h"
 #include "reports/tmpKvnPrintoutForm.h"
 
@@ -28,20 +29,7 @@ class TdmZwolnienia;
 class TdmZaklady;
 class TdmZlecenia;
 class TobjSzpitala;
-class TKvnArgs;
 
-// What the hospital history printout is opened on: the stay object, whether the rights are
-// limited to the stay's unit, and the procedure and the order printed.
-struct TKontekstSzpitalnejHistoriiChoroby {
-    static constexpr const char* Opis = "obiekt pobytu szpitalnego historii choroby";
-    TobjSzpitala* Szpital = nullptr;
-    int Ograniczenie = 0;
-    int KluczProcedury = 0;
-    int KluczZlecenia = 0;
-    // Arguments: 1 the limit to the unit, 3 the procedure, 4 the order; the parameter object the
-    // stay object.
-    static TKontekstSzpitalnejHistoriiChoroby ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
-};
 class TKvnButtonedEdit;
 
 // The printout window of one hospital patient: the medical history of the admission room and of

@@ -1,7 +1,8 @@
 #include "hospital/ward/dlgGrafika.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
-#include "hospital/ward/DialogiDokumentow.h"
+#include "hospital/stay/ObiektSzpitala.h"
+#include "hospital/ward/ObrazDokumentu.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnField.h"
 #include "reports/documents/dDokumenty.h"

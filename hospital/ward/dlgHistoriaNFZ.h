@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hospital/stay/ObiektSzpitala.h"
 #include "ui/dialogs/KvnDialogs.h"
 
 #include <memory>
@@ -9,19 +10,6 @@ class QLabel;
 class TKvnDBGrid;
 class TdmHistoriaXML;
 class TrmkXML;
-
-// What the NFZ message history is opened on: the data kind ('S' a hospital stay, 'D'
-// declarations), the patient, the stay, the visit and, for kind 'D', the declaration.
-struct TKontekstHistoriiNFZ {
-    static constexpr const char* Opis = "rodzaj i klucze danych historii NFZ";
-    QString Rodzaj;
-    int Pacjent = 0;
-    int Pobyt = 0;
-    int Wizyta = 0;
-    int Deklaracja = 0;
-    // Arguments in that order, 0 a character.
-    static TKontekstHistoriiNFZ ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
-};
 
 // "Historia komunikacji z NFZ": the NFZ messages kept for a stay or visit, each shown in the XML
 // view as the row moves. Arguments: 0 the data kind ('S' a hospital stay, 'D' declarations),

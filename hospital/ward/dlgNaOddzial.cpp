@@ -1,4 +1,6 @@
 #include "hospital/ward/dlgNaOddzial.h"
+
+#include "admission/PolaDialogu.h"
 #include "hospital/ward/PolaOddzialu.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
@@ -143,13 +145,8 @@ void TdlgNaOddzial::BudujOkno() {
     DataLayout()->addWidget(legenda);
     DataLayout()->addStretch(1);
 
-    acnZapisz = new TKvnDBAction(ActionList(), QStringLiteral("Zapisz"));
-    acnZapisz->setObjectName(QStringLiteral("acnZapisz"));
-    acnZapisz->BeforeTransaction = [this](QObject*) { Sprawdz(); };
-    acnZapisz->InsideTransaction = [this](QObject*) { Zapisz(); };
-    acnZapisz->AfterCommit = [this](QObject*) { accept(); };
-    btnOK()->setText(QStringLiteral("Zapisz"));
-    btnOK()->SetKvnAction(acnZapisz);
+    acnZapisz = AkcjaZapisu(
+        *this, [this] { Sprawdz(); }, [this] { Zapisz(); });
     acnCancel()->OnExecute = [this](QObject*) {
         if (FdmRuchSzpitalny)
             FdmRuchSzpitalny->RuchOddzialowyAnuluj(false);
@@ -161,9 +158,8 @@ void TdlgNaOddzial::BudujOkno() {
 
 void TdlgNaOddzial::Install() {
     if (!Installed) {
-        FobjSzpitala = Kontekst<TKontekstSzpitala>().Szpital;
-        if (!FobjSzpitala)
-            throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
+        FobjSzpitala =
+            WymaganyObiekt(Kontekst<TKontekstSzpitala>().Szpital, "Brak obiektu pobytu szpitalnego");
         FdmRuchSzpitalny = FobjSzpitala->dmRuchSzpitalny();
         KvnDataSet& pacjenci = *FobjSzpitala->dmPacjenci()->Pacjenci();
         srcPacjenci->SetDataSet(&pacjenci);

@@ -1,4 +1,6 @@
 #include "hospital/ward/dlgNoworodek.h"
+
+#include "admission/PolaDialogu.h"
 #include "hospital/ward/PolaOddzialu.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
@@ -88,13 +90,8 @@ void TdlgNoworodek::BudujOkno() {
     DataLayout()->addWidget(dziecko);
     DataLayout()->addStretch(1);
 
-    acnZapisz = new TKvnDBAction(ActionList(), QStringLiteral("Zapisz"));
-    acnZapisz->setObjectName(QStringLiteral("acnZapisz"));
-    acnZapisz->BeforeTransaction = [this](QObject*) { Sprawdz(); };
-    acnZapisz->InsideTransaction = [this](QObject*) { Zapisz(); };
-    acnZapisz->AfterCommit = [this](QObject*) { accept(); };
-    btnOK()->setText(QStringLiteral("Zapisz"));
-    btnOK()->SetKvnAction(acnZapisz);
+    acnZapisz = AkcjaZapisu(
+        *this, [this] { Sprawdz(); }, [this] { Zapisz(); });
     acnCancel()->OnExecute = [this](QObject*) {
         if (FMatka > 0 && FobjSzpitala) {
             FobjSzpitala->dmPacjenci()->PacjenciAnuluj();
@@ -107,9 +104,8 @@ void TdlgNoworodek::BudujOkno() {
 
 void TdlgNoworodek::Install() {
     if (!Installed) {
-        FobjSzpitala = Kontekst<TKontekstSzpitala>().Szpital;
-        if (!FobjSzpitala)
-            throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
+        FobjSzpitala =
+            WymaganyObiekt(Kontekst<TKontekstSzpitala>().Szpital, "Brak obiektu pobytu szpitalnego");
         srcPacjent->SetDataSet(FobjSzpitala->dmPacjenci()->Pacjenci());
         srcNumery->SetDataSet(FobjSzpitala->dmRuchSzpitalny()->NumeryRuchuSzpitalnego());
         srcDaneRuchu->SetDataSet(FobjSzpitala->dmRuchSzpitalny()->DaneRuchuSzpitalnego());

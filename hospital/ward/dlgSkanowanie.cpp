@@ -1,7 +1,8 @@
 #include "hospital/ward/dlgSkanowanie.h"
 
 #include "framework/text/KvnDbFunc.h"
-#include "hospital/ward/DialogiDokumentow.h"
+#include "hospital/stay/ObiektSzpitala.h"
+#include "hospital/ward/ObrazDokumentu.h"
 #include "platform/core/KvnError.h"
 #include "platform/scan/KvnSane.h"
 #include "reports/documents/dDokumenty.h"

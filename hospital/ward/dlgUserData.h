@@ -1,23 +1,11 @@
 #pragma once
 
+#include "hospital/stay/ObiektSzpitala.h"
 #include "ui/dialogs/KvnDialogs.h"
 
 class QLineEdit;
 class TDaneLogowania;
 class TdmOsoby;
-
-// What the user data dialog is opened on: the mode, the NFZ installation of modes 1 to 3, and
-// the persons module (modes 1 to 3) or the credentials object (mode 0) it works on.
-struct TKontekstDanychUzytkownika {
-    static constexpr const char* Opis = "tryb i dane logowania użytkownika";
-    int Tryb = 0;
-    int InstalacjaNFZ = 0;
-    TdmOsoby* Osoby = nullptr;
-    TDaneLogowania* Logowanie = nullptr;
-    // Arguments: 0 the mode, 1 the installation; the parameter object the persons module or
-    // the credentials object.
-    static TKontekstDanychUzytkownika ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
-};
 
 // "Dane użytkownika": a user name, a password and its repetition. Mode 0 works on a credentials
 // object (TDaneLogowania); modes 1 (e-WUŚ), 2 (AP-KOLCE) and 3 (DiLO) on a persons module

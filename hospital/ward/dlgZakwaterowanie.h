@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/ward/DaneZakwaterowania.h"
 #include "ui/dialogs/KvnDialogs.h"
 
@@ -7,14 +8,6 @@ class KvnDataSet;
 class KvnDataSource;
 class TKvnComboBox;
 class TKvnDBGrid;
-
-// What the accommodation dialog is opened on: the patient's performance status shown first.
-struct TKontekstZakwaterowania {
-    static constexpr const char* Opis = "sprawność pacjenta zakwaterowania";
-    QString Sprawnosc;
-    // Argument 0 the performance status.
-    static TKontekstZakwaterowania ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
-};
 
 // "Dane zakwaterowania w chemio i radioterapii ": the accommodation periods of a service and the
 // patient's performance status, edited in memory. Every period edited here must lie within the

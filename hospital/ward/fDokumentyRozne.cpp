@@ -7,7 +7,7 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnWaitCursor.h"
 #include "framework/text/KvnDbFunc.h"
-#include "hospital/ward/DialogiDokumentow.h"
+#include "hospital/ward/ObrazDokumentu.h"
 #include "hospital/ward/dlgGrafika.h"
 #include "hospital/ward/dlgSkanowanie.h"
 #include "platform/core/KvnError.h"
@@ -401,12 +401,9 @@ void TfrmDokumentyRozne::Install() {
 
     m_rodzaj = RodzajJednostki();
     const TKontekstDokumentowRoznych& kontekst = Kontekst<TKontekstDokumentowRoznych>();
-    m_zaklad = kontekst.Zaklad;
-    m_nazwaZakladu = kontekst.NazwaZakladu;
-    m_osoba = kontekst.Osoba;
-    m_wizyta = kontekst.KluczWizyty;
+    m_kontekst = kontekst;
     m_data = kontekst.Dzien.isValid() ? kontekst.Dzien : KvnClock::Instance().Now().date();
-    m_obj->FieldByName(kKluczObcy)->SetAsInteger(m_wizyta);
+    m_obj->FieldByName(kKluczObcy)->SetAsInteger(m_kontekst.KluczWizyty);
     PokazFiltr();
     OtworzListe();
 }
@@ -473,7 +470,7 @@ void TfrmDokumentyRozne::OtworzListe() {
     for (const QString& nazwa : {kWarunki, kTylkoZakladu, kDataOd, kDataDo, kKluczObcy})
         warunki.FieldByName(nazwa)->SetAsVariant(m_obj->FieldByName(nazwa)->AsVariant());
     warunki.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(m_obj->Pacjent());
-    warunki.FieldByName(QStringLiteral("zaklad"))->SetAsInteger(m_zaklad);
+    warunki.FieldByName(QStringLiteral("zaklad"))->SetAsInteger(m_kontekst.Zaklad);
     m_dm->TeczkiOtworz(warunki);
 }
 
@@ -512,7 +509,8 @@ void TfrmDokumentyRozne::KvnTestForm() {
     const KvnDataSet* d = m_dm ? m_dm->Dokumenty_teczki() : nullptr;
     const bool anulowana = m_obj && m_objQ && m_obj->WizytaAnulowana;
     const bool jest = MaWiersz(d);
-    const bool biezacy = jest && d->FieldByName(QStringLiteral("KLUCZ_OBCY")).AsInteger() == m_wizyta;
+    const bool biezacy =
+        jest && d->FieldByName(QStringLiteral("KLUCZ_OBCY")).AsInteger() == m_kontekst.KluczWizyty;
     SetSystemState(QStringLiteral("WIZYTADOSTEPNA"), true);
     SetFormState(QStringLiteral("ANULOWANAWIZYTA"), anulowana);
     SetFormState(QStringLiteral("JESTDOKUMENT"), jest);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hospital/stay/ObiektSzpitala.h"
 #include "ui/forms/tmpKvnEditForm.h"
 
 #include <QDate>
@@ -20,26 +21,6 @@ class TdlgSkanowanie;
 class TdmDokumenty;
 class TdmPacjenci;
 class TobjDaneWizyty;
-class TKvnArgs;
-
-// What the miscellaneous documents window is opened on: the visit object whose named values keep
-// the filter, the kind of unit ('G', 'O', 'I', 'R'), the unit, the person, the visit and the
-// documents' day.
-struct TKontekstDokumentowRoznych {
-    static constexpr const char* Opis = "dane wizyty i jednostki dokumentów różnych";
-    TobjDaneWizyty* Wizyta = nullptr;
-    QString RodzajJednostki;
-    int Zaklad = 0;
-    QString NazwaZakladu;
-    int Osoba = 0;
-    int KluczWizyty = 0;
-    // The documents' day; none: today.
-    QDate Dzien;
-    // Arguments: 0 the unit kind (a character, or a text whose first letter counts), 1 the unit
-    // key, 2 its name, 3 the person key, 4 the visit key, 5 the day number (0 today); the
-    // parameter object the visit object.
-    static TKontekstDokumentowRoznych ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
-};
 
 // "Dokumenty różne": the patient's miscellaneous documents of a visit, a unit or a period (office
 // documents, PDF files, scans and pictures), each a position of the patient's medical folder
@@ -135,10 +116,8 @@ private:
     QList<QWidget*> m_edycje;
 
     QString m_rodzaj;
-    int m_zaklad = 0;
-    QString m_nazwaZakladu;
-    int m_osoba = 0;
-    int m_wizyta = 0;
+    // What this opening was given.
+    TKontekstDokumentowRoznych m_kontekst;
     QDate m_data;
     int m_typSzablonu = 1;
     bool m_podlaczone = false;

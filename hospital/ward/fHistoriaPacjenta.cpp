@@ -1,6 +1,7 @@
 #include "hospital/ward/fHistoriaPacjenta.h"
 
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "orders/record/fZalacznikiRozne.h"
 
 #include "clinic/dmRuchPrzychodni.h"
@@ -492,9 +493,7 @@ TKontekstHistoriiPacjenta TKontekstHistoriiPacjenta::ZArgumentow(const TKvnArgs&
 void TfrmHistoriaPacjenta::Install() {
     const TKontekstHistoriiPacjenta& kontekst = Kontekst<TKontekstHistoriiPacjenta>();
     if (!Installed()) {
-        FobjDaneWizyty = kontekst.Wizyta;
-        if (!FobjDaneWizyty)
-            throw EKvnError(QStringLiteral("Brak obiektu danych wizyty"));
+        FobjDaneWizyty = WymaganyObiekt(kontekst.Wizyta, "Brak obiektu danych wizyty");
         const int pacjent = FobjDaneWizyty->Pacjent();
         FDane->FieldByName(QStringLiteral("pacjent"))->SetAsInteger(pacjent);
         FDane->FieldByName(QStringLiteral("RuchOddzialuPacjentArchiwalny"))->SetAsInteger(pacjent);

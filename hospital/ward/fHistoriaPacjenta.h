@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hospital/stay/ObiektSzpitala.h"
 #include "ui/forms/tmpKvnEditForm.h"
 
 #include <memory>
@@ -20,19 +21,7 @@ class TdmHistoria;
 class TdmPobyty;
 class TdmRuchPrzychodni;
 class TdmRuchSzpitalny;
-class TKvnArgs;
 class TobjDaneWizyty;
-
-// What the patient's history is opened on: the visit-data object whose patient it shows, the
-// patient's card key and the window's title (empty: "Historia pacjenta").
-struct TKontekstHistoriiPacjenta {
-    static constexpr const char* Opis = "dane wizyty pacjenta historii";
-    TobjDaneWizyty* Wizyta = nullptr;
-    int KartaPacjenta = 0;
-    QString Tytul;
-    // Arguments: 0 the card key, 1 the title; the parameter object the visit object.
-    static TKontekstHistoriiPacjenta ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
-};
 
 // "Historia pacjenta": the whole medical history of the visit-data object's patient, read-only,
 // in three notebooks (procedures and examinations, office visits, ward stays) over lists of its

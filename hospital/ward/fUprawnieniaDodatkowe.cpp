@@ -8,6 +8,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/text/KvnDbFunc.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/dlgGetPeriod.h"
 #include "platform/core/KvnDateTime.h"
@@ -174,9 +175,7 @@ TKontekstUprawnien TKontekstUprawnien::ZArgumentow(const TKvnArgs& AArgs, QObjec
 void TfrmUprawnieniaDodatkowe::Install() {
     const TKontekstUprawnien& kontekst = Kontekst<TKontekstUprawnien>();
     if (!Installed()) {
-        FobjDaneWizyty = kontekst.Wizyta;
-        if (!FobjDaneWizyty)
-            throw EKvnError(QStringLiteral("Brak obiektu danych wizyty"));
+        FobjDaneWizyty = WymaganyObiekt(kontekst.Wizyta, "Brak obiektu danych wizyty");
         m_dm->Pacjenci = FobjDaneWizyty->dmPacjenci()->Pacjenci();
         m_dm->objDaneWizyty = FobjDaneWizyty;
         SetUserState(QStringLiteral("EDIT"), kontekst.Edycja);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hospital/stay/ObiektSzpitala.h"
 #include "ui/forms/tmpKvnEditForm.h"
 
 #include <QDate>
@@ -13,24 +14,9 @@ class TKvnDBAction;
 class TKvnDBGrid;
 class TKvnRegisterActions;
 class TdmSwiadczeniaPacjenta;
-class TKvnArgs;
 class TdmRuchPrzychodni;
 class TobjDaneWizyty;
 class TrmkPodstawaPrzyjecia;
-
-// What the entitlements window is opened on: the visit-data object (a clinic's visit also brings
-// its visits module, whose visit row the generation reads), whether editing is allowed and the
-// first and last day of the period (day numbers).
-struct TKontekstUprawnien {
-    static constexpr const char* Opis = "dane wizyty i okres uprawnień";
-    TobjDaneWizyty* Wizyta = nullptr;
-    TdmRuchPrzychodni* RuchPrzychodni = nullptr;
-    bool Edycja = false;
-    int PierwszyDzien = 0;
-    int OstatniDzien = 0;
-    // Arguments: 0 edit allowed, 1 and 2 the period's days; the parameter object the visit object.
-    static TKontekstUprawnien ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
-};
 
 // "Wykaz uprawnień pacjenta": the insurance entitlements of a hospital stay or an outpatient visit
 // for a period, typed by hand or generated from the eWUS answers and the patient's statements.

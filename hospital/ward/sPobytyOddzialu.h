@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hospital/stay/ObiektSzpitala.h"
 #include "ui/forms/tmpKvnSeekForm.h"
 
 #include <memory>
@@ -9,26 +10,8 @@ class TKvnCheckBox;
 class TKvnDate;
 class TKvnOpenDataObject;
 class TKvnRadioGroup;
-class TKvnArgs;
 class TdmRuchSzpitalny;
 class TobjSzpitala;
-
-// What the ward stays look-up is opened on: the hospital-stay object, the ward, the mode, the
-// patient of mode 1 with his description, and a doctor (with his name) whose patients the
-// "Lekarz" box keeps.
-struct TKontekstPobytowOddzialu {
-    static constexpr const char* Opis = "obiekt pobytu szpitalnego i tryb wyboru pobytu";
-    TobjSzpitala* Szpital = nullptr;
-    int Oddzial = 0;
-    int Tryb = 0;
-    int Pacjent = 0;
-    QString OpisPacjenta;
-    int Lekarz = 0;
-    QString NazwaLekarza;
-    // Arguments: 0 the ward, 1 the mode, 2 and 3 the patient and his description, 4 and 5 the
-    // doctor and his name; the parameter object the stay object.
-    static TKontekstPobytowOddzialu ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
-};
 
 // The ward stays look-up ("Pacjenci oddziału"): the ward movements of the ward now, admitted or
 // discharged in a period (mode 0), the past stays of one patient (mode 1) or the women now on any

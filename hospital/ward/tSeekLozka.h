@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hospital/stay/ObiektSzpitala.h"
 #include "ui/forms/tmpKvnTreeSeekForm.h"
 
 #include <QColor>
@@ -11,18 +12,7 @@ class QLabel;
 class QShowEvent;
 class TKvnBitBtn;
 class TKvnEdit;
-class TKvnArgs;
 class TobjSzpitala;
-
-// What the beds tree is opened on: the hospital-stay object (none: the one objSzpitala holds)
-// and the mode.
-struct TKontekstLozek {
-    static constexpr const char* Opis = "obiekt pobytu szpitalnego i tryb wyboru łóżka";
-    TobjSzpitala* Szpital = nullptr;
-    int Tryb = 0;
-    // Argument 0 the mode; the parameter object the stay object.
-    static TKontekstLozek ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
-};
 
 // "Łóżka oddziału": the beds of the hospital-stay object's current ward under their buildings and
 // rooms, each telling its kind, sex and state or the patient lying in it. Argument 0 is the mode:

@@ -1,4 +1,4 @@
-#include "hospital/ward/DialogiDokumentow.h"
+#include "hospital/ward/ObrazDokumentu.h"
 
 #include <QImage>
 #include <QLabel>
