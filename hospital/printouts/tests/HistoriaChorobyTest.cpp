@@ -81,34 +81,7 @@ protected:
             QStringLiteral(
                 "INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ZAKLAD) VALUES (:k, :p, 'A', :z)"),
             {kPobyt, kPacjent, kGabinet});
-        // A laboratory with two workshops: two tests of haematology, one of biochemistry.
-        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI) "
-                                      "VALUES (:k, 'Laboratorium', 'L', 'T', 'T')"),
-                       {kLaboratorium});
-        for (auto [k, n] : {std::pair{kHematologia, "Hematologia"}, std::pair{kBiochemia, "Biochemia"}})
-            database->Exec(
-                QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI, NADRZEDNY) "
-                               "VALUES (:k, :n, 'C', 'T', 'T', :l)"),
-                {k, QString::fromLatin1(n), kLaboratorium});
-        const struct {
-            int klucz;
-            const char* nazwa;
-            const char* mkpm;
-            int pracownia;
-        } badania[] = {{2783, "Morfologia", "C55.01", kHematologia},
-                       {2784, "Hematokryt", "C53.01", kHematologia},
-                       {2785, "Glukoza", "L43.02", kBiochemia}};
-        for (const auto& b : badania) {
-            database->Exec(
-                QStringLiteral(
-                    "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, TYP) VALUES (:k, :n, :m, :m2, 'L')"),
-                {b.klucz, QString::fromLatin1(b.nazwa), QString::fromLatin1(b.mkpm),
-                 QString::fromLatin1(b.mkpm)});
-            database->Exec(
-                QStringLiteral("INSERT INTO ProceduryZakladu (ZAKLAD, PROCEDURA, IMPORT, WYK_ZAKLAD) "
-                               "VALUES (:z, :p, 'LIS', :w)"),
-                {kLaboratorium, b.klucz, b.pracownia});
-        }
+        LaboratoriumZPracowniami(*database, kLaboratorium, kHematologia, kBiochemia, 2783);
     }
 
     void SetUp() override {

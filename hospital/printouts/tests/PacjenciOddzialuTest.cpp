@@ -8,6 +8,7 @@
 #include "reports/engine/RptDrawItem.h"
 #include "reports/engine/RptReport.h"
 #include "reports/export/RptPdfExport.h"
+#include "testsupport/ErrorText.h"
 #include "testsupport/PdfText.h"
 #include "ui/controls/KvnCheckListBox.h"
 #include "ui/controls/KvnRadioGroup.h"
@@ -58,11 +59,7 @@ protected:
     void SetUp() override {
         SzpitalTest::SetUp();
         program->UserId = QStringLiteral("LEKARZ1");
-        Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
-        Db().Exec(
-            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                           "WARTOSC) VALUES (7, 'O', 'R', 'ODDZIALY', :z, 'ZESTODDZIAL', 'SEEK')"),
-            {kOddzial});
+        JedynePrawoDoOddzialu("R", "ZESTODDZIAL", "SEEK");
         for (const char* t : {"DELETE FROM RuchOddzialowy", "DELETE FROM NumeryRuchuSzpitalnego",
                               "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Lozka", "DELETE FROM Lokale",
                               "DELETE FROM Pobyty", "DELETE FROM WYDRUKI_FR"})
@@ -503,12 +500,8 @@ TEST_F(PacjenciOddzialuTest, ATypedSqlConditionNarrowsTheListOnlyWithTheSqlRight
         okno->RunReport(0);
     };
     Okno();
-    try {
-        wykaz(QStringLiteral("P.Nazwisko = 'Pacjent7401'"));
-        ADD_FAILURE() << "a typed condition without the right";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Brak uprawnień do wprowadzania warunków SQL."));
-    }
+    EXPECT_EQ(Blad([&] { wykaz(QStringLiteral("P.Nazwisko = 'Pacjent7401'")); }),
+              QStringLiteral("Brak uprawnień do wprowadzania warunków SQL."));
     Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
                              "WARTOSC) VALUES (7, 'O', 'U', 'ADMINISTRACYJNE', 0, 'SQL', 'SQL')"));
     Okno();
@@ -756,12 +749,7 @@ TEST_F(PacjenciOddzialuSumyTest, TheListOfProceduresFollowsItsConditionsAndOrder
     EXPECT_TRUE(okno->WarunekOkresu.startsWith(QStringLiteral("W okresie 01.03.2026")))
         << okno->WarunekOkresu.toStdString();
     okno->UstawWybor(okno->Wykonawca, 2602, QStringLiteral("Internista Ewa"));
-    try {
-        Uruchom("WPR");
-        ADD_FAILURE() << "the internist did no appendectomy";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Brak danych do drukowania"));
-    }
+    EXPECT_EQ(Blad([&] { Uruchom("WPR"); }), QStringLiteral("Brak danych do drukowania"));
     EXPECT_EQ(w.RecordCount(), 0);
     // The procedure conditions belong to the procedures only: the patients' list ignores them.
     Uruchom("WPO");
@@ -913,12 +901,7 @@ TEST_F(PacjenciOddzialuSumyTest, ATypedConditionNarrowsTheServicesSumsOnlyWithTh
         okno->LoadReport(okno->KvnReport());
         okno->RunReport(0);
     };
-    try {
-        suma();
-        ADD_FAILURE() << "a typed condition without the right";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Brak uprawnień do wprowadzania warunków SQL."));
-    }
+    EXPECT_EQ(Blad([&] { suma(); }), QStringLiteral("Brak uprawnień do wprowadzania warunków SQL."));
     Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
                              "WARTOSC) VALUES (7, 'O', 'U', 'ADMINISTRACYJNE', 0, 'SQL', 'SQL')"));
     Okno();

@@ -38,44 +38,14 @@ protected:
         SzpitalTest::SetUpTestSuite();
         database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Izba', 'I')"),
                        {kIzba});
-        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI) "
-                                      "VALUES (:k, 'Laboratorium', 'L', 'T', 'T')"),
-                       {kLaboratorium});
-        for (int p : {kPracownia1, kPracownia2})
-            database->Exec(
-                QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI, NADRZEDNY) "
-                               "VALUES (:k, :n, 'C', 'T', 'T', :l)"),
-                {p, p == kPracownia1 ? QStringLiteral("Hematologia") : QStringLiteral("Biochemia"),
-                 kLaboratorium});
         // Two tests of the haematology workshop, one of biochemistry.
-        const struct {
-            int klucz;
-            const char* nazwa;
-            const char* mkpm;
-            int pracownia;
-        } badania[] = {{7101, "Morfologia", "C55.01", kPracownia1},
-                       {7102, "Hematokryt", "C53.01", kPracownia1},
-                       {7103, "Glukoza", "L43.02", kPracownia2}};
-        for (const auto& b : badania) {
-            database->Exec(QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, TYP) "
-                                          "VALUES (:k, :n, :m, :m2, 'L')"),
-                           {b.klucz, QString::fromUtf8(b.nazwa), QString::fromLatin1(b.mkpm),
-                            QString::fromLatin1(b.mkpm)});
-            database->Exec(
-                QStringLiteral("INSERT INTO ProceduryZakladu (ZAKLAD, PROCEDURA, IMPORT, WYK_ZAKLAD) "
-                               "VALUES (:z, :p, 'LIS', :w)"),
-                {kLaboratorium, b.klucz, b.pracownia});
-        }
+        LaboratoriumZPracowniami(*database, kLaboratorium, kPracownia1, kPracownia2, 7101);
     }
 
     void SetUp() override {
         SzpitalTest::SetUp();
         program->UserId = QStringLiteral("LEKARZ1");
-        Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
-        Db().Exec(
-            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                           "WARTOSC) VALUES (7, 'O', 'R', 'ODDZIALY', :z, 'PRNODDZIAL', 'SEEK')"),
-            {kOddzial});
+        JedynePrawoDoOddzialu("R", "PRNODDZIAL", "SEEK");
         for (const char* t :
              {"DELETE FROM RuchOddzialowy", "DELETE FROM NumeryRuchuSzpitalnego",
               "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty", "DELETE FROM Zlecenia",
