@@ -5,6 +5,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -34,13 +35,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-KvnField& Pole(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
-
-} // namespace
+namespace {} // namespace
 
 TdlgNoworodek::TdlgNoworodek(QWidget* parent) : TdlgDialogs(parent) {
     setWindowTitle(QStringLiteral("Rejestracja urodzin noworodka"));
@@ -154,16 +149,16 @@ void TdlgNoworodek::WyborMatki(const KvnDataSet& ARuch) {
     // Mother and child share one main-book number, told apart by the newborn's ordinal.
     KvnDataSet& numery = *FobjSzpitala->dmRuchSzpitalny()->NumeryRuchuSzpitalnego();
     DoEdycji(numery);
-    Pole(numery, "ROK").SetAsInteger(FRokSzpitala);
-    Pole(numery, "ZAKLAD").SetAsInteger(FZakladSzpitala);
-    Pole(numery, "NUMER").SetAsInteger(FNumerSzpitala);
+    PoleZbioru(numery, "ROK").SetAsInteger(FRokSzpitala);
+    PoleZbioru(numery, "ZAKLAD").SetAsInteger(FZakladSzpitala);
+    PoleZbioru(numery, "NUMER").SetAsInteger(FNumerSzpitala);
     cbPlec->setFocus();
 }
 
 void TdlgNoworodek::UstawPlec(const QString& APlec) {
     KvnDataSet& pacjent = *FobjSzpitala->dmPacjenci()->Pacjenci();
     DoEdycji(pacjent);
-    Pole(pacjent, "PLEC").SetAsString(APlec);
+    PoleZbioru(pacjent, "PLEC").SetAsString(APlec);
     PlecZmieniona();
 }
 
@@ -173,7 +168,7 @@ void TdlgNoworodek::PlecZmieniona() {
     if (plec != u"K" && plec != u"M")
         return;
     DoEdycji(pacjent);
-    Pole(pacjent, "IMIE").SetAsString(plec == u"K" ? QStringLiteral("Córka") : QStringLiteral("Syn"));
+    PoleZbioru(pacjent, "IMIE").SetAsString(plec == u"K" ? QStringLiteral("Córka") : QStringLiteral("Syn"));
 }
 
 void TdlgNoworodek::Sprawdz() {
@@ -181,7 +176,8 @@ void TdlgNoworodek::Sprawdz() {
     if (FMatka < 1 || Tekst(pacjent, "PLEC").isEmpty() || Tekst(pacjent, "IMIE").isEmpty() ||
         Tekst(pacjent, "NAZWISKO").isEmpty())
         throw EKvnError(QStringLiteral("Brak kompletu danych"));
-    const KvnField& urodzony = Pole(*FobjSzpitala->dmRuchSzpitalny()->DaneRuchuSzpitalnego(), "PRZ_DATA");
+    const KvnField& urodzony =
+        PoleZbioru(*FobjSzpitala->dmRuchSzpitalny()->DaneRuchuSzpitalnego(), "PRZ_DATA");
     const QDateTime teraz = KvnClock::Instance().Now();
     const int dni =
         PodmiotVariables(0).ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("DniOpoznienia"), 0);
@@ -192,14 +188,14 @@ void TdlgNoworodek::Sprawdz() {
 
 void TdlgNoworodek::Zapisz() {
     const QDateTime urodzony =
-        Pole(*FobjSzpitala->dmRuchSzpitalny()->DaneRuchuSzpitalnego(), "PRZ_DATA").AsDateTime();
+        PoleZbioru(*FobjSzpitala->dmRuchSzpitalny()->DaneRuchuSzpitalnego(), "PRZ_DATA").AsDateTime();
     FobjSzpitala->dmPacjenci()->PacjenciZapisz();
     KvnDataSet& pobyt = *FobjSzpitala->dmPobyty()->Pobyty();
     DoEdycji(pobyt);
-    Pole(pobyt, "ZGL_DATA").SetAsDateTime(urodzony);
+    PoleZbioru(pobyt, "ZGL_DATA").SetAsDateTime(urodzony);
     KvnDataSet& ruch = *FobjSzpitala->dmRuchSzpitalny()->RuchOddzialowy();
     DoEdycji(ruch);
-    Pole(ruch, "PRZ_DATA").SetAsDateTime(urodzony);
+    PoleZbioru(ruch, "PRZ_DATA").SetAsDateTime(urodzony);
     FobjSzpitala->ZapiszRuchSzpitalny();
     FobjSzpitala->NoweBadanieOddzialu(
         Liczba(pobyt, "PACJENT"), Liczba(pobyt, "KLUCZ"), 1,
