@@ -189,9 +189,11 @@ struct TKontekstPacjentowOddzialu {
     static TKontekstPacjentowOddzialu ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
 };
 
-// What the documents' dialogs (the scan of pages, the picture of a stored document) are opened on,
-// by the window whose documents module they work with: that module's files and current document.
+// What the documents' dialogs (the scan of pages, the picture of a stored document) are opened on:
+// the documents module whose files and current document they work with.
 struct TKontekstDokumentow {
     static constexpr const char* Opis = "moduł dokumentów";
     TdmDokumenty* Dokumenty = nullptr;
+    // The parameter object is the documents module.
+    static TKontekstDokumentow ZArgumentow(const TKvnArgs& AArgs, QObject* AParam);
 };
