@@ -62,8 +62,10 @@ TfrmFarmakoterapiaPielegniarki::TfrmFarmakoterapiaPielegniarki(QWidget* parent)
     // The booking runs inside the dialog; a dialog left without it changes nothing.
     actZeZlecenia1->OnExecute = [this](QObject*) {
         ExecuteDialog(dlgZlecenieLeku,
-                      {cbGrupaLekow->Value(), clPoraPodania->Value(), clGodzPodania->Value()},
-                      FdmZleceniaLekow.get(), true, this);
+                      TKontekstLekowZeZlecenia{FdmZleceniaLekow.get(), dmHistoriaFarmakoterapii(),
+                                               cbGrupaLekow->Value(), clPoraPodania->Value(),
+                                               clGodzPodania->Value()},
+                      true, this);
         KvnTestForm();
     };
     auto* przycisk = new TKvnBitBtn(actZeZlecenia1->text(), cpPozycje);

@@ -243,11 +243,12 @@ TdlgZlecenieLeku::~TdlgZlecenieLeku() {
 
 void TdlgZlecenieLeku::Install() {
     if (!Installed) {
-        FdmZlecenia = qobject_cast<TdmZlecenia*>(ParamObject.data());
+        const TKontekstLekowZeZlecenia& kontekst = Kontekst<TKontekstLekowZeZlecenia>();
+        FdmZlecenia = kontekst.Zlecenia;
         FobjSzpitala = FdmZlecenia ? dynamic_cast<TobjSzpitala*>(FdmZlecenia->objDaneWizyty) : nullptr;
         if (!FobjSzpitala)
             throw EKvnError(QStringLiteral("Brak danych zleceń pacjenta"));
-        FdmHistoria = FobjSzpitala->GetKvnObject<TdmHistoria>(QStringLiteral("HistoriaFarmakoterapii"));
+        FdmHistoria = kontekst.Historia;
         if (!FdmHistoria)
             throw EKvnError(QStringLiteral("Brak podania leków"));
         for (TKvnDBEdit* e : {ePacjent, ePesel})
@@ -286,9 +287,10 @@ QString TdlgZlecenieLeku::TypPobytu() const {
 void TdlgZlecenieLeku::WarunkiZArgumentow() {
     FUstawianie = true;
     const auto koniec = qScopeGuard([this] { FUstawianie = false; });
-    cbGrupa->SetValue(ArgsAsString(0));
-    clPora->SetValue(ArgsAsString(1));
-    clGodziny->SetValue(ArgsAsString(2));
+    const TKontekstLekowZeZlecenia& kontekst = Kontekst<TKontekstLekowZeZlecenia>();
+    cbGrupa->SetValue(kontekst.Grupa);
+    clPora->SetValue(kontekst.Pory);
+    clGodziny->SetValue(kontekst.Godziny);
 }
 
 void TdlgZlecenieLeku::Laduj() {

@@ -20,10 +20,21 @@ class TdmHistoria;
 class TdmZlecenia;
 class TobjSzpitala;
 
+// What the drugs of the order are opened on: the administration window's own orders module (its
+// visit the hospital stay), the window's drug administrations module, and its conditions: drug
+// group, times of day and hours (';'-lists of keys).
+struct TKontekstLekowZeZlecenia {
+    static constexpr const char* Opis = "zlecenia i podanie leków pobytu";
+    TdmZlecenia* Zlecenia = nullptr;
+    TdmHistoria* Historia = nullptr;
+    QString Grupa;
+    QString Pory;
+    QString Godziny;
+};
+
 // "Leki ze zlecenia": the drug positions of the physician's order in force on the day of the
-// current administration, from which the nurse ticks what she gives now. The parameter object is
-// the administration window's own orders module, the master form the administration window, and
-// the arguments its conditions: drug group, times of day and hours (';'-lists of keys).
+// current administration, from which the nurse ticks what she gives now. Opened on its context,
+// the master form the administration window.
 // "&Pobierz" hands the ticked positions the filter shows to the master's ZapisZlecenia.
 class TdlgZlecenieLeku : public TdlgDialogs {
     Q_OBJECT
@@ -38,7 +49,7 @@ public:
     // Reads the order and its positions again for the visit type chosen.
     void Laduj();
     void Filtruj();
-    // The conditions as the arguments gave them.
+    // The conditions as the caller gave them.
     void WarunkiZArgumentow();
     // Ticks (or unticks) every position the filter shows.
     void Zaznacz(bool AWybrane);

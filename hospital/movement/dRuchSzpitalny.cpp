@@ -3,6 +3,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
@@ -23,20 +24,16 @@
 
 namespace {
 
-KvnField& Pole(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
-
 QDateTime Teraz() {
     return KvnClock::Instance().Now();
 }
 
 // A time column shown in the program's format of that key, when the program has one.
-void FormatCzasu(const KvnDataSet& d, const char* pole, const char* klucz) {
+void FormatCzasu(KvnDataSet& d, const char* pole, const char* klucz) {
     const QString format =
         SystemFormats().ReadAsString(QStringLiteral("Display"), QString::fromLatin1(klucz));
     if (!format.isEmpty())
-        Pole(d, pole).SetDisplayFormat(format);
+        PoleZbioru(d, pole).SetDisplayFormat(format);
 }
 
 // Whole days between the days of two moments.
@@ -124,18 +121,18 @@ void TdmRuchSzpitalny::UtworzDane() {
         UstawFormatDaty(d);
         FormatCzasu(d, "PRZ_DATA", "CzasDlaWrotnii");
         FormatCzasu(d, "WYP_DATA", "CzasRejestracji");
-        Pole(d, "WYP_DATA").OnChange = [this](KvnField&) { DataWypisuSzpitala(); };
+        PoleZbioru(d, "WYP_DATA").OnChange = [this](KvnField&) { DataWypisuSzpitala(); };
     };
     m_dane->AfterInsert = [this](KvnDataSet& d) {
         FTrybWypisu.clear();
         const TKvnParamList& zmienne = PodmiotVariables(0);
         const QString charakter =
             zmienne.ReadAsString(QStringLiteral("Domyslne"), QStringLiteral("CharakterHospitalizacji"));
-        Pole(d, "CHARAKTER").SetAsInteger(charakter.trimmed().toInt());
+        PoleZbioru(d, "CHARAKTER").SetAsInteger(charakter.trimmed().toInt());
         const QString tryb =
             zmienne.ReadAsString(QStringLiteral("Domyslne"), QStringLiteral("TrybHospitalizacji"));
         if (!tryb.trimmed().isEmpty())
-            Pole(d, "TRYB").SetAsInteger(tryb.trimmed().toInt());
+            PoleZbioru(d, "TRYB").SetAsInteger(tryb.trimmed().toInt());
     };
     m_dane->BeforeEdit = [this](KvnDataSet&) { DanePrzedEdycja(); };
     m_dane->BeforePost = [this](KvnDataSet&) { DanePrzedZapisem(); };
@@ -184,11 +181,12 @@ void TdmRuchSzpitalny::UtworzRuch() {
         UstawFormatDaty(d);
         FormatCzasu(d, "PRZ_DATA", "CzasRejestracji");
         FormatCzasu(d, "WYP_DATA", "CzasRejestracji");
-        Pole(d, "PRZ_DATA").OnChange = [this](KvnField&) { DataPrzyjeciaNaOddzial(); };
-        Pole(d, "WYP_DATA").OnChange = [](KvnField& f) {
-            const KvnDataSet& ds = *f.DataSet();
-            if (!f.IsNull() && !Pole(ds, "PRZ_DATA").IsNull())
-                Pole(ds, "DNI").SetAsInteger(Dni(Pole(ds, "PRZ_DATA").AsDateTime(), f.AsDateTime()));
+        PoleZbioru(d, "PRZ_DATA").OnChange = [this](KvnField&) { DataPrzyjeciaNaOddzial(); };
+        PoleZbioru(d, "WYP_DATA").OnChange = [](KvnField& f) {
+            KvnDataSet& ds = *f.DataSet();
+            if (!f.IsNull() && !PoleZbioru(ds, "PRZ_DATA").IsNull())
+                PoleZbioru(ds, "DNI").SetAsInteger(
+                    Dni(PoleZbioru(ds, "PRZ_DATA").AsDateTime(), f.AsDateTime()));
         };
     };
     m_ruch->AfterInsert = [this](KvnDataSet&) {
@@ -227,7 +225,7 @@ void TdmRuchSzpitalny::UtworzPrzepustki() {
         if (format.isEmpty())
             format = QStringLiteral("yyyy-mm-dd");
         for (const char* pole : {"DATA_OD", "DO_KIEDY", "DATA_DO"})
-            Pole(d, pole).SetDisplayFormat(format + QStringLiteral(" HH:nn"));
+            PoleZbioru(d, pole).SetDisplayFormat(format + QStringLiteral(" HH:nn"));
     };
     m_przepustki->BeforeEdit = [this](KvnDataSet&) { PrzepustkaPrzedEdycja(); };
     m_przepustki->BeforePost = [this](KvnDataSet&) { PrzepustkaPrzedZapisem(); };
@@ -248,12 +246,10 @@ void TdmRuchSzpitalny::Zapisz(TKvnClientDataSet& d) {
 }
 
 void TdmRuchSzpitalny::Anuluj(TKvnClientDataSet& d, bool AZamkniecie) {
-    if (!Edytowany(d))
-        return;
-    const bool wstawiany = d.State() == KvnDataSetState::Insert;
-    d.Cancel();
-    if (wstawiany && AZamkniecie)
-        d.Close();
+    if (AZamkniecie)
+        AnulujWiersz(d);
+    else
+        KvnRegisterDataSet(this, d).Cancel();
 }
 
 void TdmRuchSzpitalny::Usun(TKvnClientDataSet& d) {
@@ -324,10 +320,10 @@ void TdmRuchSzpitalny::PrzepustkiOddzialuAppend() {
     const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_RUCHSZPITALNY"));
     m_przepustki->Append();
     for (const char* pole : {"POBYT", "ZAKLAD", "WIZYTA"})
-        Pole(*m_przepustki, pole).SetAsInteger(Liczba(*m_ruch, pole));
-    Pole(*m_przepustki, "DATA_OD").SetAsDateTime(teraz);
-    Pole(*m_przepustki, "DO_KIEDY").SetAsDateTime(teraz.addDays(1));
-    Pole(*m_przepustki, "KLUCZ").SetAsInteger(klucz);
+        PoleZbioru(*m_przepustki, pole).SetAsInteger(Liczba(*m_ruch, pole));
+    PoleZbioru(*m_przepustki, "DATA_OD").SetAsDateTime(teraz);
+    PoleZbioru(*m_przepustki, "DO_KIEDY").SetAsDateTime(teraz.addDays(1));
+    PoleZbioru(*m_przepustki, "KLUCZ").SetAsInteger(klucz);
 }
 
 void TdmRuchSzpitalny::PrzepustkiOddzialuZapisz() {
@@ -349,22 +345,23 @@ void TdmRuchSzpitalny::PrzepustkiOddzialuWyczysc() {
 void TdmRuchSzpitalny::PrzepustkaPrzedEdycja() {
     if (Policz({QStringLiteral("SELECT COUNT(pobyt) FROM PrzepustkiOddzialu"),
                 QStringLiteral("WHERE Pobyt = :pob AND Data_od > :data")},
-               {Liczba(*m_przepustki, "POBYT"), Pole(*m_przepustki, "DATA_OD").AsDateTime().addSecs(1)}) > 0)
+               {Liczba(*m_przepustki, "POBYT"),
+                PoleZbioru(*m_przepustki, "DATA_OD").AsDateTime().addSecs(1)}) > 0)
         throw EKvnError(QStringLiteral("Istnieją późniejsze przepustki"));
 }
 
 void TdmRuchSzpitalny::PrzepustkaPrzedZapisem() {
-    const KvnField& od = Pole(*m_przepustki, "DATA_OD");
-    const KvnField& doKiedy = Pole(*m_przepustki, "DO_KIEDY");
-    const KvnField& powrot = Pole(*m_przepustki, "DATA_DO");
+    const KvnField& od = PoleZbioru(*m_przepustki, "DATA_OD");
+    const KvnField& doKiedy = PoleZbioru(*m_przepustki, "DO_KIEDY");
+    const KvnField& powrot = PoleZbioru(*m_przepustki, "DATA_DO");
     if (od.IsNull())
         throw EKvnError(QStringLiteral("Brak daty wyjścia na przepustkę"));
     if (doKiedy.IsNull() || od.AsDateTime() > doKiedy.AsDateTime())
         throw EKvnError(QStringLiteral("Przewidywany powrót wcześniejszy od wyjścia"));
     if (!powrot.IsNull() && powrot.AsDateTime() < od.AsDateTime())
         throw EKvnError(QStringLiteral("Powrót wcześniejszy od wyjścia"));
-    if (MaWiersz(*m_ruch) && !Pole(*m_ruch, "PRZ_DATA").IsNull() &&
-        Pole(*m_ruch, "PRZ_DATA").AsDateTime() > od.AsDateTime())
+    if (MaWiersz(*m_ruch) && !PoleZbioru(*m_ruch, "PRZ_DATA").IsNull() &&
+        PoleZbioru(*m_ruch, "PRZ_DATA").AsDateTime() > od.AsDateTime())
         throw EKvnError(QStringLiteral("Wyjście na przepustkę przed przyjęciem na oddział"));
     if (Policz({QStringLiteral("SELECT COUNT(pobyt) FROM PrzepustkiOddzialu"), QStringLiteral("WHERE"),
                 QStringLiteral("  Pobyt = :pob AND klucz <> :klucz AND"),
@@ -375,7 +372,7 @@ void TdmRuchSzpitalny::PrzepustkaPrzedZapisem() {
 
 void TdmRuchSzpitalny::PrzepustkaOblicz() {
     const QVariantList params{Liczba(*m_przepustki, "POBYT"), Liczba(*m_przepustki, "KLUCZ"),
-                              Pole(*m_przepustki, "DATA_OD").AsDateTime()};
+                              PoleZbioru(*m_przepustki, "DATA_OD").AsDateTime()};
     // The passes of a stay are counted over all its wards.
     const int pozniejsze =
         m_zPrzepustki.Liczba("pozniejsze",
@@ -387,8 +384,8 @@ void TdmRuchSzpitalny::PrzepustkaOblicz() {
                              {QStringLiteral("SELECT COUNT(klucz) FROM PrzepustkiOddzialu"),
                               QStringLiteral("WHERE pobyt = :pobyt AND klucz <> :klucz AND data_od < :data")},
                              params);
-    Pole(*m_przepustki, "Ostatnia").SetAsBoolean(pozniejsze == 0);
-    Pole(*m_przepustki, "Lp").SetAsInteger(1 + wczesniejsze);
+    PoleZbioru(*m_przepustki, "Ostatnia").SetAsBoolean(pozniejsze == 0);
+    PoleZbioru(*m_przepustki, "Lp").SetAsInteger(1 + wczesniejsze);
 }
 
 // --- Hospital-movement record ----------------------------------------------------------------
@@ -411,8 +408,8 @@ void TdmRuchSzpitalny::TestyNFZ(KvnDataSet& d) {
         return;
     QString bledy;
     TestyNFZPobytu(*FPacjenci, *pobyty->Pobyty(), *m_ruch, bledy, *m_dane);
-    Pole(d, "BLEDY_NFZ").SetAsString(bledy.left(100));
-    Pole(d, "SPRAWDZONO_NFZ").SetAsDateTime(Teraz().addSecs(5));
+    PoleZbioru(d, "BLEDY_NFZ").SetAsString(bledy.left(100));
+    PoleZbioru(d, "SPRAWDZONO_NFZ").SetAsDateTime(Teraz().addSecs(5));
     FobjDaneWizyty->FieldByName(QStringLiteral("Rozpoznanie"))->SetAsString(Tekst(d, "CHOROBAZAS1"));
 }
 
@@ -446,21 +443,21 @@ void TdmRuchSzpitalny::DanePrzedUsunieciem() {
 }
 
 void TdmRuchSzpitalny::DataWypisuSzpitala() {
-    const KvnField& wyp = Pole(*m_dane, "WYP_DATA");
+    const KvnField& wyp = PoleZbioru(*m_dane, "WYP_DATA");
     if (wyp.IsNull() || !wyp.AsDateTime().isValid())
         return;
     const QDateTime data = wyp.AsDateTime();
-    Pole(*m_dane, "ROZL_ROK").SetAsInteger(data.date().year());
-    Pole(*m_dane, "ROZL_MIESIAC").SetAsInteger(data.date().month());
-    if (!Pole(*m_dane, "PRZ_DATA").IsNull())
-        Pole(*m_dane, "DNI").SetAsInteger(Dni(Pole(*m_dane, "PRZ_DATA").AsDateTime(), data));
+    PoleZbioru(*m_dane, "ROZL_ROK").SetAsInteger(data.date().year());
+    PoleZbioru(*m_dane, "ROZL_MIESIAC").SetAsInteger(data.date().month());
+    if (!PoleZbioru(*m_dane, "PRZ_DATA").IsNull())
+        PoleZbioru(*m_dane, "DNI").SetAsInteger(Dni(PoleZbioru(*m_dane, "PRZ_DATA").AsDateTime(), data));
     if (Tekst(*m_dane, "WYP_TRYB") != u"9" || !FPacjenci || !FPacjenci->Active() || FPacjenci->IsEmpty())
         return;
     // Only the value: the patient row is stored with the stay by ZapiszRuchSzpitalny, and a
     // cancelled edit leaves nothing written.
     if (!Edytowany(*FPacjenci))
         FPacjenci->Edit();
-    Pole(*FPacjenci, "DATAZGONU").SetAsDateTime(data);
+    PoleZbioru(*FPacjenci, "DATAZGONU").SetAsDateTime(data);
 }
 
 // --- Ward movement ---------------------------------------------------------------------------
@@ -468,10 +465,10 @@ void TdmRuchSzpitalny::DataWypisuSzpitala() {
 void TdmRuchSzpitalny::DataPrzyjeciaNaOddzial() {
     if (m_ruch->State() != KvnDataSetState::Insert)
         return;
-    const KvnField& prz = Pole(*m_ruch, "PRZ_DATA");
+    const KvnField& prz = PoleZbioru(*m_ruch, "PRZ_DATA");
     if (prz.IsNull())
         return;
-    Pole(*m_ruch, "ROK").SetAsInteger(RokKsiegi(prz.AsDateTime()));
+    PoleZbioru(*m_ruch, "ROK").SetAsInteger(RokKsiegi(prz.AsDateTime()));
 }
 
 void TdmRuchSzpitalny::RuchPrzedEdycja() {
@@ -488,7 +485,7 @@ void TdmRuchSzpitalny::RuchPrzedZapisem() {
         return;
     PoprawKodyRozpoznanIProcedur(*m_ruch);
     for (const char* pole : {"PRZ_OSOBA", "WYP_OSOBA"}) {
-        KvnField& f = Pole(*m_ruch, pole);
+        KvnField& f = PoleZbioru(*m_ruch, pole);
         if (!f.IsNull() && f.AsInteger() == 0)
             f.Clear();
     }

@@ -1,6 +1,7 @@
 #include "hospital/printouts/pHistoriaChoroby.h"
 
 #include "hospital/printouts/dHistoriaChoroby.h"
+#include "hospital/stay/ObiektSzpitala.h"
 
 #include "clinic/dmRuchPrzychodni.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
@@ -20,6 +21,7 @@
 #include "framework/text/KvnFuncPolish.h"
 #include "framework/text/KvnFuncText.h"
 #include "helpers/medfunc/MedFuncTexts.h"
+#include "hospital/ward/fDokumentyRozne.h"
 #include "orders/catalogue/sProcedury.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/laboratory/dLaboratorium.h"
@@ -484,11 +486,15 @@ void TprnHistoriaChoroby::PodlaczZrodla() {
     m_srcFarmakoterapii->SetDataSet(m_magazyn->PozycjaObrotu());
 }
 
+TKontekstHistoriiChoroby TKontekstHistoriiChoroby::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {dynamic_cast<TobjPrzychodni*>(AParam), AArgs.ArgsAsInteger(1), AArgs.ArgsAsString(2),
+            AArgs.ArgsAsInteger(3)};
+}
+
 void TprnHistoriaChoroby::Install() {
+    const TKontekstHistoriiChoroby& kontekst = Kontekst<TKontekstHistoriiChoroby>();
     if (!Installed()) {
-        FobjPrzychodni = dynamic_cast<TobjPrzychodni*>(ParamObject());
-        if (!FobjPrzychodni)
-            throw EKvnError(QStringLiteral("Brak danych wizyty w przychodni"));
+        FobjPrzychodni = WymaganyObiekt(kontekst.Przychodnia, "Brak danych wizyty w przychodni");
         TobjPrzychodni& o = *FobjPrzychodni;
         m_ruch->Pacjenci = o.dmPacjenci()->Pacjenci();
         PodlaczZrodla();
@@ -532,20 +538,20 @@ void TprnHistoriaChoroby::Install() {
         };
     }
     TkvnPrintoutForm::Install();
-    const int gabinet = ArgsCount() > 1 ? ArgsAsInteger(1) : 0;
-    const QString nazwa = ArgsCount() > 2 ? ArgsAsString(2) : QString();
+    const int gabinet = kontekst.Gabinet;
+    const QString& nazwa = kontekst.NazwaGabinetu;
     for (TKvnButtonedEdit* e : {ZakladHistorii, ZakladBadania, ZakladZlecenia}) {
         e->SetKeyValue(gabinet);
         e->setText(gabinet > 0 ? nazwa : QString());
     }
-    FKluczZlecenia = ArgsCount() > 3 ? ArgsAsInteger(3) : 0;
+    FKluczZlecenia = kontekst.KluczZlecenia;
     NazwImieAdres->setText(
         TekstSurowy(FobjPrzychodni->dmPacjenci()->Pacjenci(), QStringLiteral("NazwImieAdres")));
 }
 
 void TprnHistoriaChoroby::SetUserRights(const QString&, const QString&, const QString&, const QString&,
                                         int ADotyczy, const QString& APrefix, const QString&) {
-    const auto* o = dynamic_cast<TobjPrzychodni*>(ParamObject());
+    const TobjPrzychodni* o = Kontekst<TKontekstHistoriiChoroby>().Przychodnia;
     const bool zabiegowy = o && o->FDlaZabiegowego;
     const QString zakladka = zabiegowy ? QStringLiteral("ZABIEGI") : QStringLiteral("GABINETY");
     const QString typ = zabiegowy ? QStringLiteral("Z") : QStringLiteral("P");
@@ -1207,9 +1213,7 @@ void TprnHistoriaChoroby::GetReportValue(const QString& name, QVariant& value) {
 
 void TprnHistoriaChoroby::AfterSaveToDocuments() {
     TkvnPrintoutForm::AfterSaveToDocuments();
-    if (auto* dokumenty = FobjPrzychodni
-                              ? FobjPrzychodni->GetKvnObject<TdmDokumenty>(QStringLiteral("dmDokumenty"))
-                              : nullptr)
+    if (TdmDokumenty* dokumenty = FobjPrzychodni ? DokumentyRozneWizyty(*FobjPrzychodni) : nullptr)
         dokumenty->Dokumenty_teczki()->Refresh();
 }
 

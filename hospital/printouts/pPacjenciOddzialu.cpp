@@ -509,11 +509,16 @@ KvnDataSet* TprnPacjenciOddzialu::RuchDzienny() const {
     return m_ruchDzienny;
 }
 
+TKontekstPacjentowOddzialu TKontekstPacjentowOddzialu::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {dynamic_cast<TobjSzpitala*>(AParam), AArgs.ArgsAsInteger(1), AArgs.ArgsAsString(2)};
+}
+
 void TprnPacjenciOddzialu::Install() {
     if (!Installed()) {
-        FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject());
-        FOddzial = ArgsCount() > 1 ? ArgsAsInteger(1) : 0;
-        FNazwaOddzialu = ArgsCount() > 2 ? ArgsAsString(2) : QString();
+        const TKontekstPacjentowOddzialu& kontekst = Kontekst<TKontekstPacjentowOddzialu>();
+        FobjSzpitala = kontekst.Szpital;
+        FOddzial = kontekst.Oddzial;
+        FNazwaOddzialu = kontekst.NazwaOddzialu;
         Roduroz->clear();
         if (FOddzial > 0) {
             Roduroz->addItem(FNazwaOddzialu, FOddzial);
@@ -540,8 +545,9 @@ void TprnPacjenciOddzialu::Install() {
 
 void TprnPacjenciOddzialu::SetUserRights(const QString&, const QString&, const QString&, const QString&, int,
                                          const QString& APrefix, const QString&) {
-    const int oddzial = ArgsCount() > 1 ? ArgsAsInteger(1) : 0;
-    auto* o = dynamic_cast<TobjSzpitala*>(ParamObject());
+    const TKontekstPacjentowOddzialu& kontekst = Kontekst<TKontekstPacjentowOddzialu>();
+    const int oddzial = kontekst.Oddzial;
+    TobjSzpitala* o = kontekst.Szpital;
     QString grupa;
     if (oddzial > 0 && o) {
         KvnDataSet& z = *o->dmZaklady()->Zaklady();

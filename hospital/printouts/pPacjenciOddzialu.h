@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "reports/tmpKvnPrintoutForm.h"
 
 #include <QString>

@@ -8,6 +8,7 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/catalogue/sProcedury.h"
 #include "orders/data/dZlecenia.h"
@@ -352,11 +353,16 @@ void TprnSzpitalnaHistoriaChoroby::PodlaczZrodla() {
     m_srcFarmakoterapii->SetDataSet(m_magazyn2->PozycjaObrotu());
 }
 
+TKontekstSzpitalnejHistoriiChoroby TKontekstSzpitalnejHistoriiChoroby::ZArgumentow(const TKvnArgs& AArgs,
+                                                                                   QObject* AParam) {
+    return {dynamic_cast<TobjSzpitala*>(AParam), AArgs.ArgsAsInteger(1), AArgs.ArgsAsInteger(3),
+            AArgs.ArgsAsInteger(4)};
+}
+
 void TprnSzpitalnaHistoriaChoroby::Install() {
+    const TKontekstSzpitalnejHistoriiChoroby& kontekst = Kontekst<TKontekstSzpitalnejHistoriiChoroby>();
     if (!Installed()) {
-        FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject());
-        if (!FobjSzpitala)
-            throw EKvnError(QStringLiteral("Brak danych pobytu szpitalnego"));
+        FobjSzpitala = WymaganyObiekt(kontekst.Szpital, "Brak danych pobytu szpitalnego");
         PodlaczZrodla();
         if (TdmLaboratorium* lab = FobjSzpitala->dmLaboratorium())
             PracownieLab->Wypelnij(*lab);
@@ -370,8 +376,8 @@ void TprnSzpitalnaHistoriaChoroby::Install() {
     }
     TobjSzpitala& o = *FobjSzpitala;
     // The procedure printed comes from the ward's entry, or the admission room's in its state.
-    FKluczProcedury = ArgsCount() > 3 ? ArgsAsInteger(3) : 0;
-    FKluczZlecenia = ArgsCount() > 4 ? ArgsAsInteger(4) : 0;
+    FKluczProcedury = kontekst.KluczProcedury;
+    FKluczZlecenia = kontekst.KluczZlecenia;
     TdmHistoria* wpisy = StanWrotnii() ? m_historia1.get() : m_historia3.get();
     m_proceduraMemo.Podlacz(wpisy->Historia());
     ZestawProcedury();
@@ -397,8 +403,9 @@ void TprnSzpitalnaHistoriaChoroby::Install() {
 void TprnSzpitalnaHistoriaChoroby::SetUserRights(const QString&, const QString&, const QString&,
                                                  const QString&, int, const QString& APrefix,
                                                  const QString&) {
-    auto* o = dynamic_cast<TobjSzpitala*>(ParamObject());
-    const int ograniczenie = ArgsCount() > 1 ? ArgsAsInteger(1) : 0;
+    const TKontekstSzpitalnejHistoriiChoroby& kontekst = Kontekst<TKontekstSzpitalnejHistoriiChoroby>();
+    TobjSzpitala* o = kontekst.Szpital;
+    const int ograniczenie = kontekst.Ograniczenie;
     QString zakladka, prawo, grupa;
     int zaklad = 0;
     if (ograniczenie > 0 && o) {

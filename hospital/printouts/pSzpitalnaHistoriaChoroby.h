@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "orders/laboratory/ListaPracowni.h"
 #include "reports/tmpKvnPrintoutForm.h"
 
@@ -28,6 +29,7 @@ class TdmZwolnienia;
 class TdmZaklady;
 class TdmZlecenia;
 class TobjSzpitala;
+
 class TKvnButtonedEdit;
 
 // The printout window of one hospital patient: the medical history of the admission room and of

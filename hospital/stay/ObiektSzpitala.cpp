@@ -2,6 +2,7 @@
 
 #include "hospital/stay/oSzpitala.h"
 #include "platform/core/KvnError.h"
+#include "reports/documents/dDokumenty.h"
 #include "ui/forms/KvnArgs.h"
 
 TKontekstSzpitala TKontekstSzpitala::ZArgumentow(const TKvnArgs&, QObject* AParam) {
@@ -10,6 +11,10 @@ TKontekstSzpitala TKontekstSzpitala::ZArgumentow(const TKvnArgs&, QObject* APara
 
 TKontekstRekorduPobytu TKontekstRekorduPobytu::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
     return {dynamic_cast<TobjSzpitala*>(AParam), AArgs.ArgsAsBoolean(0)};
+}
+
+TKontekstDokumentow TKontekstDokumentow::ZArgumentow(const TKvnArgs&, QObject* AParam) {
+    return {qobject_cast<TdmDokumenty*>(AParam)};
 }
 
 TobjSzpitala& ObiektSzpitala(QObject* AParamObject) {

@@ -5,6 +5,7 @@
 #include "clinic/dmSwiadczeniaPacjenta.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/extensions/KvnAPIImplementation.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -31,10 +32,6 @@
 using hospital::Policz;
 
 namespace {
-
-KvnField& Pole(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
 
 QDateTime Teraz() {
     return KvnClock::Instance().Now();
@@ -431,20 +428,20 @@ void TobjSzpitala::NowyZapisSzpitalny(int Pac, int Pob, int ANoworodek, int AZak
     if (!numery.Active())
         Otworz(numery, {QStringLiteral("SELECT * FROM NumeryRuchuSzpitalnego WHERE kluczdanych = -1")}, {});
     dane.Append();
-    Pole(dane, "KLUCZ").SetAsInteger(klucz);
-    Pole(dane, "PACJENT").SetAsInteger(Pac);
-    Pole(dane, "POBYT").SetAsInteger(Pob);
+    PoleZbioru(dane, "KLUCZ").SetAsInteger(klucz);
+    PoleZbioru(dane, "PACJENT").SetAsInteger(Pac);
+    PoleZbioru(dane, "POBYT").SetAsInteger(Pob);
     const QDateTime przyjecie = Data(pobyt, "ZGL_DATA");
     if (przyjecie.isValid())
-        Pole(dane, "PRZ_DATA").SetAsDateTime(przyjecie);
-    Pole(dane, "PRZ_TRYB").SetAsString(ANoworodek < 1 ? QStringLiteral("I") : QStringLiteral("U"));
+        PoleZbioru(dane, "PRZ_DATA").SetAsDateTime(przyjecie);
+    PoleZbioru(dane, "PRZ_TRYB").SetAsString(ANoworodek < 1 ? QStringLiteral("I") : QStringLiteral("U"));
     if (const int osoba = Liczba(pobyt, "ZGL_OSOBA"); osoba > 0)
-        Pole(dane, "PRZ_OSOBA").SetAsInteger(osoba);
+        PoleZbioru(dane, "PRZ_OSOBA").SetAsInteger(osoba);
     if (const KvnField* poprz = pobyt.FindField(QStringLiteral("PoprzPobyt"));
         poprz && poprz->AsInteger() > 0) {
-        Pole(dane, "POPRZPOBYT").SetAsInteger(poprz->AsInteger());
+        PoleZbioru(dane, "POPRZPOBYT").SetAsInteger(poprz->AsInteger());
         if (const KvnField* wyp = pobyt.FindField(QStringLiteral("PoprzWyp_data")); wyp && !wyp->IsNull())
-            Pole(dane, "POPRZWYP_DATA").SetAsDateTime(wyp->AsDateTime());
+            PoleZbioru(dane, "POPRZWYP_DATA").SetAsDateTime(wyp->AsDateTime());
     }
     int zaklad = AZaklad;
     if (zaklad < 0) {
@@ -454,11 +451,11 @@ void TobjSzpitala::NowyZapisSzpitalny(int Pac, int Pob, int ANoworodek, int AZak
         zaklad = wlasnaKsiega && wrotnia ? wrotnia->AsInteger() : 0;
     }
     numery.Append();
-    Pole(numery, "KLUCZDANYCH").SetAsInteger(klucz);
-    Pole(numery, "ZAKLAD").SetAsInteger(zaklad);
-    Pole(numery, "ROK")
+    PoleZbioru(numery, "KLUCZDANYCH").SetAsInteger(klucz);
+    PoleZbioru(numery, "ZAKLAD").SetAsInteger(zaklad);
+    PoleZbioru(numery, "ROK")
         .SetAsInteger(przyjecie.isValid() ? TdmRuchSzpitalny::RokKsiegi(przyjecie) : Teraz().date().year());
-    Pole(numery, "NOWORODEK").SetAsInteger(ANoworodek);
+    PoleZbioru(numery, "NOWORODEK").SetAsInteger(ANoworodek);
 }
 
 void TobjSzpitala::UzgodnijDateZgonu() {
@@ -484,7 +481,7 @@ void TobjSzpitala::UzgodnijDateZgonu() {
         // The discharge may have set the moment of death already: the stored value is the day.
         if (!zgon.isValid() || zgon != QDateTime(dzien, QTime(0, 0))) {
             DoEdycji(pacjenci);
-            Pole(pacjenci, "DATAZGONU").SetAsDateTime(QDateTime(dzien, QTime(0, 0)));
+            PoleZbioru(pacjenci, "DATAZGONU").SetAsDateTime(QDateTime(dzien, QTime(0, 0)));
         }
         const QDateTime przyjecie = Data(dane, "PRZ_DATA");
         termin(przyjecie.isValid() && przyjecie.msecsTo(wypis) >= 86400000LL ? QStringLiteral("2")
@@ -497,7 +494,7 @@ void TobjSzpitala::UzgodnijDateZgonu() {
     if (!zgon.isValid() || (r.FTrybWypisu != u"9" && zgon.date() != dzien))
         return;
     DoEdycji(pacjenci);
-    Pole(pacjenci, "DATAZGONU").Clear();
+    PoleZbioru(pacjenci, "DATAZGONU").Clear();
     termin(QString());
 }
 
@@ -514,7 +511,7 @@ void TobjSzpitala::UzgodnieniaRuchuSzpitalnego() {
         const QString trybSzpitala = Tekst(dane, "WYP_TRYB");
         if (trybRuchu != u"O" && trybRuchu != trybSzpitala) {
             DoEdycji(ruch);
-            Pole(ruch, "WYP_TRYB").SetAsString(trybSzpitala);
+            PoleZbioru(ruch, "WYP_TRYB").SetAsString(trybSzpitala);
         }
     }
     // 2. Book years and dates.
@@ -540,14 +537,14 @@ void TobjSzpitala::UzgodnieniaRuchuSzpitalnego() {
     if (Tekst(dane, "STAN") == u"Z" && Tekst(dane, "WYP_TRYB") != Tekst(ruch, "WYP_TRYB") &&
         Data(ruch, "WYP_DATA").isValid() && Data(ruch, "WYP_DATA") == Data(dane, "WYP_DATA")) {
         DoEdycji(ruch);
-        Pole(ruch, "WYP_TRYB").SetAsString(Tekst(dane, "WYP_TRYB"));
+        PoleZbioru(ruch, "WYP_TRYB").SetAsString(Tekst(dane, "WYP_TRYB"));
     }
     // 6. A first ward admission on another day moves the hospital admission.
     const QDateTime przRuchu = Data(ruch, "PRZ_DATA");
     if (Tekst(ruch, "PRZ_TRYB") == u"I" && przRuchu.isValid() &&
         przRuchu.date() != Data(dane, "PRZ_DATA").date()) {
         DoEdycji(dane);
-        Pole(dane, "PRZ_DATA").SetAsDateTime(przRuchu);
+        PoleZbioru(dane, "PRZ_DATA").SetAsDateTime(przRuchu);
     }
     // 7. A ward discharge in the hospital's mode on another day moves the hospital discharge.
     const QDateTime wypRuchu = Data(ruch, "WYP_DATA");
@@ -555,7 +552,7 @@ void TobjSzpitala::UzgodnieniaRuchuSzpitalnego() {
     if (!trybRuchu.isEmpty() && trybRuchu == Tekst(dane, "WYP_TRYB") && wypRuchu.isValid() &&
         wypRuchu.date() != Data(dane, "WYP_DATA").date()) {
         DoEdycji(dane);
-        Pole(dane, "WYP_DATA").SetAsDateTime(wypRuchu);
+        PoleZbioru(dane, "WYP_DATA").SetAsDateTime(wypRuchu);
     }
 }
 
@@ -575,7 +572,7 @@ void TobjSzpitala::DoStatystykiSzpitalnej(bool AZawsze) {
     for (const char* pole : {"CHOROBAZAS1", "CHOROBAZAS2", "CHOROBAZAS3", "CHOROBAWSP1", "CHOROBAWSP2",
                              "CHOROBAWSP3", "PROCEDURY1", "PROCEDURY2", "PROCEDURY3", "PROCEDURY4",
                              "PROCEDURY5", "PRZZGONU1", "PRZZGONU2", "PRZZGONU3", "PRZZGONUSEK"})
-        Pole(dane, pole).SetAsVariant(Pole(ruch, pole).AsVariant());
+        PoleZbioru(dane, pole).SetAsVariant(PoleZbioru(ruch, pole).AsVariant());
 }
 
 void TobjSzpitala::ZapiszRuchSzpitalny() {
@@ -601,14 +598,14 @@ void TobjSzpitala::ZapiszRuchSzpitalny() {
             dmNumeryKsiag()->NowyNumer(Liczba(numery, "ROK"), Liczba(numery, "ZAKLAD"), QStringLiteral("S"),
                                        numer, &numery);
         } else if (numer <= 0) {
-            Pole(numery, "NUMER")
+            PoleZbioru(numery, "NUMER")
                 .SetAsInteger(dmNumeryKsiag()->NowyNumer(Liczba(numery, "ROK"), Liczba(numery, "ZAKLAD"),
                                                          QStringLiteral("S"), 0, &numery));
         }
     }
     // 4. The ward visit number counts the ward stays of the hospital stay.
     if (ruch.State() == KvnDataSetState::Insert)
-        Pole(ruch, "WIZYTA")
+        PoleZbioru(ruch, "WIZYTA")
             .SetAsInteger(Policz({QStringLiteral("SELECT MAX(wizyta) FROM RuchOddzialowy WHERE pobyt = :p")},
                                  {Liczba(ruch, "POBYT")}) +
                           1);
@@ -625,12 +622,12 @@ void TobjSzpitala::ZapiszRuchSzpitalny() {
             dmNumeryKsiag()->NowyNumer(Liczba(ruch, "ROK"), Liczba(ruch, "ZAKLAD"), QStringLiteral("S"),
                                        numer, &ruch);
         } else if (numer <= 0) {
-            Pole(ruch, "NUMER")
+            PoleZbioru(ruch, "NUMER")
                 .SetAsInteger(dmNumeryKsiag()->NowyNumer(Liczba(ruch, "ROK"), Liczba(ruch, "ZAKLAD"),
                                                          QStringLiteral("S"), 0, &ruch));
         }
-        if (Pole(ruch, "POWROT").IsNull())
-            Pole(ruch, "POWROT").SetAsInteger(0);
+        if (PoleZbioru(ruch, "POWROT").IsNull())
+            PoleZbioru(ruch, "POWROT").SetAsInteger(0);
     }
     // 6. The stay, the patient row left in edit by the death data, the movement, the numbers and
     // the ward movement.
@@ -646,7 +643,7 @@ void TobjSzpitala::ZapiszRuchSzpitalny() {
         const QDateTime prz = MaWiersz(&ruch) ? Data(ruch, "PRZ_DATA") : QDateTime();
         if (prz.isValid() && Data(badanie, "DATA") != prz) {
             DoEdycji(badanie);
-            Pole(badanie, "DATA").SetAsDateTime(prz);
+            PoleZbioru(badanie, "DATA").SetAsDateTime(prz);
         }
         dmBadanie->HistoriaZapisz();
     }
@@ -681,19 +678,19 @@ void TobjSzpitala::NoweBadanieOddzialu(int APacjent, int APobyt, int AWizyta, in
     }
     dmBadanie->SetKluczHistorii(0);
     KvnDataSet& h = *dmBadanie->Historia();
-    Pole(h, "PACJENT").SetAsInteger(APacjent);
-    Pole(h, "POBYT").SetAsInteger(APobyt);
-    Pole(h, "WIZYTA").SetAsInteger(AWizyta);
-    Pole(h, "ZAKLAD").SetAsInteger(AZaklad);
+    PoleZbioru(h, "PACJENT").SetAsInteger(APacjent);
+    PoleZbioru(h, "POBYT").SetAsInteger(APobyt);
+    PoleZbioru(h, "WIZYTA").SetAsInteger(AWizyta);
+    PoleZbioru(h, "ZAKLAD").SetAsInteger(AZaklad);
     const KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
     if (MaWiersz(&ruch) && Data(ruch, "PRZ_DATA").isValid())
-        Pole(h, "DATA").SetAsDateTime(Data(ruch, "PRZ_DATA"));
-    Pole(h, "TYP").SetAsString(QStringLiteral("B"));
-    Pole(h, "RODZAJ").SetAsString(QStringLiteral("B"));
-    Pole(h, "ILOSC").SetAsInteger(1);
+        PoleZbioru(h, "DATA").SetAsDateTime(Data(ruch, "PRZ_DATA"));
+    PoleZbioru(h, "TYP").SetAsString(QStringLiteral("B"));
+    PoleZbioru(h, "RODZAJ").SetAsString(QStringLiteral("B"));
+    PoleZbioru(h, "ILOSC").SetAsInteger(1);
     const KvnDataSet* zaklady = dmZaklady()->Zaklady();
     if (MaWiersz(zaklady) && Liczba(*zaklady, "KLUCZ") == AZaklad)
-        Pole(h, "ZESTAW").SetAsString(Tekst(*zaklady, "ZESTAW"));
+        PoleZbioru(h, "ZESTAW").SetAsString(Tekst(*zaklady, "ZESTAW"));
     WTransakcji(nullptr, [this] { dmBadanie->HistoriaZapisz(); });
 }
 
@@ -722,14 +719,14 @@ void TobjSzpitala::UtworzProcedureOddzialu(int AProc, int AIlosc) {
     historia.HistoriaTestNFZiPodpisuBeforeInsert(Pacjent(), Pobyt(), wizyta);
     historia.SetKluczHistorii(0);
     KvnDataSet& h = *historia.Historia();
-    Pole(h, "PACJENT").SetAsInteger(Pacjent());
-    Pole(h, "POBYT").SetAsInteger(Pobyt());
-    Pole(h, "WIZYTA").SetAsInteger(wizyta);
-    Pole(h, "ZAKLAD").SetAsInteger(zaklad);
+    PoleZbioru(h, "PACJENT").SetAsInteger(Pacjent());
+    PoleZbioru(h, "POBYT").SetAsInteger(Pobyt());
+    PoleZbioru(h, "WIZYTA").SetAsInteger(wizyta);
+    PoleZbioru(h, "ZAKLAD").SetAsInteger(zaklad);
     const QDateTime teraz = Teraz();
     const QDateTime wyp = Data(ruch, "WYP_DATA");
     // A procedure recorded for a ward stay already ended is dated at its discharge.
-    Pole(h, "DATA").SetAsDateTime(wyp.isValid() && wyp < teraz ? wyp : teraz);
+    PoleZbioru(h, "DATA").SetAsDateTime(wyp.isValid() && wyp < teraz ? wyp : teraz);
     int osoba = Uzytkownik();
     if (State().trimmed().toUpper() == u"ODDZIAL") {
         const int lekarz = DomyslnyLekarz(QStringLiteral("LPTF"));
@@ -737,28 +734,28 @@ void TobjSzpitala::UtworzProcedureOddzialu(int AProc, int AIlosc) {
             osoba = lekarz;
     }
     if (osoba > 0)
-        Pole(h, "OSOBA").SetAsInteger(osoba);
-    Pole(h, "ILOSC").SetAsInteger(AIlosc);
-    Pole(h, "RODZAJ").SetAsString(QStringLiteral("B"));
-    Pole(h, "PROCEDURA").SetAsInteger(AProc);
+        PoleZbioru(h, "OSOBA").SetAsInteger(osoba);
+    PoleZbioru(h, "ILOSC").SetAsInteger(AIlosc);
+    PoleZbioru(h, "RODZAJ").SetAsString(QStringLiteral("B"));
+    PoleZbioru(h, "PROCEDURA").SetAsInteger(AProc);
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
     if (db.IsRecord(*query, {QStringLiteral("SELECT * FROM Procedury WHERE klucz = :klucz")}, {AProc})) {
         const QString typ = ::Tekst(*query, "TYP");
         if (!typ.isEmpty())
-            Pole(h, "TYP").SetAsString(typ);
+            PoleZbioru(h, "TYP").SetAsString(typ);
         const KvnDataSet& pobyt = *dmPobyty()->Pobyty();
         const bool prywatny = MaWiersz(&pobyt) && Tekst(pobyt, "DOK_UBEZP_TYP_INSTYTUCJI") == u"P";
         if (!prywatny && ::Tekst(*query, "NFZ") == u"T")
-            Pole(h, "DOKASY").SetAsString(QStringLiteral("T"));
+            PoleZbioru(h, "DOKASY").SetAsString(QStringLiteral("T"));
         if (!::Tekst(*query, "MKPM").isEmpty())
-            Pole(h, "DOSTATYSTYKI").SetAsString(QStringLiteral("T"));
+            PoleZbioru(h, "DOSTATYSTYKI").SetAsString(QStringLiteral("T"));
         if (::Tekst(*query, "GLOWNA") == u"G" &&
             Policz({QStringLiteral(
                         "SELECT COUNT(klucz) FROM Historia WHERE glowna = 'G' AND Pacjent = :pacjent AND"),
                     QStringLiteral("  pobyt = :pobyt AND zaklad = :zaklad AND wizyta = :wizyta")},
                    {Pacjent(), Pobyt(), zaklad, wizyta}) == 0)
-            Pole(h, "GLOWNA").SetAsString(QStringLiteral("G"));
+            PoleZbioru(h, "GLOWNA").SetAsString(QStringLiteral("G"));
     }
 }
 
@@ -790,16 +787,16 @@ void TobjSzpitala::NowyWpis(TdmHistoria& AModul, const char* ATyp, int AOsoba) {
     AModul.HistoriaTestNFZiPodpisuBeforeInsert(Pacjent(), Pobyt(), wizyta);
     AModul.SetKluczHistorii(0);
     KvnDataSet& h = *AModul.Historia();
-    Pole(h, "PACJENT").SetAsInteger(Pacjent());
-    Pole(h, "POBYT").SetAsInteger(Pobyt());
-    Pole(h, "WIZYTA").SetAsInteger(wizyta);
-    Pole(h, "ZAKLAD").SetAsInteger(MaWiersz(&ruch) ? Liczba(ruch, "ZAKLAD") : Zaklad());
-    Pole(h, "DATA").SetAsDateTime(Teraz());
+    PoleZbioru(h, "PACJENT").SetAsInteger(Pacjent());
+    PoleZbioru(h, "POBYT").SetAsInteger(Pobyt());
+    PoleZbioru(h, "WIZYTA").SetAsInteger(wizyta);
+    PoleZbioru(h, "ZAKLAD").SetAsInteger(MaWiersz(&ruch) ? Liczba(ruch, "ZAKLAD") : Zaklad());
+    PoleZbioru(h, "DATA").SetAsDateTime(Teraz());
     if (AOsoba > 0)
-        Pole(h, "OSOBA").SetAsInteger(AOsoba);
-    Pole(h, "ILOSC").SetAsInteger(1);
-    Pole(h, "RODZAJ").SetAsString(QString::fromLatin1(ATyp));
-    Pole(h, "TYP").SetAsString(QString::fromLatin1(ATyp));
+        PoleZbioru(h, "OSOBA").SetAsInteger(AOsoba);
+    PoleZbioru(h, "ILOSC").SetAsInteger(1);
+    PoleZbioru(h, "RODZAJ").SetAsString(QString::fromLatin1(ATyp));
+    PoleZbioru(h, "TYP").SetAsString(QString::fromLatin1(ATyp));
 }
 
 void TobjSzpitala::UtworzObserwacjeOddzialu() {
@@ -848,15 +845,15 @@ void TobjSzpitala::UrodzenieNoworodka(const KvnDataSet& AMatka, int APobytMatki,
     KvnDataSet& pacjent = *dmPacjenci()->Pacjenci();
     const int dziecko = dmPacjenci()->KluczPacjenta();
     SetPacjent(dziecko);
-    Pole(pacjent, "DATAURODZENIA").SetAsDateTime(QDateTime(t.date(), QTime(0, 0)));
-    Pole(pacjent, "NAZWISKO").SetAsVariant(Pole(AMatka, "NAZWISKO").AsVariant());
-    Pole(pacjent, "UBEZPIECZENIE").SetAsString(QStringLiteral("B"));
-    Pole(pacjent, "UBEZPIECZYCIEL").SetAsInteger(matka);
-    Pole(pacjent, "ZGLASZAJACY").SetAsInteger(matka);
+    PoleZbioru(pacjent, "DATAURODZENIA").SetAsDateTime(QDateTime(t.date(), QTime(0, 0)));
+    PoleZbioru(pacjent, "NAZWISKO").SetAsVariant(PoleZbioru(AMatka, "NAZWISKO").AsVariant());
+    PoleZbioru(pacjent, "UBEZPIECZENIE").SetAsString(QStringLiteral("B"));
+    PoleZbioru(pacjent, "UBEZPIECZYCIEL").SetAsInteger(matka);
+    PoleZbioru(pacjent, "ZGLASZAJACY").SetAsInteger(matka);
     for (const char* pole : {"KASACHORYCH", "ADRKODTERYT", "ADRKODPOCZTOWY", "ADRDOM", "ADRLOKAL",
                              "ADRMIEJSCOWOSC", "ADRULICA", "ADRPANSTWO"})
         if (const KvnField* f = AMatka.FindField(QString::fromLatin1(pole)))
-            Pole(pacjent, pole).SetAsVariant(f->AsVariant());
+            PoleZbioru(pacjent, pole).SetAsVariant(f->AsVariant());
     // The newborn's stay.
     dmPobyty()->SetKluczPobytu(0);
     KvnDataSet& pobyt = *dmPobyty()->Pobyty();
@@ -866,17 +863,17 @@ void TobjSzpitala::UrodzenieNoworodka(const KvnDataSet& AMatka, int APobytMatki,
     const TKvnOpenDataField* lekarz = FindField(QStringLiteral("LekarzOddzialu"));
     const int zaklad = oddzial ? oddzial->AsInteger() : 0;
     const int doktor = lekarz ? lekarz->AsInteger() : 0;
-    Pole(pobyt, "PACJENT").SetAsInteger(dziecko);
-    Pole(pobyt, "MATKA").SetAsInteger(matka);
-    Pole(pobyt, "NOWORODEK").SetAsInteger(noworodek);
-    Pole(pobyt, "ZGL_DATA").SetAsDateTime(t);
-    Pole(pobyt, "ZGL_ROK").SetAsInteger(t.date().year());
-    Pole(pobyt, "ZGL_TRYB").SetAsString(QStringLiteral("5"));
-    Pole(pobyt, "ZGL_PLAN").SetAsString(QStringLiteral("T"));
-    Pole(pobyt, "RODZAJ").SetAsString(QStringLiteral("S"));
-    Pole(pobyt, "ZGL_ZAKLAD").SetAsInteger(zaklad);
+    PoleZbioru(pobyt, "PACJENT").SetAsInteger(dziecko);
+    PoleZbioru(pobyt, "MATKA").SetAsInteger(matka);
+    PoleZbioru(pobyt, "NOWORODEK").SetAsInteger(noworodek);
+    PoleZbioru(pobyt, "ZGL_DATA").SetAsDateTime(t);
+    PoleZbioru(pobyt, "ZGL_ROK").SetAsInteger(t.date().year());
+    PoleZbioru(pobyt, "ZGL_TRYB").SetAsString(QStringLiteral("5"));
+    PoleZbioru(pobyt, "ZGL_PLAN").SetAsString(QStringLiteral("T"));
+    PoleZbioru(pobyt, "RODZAJ").SetAsString(QStringLiteral("S"));
+    PoleZbioru(pobyt, "ZGL_ZAKLAD").SetAsInteger(zaklad);
     if (doktor > 0)
-        Pole(pobyt, "ZGL_OSOBA").SetAsInteger(doktor);
+        PoleZbioru(pobyt, "ZGL_OSOBA").SetAsInteger(doktor);
     FieldByName(QStringLiteral("PoczatekPobytu"))->SetAsDateTime(t);
     FieldByName(QStringLiteral("KoniecPobytu"))->SetAsDateTime(t);
     // Its movement, book row under the mother's book and the ward row.
@@ -893,18 +890,18 @@ void TobjSzpitala::UrodzenieNoworodka(const KvnDataSet& AMatka, int APobytMatki,
                     {QStringLiteral("SELECT N.Rok FROM NumeryRuchuSzpitalnego N, DaneRuchuSzpitalnego D"),
                      QStringLiteral("WHERE N.KluczDanych = D.Klucz AND D.Pobyt = :pob ORDER BY N.Rok DESC")},
                     {APobytMatki}))
-        Pole(*r.NumeryRuchuSzpitalnego(), "ROK").SetAsInteger(query->FieldData(0).toInt());
+        PoleZbioru(*r.NumeryRuchuSzpitalnego(), "ROK").SetAsInteger(query->FieldData(0).toInt());
     KvnDataSet& ruch = *r.RuchOddzialowy();
     ruch.Append();
-    Pole(ruch, "POWROT").SetAsInteger(0);
-    Pole(ruch, "PACJENT").SetAsInteger(dziecko);
-    Pole(ruch, "POBYT").SetAsInteger(klucz);
-    Pole(ruch, "ZAKLAD").SetAsInteger(zaklad);
-    Pole(ruch, "PRZ_DATA").SetAsDateTime(t);
-    Pole(ruch, "PRZ_TRYB").SetAsString(QStringLiteral("U"));
-    Pole(ruch, "STAN").SetAsString(QStringLiteral("O"));
+    PoleZbioru(ruch, "POWROT").SetAsInteger(0);
+    PoleZbioru(ruch, "PACJENT").SetAsInteger(dziecko);
+    PoleZbioru(ruch, "POBYT").SetAsInteger(klucz);
+    PoleZbioru(ruch, "ZAKLAD").SetAsInteger(zaklad);
+    PoleZbioru(ruch, "PRZ_DATA").SetAsDateTime(t);
+    PoleZbioru(ruch, "PRZ_TRYB").SetAsString(QStringLiteral("U"));
+    PoleZbioru(ruch, "STAN").SetAsString(QStringLiteral("O"));
     if (doktor > 0)
-        Pole(ruch, "LEKARZ").SetAsInteger(doktor);
+        PoleZbioru(ruch, "LEKARZ").SetAsInteger(doktor);
 }
 
 void TobjSzpitala::ZlecenieZOddzialu(const KvnDataSet& APobyt, KvnDataSet& AZlec, const QDateTime& AData,

@@ -4,6 +4,7 @@
 #include "admission/gWyborZleceniaPrzyjecia.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
@@ -43,10 +44,6 @@ const QString kPolaZlecenia = QStringLiteral(
     "DOK_UBEZP_RODZAJ_E,DOK_UBEZP_NUMER,DOK_UBEZP_DATA_WYST,DOK_UBEZP_DATA_OD,DOK_UBEZP_DATA_DO,"
     "DOK_UBEZP_TYTUL_UBEZP,DOK_UBEZP_PODMIOT,DOK_UBEZP_NPWZ,DOK_UBEZP_NAZWA,DOK_UBEZP_MIESIAC,"
     "DOK_UBEZP_ROK,DOK_UBEZP_ZUS,DOK_UBEZP_ZGLOSZENIE,");
-
-KvnField& Pole(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
 
 QDateTime Dzien(const QDateTime& d) {
     return d.isValid() ? QDateTime(d.date(), QTime(0, 0)) : QDateTime();
@@ -296,28 +293,28 @@ int TobjSzpitala::UtworzPobytWrotnii(int Pac, bool AKursor, int AZlec) {
     const int osoba = WartoscOtwarta(*this, "OsobaPrzyjmujaca");
     const auto przyjmujacy = [&] {
         if (osoba > 0)
-            Pole(pobyt, "ZGL_OSOBA").SetAsInteger(osoba);
+            PoleZbioru(pobyt, "ZGL_OSOBA").SetAsInteger(osoba);
     };
     try {
         BezKalkulacji bez(pobyt);
-        Pole(pobyt, "PACJENT").SetAsInteger(Pac);
+        PoleZbioru(pobyt, "PACJENT").SetAsInteger(Pac);
         if (d.isValid()) {
-            Pole(pobyt, "ZGL_DATA").SetAsDateTime(d);
-            Pole(pobyt, "ZGL_ROK").SetAsInteger(d.date().year());
+            PoleZbioru(pobyt, "ZGL_DATA").SetAsDateTime(d);
+            PoleZbioru(pobyt, "ZGL_ROK").SetAsInteger(d.date().year());
         }
-        Pole(pobyt, "RODZAJ").SetAsString(QStringLiteral("I"));
-        Pole(pobyt, "ZGL_ZAKLAD").SetAsInteger(dmPobyty()->Zaklad);
+        PoleZbioru(pobyt, "RODZAJ").SetAsString(QStringLiteral("I"));
+        PoleZbioru(pobyt, "ZGL_ZAKLAD").SetAsInteger(dmPobyty()->Zaklad);
         InicjowaniePodstawyPobytu(pobyt, *dmPacjenci()->Pacjenci());
         const KvnDataSet* biezace = dmZlecenieBiezace() ? dmZlecenieBiezace()->Zlecenia() : nullptr;
         if (!MaWiersz(biezace) || Liczba(*biezace, "KLUCZ") < 1) {
-            Pole(pobyt, "ZGL_PLAN").SetAsString(QStringLiteral("N"));
+            PoleZbioru(pobyt, "ZGL_PLAN").SetAsString(QStringLiteral("N"));
             QString tryb = Zmienne()
                                .ReadAsString(QStringLiteral("Domyslne"), QStringLiteral("TrybZgloszeniaIP"))
                                .trimmed();
-            Pole(pobyt, "ZGL_TRYB").SetAsString(tryb.isEmpty() ? QStringLiteral("3") : tryb);
+            PoleZbioru(pobyt, "ZGL_TRYB").SetAsString(tryb.isEmpty() ? QStringLiteral("3") : tryb);
         } else {
-            Pole(pobyt, "ZGL_PLAN").SetAsString(QStringLiteral("T"));
-            Pole(pobyt, "ZGL_TRYB").SetAsString(QStringLiteral("6"));
+            PoleZbioru(pobyt, "ZGL_PLAN").SetAsString(QStringLiteral("T"));
+            PoleZbioru(pobyt, "ZGL_TRYB").SetAsString(QStringLiteral("6"));
         }
     } catch (...) {
         przyjmujacy();
@@ -338,20 +335,20 @@ int TobjSzpitala::UtworzPobytWrotnii(int Pac, bool AKursor, int AZlec) {
             const auto z = [&query](const char* name) {
                 return query->FieldByName(QString::fromLatin1(name));
             };
-            Pole(pobyt, "DOK_UBEZP_TYP_INSTYTUCJI").SetAsVariant(z("DOK_UBEZP_TYP_INSTYTUCJI").Value());
-            Pole(pobyt, "DOK_UBEZP_ODDZIAL_NFZ").SetAsVariant(z("DOK_UBEZP_ODDZIAL_NFZ").Value());
-            Pole(pobyt, "PODSTAWA").SetAsString(QStringLiteral("S"));
-            Pole(pobyt, "SKR_FIRMA")
+            PoleZbioru(pobyt, "DOK_UBEZP_TYP_INSTYTUCJI").SetAsVariant(z("DOK_UBEZP_TYP_INSTYTUCJI").Value());
+            PoleZbioru(pobyt, "DOK_UBEZP_ODDZIAL_NFZ").SetAsVariant(z("DOK_UBEZP_ODDZIAL_NFZ").Value());
+            PoleZbioru(pobyt, "PODSTAWA").SetAsString(QStringLiteral("S"));
+            PoleZbioru(pobyt, "SKR_FIRMA")
                 .SetAsInteger(Zmienne().ReadAsInteger(QStringLiteral("firma"), QStringLiteral("klucz"), 0));
-            Pole(pobyt, "SKR_ZAKLAD").SetAsVariant(z("ZLC_ZAKLAD").Value());
-            Pole(pobyt, "SKR_OSOBA").SetAsVariant(z("ZLC_OSOBA").Value());
+            PoleZbioru(pobyt, "SKR_ZAKLAD").SetAsVariant(z("ZLC_ZAKLAD").Value());
+            PoleZbioru(pobyt, "SKR_OSOBA").SetAsVariant(z("ZLC_OSOBA").Value());
             const QDateTime data = DataZapytania(*query, "DATA");
             if (data.isValid())
-                Pole(pobyt, "SKR_DATA").SetAsDateTime(Dzien(data));
+                PoleZbioru(pobyt, "SKR_DATA").SetAsDateTime(Dzien(data));
             const QVariant choroba = z("CHOROBA").Value();
-            Pole(pobyt, "CHOROBASKR").SetAsVariant(choroba);
-            Pole(pobyt, "CHOROBAZAS1").SetAsVariant(choroba);
-            Pole(pobyt, "TYPWIZYTY").SetAsVariant(z("TYPWIZYTY").Value());
+            PoleZbioru(pobyt, "CHOROBASKR").SetAsVariant(choroba);
+            PoleZbioru(pobyt, "CHOROBAZAS1").SetAsVariant(choroba);
+            PoleZbioru(pobyt, "TYPWIZYTY").SetAsVariant(z("TYPWIZYTY").Value());
         }
     } else {
         TdmZlecenia zlecenie;
@@ -359,9 +356,9 @@ int TobjSzpitala::UtworzPobytWrotnii(int Pac, bool AKursor, int AZlec) {
         KvnDataSet& z = *zlecenie.Zlecenia();
         if (MaWiersz(&z)) {
             KopiujPola(z, pobyt, kPolaZlecenia, QString(), false, false, false, false);
-            if (const KvnField& choroba = Pole(z, "CHOROBA"); !choroba.IsNull()) {
-                Pole(pobyt, "CHOROBASKR").SetAsVariant(choroba.AsVariant());
-                Pole(pobyt, "CHOROBAZAS1").SetAsVariant(choroba.AsVariant());
+            if (const KvnField& choroba = PoleZbioru(z, "CHOROBA"); !choroba.IsNull()) {
+                PoleZbioru(pobyt, "CHOROBASKR").SetAsVariant(choroba.AsVariant());
+                PoleZbioru(pobyt, "CHOROBAZAS1").SetAsVariant(choroba.AsVariant());
             }
         }
     }
@@ -374,19 +371,19 @@ int TobjSzpitala::UtworzPobytWrotnii(int Pac, bool AKursor, int AZlec) {
     if (dmBadanie) {
         dmBadanie->SetKluczHistorii(0);
         KvnDataSet& h = *dmBadanie->Historia();
-        Pole(h, "PACJENT").SetAsInteger(Pac);
-        Pole(h, "POBYT").SetAsInteger(klucz);
-        Pole(h, "ZAKLAD").SetAsInteger(Zaklad());
+        PoleZbioru(h, "PACJENT").SetAsInteger(Pac);
+        PoleZbioru(h, "POBYT").SetAsInteger(klucz);
+        PoleZbioru(h, "ZAKLAD").SetAsInteger(Zaklad());
         if (Osoba() > 0)
-            Pole(h, "OSOBA").SetAsInteger(Osoba());
-        Pole(h, "TYP").SetAsString(QStringLiteral("B"));
-        Pole(h, "RODZAJ").SetAsString(QStringLiteral("B"));
-        Pole(h, "ILOSC").SetAsInteger(1);
+            PoleZbioru(h, "OSOBA").SetAsInteger(Osoba());
+        PoleZbioru(h, "TYP").SetAsString(QStringLiteral("B"));
+        PoleZbioru(h, "RODZAJ").SetAsString(QStringLiteral("B"));
+        PoleZbioru(h, "ILOSC").SetAsInteger(1);
         if (d.isValid())
-            Pole(h, "DATA").SetAsDateTime(d);
+            PoleZbioru(h, "DATA").SetAsDateTime(d);
         const KvnDataSet* zaklady = dmZaklady()->Zaklady();
         if (MaWiersz(zaklady))
-            Pole(h, "ZESTAW").SetAsString(Tekst(*zaklady, "ZESTAW"));
+            PoleZbioru(h, "ZESTAW").SetAsString(Tekst(*zaklady, "ZESTAW"));
     }
     // 6.
     dmHistoria()->HistoriaOtworz(*this);
@@ -429,19 +426,19 @@ void TobjSzpitala::ZapiszPobytWrotnii(bool AAutomat) {
             BezTestuKolejki bezKolejki(*biezace);
             const QString stan = Tekst(z, "STAN");
             const auto wykonanie = [&] {
-                Pole(z, "WYK_DATA").SetAsDateTime(zgloszenie);
+                PoleZbioru(z, "WYK_DATA").SetAsDateTime(zgloszenie);
                 if (osoba > 0)
-                    Pole(z, "WYK_OSOBA").SetAsInteger(osoba);
+                    PoleZbioru(z, "WYK_OSOBA").SetAsInteger(osoba);
                 else
-                    Pole(z, "WYK_OSOBA").Clear();
+                    PoleZbioru(z, "WYK_OSOBA").Clear();
             };
             if (stan == u"D") {
                 {
                     BezKalkulacji bez(z);
                     DoEdycji(z);
-                    Pole(z, "STAN").SetAsString(QStringLiteral("W"));
-                    Pole(z, "PRZYCZYNA_REZYGNACJI").SetAsString(QStringLiteral("1"));
-                    Pole(z, "INNYKLUCZ").SetAsInteger(klucz);
+                    PoleZbioru(z, "STAN").SetAsString(QStringLiteral("W"));
+                    PoleZbioru(z, "PRZYCZYNA_REZYGNACJI").SetAsString(QStringLiteral("1"));
+                    PoleZbioru(z, "INNYKLUCZ").SetAsInteger(klucz);
                     wykonanie();
                 }
                 biezace->ZleceniaZapisz();
@@ -460,11 +457,11 @@ void TobjSzpitala::ZapiszPobytWrotnii(bool AAutomat) {
             KvnDataSet& badanie = *dmBadanie->Historia();
             if (zgloszenie.isValid() && Data(badanie, "DATA") != zgloszenie) {
                 DoEdycji(badanie);
-                Pole(badanie, "DATA").SetAsDateTime(zgloszenie);
+                PoleZbioru(badanie, "DATA").SetAsDateTime(zgloszenie);
             }
             if (osoba > 0 && Liczba(badanie, "OSOBA") != osoba) {
                 DoEdycji(badanie);
-                Pole(badanie, "OSOBA").SetAsInteger(osoba);
+                PoleZbioru(badanie, "OSOBA").SetAsInteger(osoba);
             }
             if (Edytowany(badanie))
                 dmBadanie->HistoriaZapisz();
@@ -493,9 +490,9 @@ void TobjSzpitala::UsunPobytWrotnii() {
                 {
                     BezKalkulacji bez(z);
                     DoEdycji(z);
-                    Pole(z, "STAN").SetAsString(QStringLiteral("D"));
+                    PoleZbioru(z, "STAN").SetAsString(QStringLiteral("D"));
                     for (const char* pole : {"PRZYCZYNA_REZYGNACJI", "INNYKLUCZ", "WYK_DATA", "WYK_OSOBA"})
-                        Pole(z, pole).Clear();
+                        PoleZbioru(z, pole).Clear();
                 }
                 biezace->ZleceniaZapisz();
             }
@@ -525,30 +522,30 @@ void TobjSzpitala::UtworzProcedureWrotnii(int AProc, int AIlosc) {
     TKvnClientDataSet& h = *historia.Historia();
     {
         BezKalkulacji bez(h);
-        Pole(h, "PACJENT").SetAsInteger(Pacjent());
-        Pole(h, "POBYT").SetAsInteger(Pobyt());
-        Pole(h, "WIZYTA").SetAsInteger(1);
-        Pole(h, "ZAKLAD").SetAsInteger(Liczba(pobyt, "ZGL_ZAKLAD"));
+        PoleZbioru(h, "PACJENT").SetAsInteger(Pacjent());
+        PoleZbioru(h, "POBYT").SetAsInteger(Pobyt());
+        PoleZbioru(h, "WIZYTA").SetAsInteger(1);
+        PoleZbioru(h, "ZAKLAD").SetAsInteger(Liczba(pobyt, "ZGL_ZAKLAD"));
         if (const QDateTime zgloszenie = Data(pobyt, "ZGL_DATA"); zgloszenie.isValid())
-            Pole(h, "DATA").SetAsDateTime(zgloszenie);
+            PoleZbioru(h, "DATA").SetAsDateTime(zgloszenie);
         if (const int osoba = Liczba(pobyt, "ZGL_OSOBA"); osoba > 0)
-            Pole(h, "OSOBA").SetAsInteger(osoba);
-        Pole(h, "ILOSC").SetAsInteger(AIlosc);
-        Pole(h, "RODZAJ").SetAsString(QStringLiteral("B"));
+            PoleZbioru(h, "OSOBA").SetAsInteger(osoba);
+        PoleZbioru(h, "ILOSC").SetAsInteger(AIlosc);
+        PoleZbioru(h, "RODZAJ").SetAsString(QStringLiteral("B"));
     }
-    Pole(h, "PROCEDURA").SetAsInteger(AProc);
+    PoleZbioru(h, "PROCEDURA").SetAsInteger(AProc);
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
     if (!db.IsRecord(*query, {QStringLiteral("SELECT * FROM Procedury WHERE klucz = :klucz")}, {AProc}))
         return;
     if (const QString typ = TekstZapytania(*query, "TYP"); !typ.isEmpty())
-        Pole(h, "TYP").SetAsString(typ);
+        PoleZbioru(h, "TYP").SetAsString(typ);
     if (const QString zestaw = TekstZapytania(*query, "ZESTAW"); !zestaw.isEmpty())
-        Pole(h, "ZESTAW").SetAsString(zestaw);
+        PoleZbioru(h, "ZESTAW").SetAsString(zestaw);
     if (Tekst(pobyt, "DOK_UBEZP_TYP_INSTYTUCJI") != u"P" && TekstZapytania(*query, "NFZ") == u"T")
-        Pole(h, "DOKASY").SetAsString(QStringLiteral("T"));
+        PoleZbioru(h, "DOKASY").SetAsString(QStringLiteral("T"));
     if (!TekstZapytania(*query, "MKPM").isEmpty())
-        Pole(h, "DOSTATYSTYKI").SetAsString(QStringLiteral("T"));
+        PoleZbioru(h, "DOSTATYSTYKI").SetAsString(QStringLiteral("T"));
 }
 
 void TobjSzpitala::ZapiszProcedureWrotnii() {
@@ -570,30 +567,30 @@ void TobjSzpitala::ZlecenieZWrotnii(const KvnDataSet& APobyt, KvnDataSet& AZlec)
     AZlec.DisableControls();
     auto wlacz = qScopeGuard([&AZlec] { AZlec.EnableControls(); });
     for (const char* pole : {"DOK_UBEZP_TYP_INSTYTUCJI", "DOK_UBEZP_ODDZIAL_NFZ"})
-        Pole(AZlec, pole).SetAsVariant(Pole(APobyt, pole).AsVariant());
-    Pole(AZlec, "PODSTAWA").SetAsString(QStringLiteral("S"));
-    Pole(AZlec, "SKR_FIRMA")
+        PoleZbioru(AZlec, pole).SetAsVariant(PoleZbioru(APobyt, pole).AsVariant());
+    PoleZbioru(AZlec, "PODSTAWA").SetAsString(QStringLiteral("S"));
+    PoleZbioru(AZlec, "SKR_FIRMA")
         .SetAsInteger(Zmienne().ReadAsInteger(QStringLiteral("firma"), QStringLiteral("klucz"), 0));
-    Pole(AZlec, "SKR_ZAKLAD").SetAsVariant(Pole(APobyt, "ZGL_ZAKLAD").AsVariant());
-    Pole(AZlec, "SKR_OSOBA").SetAsVariant(Pole(APobyt, "ZGL_OSOBA").AsVariant());
+    PoleZbioru(AZlec, "SKR_ZAKLAD").SetAsVariant(PoleZbioru(APobyt, "ZGL_ZAKLAD").AsVariant());
+    PoleZbioru(AZlec, "SKR_OSOBA").SetAsVariant(PoleZbioru(APobyt, "ZGL_OSOBA").AsVariant());
     if (const QDateTime zgloszenie = Data(APobyt, "ZGL_DATA"); zgloszenie.isValid())
-        Pole(AZlec, "SKR_DATA").SetAsDateTime(Dzien(zgloszenie));
+        PoleZbioru(AZlec, "SKR_DATA").SetAsDateTime(Dzien(zgloszenie));
     if (const KvnField* choroba = APobyt.FindField(QStringLiteral("CHOROBAZAS1"));
         choroba && !choroba->AsString().trimmed().isEmpty())
-        Pole(AZlec, "CHOROBA").SetAsString(choroba->AsString().trimmed());
+        PoleZbioru(AZlec, "CHOROBA").SetAsString(choroba->AsString().trimmed());
 }
 
 // --- The admission basis of a stay record -----------------------------------------------------
 
 void TobjSzpitala::InicjowaniePodstawyPobytu(KvnDataSet& ADataSet, const KvnDataSet& APacjenci) {
-    Pole(ADataSet, "UBEZP_PODSTAWA").SetAsString(QStringLiteral("1"));
-    Pole(ADataSet, "PODSTAWA").SetAsString(QStringLiteral("B"));
+    PoleZbioru(ADataSet, "UBEZP_PODSTAWA").SetAsString(QStringLiteral("1"));
+    PoleZbioru(ADataSet, "PODSTAWA").SetAsString(QStringLiteral("B"));
     const QString oddzial = MaWiersz(&APacjenci) ? Tekst(APacjenci, "KASACHORYCH") : QString();
     if (!oddzial.isEmpty()) {
-        Pole(ADataSet, "DOK_UBEZP_TYP_INSTYTUCJI").SetAsString(QStringLiteral("N"));
-        Pole(ADataSet, "DOK_UBEZP_ODDZIAL_NFZ").SetAsString(oddzial);
+        PoleZbioru(ADataSet, "DOK_UBEZP_TYP_INSTYTUCJI").SetAsString(QStringLiteral("N"));
+        PoleZbioru(ADataSet, "DOK_UBEZP_ODDZIAL_NFZ").SetAsString(oddzial);
     } else {
-        Pole(ADataSet, "DOK_UBEZP_TYP_INSTYTUCJI").SetAsString(QStringLiteral("P"));
+        PoleZbioru(ADataSet, "DOK_UBEZP_TYP_INSTYTUCJI").SetAsString(QStringLiteral("P"));
     }
 }
 
@@ -613,7 +610,7 @@ void TobjSzpitala::PrzedZapisemPodstawyPobytu(KvnDataSet& ADataSet, const QStrin
                       .trimmed()
                 : ADomyslnyTypWizyty;
         if (!typ.isEmpty())
-            Pole(ADataSet, "TYPWIZYTY").SetAsString(typ);
+            PoleZbioru(ADataSet, "TYPWIZYTY").SetAsString(typ);
     }
     UporzadkujDokumentUbezpieczenia(ADataSet);
 }
@@ -649,7 +646,7 @@ void TobjSzpitala::WycofanieDecyzjiWrotnii(int AZaklad) {
         if (MaWiersz(r.DaneRuchuSzpitalnego()))
             r.DaneRuchuSzpitalnegoUsun();
         DoEdycji(pobyt);
-        Pole(pobyt, "RODZAJ").SetAsString(QStringLiteral("I"));
+        PoleZbioru(pobyt, "RODZAJ").SetAsString(QStringLiteral("I"));
         dmPobyty()->PobytyZapisz();
         Wykonaj({QStringLiteral("DELETE FROM Zlecenia WHERE pobyt = :pob AND rodzaj = 'J' AND typ = 'I' AND "
                                 "zlc_zaklad = :zak")},
@@ -661,15 +658,15 @@ void TobjSzpitala::WycofanieDecyzjiWrotnii(int AZaklad) {
             if (KvnField* powod = memo->FindField(QStringLiteral("PowodOdmowy")))
                 powod->Clear();
         }
-        Pole(pobyt, "RODZAJ").SetAsString(QStringLiteral("I"));
+        PoleZbioru(pobyt, "RODZAJ").SetAsString(QStringLiteral("I"));
         for (const char* pole : {"ZGL_NUMER", "KODSWIADCZMZ", "ODM_DATA"})
-            Pole(pobyt, pole).Clear();
+            PoleZbioru(pobyt, pole).Clear();
         dmPobyty()->PobytyZapisz();
     } else if (rodzaj == u"O") {
         DoEdycji(pobyt);
-        Pole(pobyt, "RODZAJ").SetAsString(QStringLiteral("I"));
+        PoleZbioru(pobyt, "RODZAJ").SetAsString(QStringLiteral("I"));
         for (const char* pole : {"ZGL_NUMER", "KODSWIADCZMZ", "KODSWIADCZMZ3"})
-            Pole(pobyt, pole).Clear();
+            PoleZbioru(pobyt, pole).Clear();
         dmPobyty()->PobytyZapisz();
         if (TdmZlecenia* biezace = dmZlecenieBiezace()) {
             TKvnClientDataSet& z = *biezace->Zlecenia();
@@ -689,7 +686,7 @@ void TobjSzpitala::AnulowaniePobytuWrotnii(int AZaklad) {
         return;
     const int klucz = Liczba(pobyt, "KLUCZ");
     DoEdycji(pobyt);
-    Pole(pobyt, "ANULOWANO").SetAsString(QStringLiteral("T"));
+    PoleZbioru(pobyt, "ANULOWANO").SetAsString(QStringLiteral("T"));
     dmPobyty()->PobytyZapisz();
     for (const char* tabela : {"zlecenia", "historia", "swiadczenia_pacjenta"})
         Wykonaj({QStringLiteral("UPDATE ") + QString::fromLatin1(tabela) +

@@ -1,6 +1,8 @@
 #include "hospital/ward/dlgGrafika.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "hospital/stay/ObiektSzpitala.h"
+#include "hospital/ward/ObrazDokumentu.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnField.h"
 #include "reports/documents/dDokumenty.h"
@@ -46,7 +48,7 @@ TdlgGrafika::~TdlgGrafika() = default;
 
 void TdlgGrafika::Install() {
     TdlgDialogs::Install();
-    auto* dm = qobject_cast<TdmDokumenty*>(ParamObject);
+    TdmDokumenty* dm = Kontekst<TKontekstDokumentow>().Dokumenty;
     const KvnDataSet* dane = dm ? dm->Dane_dokumentu() : nullptr;
     if (!dane || !dane->Active() || dane->IsEmpty())
         throw EKvnError(QStringLiteral("Brak dokumentu w bazie danych"));
@@ -66,12 +68,7 @@ void TdlgGrafika::Install() {
 }
 
 void TdlgGrafika::PokazObraz() {
-    const bool dopasuj = cbDopasowanie->isChecked();
-    m_przewijanie->setWidgetResizable(dopasuj);
-    Obraz->setScaledContents(dopasuj);
-    Obraz->setPixmap(QPixmap::fromImage(m_obraz));
-    if (!dopasuj)
-        Obraz->adjustSize();
+    PokazObrazDokumentu(*m_przewijanie, *Obraz, m_obraz, cbDopasowanie->isChecked());
 }
 
 QString TdlgGrafika::AskFileName() {

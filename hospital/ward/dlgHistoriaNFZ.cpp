@@ -51,17 +51,23 @@ TdlgHistoriaNFZ::~TdlgHistoriaNFZ() {
     m_src->SetDataSet(nullptr);
 }
 
+TKontekstHistoriiNFZ TKontekstHistoriiNFZ::ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+    return {AArgs.ArgsAsChar(0), AArgs.ArgsAsInteger(1), AArgs.ArgsAsInteger(2), AArgs.ArgsAsInteger(3),
+            AArgs.ArgsAsInteger(4)};
+}
+
 void TdlgHistoriaNFZ::Install() {
     TdlgDialogs::Install();
-    const QString rodzaj = ArgsAsChar(0);
-    m_dm->HistoriaXMLOtworz(ArgsAsInteger(1), ArgsAsInteger(2), ArgsAsInteger(3), rodzaj, true);
+    const TKontekstHistoriiNFZ& kontekst = Kontekst<TKontekstHistoriiNFZ>();
+    const QString& rodzaj = kontekst.Rodzaj;
+    m_dm->HistoriaXMLOtworz(kontekst.Pacjent, kontekst.Pobyt, kontekst.Wizyta, rodzaj, true);
     const TKvnClientDataSet& historia = *m_dm->HistoriaXML();
     if (MaWiersz(historia)) {
         QString warunek = QStringLiteral(" PX.HistoriaXML = :klucz AND PX.Rodzaj = 'NFZ' ");
         QVariantList parametry{historia.FieldByName(QStringLiteral("KLUCZ")).AsInteger()};
         if (rodzaj == u"D") {
             warunek += QStringLiteral(" AND  PX.Deklaracja = :deklaracja");
-            parametry << ArgsAsInteger(4);
+            parametry << kontekst.Deklaracja;
         }
         m_dm->PozHistoriiXMLOtworz(warunek, parametry);
     } else {

@@ -1,12 +1,17 @@
 #include "hospital/ward/dlgNaOddzial.h"
 
+#include "admission/PolaDialogu.h"
+#include "hospital/ward/PolaOddzialu.h"
+
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
@@ -35,10 +40,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-KvnField& Pole(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
 
 // The service of the ward stay: the program's dictionary and the transport of the patient.
 class TSwiadczenieOddzialu : public TKvnDBComboBox {
@@ -95,20 +96,8 @@ void TdlgNaOddzial::BudujOkno() {
         ->setObjectName(QStringLiteral("eKsiegaOddzialu"));
     pokaz(QStringLiteral("Na oddziale od"), srcRuch, "PRZ_DATA");
 
-    auto* wDniu = new QWidget(this);
-    auto* wDniuUklad = new QHBoxLayout(wDniu);
-    wDniuUklad->setContentsMargins(0, 0, 0, 0);
-    for (const TKvnDateTimeKind rodzaj : {TKvnDateTimeKind::Date, TKvnDateTimeKind::Time}) {
-        auto* p = new TKvnDBDateTimePicker(wDniu);
-        p->setObjectName(rodzaj == TKvnDateTimeKind::Date ? QStringLiteral("dData")
-                                                          : QStringLiteral("tData"));
-        p->SetKind(rodzaj);
-        if (rodzaj == TKvnDateTimeKind::Time)
-            p->SetFormat(QStringLiteral("HH:mm"));
-        p->SetDataSource(srcZlecenie);
-        p->SetDataField(QStringLiteral("DATA"));
-        wDniuUklad->addWidget(p);
-    }
+    QWidget* wDniu = DzienIGodzinaPola(this, srcZlecenie, QStringLiteral("DATA"), QStringLiteral("dData"),
+                                       QStringLiteral("tData"));
     auto* lWDniu = new QLabel(Wymagalne(QStringLiteral("W dniu")), this);
     f->addRow(lWDniu, wDniu);
 
@@ -153,13 +142,8 @@ void TdlgNaOddzial::BudujOkno() {
     DataLayout()->addWidget(legenda);
     DataLayout()->addStretch(1);
 
-    acnZapisz = new TKvnDBAction(ActionList(), QStringLiteral("Zapisz"));
-    acnZapisz->setObjectName(QStringLiteral("acnZapisz"));
-    acnZapisz->BeforeTransaction = [this](QObject*) { Sprawdz(); };
-    acnZapisz->InsideTransaction = [this](QObject*) { Zapisz(); };
-    acnZapisz->AfterCommit = [this](QObject*) { accept(); };
-    btnOK()->setText(QStringLiteral("Zapisz"));
-    btnOK()->SetKvnAction(acnZapisz);
+    acnZapisz = AkcjaZapisu(
+        *this, [this] { Sprawdz(); }, [this] { Zapisz(); });
     acnCancel()->OnExecute = [this](QObject*) {
         if (FdmRuchSzpitalny)
             FdmRuchSzpitalny->RuchOddzialowyAnuluj(false);
@@ -171,9 +155,8 @@ void TdlgNaOddzial::BudujOkno() {
 
 void TdlgNaOddzial::Install() {
     if (!Installed) {
-        FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject.data());
-        if (!FobjSzpitala)
-            throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
+        FobjSzpitala =
+            WymaganyObiekt(Kontekst<TKontekstSzpitala>().Szpital, "Brak obiektu pobytu szpitalnego");
         FdmRuchSzpitalny = FobjSzpitala->dmRuchSzpitalny();
         KvnDataSet& pacjenci = *FobjSzpitala->dmPacjenci()->Pacjenci();
         srcPacjenci->SetDataSet(&pacjenci);
@@ -193,14 +176,14 @@ void TdlgNaOddzial::Install() {
         FdmZlecenia->ZleceniaAppend();
         KvnDataSet& z = *FdmZlecenia->Zlecenia();
         const KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
-        Pole(z, "PACJENT").SetAsInteger(FPacjent);
-        Pole(z, "POBYT").SetAsInteger(FPobyt);
-        Pole(z, "DATA").SetAsDateTime(KvnClock::Instance().Now());
-        Pole(z, "RODZAJ").SetAsString(QStringLiteral("J"));
-        Pole(z, "TYP").SetAsString(QStringLiteral("O"));
-        Pole(z, "STAN").SetAsString(QStringLiteral("D"));
-        Pole(z, "ZLC_OSOBA").SetAsInteger(Liczba(ruch, "LEKARZ"));
-        Pole(z, "ZLC_ZAKLAD")
+        PoleZbioru(z, "PACJENT").SetAsInteger(FPacjent);
+        PoleZbioru(z, "POBYT").SetAsInteger(FPobyt);
+        PoleZbioru(z, "DATA").SetAsDateTime(KvnClock::Instance().Now());
+        PoleZbioru(z, "RODZAJ").SetAsString(QStringLiteral("J"));
+        PoleZbioru(z, "TYP").SetAsString(QStringLiteral("O"));
+        PoleZbioru(z, "STAN").SetAsString(QStringLiteral("D"));
+        PoleZbioru(z, "ZLC_OSOBA").SetAsInteger(Liczba(ruch, "LEKARZ"));
+        PoleZbioru(z, "ZLC_ZAKLAD")
             .SetAsInteger(FobjSzpitala->FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger());
     }
     TdlgDialogs::Install();
@@ -211,9 +194,10 @@ void TdlgNaOddzial::WyborOddzialu(int AZaklad) {
         throw EKvnError(QStringLiteral("Oddział docelowy tożsamy z wyjściowym"));
     KvnDataSet& z = *FdmZlecenia->Zlecenia();
     DoEdycji(z);
-    Pole(z, "WYK_ZAKLAD").SetAsInteger(AZaklad);
+    PoleZbioru(z, "WYK_ZAKLAD").SetAsInteger(AZaklad);
     FWolneLozka = TdmRuchSzpitalny::WolneLozkaOddzialu(
-        AZaklad, FPacjent, Pole(*FobjSzpitala->dmPacjenci()->Pacjenci(), "PLEC").AsString(), FObslugaLozek);
+        AZaklad, FPacjent, PoleZbioru(*FobjSzpitala->dmPacjenci()->Pacjenci(), "PLEC").AsString(),
+        FObslugaLozek);
     eWolneLozka->setText(QString::number(FWolneLozka));
     lblWolneLozka->setVisible(FObslugaLozek);
     eWolneLozka->setVisible(FObslugaLozek);
@@ -222,7 +206,7 @@ void TdlgNaOddzial::WyborOddzialu(int AZaklad) {
 void TdlgNaOddzial::UstawKierujacego(int AOsoba) {
     KvnDataSet& z = *FdmZlecenia->Zlecenia();
     DoEdycji(z);
-    Pole(z, "ZLC_OSOBA").SetAsInteger(AOsoba);
+    PoleZbioru(z, "ZLC_OSOBA").SetAsInteger(AOsoba);
 }
 
 void TdlgNaOddzial::WyborKierujacego() {
@@ -251,7 +235,7 @@ void TdlgNaOddzial::Sprawdz() {
         throw EKvnError(QStringLiteral("Brak danych o osobie wypisującej"));
     if (d.date() > KvnClock::Instance().Now().date().addDays(1))
         throw EKvnError(QStringLiteral("Wypis do przodu ?"));
-    if (Pole(ruch, "WYP_SWIADCZ").AsString().trimmed().isEmpty())
+    if (PoleZbioru(ruch, "WYP_SWIADCZ").AsString().trimmed().isEmpty())
         throw EKvnError(QStringLiteral("Brak opisu świadczenia"));
     const bool brakLozek = FObslugaLozek && FWolneLozka <= 0;
     if (!Question(brakLozek ? QStringLiteral("Brak wolnych łóżek, czy przyjąć pacjenta ?")
@@ -267,35 +251,35 @@ void TdlgNaOddzial::Zapisz() {
     const int zaklad = Liczba(z, "WYK_ZAKLAD");
     // 1. The row being left.
     DoEdycji(ruch);
-    Pole(ruch, "WYPIS").SetAsString(QStringLiteral("O"));
-    Pole(ruch, "LOZKO").Clear();
+    PoleZbioru(ruch, "WYPIS").SetAsString(QStringLiteral("O"));
+    PoleZbioru(ruch, "LOZKO").Clear();
     // 2. The order.
     DoEdycji(z);
-    Pole(z, "NA_KIEDY").SetAsDateTime(d);
-    Pole(z, "STAN").SetAsString(QStringLiteral("W"));
-    Pole(z, "WYK_DATA").SetAsDateTime(d);
-    Pole(z, "WYK_OSOBA").SetAsInteger(osoba);
+    PoleZbioru(z, "NA_KIEDY").SetAsDateTime(d);
+    PoleZbioru(z, "STAN").SetAsString(QStringLiteral("W"));
+    PoleZbioru(z, "WYK_DATA").SetAsDateTime(d);
+    PoleZbioru(z, "WYK_OSOBA").SetAsInteger(osoba);
     // 3. The row being left ends as moved away.
-    Pole(ruch, "STAN").SetAsString(QStringLiteral("Z"));
-    Pole(ruch, "WYP_DATA").SetAsDateTime(d);
-    Pole(ruch, "WYP_OSOBA").SetAsInteger(osoba);
-    Pole(ruch, "WYP_TRYB").SetAsString(QStringLiteral("O"));
+    PoleZbioru(ruch, "STAN").SetAsString(QStringLiteral("Z"));
+    PoleZbioru(ruch, "WYP_DATA").SetAsDateTime(d);
+    PoleZbioru(ruch, "WYP_OSOBA").SetAsInteger(osoba);
+    PoleZbioru(ruch, "WYP_TRYB").SetAsString(QStringLiteral("O"));
     // 4. The new row, filled in the table's order: its admission time decides its book year.
     FdmRuchNowy->RuchOddzialowyOtworz(
         FPobyt, FobjSzpitala->FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger());
     KvnDataSet& nowy = *FdmRuchNowy->RuchOddzialowy();
     nowy.Append();
-    Pole(nowy, "ROK").SetAsInteger(d.date().year());
-    Pole(nowy, "ZAKLAD").SetAsInteger(zaklad);
-    Pole(nowy, "POWROT").SetAsInteger(0);
-    Pole(nowy, "POBYT").SetAsInteger(FPobyt);
-    Pole(nowy, "WIZYTA").SetAsInteger(Liczba(ruch, "WIZYTA") + 1);
-    Pole(nowy, "PACJENT").SetAsInteger(FPacjent);
-    Pole(nowy, "STAN").SetAsString(QStringLiteral("O"));
-    Pole(nowy, "PRZ_OSOBA").SetAsInteger(osoba);
-    Pole(nowy, "PRZ_DATA").SetAsDateTime(d);
-    Pole(nowy, "PRZ_TRYB").SetAsString(QStringLiteral("O"));
-    Pole(nowy, "NUMER")
+    PoleZbioru(nowy, "ROK").SetAsInteger(d.date().year());
+    PoleZbioru(nowy, "ZAKLAD").SetAsInteger(zaklad);
+    PoleZbioru(nowy, "POWROT").SetAsInteger(0);
+    PoleZbioru(nowy, "POBYT").SetAsInteger(FPobyt);
+    PoleZbioru(nowy, "WIZYTA").SetAsInteger(Liczba(ruch, "WIZYTA") + 1);
+    PoleZbioru(nowy, "PACJENT").SetAsInteger(FPacjent);
+    PoleZbioru(nowy, "STAN").SetAsString(QStringLiteral("O"));
+    PoleZbioru(nowy, "PRZ_OSOBA").SetAsInteger(osoba);
+    PoleZbioru(nowy, "PRZ_DATA").SetAsDateTime(d);
+    PoleZbioru(nowy, "PRZ_TRYB").SetAsString(QStringLiteral("O"));
+    PoleZbioru(nowy, "NUMER")
         .SetAsInteger(FobjSzpitala->dmNumeryKsiag()->NowyNumer(Liczba(nowy, "ROK"), zaklad,
                                                                QStringLiteral("S"), 0, &nowy));
     FdmRuchNowy->RuchOddzialowyZapisz();

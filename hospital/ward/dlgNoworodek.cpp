@@ -1,12 +1,17 @@
 #include "hospital/ward/dlgNoworodek.h"
 
+#include "admission/PolaDialogu.h"
+#include "hospital/ward/PolaOddzialu.h"
+
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/sPobytyOddzialu.h"
 #include "platform/core/KvnError.h"
@@ -30,13 +35,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-KvnField& Pole(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name));
-}
-
-} // namespace
+namespace {} // namespace
 
 TdlgNoworodek::TdlgNoworodek(QWidget* parent) : TdlgDialogs(parent) {
     setWindowTitle(QStringLiteral("Rejestracja urodzin noworodka"));
@@ -73,20 +72,8 @@ void TdlgNoworodek::BudujOkno() {
     cbPlec->SetDataField(QStringLiteral("PLEC"));
     cbPlec->OnChange = [this](QWidget*) { RunReported([this] { PlecZmieniona(); }); };
     d->addRow(QStringLiteral("Płeć"), cbPlec);
-    auto* urodzony = new QWidget(dziecko);
-    auto* u = new QHBoxLayout(urodzony);
-    u->setContentsMargins(0, 0, 0, 0);
-    for (const TKvnDateTimeKind rodzaj : {TKvnDateTimeKind::Date, TKvnDateTimeKind::Time}) {
-        auto* p = new TKvnDBDateTimePicker(urodzony);
-        p->setObjectName(rodzaj == TKvnDateTimeKind::Date ? QStringLiteral("dPRZ_DATA")
-                                                          : QStringLiteral("tPRZ_DATA"));
-        p->SetKind(rodzaj);
-        if (rodzaj == TKvnDateTimeKind::Time)
-            p->SetFormat(QStringLiteral("HH:mm"));
-        p->SetDataSource(srcDaneRuchu);
-        p->SetDataField(QStringLiteral("PRZ_DATA"));
-        u->addWidget(p);
-    }
+    QWidget* urodzony = DzienIGodzinaPola(dziecko, srcDaneRuchu, QStringLiteral("PRZ_DATA"),
+                                          QStringLiteral("dPRZ_DATA"), QStringLiteral("tPRZ_DATA"));
     d->addRow(QStringLiteral("Urodzony(-a)"), urodzony);
     auto* imiona = new QWidget(dziecko);
     auto* i = new QHBoxLayout(imiona);
@@ -98,13 +85,8 @@ void TdlgNoworodek::BudujOkno() {
     DataLayout()->addWidget(dziecko);
     DataLayout()->addStretch(1);
 
-    acnZapisz = new TKvnDBAction(ActionList(), QStringLiteral("Zapisz"));
-    acnZapisz->setObjectName(QStringLiteral("acnZapisz"));
-    acnZapisz->BeforeTransaction = [this](QObject*) { Sprawdz(); };
-    acnZapisz->InsideTransaction = [this](QObject*) { Zapisz(); };
-    acnZapisz->AfterCommit = [this](QObject*) { accept(); };
-    btnOK()->setText(QStringLiteral("Zapisz"));
-    btnOK()->SetKvnAction(acnZapisz);
+    acnZapisz = AkcjaZapisu(
+        *this, [this] { Sprawdz(); }, [this] { Zapisz(); });
     acnCancel()->OnExecute = [this](QObject*) {
         if (FMatka > 0 && FobjSzpitala) {
             FobjSzpitala->dmPacjenci()->PacjenciAnuluj();
@@ -117,9 +99,8 @@ void TdlgNoworodek::BudujOkno() {
 
 void TdlgNoworodek::Install() {
     if (!Installed) {
-        FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject.data());
-        if (!FobjSzpitala)
-            throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
+        FobjSzpitala =
+            WymaganyObiekt(Kontekst<TKontekstSzpitala>().Szpital, "Brak obiektu pobytu szpitalnego");
         srcPacjent->SetDataSet(FobjSzpitala->dmPacjenci()->Pacjenci());
         srcNumery->SetDataSet(FobjSzpitala->dmRuchSzpitalny()->NumeryRuchuSzpitalnego());
         srcDaneRuchu->SetDataSet(FobjSzpitala->dmRuchSzpitalny()->DaneRuchuSzpitalnego());
@@ -168,16 +149,16 @@ void TdlgNoworodek::WyborMatki(const KvnDataSet& ARuch) {
     // Mother and child share one main-book number, told apart by the newborn's ordinal.
     KvnDataSet& numery = *FobjSzpitala->dmRuchSzpitalny()->NumeryRuchuSzpitalnego();
     DoEdycji(numery);
-    Pole(numery, "ROK").SetAsInteger(FRokSzpitala);
-    Pole(numery, "ZAKLAD").SetAsInteger(FZakladSzpitala);
-    Pole(numery, "NUMER").SetAsInteger(FNumerSzpitala);
+    PoleZbioru(numery, "ROK").SetAsInteger(FRokSzpitala);
+    PoleZbioru(numery, "ZAKLAD").SetAsInteger(FZakladSzpitala);
+    PoleZbioru(numery, "NUMER").SetAsInteger(FNumerSzpitala);
     cbPlec->setFocus();
 }
 
 void TdlgNoworodek::UstawPlec(const QString& APlec) {
     KvnDataSet& pacjent = *FobjSzpitala->dmPacjenci()->Pacjenci();
     DoEdycji(pacjent);
-    Pole(pacjent, "PLEC").SetAsString(APlec);
+    PoleZbioru(pacjent, "PLEC").SetAsString(APlec);
     PlecZmieniona();
 }
 
@@ -187,7 +168,7 @@ void TdlgNoworodek::PlecZmieniona() {
     if (plec != u"K" && plec != u"M")
         return;
     DoEdycji(pacjent);
-    Pole(pacjent, "IMIE").SetAsString(plec == u"K" ? QStringLiteral("Córka") : QStringLiteral("Syn"));
+    PoleZbioru(pacjent, "IMIE").SetAsString(plec == u"K" ? QStringLiteral("Córka") : QStringLiteral("Syn"));
 }
 
 void TdlgNoworodek::Sprawdz() {
@@ -195,7 +176,8 @@ void TdlgNoworodek::Sprawdz() {
     if (FMatka < 1 || Tekst(pacjent, "PLEC").isEmpty() || Tekst(pacjent, "IMIE").isEmpty() ||
         Tekst(pacjent, "NAZWISKO").isEmpty())
         throw EKvnError(QStringLiteral("Brak kompletu danych"));
-    const KvnField& urodzony = Pole(*FobjSzpitala->dmRuchSzpitalny()->DaneRuchuSzpitalnego(), "PRZ_DATA");
+    const KvnField& urodzony =
+        PoleZbioru(*FobjSzpitala->dmRuchSzpitalny()->DaneRuchuSzpitalnego(), "PRZ_DATA");
     const QDateTime teraz = KvnClock::Instance().Now();
     const int dni =
         PodmiotVariables(0).ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("DniOpoznienia"), 0);
@@ -206,14 +188,14 @@ void TdlgNoworodek::Sprawdz() {
 
 void TdlgNoworodek::Zapisz() {
     const QDateTime urodzony =
-        Pole(*FobjSzpitala->dmRuchSzpitalny()->DaneRuchuSzpitalnego(), "PRZ_DATA").AsDateTime();
+        PoleZbioru(*FobjSzpitala->dmRuchSzpitalny()->DaneRuchuSzpitalnego(), "PRZ_DATA").AsDateTime();
     FobjSzpitala->dmPacjenci()->PacjenciZapisz();
     KvnDataSet& pobyt = *FobjSzpitala->dmPobyty()->Pobyty();
     DoEdycji(pobyt);
-    Pole(pobyt, "ZGL_DATA").SetAsDateTime(urodzony);
+    PoleZbioru(pobyt, "ZGL_DATA").SetAsDateTime(urodzony);
     KvnDataSet& ruch = *FobjSzpitala->dmRuchSzpitalny()->RuchOddzialowy();
     DoEdycji(ruch);
-    Pole(ruch, "PRZ_DATA").SetAsDateTime(urodzony);
+    PoleZbioru(ruch, "PRZ_DATA").SetAsDateTime(urodzony);
     FobjSzpitala->ZapiszRuchSzpitalny();
     FobjSzpitala->NoweBadanieOddzialu(
         Liczba(pobyt, "PACJENT"), Liczba(pobyt, "KLUCZ"), 1,

@@ -1,6 +1,8 @@
 #include "hospital/ward/dlgSkanowanie.h"
 
 #include "framework/text/KvnDbFunc.h"
+#include "hospital/stay/ObiektSzpitala.h"
+#include "hospital/ward/ObrazDokumentu.h"
 #include "platform/core/KvnError.h"
 #include "platform/scan/KvnSane.h"
 #include "reports/documents/dDokumenty.h"
@@ -120,7 +122,7 @@ TdlgSkanowanie::~TdlgSkanowanie() = default;
 
 void TdlgSkanowanie::Install() {
     TdlgDialogs::Install();
-    m_dm = qobject_cast<TdmDokumenty*>(ParamObject);
+    m_dm = Kontekst<TKontekstDokumentow>().Dokumenty;
     if (!m_dm)
         throw EKvnError(QStringLiteral("Brak modułu dokumentów"));
 }
@@ -204,12 +206,7 @@ void TdlgSkanowanie::PokazStrone() {
 }
 
 void TdlgSkanowanie::PokazObraz() {
-    const bool dopasuj = cbDopasowanie->isChecked();
-    m_przewijanie->setWidgetResizable(dopasuj);
-    Obraz->setScaledContents(dopasuj);
-    Obraz->setPixmap(QPixmap::fromImage(m_obraz));
-    if (!dopasuj)
-        Obraz->adjustSize();
+    PokazObrazDokumentu(*m_przewijanie, *Obraz, m_obraz, cbDopasowanie->isChecked());
 }
 
 void TdlgSkanowanie::PrzekazStrony() {

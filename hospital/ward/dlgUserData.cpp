@@ -51,16 +51,22 @@ QString TdlgUserData::SekcjaUslugi(const QString& AUsluga, int AInstalacjaNFZ) {
     return AInstalacjaNFZ > 0 ? AUsluga + u'.' + QString::number(AInstalacjaNFZ) : AUsluga;
 }
 
+TKontekstDanychUzytkownika TKontekstDanychUzytkownika::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {AArgs.ArgsAsInteger(0), AArgs.ArgsAsInteger(1), dynamic_cast<TdmOsoby*>(AParam),
+            dynamic_cast<TDaneLogowania*>(AParam)};
+}
+
 void TdlgUserData::Install() {
     TdlgDialogs::Install();
-    FTryb = ArgsAsInteger(0);
+    const TKontekstDanychUzytkownika& kontekst = Kontekst<TKontekstDanychUzytkownika>();
+    FTryb = kontekst.Tryb;
     m_haslo->clear();
     m_powtorzenie->clear();
     if (FTryb >= 1 && FTryb <= 3) {
         const Usluga& u = kUslugi[FTryb - 1];
-        FSekcja = SekcjaUslugi(QString::fromLatin1(u.sekcja), ArgsAsInteger(1));
+        FSekcja = SekcjaUslugi(QString::fromLatin1(u.sekcja), kontekst.InstalacjaNFZ);
         setWindowTitle(QString::fromUtf8(u.tytul));
-        auto* dm = dynamic_cast<TdmOsoby*>(ParamObject.data());
+        TdmOsoby* dm = kontekst.Osoby;
         const TKvnParamList prawa(dm ? dm->Osoby()->FieldByName(QStringLiteral("PRAWA")).AsString()
                                      : QString());
         m_uzytkownik->setText(prawa.ReadAsString(FSekcja, QStringLiteral("USR")));
@@ -69,7 +75,7 @@ void TdlgUserData::Install() {
         return;
     }
     FSekcja.clear();
-    const auto* dane = dynamic_cast<TDaneLogowania*>(ParamObject.data());
+    const TDaneLogowania* dane = kontekst.Logowanie;
     m_uzytkownik->setText(dane ? dane->PUsr : QString());
     if (dane && !dane->PCaption.isEmpty())
         setWindowTitle(dane->PCaption);
@@ -89,14 +95,14 @@ void TdlgUserData::KvnTestForm() {
 void TdlgUserData::OkExecute() {
     const QString haslo = m_haslo->text().trimmed();
     if (FSekcja.isEmpty()) {
-        if (auto* dane = dynamic_cast<TDaneLogowania*>(ParamObject.data())) {
+        if (TDaneLogowania* dane = Kontekst<TKontekstDanychUzytkownika>().Logowanie) {
             dane->PUsr = m_uzytkownik->text().trimmed();
             dane->PHsl = haslo;
         }
         TdlgDialogs::OkExecute();
         return;
     }
-    auto* dm = dynamic_cast<TdmOsoby*>(ParamObject.data());
+    TdmOsoby* dm = Kontekst<TKontekstDanychUzytkownika>().Osoby;
     if (!dm || !dm->Osoby()->Active() || dm->Osoby()->IsEmpty())
         throw EKvnError(QStringLiteral("Brak danych użytkownika"));
     QString zapisane;
@@ -117,5 +123,5 @@ bool EdytujDaneUzytkownika(int AOsoba, int AInstalacjaNFZ) {
     TdmOsoby dm;
     dm.OsobyOtworz(AOsoba);
     QPointer<TdlgUserData> dialog;
-    return ExecuteDialog(dialog, {1, AInstalacjaNFZ}, &dm);
+    return ExecuteDialog(dialog, TKontekstDanychUzytkownika{1, AInstalacjaNFZ, &dm});
 }

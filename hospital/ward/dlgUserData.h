@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hospital/stay/ObiektSzpitala.h"
 #include "ui/dialogs/KvnDialogs.h"
 
 class QLineEdit;

@@ -131,7 +131,11 @@ void TdlgZakwaterowanie::Install() {
             t.Post();
         }
     t.First();
-    m_sprawnosc->SetValue(ArgsAsString(0));
+    m_sprawnosc->SetValue(Kontekst<TKontekstZakwaterowania>().Sprawnosc);
+}
+
+TKontekstZakwaterowania TKontekstZakwaterowania::ZArgumentow(const TKvnArgs& AArgs, QObject*) {
+    return {AArgs.ArgsAsString(0)};
 }
 
 void TdlgZakwaterowanie::OkExecute() {
@@ -159,5 +163,5 @@ bool EdytujZakwaterowanie(TListaZakwaterowania& ALista, const QString& ASprawnos
     ZakwaterowanieKoniecSwiadczenia = AKoniec;
     QPointer<TdlgZakwaterowanie> dialog = new TdlgZakwaterowanie;
     dialog->Lista = &ALista;
-    return ExecuteDialog(dialog, {ASprawnosc});
+    return ExecuteDialog(dialog, TKontekstZakwaterowania{ASprawnosc});
 }

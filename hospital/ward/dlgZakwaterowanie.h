@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/ward/DaneZakwaterowania.h"
 #include "ui/dialogs/KvnDialogs.h"
 

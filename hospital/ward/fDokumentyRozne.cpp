@@ -7,6 +7,7 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnWaitCursor.h"
 #include "framework/text/KvnDbFunc.h"
+#include "hospital/ward/ObrazDokumentu.h"
 #include "hospital/ward/dlgGrafika.h"
 #include "hospital/ward/dlgSkanowanie.h"
 #include "platform/core/KvnError.h"
@@ -354,13 +355,12 @@ void TfrmDokumentyRozne::BudujAkcje() {
 
 void TfrmDokumentyRozne::Install() {
     if (!Installed()) {
-        m_objQ = ParamObject();
-        m_obj = dynamic_cast<TobjDaneWizyty*>(ParamObject());
+        m_obj = Kontekst<TKontekstDokumentowRoznych>().Wizyta;
         if (!m_obj)
             throw EKvnError(QStringLiteral("Brak danych wizyty"));
-        m_dmPacjenci = m_obj->GetKvnObject<TdmPacjenci>(QStringLiteral("dmPacjenci"));
-        if (!m_dmPacjenci)
-            m_dmPacjenci = m_obj->dmPacjenci();
+        // The visit object belongs to the program and may go before this window.
+        m_objQ = dynamic_cast<QObject*>(m_obj);
+        m_dmPacjenci = m_obj->dmPacjenci();
         srcPacjent->SetDataSet(m_dmPacjenci ? m_dmPacjenci->Pacjenci() : nullptr);
         m_dm = std::make_unique<TdmDokumenty>();
         m_dm->TypTeczek = QStringLiteral("M");
@@ -400,13 +400,10 @@ void TfrmDokumentyRozne::Install() {
     TkvnEditForm::Install();
 
     m_rodzaj = RodzajJednostki();
-    m_zaklad = ArgsAsInteger(1);
-    m_nazwaZakladu = ArgsAsString(2);
-    m_osoba = ArgsAsInteger(3);
-    m_wizyta = ArgsAsInteger(4);
-    const int dzien = ArgsAsInteger(5);
-    m_data = dzien > 0 ? QDate(1899, 12, 30).addDays(dzien) : KvnClock::Instance().Now().date();
-    m_obj->FieldByName(kKluczObcy)->SetAsInteger(m_wizyta);
+    const TKontekstDokumentowRoznych& kontekst = Kontekst<TKontekstDokumentowRoznych>();
+    m_kontekst = kontekst;
+    m_data = kontekst.Dzien.isValid() ? kontekst.Dzien : KvnClock::Instance().Now().date();
+    m_obj->FieldByName(kKluczObcy)->SetAsInteger(m_kontekst.KluczWizyty);
     PokazFiltr();
     OtworzListe();
 }
@@ -435,9 +432,24 @@ void TfrmDokumentyRozne::SetUserRights(const QString& AZakladka, const QString& 
     TkvnEditForm::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix, ADomyslne);
 }
 
+TKontekstDokumentowRoznych TKontekstDokumentowRoznych::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    const QString znak = AArgs.ArgsAsChar(0);
+    const int dzien = AArgs.ArgsAsInteger(5);
+    return {dynamic_cast<TobjDaneWizyty*>(AParam),
+            (znak.isEmpty() ? AArgs.ArgsAsString(0).left(1) : znak).toUpper(),
+            AArgs.ArgsAsInteger(1),
+            AArgs.ArgsAsString(2),
+            AArgs.ArgsAsInteger(3),
+            AArgs.ArgsAsInteger(4),
+            dzien > 0 ? QDate(1899, 12, 30).addDays(dzien) : QDate()};
+}
+
+TdmDokumenty* DokumentyRozneWizyty(const TobjDaneWizyty& AWizyta) {
+    return AWizyta.GetKvnObject<TdmDokumenty>(kRejestracja);
+}
+
 QString TfrmDokumentyRozne::RodzajJednostki() const {
-    const QString znak = ArgsAsChar(0);
-    return (znak.isEmpty() ? ArgsAsString(0).left(1) : znak).toUpper();
+    return Kontekst<TKontekstDokumentowRoznych>().RodzajJednostki;
 }
 
 void TfrmDokumentyRozne::PokazFiltr() {
@@ -458,7 +470,7 @@ void TfrmDokumentyRozne::OtworzListe() {
     for (const QString& nazwa : {kWarunki, kTylkoZakladu, kDataOd, kDataDo, kKluczObcy})
         warunki.FieldByName(nazwa)->SetAsVariant(m_obj->FieldByName(nazwa)->AsVariant());
     warunki.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(m_obj->Pacjent());
-    warunki.FieldByName(QStringLiteral("zaklad"))->SetAsInteger(m_zaklad);
+    warunki.FieldByName(QStringLiteral("zaklad"))->SetAsInteger(m_kontekst.Zaklad);
     m_dm->TeczkiOtworz(warunki);
 }
 
@@ -497,7 +509,8 @@ void TfrmDokumentyRozne::KvnTestForm() {
     const KvnDataSet* d = m_dm ? m_dm->Dokumenty_teczki() : nullptr;
     const bool anulowana = m_obj && m_objQ && m_obj->WizytaAnulowana;
     const bool jest = MaWiersz(d);
-    const bool biezacy = jest && d->FieldByName(QStringLiteral("KLUCZ_OBCY")).AsInteger() == m_wizyta;
+    const bool biezacy =
+        jest && d->FieldByName(QStringLiteral("KLUCZ_OBCY")).AsInteger() == m_kontekst.KluczWizyty;
     SetSystemState(QStringLiteral("WIZYTADOSTEPNA"), true);
     SetFormState(QStringLiteral("ANULOWANAWIZYTA"), anulowana);
     SetFormState(QStringLiteral("JESTDOKUMENT"), jest);
@@ -709,7 +722,7 @@ void TfrmDokumentyRozne::NowyPdf() {
 }
 
 void TfrmDokumentyRozne::PrzedSkanowaniem() {
-    if (!ExecuteDialog(dlgSkanowanie, {}, m_dm.get(), true, this)) {
+    if (!ExecuteDialog(dlgSkanowanie, TKontekstDokumentow{m_dm.get()}, true, this)) {
         m_dm->UsunWykazPlikow();
         throw EKvnAbort();
     }
@@ -755,7 +768,7 @@ void TfrmDokumentyRozne::Otworz() {
     const QString zawartosc = d.FieldByName(QStringLiteral("ZAWARTOSC")).AsString().trimmed();
     if (Obrazek(zawartosc)) {
         m_dm->Dane_dokumentu()->First();
-        ExecuteDialog(dlgGrafika, {}, m_dm.get(), true, this);
+        ExecuteDialog(dlgGrafika, TKontekstDokumentow{m_dm.get()}, true, this);
         return;
     }
     m_dm->OtworzBiezacyDokument(!tylkoOdczyt);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hospital/stay/ObiektSzpitala.h"
 #include "ui/forms/tmpKvnEditForm.h"
 
 #include <QDate>
@@ -115,11 +116,13 @@ private:
     QList<QWidget*> m_edycje;
 
     QString m_rodzaj;
-    int m_zaklad = 0;
-    QString m_nazwaZakladu;
-    int m_osoba = 0;
-    int m_wizyta = 0;
+    // What this opening was given.
+    TKontekstDokumentowRoznych m_kontekst;
     QDate m_data;
     int m_typSzablonu = 1;
     bool m_podlaczone = false;
 };
+
+// The documents module of the miscellaneous documents window open on the visit object (the
+// window keeps it there while open); none while no such window is open.
+TdmDokumenty* DokumentyRozneWizyty(const TobjDaneWizyty& AWizyta);

@@ -1,6 +1,7 @@
 #include "hospital/ward/fHistoriaPacjenta.h"
 
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "orders/record/fZalacznikiRozne.h"
 
 #include "clinic/dmRuchPrzychodni.h"
@@ -485,11 +486,14 @@ void TfrmHistoriaPacjenta::BudujOkno() {
     };
 }
 
+TKontekstHistoriiPacjenta TKontekstHistoriiPacjenta::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {dynamic_cast<TobjDaneWizyty*>(AParam), AArgs.ArgsAsInteger(0), AArgs.ArgsAsString(1)};
+}
+
 void TfrmHistoriaPacjenta::Install() {
+    const TKontekstHistoriiPacjenta& kontekst = Kontekst<TKontekstHistoriiPacjenta>();
     if (!Installed()) {
-        FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
-        if (!FobjDaneWizyty)
-            throw EKvnError(QStringLiteral("Brak obiektu danych wizyty"));
+        FobjDaneWizyty = WymaganyObiekt(kontekst.Wizyta, "Brak obiektu danych wizyty");
         const int pacjent = FobjDaneWizyty->Pacjent();
         FDane->FieldByName(QStringLiteral("pacjent"))->SetAsInteger(pacjent);
         FDane->FieldByName(QStringLiteral("RuchOddzialuPacjentArchiwalny"))->SetAsInteger(pacjent);
@@ -503,8 +507,8 @@ void TfrmHistoriaPacjenta::Install() {
     TkvnEditForm::Install();
     FWCzasieOtwierania = true;
     auto koniec = qScopeGuard([this] { FWCzasieOtwierania = false; });
-    FDane->FieldByName(QStringLiteral("KartaPacjenta"))->SetAsInteger(ArgsAsInteger(0));
-    const QString tytul = ArgsAsString(1);
+    FDane->FieldByName(QStringLiteral("KartaPacjenta"))->SetAsInteger(kontekst.KartaPacjenta);
+    const QString& tytul = kontekst.Tytul;
     setWindowTitle(tytul.isEmpty() ? QStringLiteral("Historia pacjenta") : tytul);
     cbTylkoGabinet->setChecked(HistoriaPacjentaTylkoGabinet);
     OtworzListy(true);

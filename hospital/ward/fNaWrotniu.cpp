@@ -1,4 +1,5 @@
 #include "hospital/ward/fNaWrotniu.h"
+#include "hospital/ward/PolaOddzialu.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -196,19 +197,8 @@ void TfrmNaWrotniu::BudujAkcje() {
             .Placed = false});
     actZapisz = m_komendy->Save;
     actAnuluj = m_komendy->Cancel;
-    auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
-    QMenu* menu = MainMenu->addMenu(QStringLiteral("Izba przyjęć"));
-    const struct {
-        TKvnCustomAction* akcja;
-        const char* menu;
-    } pozycje[] = {{actZapisz, "&Zapisz zmiany"}, {actAnuluj, "&Anuluj zmiany"}};
-    for (const auto& p : pozycje) {
-        auto* button = new TKvnBitBtn(p.akcja->text(), TopCategoryPanelGroup);
-        button->SetKvnAction(p.akcja);
-        layout->addWidget(button);
-        QAction* pozycja = menu->addAction(QString::fromUtf8(p.menu));
-        connect(pozycja, &QAction::triggered, p.akcja, &QAction::trigger);
-    }
+    PrzyciskiIPozycjeAkcji(TopCategoryPanelGroup, MainMenu->addMenu(QStringLiteral("Izba przyjęć")),
+                           {{actZapisz, "&Zapisz zmiany"}, {actAnuluj, "&Anuluj zmiany"}});
 }
 
 void TfrmNaWrotniu::Install() {

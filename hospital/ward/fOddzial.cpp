@@ -1,4 +1,5 @@
 #include "hospital/ward/fOddzial.h"
+#include "hospital/ward/PolaOddzialu.h"
 
 #include "orders/record/tmpHistoria.h"
 
@@ -309,22 +310,9 @@ void TfrmOddzial::BudujStrony() {
            QStringLiteral("WYP_USTANIE_CZYNN_MOZGU"), QStringLiteral("TakNie"));
     Edycja(NKartaStatystyczna, s, QStringLiteral("Donacja narządów"), srcDaneRuchu,
            QStringLiteral("WYP_DONACJA_NARZADOW"), QStringLiteral("TakNie"));
-    auto* orzeczenie = new QWidget(NKartaStatystyczna);
-    auto* orzeczenieUklad = new QHBoxLayout(orzeczenie);
-    orzeczenieUklad->setContentsMargins(0, 0, 0, 0);
-    for (const TKvnDateTimeKind rodzaj : {TKvnDateTimeKind::Date, TKvnDateTimeKind::Time}) {
-        auto* d = new TKvnDBDateTimePicker(orzeczenie);
-        d->setObjectName(rodzaj == TKvnDateTimeKind::Date ? QStringLiteral("eWYP_DATA_ORZECZENIA")
-                                                          : QStringLiteral("eWYP_CZAS_ORZECZENIA"));
-        d->SetKind(rodzaj);
-        if (rodzaj == TKvnDateTimeKind::Time)
-            d->SetFormat(QStringLiteral("HH:mm"));
-        d->SetDataSource(srcDaneRuchu);
-        d->SetDataField(QStringLiteral("WYP_DATA_ORZECZENIA"));
-        m_edycje << d;
-        orzeczenieUklad->addWidget(d);
-    }
-    orzeczenieUklad->addStretch(1);
+    QWidget* orzeczenie = DzienIGodzinaPola(
+        NKartaStatystyczna, srcDaneRuchu, QStringLiteral("WYP_DATA_ORZECZENIA"),
+        QStringLiteral("eWYP_DATA_ORZECZENIA"), QStringLiteral("eWYP_CZAS_ORZECZENIA"), &m_edycje, true);
     s->addRow(QStringLiteral("Data orzeczenia"), orzeczenie);
 
     QFormLayout* u = strona(NUwagi, QStringLiteral("Uwagi i inne dane"));
@@ -552,7 +540,8 @@ void TfrmOddzial::BudujAkcjeNFZ() {
     actHistoriaNFZ->SetActionStates(kForm + QStringLiteral("JESTPOBYT\n!EDIT\n"));
     actHistoriaNFZ->OnExecute = [this](QObject*) {
         QPointer<TdlgHistoriaNFZ> dialog;
-        ExecuteDialog(dialog, {QChar(u'S'), FobjSzpitala->Pacjent(), FobjSzpitala->Pobyt(), 0});
+        ExecuteDialog(dialog, TKontekstHistoriiNFZ{QStringLiteral("S"), FobjSzpitala->Pacjent(),
+                                                   FobjSzpitala->Pobyt()});
     };
     QMenu* menu = MainMenu->addMenu(QStringLiteral("NFZ"));
     for (QAction* a : {static_cast<QAction*>(actUprawnienia), static_cast<QAction*>(actHistoriaNFZ)}) {

@@ -1,11 +1,14 @@
 #include "hospital/ward/fUprawnieniaDodatkowe.h"
+#include "hospital/ward/PolaOddzialu.h"
 
 #include "clinic/dmRuchPrzychodni.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
+#include "clinic/oPrzychodnia.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/text/KvnDbFunc.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/dlgGetPeriod.h"
 #include "platform/core/KvnDateTime.h"
@@ -155,40 +158,34 @@ void TfrmUprawnieniaDodatkowe::BudujAkcje() {
         m_dm->UprawnieniaOtworz(*FobjDaneWizyty);
     };
 
-    auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
-    QMenu* menu = MainMenu->addMenu(QStringLiteral("Uprawnienia"));
-    const struct {
-        TKvnCustomAction* akcja;
-        const char* menu;
-    } pozycje[] = {{actNowe, "&Nowe uprawnienie"},
-                   {actZapisz, "&Zapisz zmiany"},
-                   {actAnuluj, "&Anuluj zmiany"},
-                   {actUsun, "Usuń uprawnienie"},
-                   {actEWUS, "Generowanie uprawnień z danych e-WUŚ / oświadczeń"}};
-    for (const auto& p : pozycje) {
-        auto* button = new TKvnBitBtn(p.akcja->text(), TopCategoryPanelGroup);
-        button->SetKvnAction(p.akcja);
-        layout->addWidget(button);
-        QAction* pozycja = menu->addAction(QString::fromUtf8(p.menu));
-        connect(pozycja, &QAction::triggered, p.akcja, &QAction::trigger);
-    }
+    PrzyciskiIPozycjeAkcji(TopCategoryPanelGroup, MainMenu->addMenu(QStringLiteral("Uprawnienia")),
+                           {{actNowe, "&Nowe uprawnienie"},
+                            {actZapisz, "&Zapisz zmiany"},
+                            {actAnuluj, "&Anuluj zmiany"},
+                            {actUsun, "Usuń uprawnienie"},
+                            {actEWUS, "Generowanie uprawnień z danych e-WUŚ / oświadczeń"}});
+}
+
+TKontekstUprawnien TKontekstUprawnien::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    auto* przychodnia = dynamic_cast<TobjPrzychodni*>(AParam);
+    return {dynamic_cast<TobjDaneWizyty*>(AParam), przychodnia ? przychodnia->dmRuchPrzychodni() : nullptr,
+            AArgs.ArgsAsBoolean(0), AArgs.ArgsAsInteger(1), AArgs.ArgsAsInteger(2)};
 }
 
 void TfrmUprawnieniaDodatkowe::Install() {
+    const TKontekstUprawnien& kontekst = Kontekst<TKontekstUprawnien>();
     if (!Installed()) {
-        FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
-        if (!FobjDaneWizyty)
-            throw EKvnError(QStringLiteral("Brak obiektu danych wizyty"));
+        FobjDaneWizyty = WymaganyObiekt(kontekst.Wizyta, "Brak obiektu danych wizyty");
         m_dm->Pacjenci = FobjDaneWizyty->dmPacjenci()->Pacjenci();
         m_dm->objDaneWizyty = FobjDaneWizyty;
-        SetUserState(QStringLiteral("EDIT"), ArgsAsBoolean(0));
+        SetUserState(QStringLiteral("EDIT"), kontekst.Edycja);
         m_podstawa->Install(FobjDaneWizyty, nullptr, m_dm->Uprawnienia(),
                             GetUserState(QStringLiteral("EDIT")), false, true);
         m_dm->UprawnieniaOtworz(*FobjDaneWizyty);
     }
     TkvnEditForm::Install();
-    FPoczatek = KvnDays::ToDate(ArgsAsInteger(1));
-    FKoniec = KvnDays::ToDate(ArgsAsInteger(2));
+    FPoczatek = KvnDays::ToDate(kontekst.PierwszyDzien);
+    FKoniec = KvnDays::ToDate(kontekst.OstatniDzien);
     const KvnDataSet* pacjenci = FobjDaneWizyty->dmPacjenci()->Pacjenci();
     if (MaWiersz(pacjenci)) {
         const KvnField* opis = pacjenci->FindField(QStringLiteral("NazwImieAdres"));
@@ -251,7 +248,7 @@ void TfrmUprawnieniaDodatkowe::Generuj() {
     FBledy.clear();
     KvnDataSet* daneWizyty = nullptr;
     if (FobjDaneWizyty->RodzajObiektu() == u"P")
-        if (auto* ruch = FobjDaneWizyty->GetKvnObject<TdmRuchPrzychodni>(QStringLiteral("dmRuchPrzychodni")))
+        if (auto* ruch = Kontekst<TKontekstUprawnien>().RuchPrzychodni)
             daneWizyty = ruch->RuchPrzychodni();
     const bool szpital = FobjDaneWizyty->RodzajObiektu() == u"S";
     const QDateTime od = FPoczatek.startOfDay();

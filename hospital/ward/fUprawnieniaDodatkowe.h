@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hospital/stay/ObiektSzpitala.h"
 #include "ui/forms/tmpKvnEditForm.h"
 
 #include <QDate>
@@ -13,6 +14,7 @@ class TKvnDBAction;
 class TKvnDBGrid;
 class TKvnRegisterActions;
 class TdmSwiadczeniaPacjenta;
+class TdmRuchPrzychodni;
 class TobjDaneWizyty;
 class TrmkPodstawaPrzyjecia;
 

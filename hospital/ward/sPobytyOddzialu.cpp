@@ -103,14 +103,25 @@ TskPobytyOddzialu::~TskPobytyOddzialu() {
     rgZakres->UnRegisterOpenDataObject(QStringLiteral("OpisZakresu"), m_openDataObject.get());
 }
 
+TKontekstPobytowOddzialu TKontekstPobytowOddzialu::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {dynamic_cast<TobjSzpitala*>(AParam),
+            AArgs.ArgsAsInteger(0),
+            AArgs.ArgsAsInteger(1),
+            AArgs.ArgsAsInteger(2),
+            AArgs.ArgsAsString(3),
+            AArgs.ArgsAsInteger(4),
+            AArgs.ArgsAsString(5)};
+}
+
 void TskPobytyOddzialu::Install() {
+    const TKontekstPobytowOddzialu& kontekst = Kontekst<TKontekstPobytowOddzialu>();
     InDataChange = true;
     struct Koniec {
         bool& flaga;
         ~Koniec() { flaga = false; }
     } koniec{InDataChange};
     if (!Installed()) {
-        if (auto* obj = dynamic_cast<TobjSzpitala*>(ParamObject())) {
+        if (TobjSzpitala* obj = kontekst.Szpital) {
             m_dm->FobjDaneWizyty = obj;
             m_dm->FPacjenci = obj->dmPacjenci()->Pacjenci();
             // The stay object belongs to the program and may go before this look-up.
@@ -122,9 +133,9 @@ void TskPobytyOddzialu::Install() {
     }
     TkvnSeekForm::Install();
     TKvnOpenDataObject& o = *m_openDataObject;
-    o.FieldByName(QStringLiteral("RuchOddzialuZaklad"))->SetAsInteger(ArgsAsInteger(0));
-    const int tryb = ArgsAsInteger(1);
-    const int pacjent = ArgsAsInteger(2);
+    o.FieldByName(QStringLiteral("RuchOddzialuZaklad"))->SetAsInteger(kontekst.Oddzial);
+    const int tryb = kontekst.Tryb;
+    const int pacjent = kontekst.Pacjent;
     // Another mode, or another patient's archive, is another list.
     if (tryb != m_tryb || (tryb == 1 && pacjent != m_pacjent))
         m_dm->WykazRuchuOddzialowegoWyczysc();
@@ -132,7 +143,7 @@ void TskPobytyOddzialu::Install() {
     m_pacjent = pacjent;
     switch (tryb) {
     case 1:
-        setWindowTitle(QStringLiteral("Pobyty archiwalne dla : ") + ArgsAsString(3));
+        setWindowTitle(QStringLiteral("Pobyty archiwalne dla : ") + kontekst.OpisPacjenta);
         break;
     case 2:
         setWindowTitle(QStringLiteral("Wybór matki noworodka"));
@@ -151,10 +162,10 @@ void TskPobytyOddzialu::Install() {
     kolumna("OpisStanu", tryb != 2);
     kolumna("WYP_DATA", tryb != 2);
     DataList->ColumnsChanged();
-    m_lekarz = ArgsAsInteger(4);
+    m_lekarz = kontekst.Lekarz;
     cbLekarz->setVisible(m_lekarz > 0);
     if (m_lekarz > 0)
-        cbLekarz->setText(ArgsAsString(5));
+        cbLekarz->setText(kontekst.NazwaLekarza);
     TopPanel->setFixedHeight(m_lekarz > 0 ? kPanelZLekarzem : kPanelBezLekarza);
     KvnTestForm();
 }

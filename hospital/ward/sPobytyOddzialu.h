@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hospital/stay/ObiektSzpitala.h"
 #include "ui/forms/tmpKvnSeekForm.h"
 
 #include <memory>
@@ -10,6 +11,7 @@ class TKvnDate;
 class TKvnOpenDataObject;
 class TKvnRadioGroup;
 class TdmRuchSzpitalny;
+class TobjSzpitala;
 
 // The ward stays look-up ("Pacjenci oddziału"): the ward movements of the ward now, admitted or
 // discharged in a period (mode 0), the past stays of one patient (mode 1) or the women now on any

@@ -118,14 +118,19 @@ int TtrSeekLozka::Wybierz(QPointer<TtrSeekLozka>& AOkno, TobjSzpitala& AObiekt, 
     return wynik.trimmed().toInt();
 }
 
+TKontekstLozek TKontekstLozek::ZArgumentow(const TKvnArgs& AArgs, QObject* AParam) {
+    return {dynamic_cast<TobjSzpitala*>(AParam), AArgs.ArgsAsInteger(0)};
+}
+
 void TtrSeekLozka::Install() {
-    if (auto* obiekt = dynamic_cast<TobjSzpitala*>(ParamObject()))
+    const TKontekstLozek& kontekst = Kontekst<TKontekstLozek>();
+    if (TobjSzpitala* obiekt = kontekst.Szpital)
         objSzpitala = obiekt;
     if (!objSzpitala)
         throw EKvnError(QStringLiteral("Brak danych oddziału"));
     const TKvnOpenDataField* oddzial = objSzpitala->FindField(QStringLiteral("OddzialSzpitala"));
     const int zaklad = oddzial ? oddzial->AsInteger() : 0;
-    const int tryb = ArgsAsInteger(0);
+    const int tryb = kontekst.Tryb;
     if (!m_wczytane || zaklad != FOddzial || tryb != FTryb) {
         FOddzial = zaklad;
         FTryb = tryb;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hospital/stay/ObiektSzpitala.h"
 #include "ui/forms/tmpKvnTreeSeekForm.h"
 
 #include <QColor>

@@ -8,6 +8,7 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnSekrety.h"
 #include "hospital/printouts/pHistoriaChoroby.h"
+#include "hospital/printouts/tests/OknoWydrukuTestu.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/windows/fSkierowanie.h"
 #include "platform/core/KvnError.h"
@@ -57,7 +58,7 @@ constexpr int kBiochemia = 2782;
 
 // A patient of a clinic with three visits of one outpatient stay: the first two in the office,
 // the third, the current one, in the office again; and one visit in another office.
-class HistoriaChorobyTest : public SysdbaSessionTest {
+class HistoriaChorobyTest : public SysdbaSessionTest, protected TOknoWydrukuTestu<TprnHistoriaChoroby> {
 protected:
     HistoriaChorobyTest() : SysdbaSessionTest(TestProgram::Bound) {}
 
@@ -80,34 +81,7 @@ protected:
             QStringLiteral(
                 "INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ZAKLAD) VALUES (:k, :p, 'A', :z)"),
             {kPobyt, kPacjent, kGabinet});
-        // A laboratory with two workshops: two tests of haematology, one of biochemistry.
-        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI) "
-                                      "VALUES (:k, 'Laboratorium', 'L', 'T', 'T')"),
-                       {kLaboratorium});
-        for (auto [k, n] : {std::pair{kHematologia, "Hematologia"}, std::pair{kBiochemia, "Biochemia"}})
-            database->Exec(
-                QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI, NADRZEDNY) "
-                               "VALUES (:k, :n, 'C', 'T', 'T', :l)"),
-                {k, QString::fromLatin1(n), kLaboratorium});
-        const struct {
-            int klucz;
-            const char* nazwa;
-            const char* mkpm;
-            int pracownia;
-        } badania[] = {{2783, "Morfologia", "C55.01", kHematologia},
-                       {2784, "Hematokryt", "C53.01", kHematologia},
-                       {2785, "Glukoza", "L43.02", kBiochemia}};
-        for (const auto& b : badania) {
-            database->Exec(
-                QStringLiteral(
-                    "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, TYP) VALUES (:k, :n, :m, :m2, 'L')"),
-                {b.klucz, QString::fromLatin1(b.nazwa), QString::fromLatin1(b.mkpm),
-                 QString::fromLatin1(b.mkpm)});
-            database->Exec(
-                QStringLiteral("INSERT INTO ProceduryZakladu (ZAKLAD, PROCEDURA, IMPORT, WYK_ZAKLAD) "
-                               "VALUES (:z, :p, 'LIS', :w)"),
-                {kLaboratorium, b.klucz, b.pracownia});
-        }
+        LaboratoriumZPracowniami(*database, kLaboratorium, kHematologia, kBiochemia, 2783);
     }
 
     void SetUp() override {
@@ -164,37 +138,7 @@ protected:
         return *okno;
     }
 
-    QStringList Kody() {
-        QStringList kody;
-        for (int i = 0; i < okno->ReportsTree->topLevelItemCount(); ++i)
-            kody << okno->ReportOf(okno->ReportsTree->topLevelItem(i))->ReportType();
-        return kody;
-    }
-
-    void Wybierz(const QString& kod) {
-        ASSERT_TRUE(okno->FindReport(kod)) << kod.toStdString();
-        okno->ChangeReport();
-    }
-
-    void Uruchom(const QString& kod) {
-        Wybierz(kod);
-        okno->LoadReport(okno->KvnReport());
-        okno->RunReport(0);
-    }
-
-    QString Pdf(const QString& kod) {
-        Wybierz(kod);
-        const QString plik = katalog.filePath(kod + QStringLiteral(".pdf"));
-        RptPdfExport pdf;
-        pdf.FileName = plik;
-        pdf.ShowDialog = false;
-        pdf.OpenAfterExport = false;
-        KvnInteractionScope interaction;
-        okno->ExportTo(pdf);
-        EXPECT_TRUE(interaction.Script().Messages().isEmpty())
-            << interaction.Script().Messages().join(u'|').toStdString();
-        return KvnPdfText::Read(plik, true);
-    }
+    QString Pdf(const QString& kod) { return PdfRaportu(kod, true); }
 
     QString Blad(const QString& kod) {
         try {
@@ -218,8 +162,6 @@ protected:
     }
 
     std::unique_ptr<TobjPrzychodni> obj;
-    QPointer<TprnHistoriaChoroby> okno;
-    QTemporaryDir katalog;
 };
 
 TEST_F(HistoriaChorobyTest, TheOrderWindowsListsAreTheTreeAndTheStoreKeepsVariantsUnderGbl) {

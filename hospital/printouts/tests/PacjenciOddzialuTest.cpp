@@ -2,11 +2,13 @@
 #include "framework/program/KvnInteraction.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/printouts/pPacjenciOddzialu.h"
+#include "hospital/printouts/tests/OknoWydrukuTestu.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "registers/units/dmZaklady.h"
 #include "reports/engine/RptDrawItem.h"
 #include "reports/engine/RptReport.h"
 #include "reports/export/RptPdfExport.h"
+#include "testsupport/ErrorText.h"
 #include "testsupport/PdfText.h"
 #include "ui/controls/KvnCheckListBox.h"
 #include "ui/controls/KvnRadioGroup.h"
@@ -52,16 +54,12 @@ struct Pacjent {
 
 // The ward register over movements of two wards: a journal computed by the window is compared
 // with the same figures counted here row by row.
-class PacjenciOddzialuTest : public SzpitalTest {
+class PacjenciOddzialuTest : public SzpitalTest, protected TOknoWydrukuTestu<TprnPacjenciOddzialu> {
 protected:
     void SetUp() override {
         SzpitalTest::SetUp();
         program->UserId = QStringLiteral("LEKARZ1");
-        Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
-        Db().Exec(
-            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                           "WARTOSC) VALUES (7, 'O', 'R', 'ODDZIALY', :z, 'ZESTODDZIAL', 'SEEK')"),
-            {kOddzial});
+        JedynePrawoDoOddzialu("R", "ZESTODDZIAL", "SEEK");
         for (const char* t : {"DELETE FROM RuchOddzialowy", "DELETE FROM NumeryRuchuSzpitalnego",
                               "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Lozka", "DELETE FROM Lokale",
                               "DELETE FROM Pobyty", "DELETE FROM WYDRUKI_FR"})
@@ -236,7 +234,6 @@ protected:
         }
     }
 
-    QPointer<TprnPacjenciOddzialu> okno;
     std::vector<Pacjent> pacjenci;
     std::vector<Wiersz> ruchy;
 };
@@ -503,12 +500,8 @@ TEST_F(PacjenciOddzialuTest, ATypedSqlConditionNarrowsTheListOnlyWithTheSqlRight
         okno->RunReport(0);
     };
     Okno();
-    try {
-        wykaz(QStringLiteral("P.Nazwisko = 'Pacjent7401'"));
-        ADD_FAILURE() << "a typed condition without the right";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Brak uprawnień do wprowadzania warunków SQL."));
-    }
+    EXPECT_EQ(Blad([&] { wykaz(QStringLiteral("P.Nazwisko = 'Pacjent7401'")); }),
+              QStringLiteral("Brak uprawnień do wprowadzania warunków SQL."));
     Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
                              "WARTOSC) VALUES (7, 'O', 'U', 'ADMINISTRACYJNE', 0, 'SQL', 'SQL')"));
     Okno();
@@ -543,18 +536,7 @@ TEST_F(PacjenciOddzialuTest, TheDailyStatementPrintsADayAPageWithItsPatients) {
     okno->PobytOd->setDate(QDate(2026, 3, 2));
     okno->PobytDo->setDate(QDate(2026, 3, 3));
     okno->DobaSzpitalna->setTime(QTime(7, 0));
-    ASSERT_TRUE(okno->FindReport(QStringLiteral("ZDZ")));
-    okno->ChangeReport();
-    QTemporaryDir katalog;
-    RptPdfExport pdf;
-    pdf.FileName = katalog.filePath(QStringLiteral("zdz.pdf"));
-    pdf.ShowDialog = false;
-    pdf.OpenAfterExport = false;
-    KvnInteractionScope interaction;
-    okno->ExportTo(pdf);
-    ASSERT_TRUE(interaction.Script().Messages().isEmpty())
-        << interaction.Script().Messages().join(u'|').toStdString();
-    const QStringList strony = KvnPdfText::Read(pdf.FileName).split(u'\f', Qt::SkipEmptyParts);
+    const QStringList strony = PdfRaportu(QStringLiteral("ZDZ"), false).split(u'\f', Qt::SkipEmptyParts);
     ASSERT_EQ(okno->KvnReport()->Report()->PreparedPages().Count(), 2);
     ASSERT_GE(strony.size(), 2);
     for (const char* s : {"Zestawienie dzienne oddziału", "Pozostało z dnia poprzedniego", "Razem leczono",
@@ -656,12 +638,7 @@ protected:
         okno->ZakresPobytow1->SetItemIndex(3);
     }
 
-    void Uruchom(const char* kod) {
-        ASSERT_TRUE(okno->FindReport(QString::fromLatin1(kod)));
-        okno->ChangeReport();
-        okno->LoadReport(okno->KvnReport());
-        okno->RunReport(0);
-    }
+    void Uruchom(const char* kod) { TOknoWydrukuTestu::Uruchom(QString::fromLatin1(kod)); }
 
     static void Poziomy(QComboBox* p1, QComboBox* p2, QComboBox* p3, const char* k1, const char* k2,
                         const char* k3) {
@@ -681,21 +658,7 @@ protected:
         return wynik;
     }
 
-    QString Pdf(const char* kod) {
-        EXPECT_TRUE(okno->FindReport(QString::fromLatin1(kod)));
-        okno->ChangeReport();
-        RptPdfExport pdf;
-        pdf.FileName = katalog.filePath(QString::fromLatin1(kod) + QStringLiteral(".pdf"));
-        pdf.ShowDialog = false;
-        pdf.OpenAfterExport = false;
-        KvnInteractionScope interaction;
-        okno->ExportTo(pdf);
-        EXPECT_TRUE(interaction.Script().Messages().isEmpty())
-            << interaction.Script().Messages().join(u'|').toStdString();
-        return KvnPdfText::Read(pdf.FileName, true);
-    }
-
-    QTemporaryDir katalog;
+    QString Pdf(const char* kod) { return PdfRaportu(QString::fromLatin1(kod), true); }
 };
 
 TEST_F(PacjenciOddzialuSumyTest, EachSummaryNeedsItsOwnLevel) {
@@ -786,12 +749,7 @@ TEST_F(PacjenciOddzialuSumyTest, TheListOfProceduresFollowsItsConditionsAndOrder
     EXPECT_TRUE(okno->WarunekOkresu.startsWith(QStringLiteral("W okresie 01.03.2026")))
         << okno->WarunekOkresu.toStdString();
     okno->UstawWybor(okno->Wykonawca, 2602, QStringLiteral("Internista Ewa"));
-    try {
-        Uruchom("WPR");
-        ADD_FAILURE() << "the internist did no appendectomy";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Brak danych do drukowania"));
-    }
+    EXPECT_EQ(Blad([&] { Uruchom("WPR"); }), QStringLiteral("Brak danych do drukowania"));
     EXPECT_EQ(w.RecordCount(), 0);
     // The procedure conditions belong to the procedures only: the patients' list ignores them.
     Uruchom("WPO");
@@ -943,12 +901,7 @@ TEST_F(PacjenciOddzialuSumyTest, ATypedConditionNarrowsTheServicesSumsOnlyWithTh
         okno->LoadReport(okno->KvnReport());
         okno->RunReport(0);
     };
-    try {
-        suma();
-        ADD_FAILURE() << "a typed condition without the right";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Brak uprawnień do wprowadzania warunków SQL."));
-    }
+    EXPECT_EQ(Blad([&] { suma(); }), QStringLiteral("Brak uprawnień do wprowadzania warunków SQL."));
     Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
                              "WARTOSC) VALUES (7, 'O', 'U', 'ADMINISTRACYJNE', 0, 'SQL', 'SQL')"));
     Okno();

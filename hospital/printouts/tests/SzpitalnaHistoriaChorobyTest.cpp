@@ -2,6 +2,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "hospital/printouts/pSzpitalnaHistoriaChoroby.h"
+#include "hospital/printouts/tests/OknoWydrukuTestu.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/laboratory/dLaboratorium.h"
@@ -30,50 +31,21 @@ const QString kOdGlownego = QStringLiteral("OSB;HCI;HCP;EPK;KIS;ZFT;FKT;SFK;OBS;
 
 // The printout window of a patient admitted to the ward from the admission room, with a ward
 // examination module as the ward program gives it.
-class SzpitalnaHistoriaChorobyTest : public SzpitalTest {
+class SzpitalnaHistoriaChorobyTest : public SzpitalTest,
+                                     protected TOknoWydrukuTestu<TprnSzpitalnaHistoriaChoroby> {
 protected:
     static void SetUpTestSuite() {
         SzpitalTest::SetUpTestSuite();
         database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Izba', 'I')"),
                        {kIzba});
-        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI) "
-                                      "VALUES (:k, 'Laboratorium', 'L', 'T', 'T')"),
-                       {kLaboratorium});
-        for (int p : {kPracownia1, kPracownia2})
-            database->Exec(
-                QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI, NADRZEDNY) "
-                               "VALUES (:k, :n, 'C', 'T', 'T', :l)"),
-                {p, p == kPracownia1 ? QStringLiteral("Hematologia") : QStringLiteral("Biochemia"),
-                 kLaboratorium});
         // Two tests of the haematology workshop, one of biochemistry.
-        const struct {
-            int klucz;
-            const char* nazwa;
-            const char* mkpm;
-            int pracownia;
-        } badania[] = {{7101, "Morfologia", "C55.01", kPracownia1},
-                       {7102, "Hematokryt", "C53.01", kPracownia1},
-                       {7103, "Glukoza", "L43.02", kPracownia2}};
-        for (const auto& b : badania) {
-            database->Exec(QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, TYP) "
-                                          "VALUES (:k, :n, :m, :m2, 'L')"),
-                           {b.klucz, QString::fromUtf8(b.nazwa), QString::fromLatin1(b.mkpm),
-                            QString::fromLatin1(b.mkpm)});
-            database->Exec(
-                QStringLiteral("INSERT INTO ProceduryZakladu (ZAKLAD, PROCEDURA, IMPORT, WYK_ZAKLAD) "
-                               "VALUES (:z, :p, 'LIS', :w)"),
-                {kLaboratorium, b.klucz, b.pracownia});
-        }
+        LaboratoriumZPracowniami(*database, kLaboratorium, kPracownia1, kPracownia2, 7101);
     }
 
     void SetUp() override {
         SzpitalTest::SetUp();
         program->UserId = QStringLiteral("LEKARZ1");
-        Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
-        Db().Exec(
-            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                           "WARTOSC) VALUES (7, 'O', 'R', 'ODDZIALY', :z, 'PRNODDZIAL', 'SEEK')"),
-            {kOddzial});
+        JedynePrawoDoOddzialu("R", "PRNODDZIAL", "SEEK");
         for (const char* t :
              {"DELETE FROM RuchOddzialowy", "DELETE FROM NumeryRuchuSzpitalnego",
               "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty", "DELETE FROM Zlecenia",
@@ -112,38 +84,7 @@ protected:
         return *okno;
     }
 
-    QStringList Kody() {
-        QStringList kody;
-        for (int i = 0; i < okno->ReportsTree->topLevelItemCount(); ++i)
-            kody << okno->ReportOf(okno->ReportsTree->topLevelItem(i))->ReportType();
-        return kody;
-    }
-
-    void Wybierz(const QString& kod) {
-        ASSERT_TRUE(okno->FindReport(kod)) << kod.toStdString();
-        okno->ChangeReport();
-    }
-
-    // The report's run step as the template runs it before a preview.
-    void Uruchom(const QString& kod) {
-        Wybierz(kod);
-        okno->LoadReport(okno->KvnReport());
-        okno->RunReport(0);
-    }
-
-    QString Pdf(const QString& kod, bool AUkladem = false) {
-        Wybierz(kod);
-        const QString plik = katalog.filePath(kod + QStringLiteral(".pdf"));
-        RptPdfExport pdf;
-        pdf.FileName = plik;
-        pdf.ShowDialog = false;
-        pdf.OpenAfterExport = false;
-        KvnInteractionScope interaction;
-        okno->ExportTo(pdf);
-        EXPECT_TRUE(interaction.Script().Messages().isEmpty())
-            << interaction.Script().Messages().join(u'|').toStdString();
-        return KvnPdfText::Read(plik, AUkladem);
-    }
+    QString Pdf(const QString& kod, bool AUkladem = false) { return PdfRaportu(kod, AUkladem); }
 
     int Zlecenie(const QString& dane, const QString& choroba = {}, const QString& kod = {}) {
         const int klucz = ++ostatnieZlecenie;
@@ -156,8 +97,6 @@ protected:
         return klucz;
     }
 
-    QPointer<TprnSzpitalnaHistoriaChoroby> okno;
-    QTemporaryDir katalog;
     int pobyt = 0;
     int ostatnieZlecenie = 7800;
 };

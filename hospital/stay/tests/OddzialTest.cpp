@@ -3,6 +3,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "registers/units/dmZaklady.h"
+#include "testsupport/ErrorText.h"
 
 #include <QScopeGuard>
 
@@ -52,12 +53,8 @@ TEST_F(OddzialTest, ProceduresOfADischargedStayAndTheMainProcedure) {
         << "one main per visit";
     // A day after the ward discharge is refused.
     h.FieldByName(QStringLiteral("DATA")).SetAsDateTime(Chwila(2026, 5, 4, 0, 10));
-    try {
-        obj->ZapiszProcedureOddzialu();
-        ADD_FAILURE() << "saved";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Data wykonania późniejsza od wypisu z oddziału"));
-    }
+    EXPECT_EQ(Blad([&] { obj->ZapiszProcedureOddzialu(); }),
+              QStringLiteral("Data wykonania późniejsza od wypisu z oddziału"));
 }
 
 TEST_F(OddzialTest, ObservationsOnlyWithinTheWardStay) {

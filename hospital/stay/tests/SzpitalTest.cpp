@@ -1,4 +1,5 @@
 #include "hospital/stay/tests/SzpitalTestBed.h"
+#include "testsupport/ErrorText.h"
 
 #include <QScopeGuard>
 
@@ -43,23 +44,13 @@ TEST_F(SzpitalTest, BookYearFollowsTheHospitalDayBoundary) {
     Ruch().Edit();
     Ruch().FieldByName(QStringLiteral("PRZ_DATA")).SetAsDateTime(Chwila(2021, 1, 2, 9));
     EXPECT_EQ(Ruch().FieldByName(QStringLiteral("ROK")).AsInteger(), 2020);
-    try {
-        Zapisz();
-        ADD_FAILURE() << "saved in the wrong book";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Niezgodność daty przyjęcia z rokiem księgi"));
-    }
+    EXPECT_EQ(Blad([&] { Zapisz(); }), QStringLiteral("Niezgodność daty przyjęcia z rokiem księgi"));
     obj->AnulujRuchSzpitalny();
     // A discharge before the admission is refused.
     Otworz(pobyt);
     Ruch().Edit();
     Ruch().FieldByName(QStringLiteral("WYP_DATA")).SetAsDateTime(Chwila(2020, 12, 31, 9));
-    try {
-        Zapisz();
-        ADD_FAILURE() << "saved";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Data wypisu wcześniejsza od daty przyjęcia"));
-    }
+    EXPECT_EQ(Blad([&] { Zapisz(); }), QStringLiteral("Data wypisu wcześniejsza od daty przyjęcia"));
     obj->AnulujRuchSzpitalny();
 }
 
@@ -84,12 +75,7 @@ TEST_F(SzpitalTest, BookNumbersAreDrawnCheckedAndVisitsCounted) {
     Otworz(drugi);
     Numery().Edit();
     Numery().FieldByName(QStringLiteral("NUMER")).SetAsInteger(numer(pierwszy));
-    try {
-        Zapisz();
-        ADD_FAILURE() << "a doubled number was stored";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Istnieje pozycja księgi o podanym numerze"));
-    }
+    EXPECT_EQ(Blad([&] { Zapisz(); }), QStringLiteral("Istnieje pozycja księgi o podanym numerze"));
     obj->AnulujRuchSzpitalny();
     // The same number under a newborn's ordinal is another position.
     Otworz(drugi);
@@ -147,12 +133,7 @@ TEST_F(SzpitalTest, BedsFollowTheWardRow) {
     Otworz(pobyt);
     Ruch().Edit();
     Ruch().FieldByName(QStringLiteral("LOZKO")).SetAsInteger(kLozkoInnego);
-    try {
-        Zapisz();
-        ADD_FAILURE() << "two patients in one bed";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Wybrane łóżko jest zajęte przez innego pacjenta"));
-    }
+    EXPECT_EQ(Blad([&] { Zapisz(); }), QStringLiteral("Wybrane łóżko jest zajęte przez innego pacjenta"));
     EXPECT_EQ(StanLozka(kLozkoInnego), QStringLiteral("Z/%1").arg(kInny));
     EXPECT_EQ(StanLozka(kLozkoB), QStringLiteral("Z/%1").arg(kPacjent));
     EXPECT_TRUE(Edytowany(Ruch())) << "the row stays for correction";
@@ -204,12 +185,7 @@ TEST_F(SzpitalTest, PassesKeepTheirOrder) {
             else
                 f.SetAsDateTime(wartosc.toDateTime());
         }
-        try {
-            R().PrzepustkiOddzialuZapisz();
-            ADD_FAILURE() << "saved";
-        } catch (const EKvnError& e) {
-            EXPECT_EQ(e.Message(), o.komunikat);
-        }
+        EXPECT_EQ(Blad([&] { R().PrzepustkiOddzialuZapisz(); }), o.komunikat);
     }
     // The first pass, still open, then a second one leaving before it ended.
     p.FieldByName(QStringLiteral("DATA_OD")).SetAsDateTime(Chwila(2024, 2, 3));
@@ -219,12 +195,8 @@ TEST_F(SzpitalTest, PassesKeepTheirOrder) {
     R().PrzepustkiOddzialuAppend();
     p.FieldByName(QStringLiteral("DATA_OD")).SetAsDateTime(Chwila(2024, 2, 5));
     p.FieldByName(QStringLiteral("DO_KIEDY")).SetAsDateTime(Chwila(2024, 2, 6));
-    try {
-        R().PrzepustkiOddzialuZapisz();
-        ADD_FAILURE() << "saved";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Wyjście przed końcem wcześniejszej przepustki"));
-    }
+    EXPECT_EQ(Blad([&] { R().PrzepustkiOddzialuZapisz(); }),
+              QStringLiteral("Wyjście przed końcem wcześniejszej przepustki"));
     R().PrzepustkiOddzialuAnuluj();
     // The first pass ends; the second one follows; numbering runs over all wards.
     R().PrzepustkiOddzialuOtwarcie(pobyt, kOddzial, 1, false);
@@ -243,12 +215,7 @@ TEST_F(SzpitalTest, PassesKeepTheirOrder) {
     ASSERT_EQ(p.RecordCount(), 2);
     EXPECT_EQ(p.FieldByName(QStringLiteral("Lp")).AsInteger(), 1);
     EXPECT_FALSE(p.FieldByName(QStringLiteral("Ostatnia")).AsBoolean());
-    try {
-        p.Edit();
-        ADD_FAILURE() << "an earlier pass was edited";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Istnieją późniejsze przepustki"));
-    }
+    EXPECT_EQ(Blad([&] { p.Edit(); }), QStringLiteral("Istnieją późniejsze przepustki"));
     p.Last();
     EXPECT_EQ(p.FieldByName(QStringLiteral("Lp")).AsInteger(), 2);
     EXPECT_FALSE(p.FieldByName(QStringLiteral("Ostatnia")).AsBoolean()) << "a later pass on another ward";
@@ -337,12 +304,7 @@ TEST_F(SzpitalTest, WardRowDeletionChecksWhatTheVisitHolds) {
                           .replace(QStringLiteral("%2"), QString::number(pobyt))
                           .replace(QStringLiteral("%3"), QString::number(kOddzial)));
         Otworz(pobyt);
-        try {
-            WTransakcji(nullptr, [this] { R().RuchOddzialowyUsun(); });
-            ADD_FAILURE() << "deleted";
-        } catch (const EKvnError& e) {
-            EXPECT_EQ(e.Message(), p.komunikat);
-        }
+        EXPECT_EQ(Blad([&] { WTransakcji(nullptr, [this] { R().RuchOddzialowyUsun(); }); }), p.komunikat);
         EXPECT_EQ(
             Select(QStringLiteral("SELECT COUNT(*) FROM RuchOddzialowy WHERE POBYT = :p"), {pobyt}).toInt(),
             1);

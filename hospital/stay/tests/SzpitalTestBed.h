@@ -48,15 +48,20 @@ protected:
                 {p});
     }
 
-    // The test's user (7) may enter and change the ward's visits and nothing more: the right a ward's
-    // doctor has, given afresh.
-    void PrawoDoOddzialu() {
+    // The test's user (7) has the one right (of the kind, with its value) on the ward and nothing
+    // more, given afresh.
+    void JedynePrawoDoOddzialu(const char* ARodzaj, const char* APrawo, const char* AWartosc) {
         Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
         Db().Exec(
             QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                           "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
-            {kOddzial});
+                           "WARTOSC) VALUES (7, 'O', :r, 'ODDZIALY', :z, :p, :w)"),
+            {QString::fromLatin1(ARodzaj), kOddzial, QString::fromLatin1(APrawo),
+             QString::fromLatin1(AWartosc)});
     }
+
+    // The test's user may enter and change the ward's visits and nothing more: the right a ward's
+    // doctor has.
+    void PrawoDoOddzialu() { JedynePrawoDoOddzialu("F", "WIZYTY", "NEW"); }
 
     void SetUp() override {
         SysdbaSessionTest::SetUp();

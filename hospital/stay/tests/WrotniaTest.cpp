@@ -12,6 +12,7 @@
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
+#include "testsupport/ErrorText.h"
 #include "testsupport/Pesel.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "testsupport/net/FakeNfzBroker.h"
@@ -451,12 +452,7 @@ TEST_F(WrotniaTest, AReferralLaterThanTheVisitStopsTheSaveAndKeepsTheStayPending
     obj->SetPacjent(pacjent);
     const int pobyt = obj->UtworzPobytWrotnii(pacjent, false, 0);
     Pobyty().FieldByName(QStringLiteral("SKR_DATA")).SetAsDateTime(kTeraz.addDays(1));
-    try {
-        Zapisz();
-        ADD_FAILURE() << "a referral after the visit was saved";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Data skierowania późniejsza od daty wizyty"));
-    }
+    EXPECT_EQ(Blad([&] { Zapisz(); }), QStringLiteral("Data skierowania późniejsza od daty wizyty"));
     EXPECT_EQ(Pobyty().State(), KvnDataSetState::Insert);
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Pobyty WHERE KLUCZ = :k"), {pobyt}), 0);
     // A referral of the visit's day is accepted; the automatic save does not test it at all.

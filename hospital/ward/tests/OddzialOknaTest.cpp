@@ -14,6 +14,7 @@
 #include "platform/data/KvnDataSource.h"
 #include "registers/persons/sOsoby.h"
 #include "registers/units/dmZaklady.h"
+#include "testsupport/ErrorText.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnEdit.h"
@@ -213,12 +214,8 @@ TEST_F(OddzialOknaTest, WardListConditionsFromTheFilterKeys) {
             EXPECT_NO_THROW(lista.WykazRuchuOddzialowegoOtworz(nfz));
         }
     nfz.FieldByName(QStringLiteral("IdentyfikatoryZestawuNFZ"))->SetAsString(QStringLiteral("12) OR (1=1"));
-    try {
-        TdmRuchSzpitalny::ZapytanieWykazuRuchuOddzialowego(nfz, dzis);
-        ADD_FAILURE() << "accepted";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Błędny identyfikator zestawu NFZ : 12) OR (1=1"));
-    }
+    EXPECT_EQ(Blad([&] { TdmRuchSzpitalny::ZapytanieWykazuRuchuOddzialowego(nfz, dzis); }),
+              QStringLiteral("Błędny identyfikator zestawu NFZ : 12) OR (1=1"));
 }
 
 // --- The look-up -------------------------------------------------------------------------------------
@@ -368,12 +365,8 @@ TEST_F(OddzialOknaTest, PreviousStayFillsOnlyEmptyCodesAndTextsThenTheRecordSave
     // No earlier stay on the ward.
     const int nowy = Pobyt(kNowak, Chwila(2026, 3, 15));
     TfrmOddzial& n = Okno(nowy, kNowak);
-    try {
-        n.PoprzedniaStatystyka();
-        ADD_FAILURE() << "filled";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Brak danych o poprzednim pobycie pacjenta"));
-    }
+    EXPECT_EQ(Blad([&] { n.PoprzedniaStatystyka(); }),
+              QStringLiteral("Brak danych o poprzednim pobycie pacjenta"));
 }
 
 // --- Choices, pages of the ward's type and the information card ------------------------------------------
@@ -594,12 +587,7 @@ TEST_F(OddzialOknaTest, PrescriptionsBecomeLinesOfTheRecommendations) {
     const int pobyt = Pobyt(kKowalski, Chwila(2026, 3, 15));
     TfrmOddzial& o = Okno(pobyt, kKowalski);
     ASSERT_TRUE(o.kvnReceptaDoKarty->isEnabled());
-    try {
-        o.ReceptaDoKarty();
-        ADD_FAILURE() << "no prescription";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Brak recepty"));
-    }
+    EXPECT_EQ(Blad([&] { o.ReceptaDoKarty(); }), QStringLiteral("Brak recepty"));
     const struct {
         int klucz;
         int zaklad;
@@ -648,12 +636,7 @@ TEST_F(OddzialOknaTest, GivenDrugsAreSummedIntoTheTreatmentByGroup) {
     const int pobyt = Pobyt(kKowalski, Chwila(2026, 3, 15));
     TfrmOddzial& o = Okno(pobyt, kKowalski);
     ASSERT_TRUE(o.kvnLekiDoKarty->isEnabled());
-    try {
-        o.LekiDoKarty();
-        ADD_FAILURE() << "no drug given";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Brak danych o farmakoterapii"));
-    }
+    EXPECT_EQ(Blad([&] { o.LekiDoKarty(); }), QStringLiteral("Brak danych o farmakoterapii"));
     program->Params.ReadFromString(QStringLiteral("[GrupyLeku]\r\nP=Przeciwbólowe\r\n"), aplmOverWrite);
     const int wizyta =
         Db().Count(QStringLiteral("SELECT WIZYTA FROM RuchOddzialowy WHERE POBYT = :p"), {pobyt});
