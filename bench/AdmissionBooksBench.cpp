@@ -7,6 +7,7 @@
 
 #include "admission/pPacjenciWrotnii.h"
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
@@ -69,10 +70,7 @@ void Seed(FbConnection& c) {
             .arg(kOddzial)
             .arg(kOsoby),
     };
-    for (const QString& s : sql) {
-        FbStatement st(c, s);
-        st.Execute();
-    }
+    bench::ExecAll(c, sql);
     bench::UpdateIndexStatistics(c);
 }
 
@@ -134,16 +132,8 @@ int Bare(bench::BareAttachment& c, const char* rodzaj, bool wiersze) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
-        FbTestDatabase database;
-        Seed(database.Connection());
-        TKvnProgram program;
-        bench::Session session(database.Database(), &program, QStringLiteral("WROTNIA"));
-        if (!session.LoggedIn())
-            return 1;
-        bench::BareAttachment bare(database.Options());
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [&] {
+        bench::Seeded bed(Seed, QStringLiteral("WROTNIA"));
         {
             QPointer<TprnPacjenciWrotnii> okno;
             if (!OpenForm(okno, {.Args = {QString(), kIzba, QStringLiteral("Izba")}}))
@@ -164,7 +154,7 @@ int main(int argc, char** argv) {
                 okno->LoadReport(okno->KvnReport());
                 int wiersze = 0;
                 const bench::Alternated figura = bench::Alternate(
-                    3, [&] { wiersze = Bare(bare, k.rodzaj, k.wiersze); }, [&] { okno->RunReport(0); });
+                    3, [&] { wiersze = Bare(bed.Bare(), k.rodzaj, k.wiersze); }, [&] { okno->RunReport(0); });
                 std::printf("  %s: %d przyjęć\n", k.kod, wiersze);
                 bench::PrintCounts("  one more run through our layer", [&] { okno->RunReport(0); });
                 bench::PrintRatio(k.wiersze ? "KPS / bare admissions with per-row reads"
@@ -173,7 +163,7 @@ int main(int argc, char** argv) {
             }
             delete okno.data();
         }
-        session.Logout();
+        bed.Session().Logout();
         return 0;
     });
 }

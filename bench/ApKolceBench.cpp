@@ -138,8 +138,7 @@ int Nasze(TdmPacjenci& pacjenci, TdmZlecenia& zlecenia) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, [&] {
         FbTestDatabase database;
         Wypelnij(database.Connection());
         FakeNfzBroker broker;
@@ -153,9 +152,7 @@ int main(int argc, char** argv) {
         program.eWUS_psw = QStringLiteral("tajne");
         program.UserKey = 7;
         bench::BareAttachment bare(database.Options());
-        bench::Session session(database.Database(), &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(database.Database(), &program);
         TdmPacjenci pacjenci;
         TdmZlecenia zlecenia;
         int czas = 0;

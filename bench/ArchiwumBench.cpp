@@ -377,9 +377,7 @@ int main(int argc, char** argv) {
                                     QDate(rok, 6, 1));
 
         TKvnProgram program;
-        bench::Session session(mainWindow.Database());
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(mainWindow.Database());
         program.UserId = QStringLiteral("SYSDBA");
         program.Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("BazaArchiwum"),
                                         archive.Database());

@@ -7,6 +7,7 @@
 
 #include "assets/dmSrodki.h"
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataObject.h"
@@ -79,10 +80,7 @@ void Seed(FbConnection& c) {
                        "I = I + 1; END END")
             .arg(kSrodki),
     };
-    for (const QString& s : sql) {
-        FbStatement st(c, s);
-        st.Execute();
-    }
+    bench::ExecAll(c, sql);
     bench::UpdateIndexStatistics(c);
 }
 
@@ -157,35 +155,24 @@ double Bare(bench::BareAttachment& bare, double& suma) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
-        FbTestDatabase database;
-        Seed(database.Connection());
-        TKvnProgram program;
-        program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Rok.SrodkiTrwale"),
-                                         kRok);
-        program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Miesiac.SrodkiTrwale"),
-                                         kMiesiac);
-        bench::Session session(database.Database(), &program, QStringLiteral("ODDZIAL"));
-        if (!session.LoggedIn())
-            return 1;
-        bench::BareAttachment bare(database.Options());
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [&] {
+        bench::Seeded bed(Seed, QStringLiteral("ODDZIAL"),
+                          [](TKvnProgram& program) { bench::AssetsPeriod(program, kRok, kMiesiac); });
         double bareSuma = 0, wykaz = 0, rozliczenie = 0;
         qint64 zapytanWykazu = 0, zapytanRozliczenia = 0;
         std::printf("AssetListBench: %d środków, po %d pozycji dokumentów\n", kSrodki, kMiesiace);
         const bench::Alternated lista = bench::AlternateTimed(
-            3, [&] { return Bare(bare, bareSuma); }, [&] { return Wykaz(wykaz, zapytanWykazu); });
+            3, [&] { return Bare(bed.Bare(), bareSuma); }, [&] { return Wykaz(wykaz, zapytanWykazu); });
         std::printf("  wykaz: umorzenie %.2f (odczyt %.2f), zapytań: %lld\n", wykaz, bareSuma,
                     static_cast<long long>(zapytanWykazu));
         bench::PrintRatio("asset list with sums and table / bare read", lista, 3);
         const bench::Alternated inw = bench::AlternateTimed(
-            3, [&] { return Bare(bare, bareSuma); },
+            3, [&] { return Bare(bed.Bare(), bareSuma); },
             [&] { return Rozliczenie(rozliczenie, zapytanRozliczenia); });
         std::printf("  rozliczenie: umorzenie %.2f, zapytań: %lld\n", rozliczenie,
                     static_cast<long long>(zapytanRozliczenia));
         bench::PrintRatio("inventory settlement / bare read", inw, 3);
-        session.Logout();
+        bed.Session().Logout();
         // Everything depreciated up to the processed year is in both.
         return wykaz == rozliczenie && wykaz > 0 ? 0 : 1;
     });

@@ -10,6 +10,7 @@
 #include "accounting/dmWyrazenia.h"
 #include "accounting/oAutomaty.h"
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/program/KvnProgram.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
@@ -38,80 +39,71 @@ const int kLinii = bench::Size(1000000, 5000);
 // are 500000 + u.
 
 void Generate(const FbConnectOptions& options) {
-    FbConnection connection;
-    connection.Create(options);
-    std::fprintf(stderr, "Baza %s: schemat, %d zapisów roku ...\n", qPrintable(options.database), kLinii);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
-    FbTransaction transaction(connection);
-    transaction.Start();
-    const auto exec = [&](const QString& sql, const QVariantList& params = {}) {
-        FbStatement s(connection, sql);
-        for (int i = 0; i < params.size(); ++i)
-            s.SetParam(i, params.at(i));
-        s.Execute(&transaction);
-    };
-    exec(QStringLiteral(
-             "EXECUTE BLOCK (R INTEGER = ?, N INTEGER = ?, J INTEGER = ?) AS DECLARE D INTEGER = 0; "
-             "DECLARE U INTEGER; BEGIN "
-             "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, BILANS) "
-             "VALUES (1, :R, 'P', 'S', 0, 0, 'Plan', '', ''); "
-             "WHILE (D <= N) DO BEGIN "
-             "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, BILANS) "
-             "VALUES (10 + :D, :R, 'K', 'S', 1, 0, 'Koszty', IIF(:D = :N, '490', 401 + :D), 'W'); "
-             "U = 1; WHILE (U <= J) DO BEGIN "
-             "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, BILANS) "
-             "VALUES (IIF(:D = :N, 500000, 10000 * (:D + 1)) + :U, :R, 'A', 'M', 10 + :D, :U, 'Ośrodek', "
-             "LPAD(:U, 3, '0'), ''); U = U + 1; END D = D + 1; END "
-             "U = 1; WHILE (U <= J) DO BEGIN INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (:U, 'Ośrodek ' || "
-             ":U); "
-             "INSERT INTO EwidencjaPomocnicza (IDENT, ZAKLAD, ROK, MIESIAC, ILOSC) VALUES ('ROB', :U, :R, 6, "
-             "1 + MOD(:U * 7, 13)); U = U + 1; END END"),
-         {kRok, kDefinicji, kJednostek});
-    exec(QStringLiteral("INSERT INTO DefEwidencjiPomocniczej (IDENT, TYP) VALUES ('ROB', 'M')"));
-    exec(QStringLiteral(
-             "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA) VALUES (300, ?, 'P', "
-             "'PK', 'Polecenia księgowania')"),
-         {kRok});
+    bench::NewDatabase db(options, QStringLiteral("schemat, %1 zapisów roku").arg(kLinii));
+    db.Exec(
+        QStringLiteral(
+            "EXECUTE BLOCK (R INTEGER = ?, N INTEGER = ?, J INTEGER = ?) AS DECLARE D INTEGER = 0; "
+            "DECLARE U INTEGER; BEGIN "
+            "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, BILANS) "
+            "VALUES (1, :R, 'P', 'S', 0, 0, 'Plan', '', ''); "
+            "WHILE (D <= N) DO BEGIN "
+            "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, BILANS) "
+            "VALUES (10 + :D, :R, 'K', 'S', 1, 0, 'Koszty', IIF(:D = :N, '490', 401 + :D), 'W'); "
+            "U = 1; WHILE (U <= J) DO BEGIN "
+            "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, BILANS) "
+            "VALUES (IIF(:D = :N, 500000, 10000 * (:D + 1)) + :U, :R, 'A', 'M', 10 + :D, :U, 'Ośrodek', "
+            "LPAD(:U, 3, '0'), ''); U = U + 1; END D = D + 1; END "
+            "U = 1; WHILE (U <= J) DO BEGIN INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (:U, 'Ośrodek ' || "
+            ":U); "
+            "INSERT INTO EwidencjaPomocnicza (IDENT, ZAKLAD, ROK, MIESIAC, ILOSC) VALUES ('ROB', :U, :R, 6, "
+            "1 + MOD(:U * 7, 13)); U = U + 1; END END"),
+        {kRok, kDefinicji, kJednostek});
+    db.Exec(QStringLiteral("INSERT INTO DefEwidencjiPomocniczej (IDENT, TYP) VALUES ('ROB', 'M')"));
+    db.Exec(QStringLiteral(
+                "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA) VALUES (300, ?, 'P', "
+                "'PK', 'Polecenia księgowania')"),
+            {kRok});
     // The year's lines: the months in turn, within each the cost accounts, within each the units.
-    exec(QStringLiteral(
-             "EXECUTE BLOCK (N INTEGER = ?, J INTEGER = ?, R INTEGER = ?, K INTEGER = ?) AS DECLARE I "
-             "INTEGER = 0; "
-             "DECLARE M INTEGER; DECLARE D INTEGER; DECLARE U INTEGER; BEGIN WHILE (I < N) DO BEGIN "
-             "M = 1 + MOD(I, 12); D = MOD(I / 12, :K); U = 1 + MOD(I / (12 * :K), :J); "
-             "INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, TYPDOTYCZY, DOTYCZY, "
-             "WINIEN, MA, PODMIOT_FINANSOWY) VALUES (1 + :I / 100, 1 + MOD(:I, 100), :R, :M, ';' || "
-             "LPAD(10 + :D, 6, '0') || ';' || LPAD(10000 * (:D + 1) + :U, 6, '0') || ';', 'M', :U, "
-             "MOD(:I, 997) + 0.25, IIF(MOD(:I, 5) = 0, MOD(:I, 101), 0), 0); I = I + 1; END END"),
-         {kLinii, kJednostek, kRok, kDefinicji});
-    exec(QStringLiteral(
-             "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, TYP_DOKUM, DEFINICJA, "
-             "PODMIOT_FINANSOWY, DATA_REJ, WINIEN, MA) VALUES (?, ?, ?, 'P', 'PK', 300, 0, ?, 0, 0)"),
-         {kDokument, kRok, kMiesiac, QDate(kRok, kMiesiac, 30).startOfDay()});
+    db.Exec(
+        QStringLiteral(
+            "EXECUTE BLOCK (N INTEGER = ?, J INTEGER = ?, R INTEGER = ?, K INTEGER = ?) AS DECLARE I "
+            "INTEGER = 0; "
+            "DECLARE M INTEGER; DECLARE D INTEGER; DECLARE U INTEGER; BEGIN WHILE (I < N) DO BEGIN "
+            "M = 1 + MOD(I, 12); D = MOD(I / 12, :K); U = 1 + MOD(I / (12 * :K), :J); "
+            "INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, TYPDOTYCZY, DOTYCZY, "
+            "WINIEN, MA, PODMIOT_FINANSOWY) VALUES (1 + :I / 100, 1 + MOD(:I, 100), :R, :M, ';' || "
+            "LPAD(10 + :D, 6, '0') || ';' || LPAD(10000 * (:D + 1) + :U, 6, '0') || ';', 'M', :U, "
+            "MOD(:I, 997) + 0.25, IIF(MOD(:I, 5) = 0, MOD(:I, 101), 0), 0); I = I + 1; END END"),
+        {kLinii, kJednostek, kRok, kDefinicji});
+    db.Exec(QStringLiteral(
+                "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, TYP_DOKUM, DEFINICJA, "
+                "PODMIOT_FINANSOWY, DATA_REJ, WINIEN, MA) VALUES (?, ?, ?, 'P', 'PK', 300, 0, ?, 0, 0)"),
+            {kDokument, kRok, kMiesiac, QDate(kRok, kMiesiac, 30).startOfDay()});
     // The automaton: each definition's percentage from an expression.
-    exec(QStringLiteral(
-             "INSERT INTO AutomatyPK (KLUCZ, ROK, PODMIOT_FINANSOWY, NAZWA) VALUES (?, ?, 0, 'Czerwiec')"),
-         {kAutomat, kRok});
+    db.Exec(QStringLiteral(
+                "INSERT INTO AutomatyPK (KLUCZ, ROK, PODMIOT_FINANSOWY, NAZWA) VALUES (?, ?, 0, 'Czerwiec')"),
+            {kAutomat, kRok});
     for (int d = 0; d < kDefinicji; ++d) {
-        exec(QStringLiteral(
-                 "INSERT INTO Wyrazenia (ROK, KLUCZ, OPERACJA, IDENT, STRONA, POCZ_OKRESU, KON_OKRESU, "
-                 "WSPOLCZYNNIK, ZAOKRAGLENIE) VALUES (?, ?, 'CNST', ?, 'W', ?, ?, ?, 2)"),
-             {kRok, 100 + d, QStringLiteral("P%1").arg(d), QString(3, u'?'), QString(3, u'?'),
-              QString::number(90 + d)});
+        db.Exec(QStringLiteral(
+                    "INSERT INTO Wyrazenia (ROK, KLUCZ, OPERACJA, IDENT, STRONA, POCZ_OKRESU, KON_OKRESU, "
+                    "WSPOLCZYNNIK, ZAOKRAGLENIE) VALUES (?, ?, 'CNST', ?, 'W', ?, ?, ?, 2)"),
+                {kRok, 100 + d, QStringLiteral("P%1").arg(d), QString(3, u'?'), QString(3, u'?'),
+                 QString::number(90 + d)});
         const int klucz = kAutomat * 100 + d + 1;
-        exec(QStringLiteral(
-                 "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, AUTOMATPK, LP, TYP, RODZAJ, NAZWA, "
-                 "SZABLON, TYPDOTYCZY, STRONA, DANE) VALUES (?, ?, ?, ?, 'A', 'M_W', ?, ?, 'M', 'M', ?)"),
-             {klucz, kRok, kAutomat, d + 1, QStringLiteral("Rozliczenie %1").arg(401 + d),
-              QStringLiteral("%1-").arg(401 + d) + QString(3, u'?'),
-              QStringLiteral("[Wyksiegowanie]\r\nProcent=P%1\r\n").arg(d)});
-        exec(QStringLiteral(
-                 "INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, SZABLON, "
-                 "TYPDOTYCZY, STRONA, DANE) VALUES (?, ?, 1, 'A', ?, ?, 'M', 'W', ?)"),
-             {klucz, kRok, d % 2 ? QStringLiteral("KEM") : QStringLiteral("WWK"),
-              QStringLiteral("490-") + QString(3, u'?'),
-              QStringLiteral("[Dekretacja]\r\nEwidencjaPomocnicza=ROB\r\n")});
+        db.Exec(QStringLiteral(
+                    "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, AUTOMATPK, LP, TYP, RODZAJ, NAZWA, "
+                    "SZABLON, TYPDOTYCZY, STRONA, DANE) VALUES (?, ?, ?, ?, 'A', 'M_W', ?, ?, 'M', 'M', ?)"),
+                {klucz, kRok, kAutomat, d + 1, QStringLiteral("Rozliczenie %1").arg(401 + d),
+                 QStringLiteral("%1-").arg(401 + d) + QString(3, u'?'),
+                 QStringLiteral("[Wyksiegowanie]\r\nProcent=P%1\r\n").arg(d)});
+        db.Exec(QStringLiteral(
+                    "INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, SZABLON, "
+                    "TYPDOTYCZY, STRONA, DANE) VALUES (?, ?, 1, 'A', ?, ?, 'M', 'W', ?)"),
+                {klucz, kRok, d % 2 ? QStringLiteral("KEM") : QStringLiteral("WWK"),
+                 QStringLiteral("490-") + QString(3, u'?'),
+                 QStringLiteral("[Dekretacja]\r\nEwidencjaPomocnicza=ROB\r\n")});
     }
-    transaction.Commit();
+    db.Commit();
     FbConnection statystyki;
     statystyki.Open(options);
     bench::UpdateIndexStatistics(statystyki);
@@ -200,15 +192,12 @@ void Gole(bench::BareAttachment& a) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return bench::Run([] {
+    return bench::Main<QCoreApplication>(argc, argv, [] {
         const FbConnectOptions options =
             bench::KeptDatabase(QStringLiteral("AutomatBench-%1.fdb").arg(kLinii),
                                 [](const FbConnectOptions& o) { Generate(o); });
         TKvnProgram program;
-        bench::Session session(options.database, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(options.database, &program);
         RejestrujModulWyrazen();
         KvnClockScope zegar(QDateTime(QDate(kRok, 7, 2), QTime(8, 0)));
         TRoczneDaneFinansowe dane(0, kRok);

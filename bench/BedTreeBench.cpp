@@ -6,6 +6,7 @@
 // temporary file.
 
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnProgram.h"
@@ -124,22 +125,18 @@ int Surowe(bench::BareAttachment& bare) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
-        FbTestDatabase database;
-        Wypelnij(database.Connection());
-
-        TKvnProgram program;
-        program.Params.ReadFromString(QStringLiteral("[StanyLozek]\r\nW=Wolne\r\nZ=Zajęte\r\nR=Remont\r\n"
-                                                     "[RodzajeLozek]\r\nO=Odziałowe\r\n"
-                                                     "[PlecLozka]\r\nM=Męskie\r\nK=Żeńskie\r\n"),
-                                      aplmOverWrite);
-        bench::Session session(database.Database(), &program);
-        if (!session.LoggedIn())
-            return 1;
-        program.UserId = QStringLiteral("SYSDBA");
+    return bench::Main<QApplication>(argc, argv, bench::Screen::OffscreenUnlessChosen, [&] {
+        bench::Seeded bed(
+            Wypelnij, QString(),
+            [](TKvnProgram& program) {
+                program.Params.ReadFromString(
+                    QStringLiteral("[StanyLozek]\r\nW=Wolne\r\nZ=Zajęte\r\nR=Remont\r\n"
+                                   "[RodzajeLozek]\r\nO=Odziałowe\r\n"
+                                   "[PlecLozka]\r\nM=Męskie\r\nK=Żeńskie\r\n"),
+                    aplmOverWrite);
+            },
+            false);
+        bed.Program().UserId = QStringLiteral("SYSDBA");
 
         int lozka = 0;
         double najwolniejszy = 0;
@@ -160,7 +157,7 @@ int main(int argc, char** argv) {
                 if (otwarte)
                     drzewo->TreeView->viewport()->repaint();
             };
-            bench::BareAttachment bare(database.Options());
+            bench::BareAttachment bare(bed.Database().Options());
             const bench::Alternated wczytanie = bench::Alternate(
                 3, [&] { surowe = Surowe(bare); }, otworz,
                 [&] {

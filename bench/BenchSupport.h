@@ -38,6 +38,9 @@
 
 namespace bench {
 
+// A failure already told on stderr: the run ends with 1 and nothing more is printed.
+struct Failed {};
+
 inline bool Small() {
     static const bool small = qEnvironmentVariableIntValue("KVN_BENCH_SMALL") > 0;
     return small;
@@ -67,10 +70,18 @@ inline bool Login(TdmDataBase& module, const QString& database, const QString& p
     return ok;
 }
 
+// As Login, for a benchmark that cannot go on without the session: a failure ends the run with 1.
+inline void RequireLogin(TdmDataBase& module, const QString& database, const QString& programId = QString(),
+                         const QString& password = QStringLiteral("bench")) {
+    if (!Login(module, database, programId, password))
+        throw Failed{};
+}
+
 // The benchmark's body; a failure prints its message and ends the run with 1.
 inline int Run(const std::function<int()>& body) {
     try {
         return body();
+    } catch (const Failed&) {
     } catch (const EKvnError& e) {
         std::fprintf(stderr, "Błąd: %s\n", qPrintable(e.Message()));
     } catch (const std::exception& e) {
@@ -82,6 +93,31 @@ inline int Run(const std::function<int()>& body) {
         std::fprintf(stderr, "Błąd biblioteki klienta: %s\n", text);
     }
     return 1;
+}
+
+// How a benchmark's windows are shown: on the offscreen platform always, on it only where no
+// platform is chosen, or on the chosen one.
+enum class Screen { Offscreen, OffscreenUnlessChosen, AsChosen };
+
+// A benchmark's main: its Qt application (`Application`, so that one without windows needs no
+// widgets) on the screen asked for, and its body run as Run runs it.
+template <class Application>
+int Main(int argc, char** argv, Screen screen, const std::function<int()>& body) {
+    if (screen == Screen::Offscreen ||
+        (screen == Screen::OffscreenUnlessChosen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application app(argc, argv);
+    return Run(body);
+}
+
+template <class Application> int Main(int argc, char** argv, const std::function<int()>& body) {
+    return Main<Application>(argc, argv, Screen::AsChosen, body);
+}
+
+// The benchmark's count: the program's first argument where one is given, otherwise `fallback`.
+inline int CountArgument(int fallback) {
+    const QStringList args = QCoreApplication::arguments();
+    return args.size() > 1 ? args.at(1).toInt() : fallback;
 }
 
 // One statement of a benchmark's data, its parameters in order, inside the generator's transaction.
@@ -168,6 +204,19 @@ inline double Best(int runs, const std::function<void()>& prepare, const std::fu
     return best;
 }
 
+// A session the benchmark cannot go on without: a failed login (its reason printed) ends the run
+// with 1.
+class RequiredSession : public Session {
+public:
+    explicit RequiredSession(const QString& database, TKvnProgram* program = nullptr,
+                             const QString& programId = QString(),
+                             const QString& password = QStringLiteral("bench"))
+        : Session(database, program, programId, password) {
+        if (!LoggedIn())
+            throw Failed{};
+    }
+};
+
 // A figure of ours beside its baseline: the two run in turn (baseline, ours, baseline, ours …), so
 // that whatever else the machine does falls on both alike, and the ratio given is the median of
 // the pairs' ratios. The times are the medians of each side, in milliseconds.
@@ -238,6 +287,8 @@ inline double InChild(const std::function<double()>& run) {
         double figure = -1;
         try {
             figure = run();
+        } catch (const Failed&) {
+            code = 1;
         } catch (const EKvnError& e) {
             std::fprintf(stderr, "Błąd: %s\n", qPrintable(e.Message()));
             code = 1;

@@ -10,6 +10,7 @@
 // of its own against one process alone, that gain set beside the library's own.
 
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -64,25 +65,21 @@ bench::Alternated AlternateTimed(const std::function<double()>& baseline,
 }
 
 void Generate(const FbConnectOptions& options) {
-    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
-    FbConnection connection;
-    connection.Create(options);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
+    bench::NewDatabase db(options, QString(), bench::NewDatabase::kLater);
     for (const char* index : {"POBYTY_KSIEGA", "POBYTY_KSIEGA_MAX", "POBYTY_NUMER_NFZ",
                               "POBYTY_NUMER_NFZ_MAX", "POBYTY_PACJENT", "POBYTY_ZGL_DATA"})
-        connection.ExecuteImmediate(QStringLiteral("ALTER INDEX %1 INACTIVE").arg(QLatin1String(index)));
+        db.Connection().ExecuteImmediate(QStringLiteral("ALTER INDEX %1 INACTIVE").arg(QLatin1String(index)));
     QRandomGenerator random(20261218);
-    FbTransaction transaction(connection);
-    transaction.Start();
+    db.Begin();
     for (int unit = 1; unit <= kUnits; ++unit) {
-        FbStatement zaklad(connection,
+        FbStatement zaklad(db.Connection(),
                            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (?, ?, 'I')"));
         zaklad.SetParam(0, unit);
         zaklad.SetParam(1, QStringLiteral("Izba %1").arg(unit));
-        zaklad.Execute(&transaction);
+        zaklad.Execute(&db.Transaction());
     }
     FbStatement stay(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_DATA, ZGL_ROK, ZGL_ZAKLAD, "
                        "ZGL_NUMER) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     std::map<std::pair<int, int>, int> books;
@@ -101,29 +98,29 @@ void Generate(const FbConnectOptions& options) {
             number};
         for (int i = 0; i < values.size(); ++i)
             stay.SetParam(i, values.at(i));
-        stay.Execute(&transaction);
+        stay.Execute(&db.Transaction());
         if (key % 100000 == 0) {
-            transaction.CommitRetaining();
+            db.Transaction().CommitRetaining();
             std::fprintf(stderr, "  %d pobytów\n", key);
         }
     }
     stay.Close();
     FbStatement counter(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO NumeryKsiag (ROK, ZAKLAD, RODZAJ, NUMER) VALUES (?, ?, 'O', ?)"));
     for (const auto& [book, last] : books) {
         counter.SetParam(0, book.first);
         counter.SetParam(1, book.second);
         counter.SetParam(2, last);
-        counter.Execute(&transaction);
+        counter.Execute(&db.Transaction());
     }
     counter.Close();
-    transaction.Commit();
+    db.Commit();
     std::fprintf(stderr, "Budowa indeksów ...\n");
     for (const char* index : {"POBYTY_KSIEGA", "POBYTY_KSIEGA_MAX", "POBYTY_NUMER_NFZ",
                               "POBYTY_NUMER_NFZ_MAX", "POBYTY_PACJENT", "POBYTY_ZGL_DATA"})
-        connection.ExecuteImmediate(QStringLiteral("ALTER INDEX %1 ACTIVE").arg(QLatin1String(index)));
-    connection.ExecuteImmediate(QStringLiteral("SET STATISTICS INDEX POBYTY_KSIEGA_MAX"));
+        db.Connection().ExecuteImmediate(QStringLiteral("ALTER INDEX %1 ACTIVE").arg(QLatin1String(index)));
+    db.Connection().ExecuteImmediate(QStringLiteral("SET STATISTICS INDEX POBYTY_KSIEGA_MAX"));
 }
 
 // Draws kDraws numbers and stores a stay for each; the time of the whole run in ms.
@@ -309,9 +306,7 @@ int NumberingProcess(const QStringList& args) {
         timer.start();
         BareNumbers(attachment, step, count);
     } else {
-        bench::Session session(options.database, nullptr, QString(), options.password);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(options.database, nullptr, QString(), options.password);
         OurNumbers(session.Module(), series, 1);
         if (!go())
             return 1;
@@ -470,9 +465,7 @@ int main(int argc, char** argv) {
         if (only.isEmpty()) {
             FbConnectOptions options = bench::KeptDatabase(QStringLiteral("BookNumberBench.fdb"), Generate);
             const QString path = options.database;
-            bench::Session session(path);
-            if (!session.LoggedIn())
-                return 1;
+            bench::RequiredSession session(path);
             TdmDataBase& module = session.Module();
             std::printf("BookNumberBench: %d pobytów, %d jednostek, %d lat; %d numerów, mediana z %d par\n",
                         kStays, kUnits, kYears, kDraws, kPairs);

@@ -268,9 +268,8 @@ bool Run(FbTestDatabase& database, const char* where, const QString& password) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    KvnFormatSettings::SetCurrent(KvnFormatSettings(QLocale(QLocale::Polish, QLocale::Poland)));
-    return bench::Run([&] {
+    return bench::Main<QCoreApplication>(argc, argv, [&] {
+        KvnFormatSettings::SetCurrent(KvnFormatSettings(QLocale(QLocale::Polish, QLocale::Poland)));
         {
             FbTestDatabase database;
             if (!Run(database, "embedded engine", QStringLiteral("bench")))

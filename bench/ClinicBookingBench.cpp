@@ -19,6 +19,7 @@
 
 #include "admission/gZleceniePrzyjecia.h"
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -53,97 +54,81 @@ const int kOwnOrders = bench::Size(500, 20);
 const QDate kStart(2032, 1, 5);
 
 void Generate(const FbConnectOptions& options) {
-    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
-    FbConnection connection;
-    connection.Create(options);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
-    FbTransaction transaction(connection);
-    transaction.Start();
-    const auto run = [&](const QString& sql, const QVariantList& values) {
-        FbStatement statement(connection, sql);
-        for (int i = 0; i < values.size(); ++i)
-            statement.SetParam(i, values.at(i));
-        statement.Execute(&transaction);
-    };
-    run(QStringLiteral("INSERT INTO Slowniki_placowe (TYP, IDENT, NAZWA) VALUES ('TDZ', 'POR', 'Poradnia')"),
+    bench::NewDatabase db(options);
+    db.Exec(
+        QStringLiteral("INSERT INTO Slowniki_placowe (TYP, IDENT, NAZWA) VALUES ('TDZ', 'POR', 'Poradnia')"),
         {});
-    run(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (?, "
-                       "'Poradnia', 'P', 'T', 'T')"),
-        {kClinic});
-    run(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (?, 'Lekarz', 'Jan', 'L')"),
+    db.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (?, "
+                           "'Poradnia', 'P', 'T', 'T')"),
+            {kClinic});
+    db.Exec(
+        QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (?, 'Lekarz', 'Jan', 'L')"),
         {kDoctor});
     for (int p : {kPatient, kOther})
-        run(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (?, 'Pacjent', 'Jan')"), {p});
-    run(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (?, 'Lekarz', 'Adam', 'L')"),
+        db.Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (?, 'Pacjent', 'Jan')"),
+                {p});
+    db.Exec(
+        QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (?, 'Lekarz', 'Adam', 'L')"),
         {kYearDoctor});
     // The second doctor's devices: each serves one patient for the whole four-hour duty.
     for (int a = 1; a <= kDevices; ++a)
-        run(QStringLiteral(
-                "INSERT INTO Aparatura_medyczna (KLUCZ, TYP, NAZWA, ZAKLAD, OSOBA, ILOSC, JEDNORAZOWO, "
-                "LIMIT_W) VALUES (?, 'APR', ?, ?, ?, 1, 1, 240)"),
-            {a, QStringLiteral("Aparat %1").arg(a), kClinic, kYearDoctor});
+        db.Exec(QStringLiteral(
+                    "INSERT INTO Aparatura_medyczna (KLUCZ, TYP, NAZWA, ZAKLAD, OSOBA, ILOSC, JEDNORAZOWO, "
+                    "LIMIT_W) VALUES (?, 'APR', ?, ?, ?, 1, 1, 240)"),
+                {a, QStringLiteral("Aparat %1").arg(a), kClinic, kYearDoctor});
     FbStatement duty(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO Dyzur (KLUCZ, OSOBA, ANGAZ, ZAKLAD, TYP_DYZURU, DATA_OD, DATA_DO, "
                        "LIMIT_W, JEDNORAZOWO, LP_START) VALUES (?, ?, 1, ?, 'POR', ?, ?, 10, 1, 1)"));
     FbStatement yearDuty(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO Dyzur (KLUCZ, OSOBA, ANGAZ, ZAKLAD, TYP_DYZURU, DATA_OD, DATA_DO, "
                        "LIMIT_W, JEDNORAZOWO, LP_START) VALUES (?, ?, 1, ?, 'POR', ?, ?, 60, 1, 1)"));
-    FbStatement order(connection,
+    FbStatement order(db.Connection(),
                       QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, DYZUR, STAN, NA_KIEDY, TYP, "
                                      "RODZAJ, DO_KOGO) VALUES (?, ?, ?, 'D', ?, 'B', 'J', ?)"));
-    const auto put = [&](FbStatement& statement, const QVariantList& values) {
-        for (int i = 0; i < values.size(); ++i)
-            statement.SetParam(i, values.at(i));
-        statement.Execute(&transaction);
-    };
     int key = 0;
     int orderKey = 0;
     for (int day = 0; day < kDays; ++day)
         for (int i = 0; i < kPerDay; ++i) {
             const QDateTime from(kStart.addDays(day), QTime(8, 0).addSecs(600 * i));
-            put(duty, {++key, kDoctor, kClinic, from, from.addSecs(600)});
+            db.Put(duty, {++key, kDoctor, kClinic, from, from.addSecs(600)});
             if (day < kFullDays)
-                put(order, {++orderKey, kOther, key, from, kDoctor});
+                db.Put(order, {++orderKey, kOther, key, from, kDoctor});
         }
     // The patient's own orders, off the schedule, some of them at the first hours of the free days.
     for (int i = 0; i < kOwnOrders; ++i)
-        put(order, {++orderKey, kPatient, 0, QDateTime(kStart.addDays(i % kDays), QTime(8, 5)), kDoctor});
+        db.Put(order, {++orderKey, kPatient, 0, QDateTime(kStart.addDays(i % kDays), QTime(8, 5)), kDoctor});
     // The second doctor's year: a duty a day, one patient of four booked, every device taken.
-    FbStatement reservation(connection,
+    FbStatement reservation(db.Connection(),
                             QStringLiteral("INSERT INTO Rezerwacje_aparatury (KLUCZ, APARAT, DYZUR, "
                                            "ZLECENIE, DATA_OD) VALUES (?, ?, ?, ?, ?)"));
     int reservationKey = 0;
     for (int day = 0; day <= kYearDays + 14; ++day) {
         const QDateTime from(kStart.addDays(day), QTime(8, 0));
-        put(yearDuty, {++key, kYearDoctor, kClinic, from, from.addSecs(4 * 3600)});
+        db.Put(yearDuty, {++key, kYearDoctor, kClinic, from, from.addSecs(4 * 3600)});
         if (day < kYearDays) {
-            put(order, {++orderKey, kOther, key, from, kYearDoctor});
+            db.Put(order, {++orderKey, kOther, key, from, kYearDoctor});
             for (int a = 1; a <= kDevices; ++a)
-                put(reservation, {++reservationKey, a, key, orderKey, from});
+                db.Put(reservation, {++reservationKey, a, key, orderKey, from});
         }
     }
     reservation.Close();
     yearDuty.Close();
     duty.Close();
     order.Close();
-    transaction.Commit();
-    bench::UpdateIndexStatistics(connection);
+    db.Commit();
+    bench::UpdateIndexStatistics(db.Connection());
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [&] {
         FbConnectOptions options = bench::KeptDatabase(QStringLiteral("ClinicBookingBenchRok.fdb"), Generate);
         TKvnProgram program;
         program.UserKey = 1;
-        bench::Session session(options.database, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(options.database, &program);
         constexpr int kPairs = 5;
         bench::BareAttachment bare(options);
         KvnInteractionScope interaction;

@@ -11,6 +11,7 @@
 // and unit, and the plan of (2).
 
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "clinic/dmRuchPrzychodni.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -34,8 +35,7 @@ const int kPacjenci = bench::Size(50000, 500);
 void Generate(const FbConnectOptions& options) {
     std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
     FbConnection c;
-    c.Create(options);
-    FbSchemaApplier(c).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
+    bench::CreateWithMainSchema(c, options);
     const QStringList sql = {
         QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
                        "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:I, 'Poradnia ' || :I, 'P'); "
@@ -73,10 +73,7 @@ void Generate(const FbConnectOptions& options) {
             .arg(kPoradnie)
             .arg(kWpisy),
     };
-    for (const QString& s : sql) {
-        FbStatement st(c, s);
-        st.Execute();
-    }
+    bench::ExecAll(c, sql);
     bench::UpdateIndexStatistics(c);
 }
 
@@ -112,17 +109,13 @@ QString Plan(bench::BareAttachment& bare, const QString& sql) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [&] {
         KvnClockScope zegar(QDateTime(QDate(2026, 12, 20), QTime(12, 0)));
         const FbConnectOptions options =
             bench::KeptDatabase(QStringLiteral("ClinicStatementsBench.fdb"), Generate);
         bench::BareAttachment bare(options);
         TKvnProgram program;
-        bench::Session session(options.database, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(options.database, &program);
         constexpr int kPary = 5;
         TdmRuchPrzychodni dm;
 

@@ -6,6 +6,7 @@
 // prepared once a run). Prints the medians and the median of the pairs' ratios (aim: at most 3),
 // and the same with the NFZ problems off.
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "clinic/dDeklaracjeNFZ.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -52,10 +53,7 @@ void Seed(FbConnection& c) {
             "I = I + 1; END END")
             .arg(kDeklaracje),
     };
-    for (const QString& s : sql) {
-        FbStatement st(c, s);
-        st.Execute();
-    }
+    bench::ExecAll(c, sql);
     bench::UpdateIndexStatistics(c);
 }
 
@@ -133,15 +131,8 @@ int Bare(bench::BareAttachment& c, bool problemy) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return bench::Run([&] {
-        FbTestDatabase database;
-        Seed(database.Connection());
-        TKvnProgram program;
-        bench::Session session(database.Database(), &program, QStringLiteral("RODUROZ"));
-        if (!session.LoggedIn())
-            return 1;
-        bench::BareAttachment bare(database.Options());
+    return bench::Main<QCoreApplication>(argc, argv, [&] {
+        bench::Seeded bed(Seed, QStringLiteral("RODUROZ"));
         {
             TdmDeklaracjeNFZ dm;
             TKvnClientDataSet& d = *dm.WykazDeklaracjiNFZ();
@@ -171,7 +162,7 @@ int main(int argc, char** argv) {
                 stan.WriteAsBoolean(QStringLiteral("CALCULATE"), QStringLiteral("PROBLEM_NFZ"), problemy);
                 int wiersze = 0;
                 const bench::Alternated figura = bench::Alternate(
-                    3, [&] { wiersze = Bare(bare, problemy); }, nasze);
+                    3, [&] { wiersze = Bare(bed.Bare(), problemy); }, nasze);
                 std::printf("  PROBLEM_NFZ %s: %d deklaracji (nasze %d, z problemem NFZ %d)\n",
                             problemy ? "on" : "off", wiersze, ours, zProblemem);
                 bench::PrintCounts("  one more run through our layer", nasze);
@@ -181,7 +172,7 @@ int main(int argc, char** argv) {
                                   figura, problemy ? 3 : 0);
             }
         }
-        session.Logout();
+        bed.Session().Logout();
         return 0;
     });
 }

@@ -9,6 +9,7 @@
 
 #include "assets/dmSrodki.h"
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
@@ -73,10 +74,7 @@ void Seed(FbConnection& c) {
         QStringLiteral("ALTER SEQUENCE DAJ_DOKUMENTYSRODKOW_GEN RESTART WITH 100000"),
         QStringLiteral("ALTER SEQUENCE DAJ_SRODKITRWALE_GEN RESTART WITH 100000"),
     };
-    for (const QString& s : sql) {
-        FbStatement st(c, s);
-        st.Execute();
-    }
+    bench::ExecAll(c, sql);
     bench::UpdateIndexStatistics(c);
 }
 
@@ -155,30 +153,20 @@ double Bare(bench::BareAttachment& bare) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
-        FbTestDatabase database;
-        Seed(database.Connection());
-        TKvnProgram program;
-        program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Rok.SrodkiTrwale"),
-                                         kRok);
-        program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Miesiac.SrodkiTrwale"),
-                                         kMiesiac);
-        bench::Session session(database.Database(), &program, QStringLiteral("ODDZIAL"));
-        if (!session.LoggedIn())
-            return 1;
-        bench::BareAttachment bare(database.Options());
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [&] {
+        bench::Seeded bed(Seed, QStringLiteral("ODDZIAL"),
+                          [](TKvnProgram& program) { bench::AssetsPeriod(program, kRok, kMiesiac); });
         double suma = 0;
         qint64 zapytan = 0;
         std::printf("DepreciationBench: dokument amortyzacji %d środków, po %d wcześniejszych pozycji\n",
                     kSrodki, kMiesiace);
         const bench::Alternated czas = bench::AlternateTimed(
-            5, [&] { return Bare(bare); }, [&] { return Dokument(session.Module(), suma, zapytan); });
+            5, [&] { return Bare(bed.Bare()); },
+            [&] { return Dokument(bed.Session().Module(), suma, zapytan); });
         std::printf("  amortyzacja miesiąca: %.2f (oczekiwane %.2f), zapytań na środek: %.1f\n", suma,
                     12.0 * kSrodki, double(zapytan) / kSrodki);
         bench::PrintRatio("depreciation document / bare read and inserts", czas, 3);
-        session.Logout();
+        bed.Session().Logout();
         return suma == 12.0 * kSrodki ? 0 : 1;
     });
 }

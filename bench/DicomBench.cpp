@@ -64,8 +64,7 @@ QString Przekroj(const QString& folder, int numer) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QCoreApplication>(argc, argv, [&] {
         QTemporaryDir zrodla;
         DicomTestBed bed;
         QStringList pliki;

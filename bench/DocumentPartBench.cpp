@@ -156,9 +156,7 @@ int main(int argc, char** argv) {
                                       QStringLiteral("\r\n"));
             statement.Execute();
         }
-        bench::Session session(main.Database());
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(main.Database());
         TdmDataBase& module = session.Module();
         if (!module.Dokumenty()) {
             std::fprintf(stderr, "Brak bazy dokumentów\n");

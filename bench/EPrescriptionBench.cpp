@@ -5,6 +5,7 @@
 // an enveloped signature template signed by xmlSecDSigCtxSign, serialised). Printed: the time per
 // document of both and their ratio (aim: at most 1.5).
 #include "bench/BareXmlSec.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/program/KvnProgram.h"
 #include "orders/prescriptions/dRecepty.h"
@@ -33,8 +34,7 @@ const QString kHaslo = QStringLiteral("klucz-lekarza");
 void Generate(const FbConnectOptions& options) {
     std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
     FbConnection connection;
-    connection.Create(options);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
+    bench::CreateWithMainSchema(connection, options);
 }
 
 void Sql(const QString& sql, const QVariantList& params = {}) {
@@ -109,8 +109,7 @@ void Dane(const TestCertificate& wss, const TestCertificate& lekarz) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return bench::Run([] {
+    return bench::Main<QCoreApplication>(argc, argv, [] {
         QTemporaryDir dom;
         qputenv("XDG_DATA_HOME", dom.path().toUtf8());
         TestCertificateAuthority ca;
@@ -129,9 +128,7 @@ int main(int argc, char** argv) {
         TKvnProgram program;
         program.IniFile.WriteAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("PlikCA"),
                                       caFile);
-        bench::Session session(options.database, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(options.database, &program);
         program.Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("Klucz"),
                                         QStringLiteral("1"));
         program.Params.SetSection(QStringLiteral("JednostkiMiaryLekow"), QStringLiteral("OP=op."),

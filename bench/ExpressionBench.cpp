@@ -8,6 +8,7 @@
 
 #include "accounting/dmWyrazenia.h"
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnStatementCount.h"
@@ -39,57 +40,47 @@ QString Klucze(int s, int a) {
 }
 
 void Generate(const FbConnectOptions& options) {
-    FbConnection connection;
-    connection.Create(options);
-    std::fprintf(stderr, "Baza %s: schemat, %d zapisów roku ...\n", qPrintable(options.database), kLinii);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
-    FbTransaction transaction(connection);
-    transaction.Start();
-    const auto exec = [&](const QString& sql, const QVariantList& params = {}) {
-        FbStatement s(connection, sql);
-        for (int i = 0; i < params.size(); ++i)
-            s.SetParam(i, params.at(i));
-        s.Execute(&transaction);
-    };
+    bench::NewDatabase db(options, QStringLiteral("schemat, %1 zapisów roku").arg(kLinii));
     const QString konto =
         QStringLiteral("INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, "
                        "NAZWA, SYMBOL, BILANS) VALUES (?, ?, ?, ?, ?, 0, 'Konto', ?, ?)");
-    exec(konto, {1, kRok, "P", "S", 0, "", ""});
+    db.Exec(konto, {1, kRok, "P", "S", 0, "", ""});
     for (int s = 0; s < kSyntetyk; ++s) {
-        exec(konto, {10 + s, kRok, "K", "S", 1, QString::number(401 + s), "W"});
+        db.Exec(konto, {10 + s, kRok, "K", "S", 1, QString::number(401 + s), "W"});
         for (int a = 0; a < kAnalityk; ++a)
-            exec(konto, {1000 * (s + 1) + a, kRok, "K", "A", 10 + s,
-                         QStringLiteral("%1").arg(a, 3, 10, QChar(u'0')), ""});
+            db.Exec(konto, {1000 * (s + 1) + a, kRok, "K", "A", 10 + s,
+                            QStringLiteral("%1").arg(a, 3, 10, QChar(u'0')), ""});
     }
-    exec(QStringLiteral(
-             "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA) VALUES (300, ?, 'P', "
-             "'PK', 'Polecenia księgowania')"),
-         {kRok});
-    exec(QStringLiteral(
-             "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA) VALUES (301, ?, 'Z', "
-             "'Z', 'Faktury zakupu')"),
-         {kRok});
+    db.Exec(QStringLiteral(
+                "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA) VALUES (300, ?, 'P', "
+                "'PK', 'Polecenia księgowania')"),
+            {kRok});
+    db.Exec(QStringLiteral(
+                "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA) VALUES (301, ?, 'Z', "
+                "'Z', 'Faktury zakupu')"),
+            {kRok});
     // Documents of ten lines each through the year; every line a sub-account of its own turn.
-    exec(QStringLiteral(
-             "EXECUTE BLOCK (N INTEGER = ?, A INTEGER = ?, R INTEGER = ?) AS DECLARE I INTEGER = 0; DECLARE "
-             "D INTEGER; "
-             "DECLARE M INTEGER; DECLARE S INTEGER; DECLARE K INTEGER; BEGIN WHILE (I < N) DO BEGIN "
-             "D = I / 10 + 1; M = 1 + MOD(D, 12); "
-             "IF (MOD(I, 10) = 0) THEN INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, "
-             "DATA_REJ, "
-             "ZATWIERDZIL) VALUES (:D, :R, :M, 'P', 300, DATEADD(MOD(:D, 27) DAY TO DATEADD(:M - 1 MONTH TO "
-             "CAST(:R || '-01-01' AS DATE))), 1); "
-             "S = MOD(I * 7, 6); K = MOD(I * 31, :A); "
-             "INSERT INTO PozDokumentowKsiegowych (KLUCZ, DOKUMENT, LP, ROK, MIESIAC, KLUCZE, WINIEN, MA) "
-             "VALUES "
-             "(:I + 1, :D, MOD(:I, 10) + 1, :R, :M, ';' || LPAD(10 + :S, 6, '0') || ';' || LPAD(1000 * (:S + "
-             "1) + :K, "
-             "6, '0') || ';', IIF(MOD(:I, 2) = 0, MOD(:I, 997) + 0.25, 0), IIF(MOD(:I, 2) = 1, MOD(:I, 991) "
-             "+ 0.5, "
-             "0)); I = I + 1; END END"),
-         {kLinii, kAnalityk, kRok});
+    db.Exec(
+        QStringLiteral(
+            "EXECUTE BLOCK (N INTEGER = ?, A INTEGER = ?, R INTEGER = ?) AS DECLARE I INTEGER = 0; DECLARE "
+            "D INTEGER; "
+            "DECLARE M INTEGER; DECLARE S INTEGER; DECLARE K INTEGER; BEGIN WHILE (I < N) DO BEGIN "
+            "D = I / 10 + 1; M = 1 + MOD(D, 12); "
+            "IF (MOD(I, 10) = 0) THEN INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, "
+            "DATA_REJ, "
+            "ZATWIERDZIL) VALUES (:D, :R, :M, 'P', 300, DATEADD(MOD(:D, 27) DAY TO DATEADD(:M - 1 MONTH TO "
+            "CAST(:R || '-01-01' AS DATE))), 1); "
+            "S = MOD(I * 7, 6); K = MOD(I * 31, :A); "
+            "INSERT INTO PozDokumentowKsiegowych (KLUCZ, DOKUMENT, LP, ROK, MIESIAC, KLUCZE, WINIEN, MA) "
+            "VALUES "
+            "(:I + 1, :D, MOD(:I, 10) + 1, :R, :M, ';' || LPAD(10 + :S, 6, '0') || ';' || LPAD(1000 * (:S + "
+            "1) + :K, "
+            "6, '0') || ';', IIF(MOD(:I, 2) = 0, MOD(:I, 997) + 0.25, 0), IIF(MOD(:I, 2) = 1, MOD(:I, 991) "
+            "+ 0.5, "
+            "0)); I = I + 1; END END"),
+        {kLinii, kAnalityk, kRok});
     // VAT registers: purchase documents of every month with positions of rates A, B and Z.
-    exec(
+    db.Exec(
         QStringLiteral(
             "EXECUTE BLOCK (N INTEGER = ?, R INTEGER = ?) AS DECLARE I INTEGER = 0; DECLARE M INTEGER; BEGIN "
             "WHILE (I < N) DO BEGIN M = 1 + MOD(I / 20, 12); "
@@ -109,7 +100,7 @@ void Generate(const FbConnectOptions& options) {
             "0, 23), "
             "IIF(MOD(:I, 3) = 1, 2.5, 0), 123 + MOD(:I, 50)); I = I + 1; END END"),
         {kPozycjiVat, kRok});
-    transaction.Commit();
+    db.Commit();
 }
 
 struct Definicja {
@@ -286,8 +277,7 @@ KvnCurrency Nasze(TdmWyrazenia& m, int wyrazen) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return bench::Run([] {
+    return bench::Main<QCoreApplication>(argc, argv, [] {
         const FbConnectOptions options =
             bench::KeptDatabase(QStringLiteral("ExpressionBench-%1.fdb").arg(kLinii),
                                 [](const FbConnectOptions& o) { Generate(o); });
@@ -295,9 +285,7 @@ int main(int argc, char** argv) {
         Zapisz(options, zestawienie);
         const std::vector<Pytanie> pytania = Pytania(zestawienie);
         TKvnProgram program;
-        bench::Session session(options.database, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(options.database, &program);
         RejestrujModulWyrazen();
         TRoczneDaneFinansowe dane(0, kRok);
         auto& modul = dynamic_cast<TdmWyrazenia&>(dane.dmWyrazenia());

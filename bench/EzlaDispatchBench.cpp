@@ -7,6 +7,7 @@
 // envelope to the same fake, in the same run.
 
 #include "bench/BareXmlSec.h"
+#include "bench/BenchSigner.h"
 #include "bench/BenchSupport.h"
 #include "sickleave/dZUS_2020.h"
 #include "sickleave/tests/PolaczenieZUS.h"
@@ -63,20 +64,9 @@ size_t Odbierz(char* data, size_t size, size_t count, void* target) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return bench::Run([] {
-        QTemporaryDir dir;
+    return bench::Main<QCoreApplication>(argc, argv, [] {
         TKvnProgram program;
-        TestCertificateAuthority ca;
-        const TestCertificate signer = ca.Issue({QStringLiteral("Lekarz Podpisujący"),
-                                                 {},
-                                                 QStringLiteral("critical,digitalSignature,nonRepudiation"),
-                                                 true});
-        const QString caFile = ca.Root().WriteCertificate(dir.filePath(QStringLiteral("ca.pem")));
-        const QString certFile = signer.WriteCertificate(dir.filePath(QStringLiteral("cert.pem")));
-        const QString keyFile = signer.WriteKey(dir.filePath(QStringLiteral("key.pem")));
-        program.IniFile.WriteAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("PlikCA"),
-                                      caFile);
+        const bench::Signer podpis(program);
 
         const int count = bench::Size(40, 4);
         QList<QByteArray> sources;
@@ -85,7 +75,7 @@ int main(int argc, char** argv) {
         QList<QByteArray> signedDocuments;
         const auto ours = [&] {
             // As the window does: the doctor's certificate read for the batch and forgotten after.
-            OdczytajCertyfikat(signer.CertificatePem() + signer.KeyPem(), {});
+            OdczytajCertyfikat(podpis.certificate.CertificatePem() + podpis.certificate.KeyPem(), {});
             const bool dobrze =
                 PodpiszDokumentyXML(sources, signedDocuments, false, true, false, true, false, true);
             ZapomnijCertyfikat();
@@ -94,7 +84,7 @@ int main(int argc, char** argv) {
         };
         // The first signature brings the library up; the baseline then uses it as it stands.
         ours();
-        const QByteArray keyPath = keyFile.toLocal8Bit(), certPath = certFile.toLocal8Bit();
+        const QByteArray keyPath = podpis.keyFile.toLocal8Bit(), certPath = podpis.certFile.toLocal8Bit();
         QList<QByteArray> bare;
         const auto baseline = [&] {
             xmlSecKeyPtr key = bench::KluczXmlsec(keyPath, certPath);
@@ -110,7 +100,7 @@ int main(int argc, char** argv) {
                     figure.oursMs < 3000 ? "" : "  MISSED");
 
         // The sending: logged in once, as the window is before it sends.
-        FakeZusService zus(caFile);
+        FakeZusService zus(podpis.caFile);
         // The fake's validation against the published description would be timed with the client.
         zus.SetZgodnoscZOpisem(false);
         zus.Start();
@@ -118,7 +108,7 @@ int main(int argc, char** argv) {
         zus.SetAnswer(QStringLiteral("wyslijDokumenty"), OdpowiedzWysylki(count));
         TdmZUS_2020 modul;
         modul.Inicjowanie();
-        OdczytajCertyfikat(signer.CertificatePem() + signer.KeyPem(), {});
+        OdczytajCertyfikat(podpis.certificate.CertificatePem() + podpis.certificate.KeyPem(), {});
         QList<QByteArray> oswiadczenie;
         if (!PodpiszDokumentyXML({modul.OswiadczenieLogowania()}, oswiadczenie, false, true, false, true,
                                  false, true) ||

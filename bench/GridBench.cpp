@@ -80,15 +80,12 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    KvnFormatSettings::SetCurrent(KvnFormatSettings(QLocale(QLocale::Polish, QLocale::Poland)));
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [&] {
+        KvnFormatSettings::SetCurrent(KvnFormatSettings(QLocale(QLocale::Polish, QLocale::Poland)));
         FbTestDatabase database;
         Fill(database.Connection());
         TdmDataBase module;
-        if (!bench::Login(module, database.Database()))
-            return 1;
+        bench::RequireLogin(module, database.Database());
         TdmSystem system(module);
         TKvnDataSetProvider* provider = system.NewProvider();
 

@@ -133,8 +133,7 @@ bool Nasze(TwrkGrupowyEWUS& okno) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, [&] {
         FbTestDatabase database;
         Wypelnij(database.Connection());
         FakeNfzBroker broker;
@@ -150,9 +149,7 @@ int main(int argc, char** argv) {
         KvnInteractionScope interaction;
         KvnClockScope clock{QDateTime(kDzis, QTime(10, 0))};
         bench::BareAttachment bare(database.Options());
-        bench::Session session(database.Database(), &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(database.Database(), &program);
         TwrkGrupowyEWUS okno;
         okno.SetArgs({QStringLiteral("jkowalski"), QStringLiteral("tajne-haslo")});
         okno.Install();

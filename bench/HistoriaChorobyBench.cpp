@@ -150,9 +150,7 @@ qint64 Bare(bench::BareAttachment& c) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [&] {
         FbTestDatabase main;
         FbTestDatabase documents(QStringLiteral("documents"));
         {
@@ -163,9 +161,7 @@ int main(int argc, char** argv) {
         }
         Seed(main.Connection(), documents.Connection());
         TKvnProgram program;
-        bench::Session session(main.Database(), &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(main.Database(), &program);
         TdmDataBase& module = session.Module();
         program.UserGroup = QStringLiteral("L");
         if (!module.Dokumenty()) {

@@ -124,9 +124,7 @@ QString Magazyn(const QString& xml) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [&] {
         FbTestDatabase main;
         {
             FbStatement statement(
@@ -137,9 +135,7 @@ int main(int argc, char** argv) {
             statement.Execute();
         }
         TKvnProgram program;
-        bench::Session session(main.Database(), &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(main.Database(), &program);
         FbConnection connection;
         connection.Open(main.Options());
         int lp = 0;

@@ -4,6 +4,7 @@
 // library alone, the two in turn. Prints the medians and the median of the pairs' ratios.
 
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -54,10 +55,7 @@ void Seed(FbConnection& c) {
                        "'B', 'B', 1, 60); I = I + 1; END END")
             .arg(kEntries),
     };
-    for (const QString& s : sql) {
-        FbStatement st(c, s);
-        st.Execute();
-    }
+    bench::ExecAll(c, sql);
 }
 
 // The same rows, read with nothing between the program and the engine.
@@ -84,22 +82,15 @@ int Bare(bench::BareAttachment& c) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
-        FbTestDatabase database;
-        Seed(database.Connection());
-        TKvnProgram program;
-        bench::Session session(database.Database(), &program, QStringLiteral("ODDZIAL"));
-        if (!session.LoggedIn())
-            return 1;
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [&] {
+        bench::Seeded bed(Seed, QStringLiteral("ODDZIAL"), nullptr, false);
         {
             TobjSzpitala obj;
             obj.SetState(QStringLiteral("ODDZIAL"));
             obj.SetTypInstalacji(QStringLiteral("S"));
             obj.FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kZaklad);
             constexpr int kPairs = 7;
-            bench::BareAttachment bare(database.Options());
+            bench::BareAttachment bare(bed.Database().Options());
             int wiersze = 0;
             int historia = 0;
             int surowe = 0;
@@ -120,7 +111,7 @@ int main(int argc, char** argv) {
             bench::PrintRatio("OtwarciePobytuOddzialu with passes / rows", stay);
             obj.ZamknijWszystko();
         }
-        session.Logout();
+        bed.Session().Logout();
         return 0;
     });
 }

@@ -3,6 +3,7 @@
 // CSV of 100,000 lines against reading its lines, splitting them into fields and keeping every
 // value in plain string columns (aim <= 3x); and the pre-read of a supplier's invoice of 500 lines,
 // five look-ups a line at most (aim < 2 s).
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/program/KvnInteraction.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
@@ -89,8 +90,7 @@ constexpr int kMagazyn = 9101;
 // A store, 500 drugs with bar codes and the schema of a supplier's CSV.
 void BazaApteki(const FbConnectOptions& options) {
     FbConnection connection;
-    connection.Create(options);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
+    bench::CreateWithMainSchema(connection, options);
     FbTransaction t(connection);
     t.Start();
     const auto exec = [&](const QString& sql) {
@@ -301,9 +301,7 @@ int main(int argc, char** argv) {
     return bench::Run([&] {
         TKvnProgram program;
         const FbConnectOptions options = bench::KeptDatabase(QStringLiteral("ImportBench.fdb"), BazaApteki);
-        bench::Session session(options.database, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(options.database, &program);
         KvnInteractionScope rozmowa;
         const int lines = bench::Size(500, 20);
         double best = 1e300;

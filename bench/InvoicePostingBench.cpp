@@ -9,6 +9,7 @@
 
 #include "accounting/dDokumentyKsiegowe.h"
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -37,8 +38,7 @@ constexpr int kPairs = 3;
 const char* const kKwoty[] = {"N_", "V_", "B_"};
 
 int Linii() {
-    const QStringList args = QCoreApplication::arguments();
-    return args.size() > 1 ? args.at(1).toInt() : bench::Size(1000, 200);
+    return bench::CountArgument(bench::Size(1000, 200));
 }
 
 // Line i's net amount in grosze; VAT is 23 percent of it.
@@ -58,54 +58,48 @@ QString Klucze(int syntetyka, int analityka = 0) {
 }
 
 void Generate(const FbConnectOptions& options, int linii) {
-    FbConnection connection;
-    connection.Create(options);
-    std::fprintf(stderr, "Baza %s: schemat i faktura %d pozycji ...\n", qPrintable(options.database), linii);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
-    FbTransaction transaction(connection);
-    transaction.Start();
-    const auto exec = [&](const QString& sql, const QVariantList& params) {
-        bench::Exec(connection, transaction, sql, params);
-    };
+    bench::NewDatabase db(options, QStringLiteral("schemat i faktura %1 pozycji").arg(linii));
     // The chart: 201-01 .. 209-01, 200, and 490 by the five units.
     const QString skladnik =
         QStringLiteral("INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, "
                        "DOTYCZY, NAZWA, SYMBOL, BILANS) VALUES (?, ?, ?, ?, ?, ?, 'Konto', ?, ?)");
-    exec(skladnik, {1, kRok, "P", "S", 0, 0, "", ""});
+    db.Exec(skladnik, {1, kRok, "P", "S", 0, 0, "", ""});
     for (int k = 1; k <= 9; ++k) {
-        exec(skladnik, {10 * k, kRok, "K", "S", 1, 0, QStringLiteral("2%1").arg(k, 2, 10, QChar(u'0')), "A"});
-        exec(skladnik, {10 * k + 1, kRok, "K", "A", 10 * k, 0, "01", ""});
+        db.Exec(skladnik,
+                {10 * k, kRok, "K", "S", 1, 0, QStringLiteral("2%1").arg(k, 2, 10, QChar(u'0')), "A"});
+        db.Exec(skladnik, {10 * k + 1, kRok, "K", "A", 10 * k, 0, "01", ""});
     }
-    exec(skladnik, {100, kRok, "K", "S", 1, 0, "200", "A"});
-    exec(skladnik, {110, kRok, "K", "S", 1, 0, "490", "W"});
-    exec(QStringLiteral(
-             "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA) VALUES "
-             "(?, ?, 'F', 'F', 'XXX', 'Sprzedaż')"),
-         {kDefinicja, kRok});
+    db.Exec(skladnik, {100, kRok, "K", "S", 1, 0, "200", "A"});
+    db.Exec(skladnik, {110, kRok, "K", "S", 1, 0, "490", "W"});
+    db.Exec(QStringLiteral(
+                "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA) VALUES "
+                "(?, ?, 'F', 'F', 'XXX', 'Sprzedaż')"),
+            {kDefinicja, kRok});
     const QString linia =
         QStringLiteral("INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, "
                        "OPERACJA, KLUCZE, STRONA, TYPDOTYCZY, DANE) VALUES (?, ?, ?, ?, ?, ?, "
                        "?, ?, ?)");
     for (int lp = 1; lp <= 18; ++lp)
-        exec(linia, {kDefinicja, kRok, lp, QStringLiteral("P%1").arg(lp), "Ksg",
-                     Klucze(10 * ((lp + 1) / 2), 10 * ((lp + 1) / 2) + 1), lp % 2 ? "W" : "M", "",
-                     QStringLiteral("[Dekretacja]\r\nKwota=%1\r\nProcent=%2\r\n")
-                         .arg(QString::fromLatin1(kKwoty[((lp + 1) / 2) % 3]))
-                         .arg(lp % 2 ? 40 : 60)});
-    exec(linia, {kDefinicja, kRok, 19, "P19", "Ksg", Klucze(100), "M", "", "[Dekretacja]\r\nKwota=B_\r\n"});
-    exec(linia, {kDefinicja, kRok, 20, "P20", "KEM", Klucze(110), "W", "M",
-                 "[Dekretacja]\r\nKwota=N_\r\nEwidencjaPomocnicza=EW\r\n"});
-    exec(QStringLiteral("INSERT INTO DefEwidencjiPomocniczej (IDENT, TYP) VALUES ('EW', 'M')"), {});
+        db.Exec(linia, {kDefinicja, kRok, lp, QStringLiteral("P%1").arg(lp), "Ksg",
+                        Klucze(10 * ((lp + 1) / 2), 10 * ((lp + 1) / 2) + 1), lp % 2 ? "W" : "M", "",
+                        QStringLiteral("[Dekretacja]\r\nKwota=%1\r\nProcent=%2\r\n")
+                            .arg(QString::fromLatin1(kKwoty[((lp + 1) / 2) % 3]))
+                            .arg(lp % 2 ? 40 : 60)});
+    db.Exec(linia,
+            {kDefinicja, kRok, 19, "P19", "Ksg", Klucze(100), "M", "", "[Dekretacja]\r\nKwota=B_\r\n"});
+    db.Exec(linia, {kDefinicja, kRok, 20, "P20", "KEM", Klucze(110), "W", "M",
+                    "[Dekretacja]\r\nKwota=N_\r\nEwidencjaPomocnicza=EW\r\n"});
+    db.Exec(QStringLiteral("INSERT INTO DefEwidencjiPomocniczej (IDENT, TYP) VALUES ('EW', 'M')"), {});
     for (int z = 1; z <= kZakladow; ++z) {
-        exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (?, ?, 'A')"),
-             {7800 + z, QStringLiteral("Ośrodek %1").arg(z)});
-        exec(QStringLiteral(
-                 "INSERT INTO EwidencjaPomocnicza (IDENT, ZAKLAD, ROK, MIESIAC, ILOSC) VALUES ('EW', ?, "
-                 "?, ?, ?)"),
-             {7800 + z, kRok, kMiesiac, z});
+        db.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (?, ?, 'A')"),
+                {7800 + z, QStringLiteral("Ośrodek %1").arg(z)});
+        db.Exec(QStringLiteral(
+                    "INSERT INTO EwidencjaPomocnicza (IDENT, ZAKLAD, ROK, MIESIAC, ILOSC) VALUES ('EW', ?, "
+                    "?, ?, ?)"),
+                {7800 + z, kRok, kMiesiac, z});
     }
     const QDateTime dzien = QDate(kRok, kMiesiac, 10).startOfDay();
-    FbStatement pozycja(connection,
+    FbStatement pozycja(db.Connection(),
                         QStringLiteral("INSERT INTO SpecyfikacjaFaktury (DOKUMENT, LP, ROK, MIESIAC, "
                                        "PODMIOT_FINANSOWY, ILOSC, CENA, NETTO, VAT, BRUTTO, TYPVAT, TYPCENY, "
                                        "DLAURZEDU, DO_FRY, OPIS) VALUES (?, ?, ?, ?, 0, 1, ?, ?, ?, ?, 'A', "
@@ -124,22 +118,22 @@ void Generate(const FbConnectOptions& options, int linii) {
                                     QStringLiteral("Usługa %1").arg(i)};
             for (int p = 0; p < v.size(); ++p)
                 pozycja.SetParam(p, v.at(p));
-            pozycja.Execute(&transaction);
+            pozycja.Execute(&db.Transaction());
             netto += NettoGr(i);
             vat += VatGr(i);
         }
-        exec(QStringLiteral(
-                 "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, NR_DOKUM, "
-                 "SYMBOL, DATA_REJ, DATA_WYST, DATA_SPRZ, DATA_OTRZ, DATA_PLAT, VATROK, VATMIESIAC, "
-                 "NETTO, VAT, RAZEM, WINIEN, MA, TERMIN_PLAT, TYPDOTYCZY, PODMIOT_FINANSOWY) VALUES "
-                 "(?, ?, ?, 'F', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 7, 'K', 0)"),
-             {dokument, kRok, kMiesiac, kDefinicja, QString::number(dokument),
-              QStringLiteral("FV/%1").arg(dokument), dzien, dzien, dzien, dzien, dzien, kRok, kMiesiac,
-              netto / 100.0, vat / 100.0, (netto + vat) / 100.0});
+        db.Exec(QStringLiteral(
+                    "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, NR_DOKUM, "
+                    "SYMBOL, DATA_REJ, DATA_WYST, DATA_SPRZ, DATA_OTRZ, DATA_PLAT, VATROK, VATMIESIAC, "
+                    "NETTO, VAT, RAZEM, WINIEN, MA, TERMIN_PLAT, TYPDOTYCZY, PODMIOT_FINANSOWY) VALUES "
+                    "(?, ?, ?, 'F', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 7, 'K', 0)"),
+                {dokument, kRok, kMiesiac, kDefinicja, QString::number(dokument),
+                 QStringLiteral("FV/%1").arg(dokument), dzien, dzien, dzien, dzien, dzien, kRok, kMiesiac,
+                 netto / 100.0, vat / 100.0, (netto + vat) / 100.0});
     }
     pozycja.Close();
-    transaction.Commit();
-    bench::UpdateIndexStatistics(connection);
+    db.Commit();
+    bench::UpdateIndexStatistics(db.Connection());
 }
 
 // The invoice window on the register and the period, on the invoice.
@@ -273,8 +267,7 @@ int PostingCount(const FbConnectOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return bench::Run([] {
+    return bench::Main<QApplication>(argc, argv, [] {
         const int linii = Linii();
         const FbConnectOptions options =
             bench::KeptDatabase(QStringLiteral("InvoicePostingBench-%1.fdb").arg(linii),
@@ -283,9 +276,7 @@ int main(int argc, char** argv) {
         program.Params.WriteAsString(QString::number(kRok) + ":ProcentyVat", "A", "23");
         program.SetProcessedYear(kRok);
         program.SetProcessedMonth(kMiesiac);
-        bench::Session session(options.database, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(options.database, &program);
         program.UserKey = session.Module().UserKey();
         KvnClockScope zegar(QDateTime(QDate(kRok, kMiesiac, 31), QTime(9, 30)));
         const bench::Alternated dekretacja = bench::AlternateTimed(

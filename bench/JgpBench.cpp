@@ -9,6 +9,7 @@
 // under 2 s).
 
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -55,20 +56,11 @@ QString KodRozpoznania(int i) {
 }
 
 void Generate(const FbConnectOptions& options) {
-    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
-    FbConnection connection;
-    connection.Create(options);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
+    bench::NewDatabase db(options);
     QRandomGenerator random(20261220);
-    FbTransaction transaction(connection);
-    transaction.Start();
     const auto wstaw = [&](const QString& sql) {
-        auto statement = std::make_shared<FbStatement>(connection, sql);
-        return [statement, &transaction](const QVariantList& values) {
-            for (int i = 0; i < values.size(); ++i)
-                statement->SetParam(i, values.at(i));
-            statement->Execute(&transaction);
-        };
+        auto statement = std::make_shared<FbStatement>(db.Connection(), sql);
+        return [statement, &db](const QVariantList& values) { db.Put(*statement, values); };
     };
     const auto grupa =
         wstaw(QStringLiteral("INSERT INTO Jgp_grupy (GRUPA, WERSJA, NAZWA, KOD_PROD) VALUES (?, ?, ?, ?)"));
@@ -185,11 +177,11 @@ void Generate(const FbConnectOptions& options) {
         dane({s, s, p, przyjecie, od, rozpoznanie(), wspolistniejace[0], wspolistniejace[1],
               wspolistniejace[2]});
         if (s % 5000 == 0) {
-            transaction.Commit();
-            transaction.Start();
+            db.Commit();
+            db.Begin();
         }
     }
-    transaction.Commit();
+    db.Commit();
 }
 
 const QString kSqlPobytu = QStringLiteral(
@@ -373,14 +365,10 @@ qint64 Surowe(bench::BareAttachment& bare) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [&] {
         const FbConnectOptions options = bench::KeptDatabase(QStringLiteral("JgpBench-2.fdb"), Generate);
         bench::BareAttachment bare(options);
-        bench::Session session(options.database);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(options.database);
         TdmDataBase& db = session.Module();
         Zapytania zapytania(db);
 

@@ -4,6 +4,7 @@
 // Prints the medians and the median of the pairs' ratios.
 
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
@@ -49,10 +50,7 @@ void Seed(FbConnection& c) {
             .arg(kWiersze)
             .arg(kPacjenci),
     };
-    for (const QString& s : sql) {
-        FbStatement st(c, s);
-        st.Execute();
-    }
+    bench::ExecAll(c, sql);
 }
 
 // One grouped statement for the whole period: the same figures by day and category.
@@ -85,16 +83,8 @@ int Zgrupowane(bench::BareAttachment& c, const QDateTime& od, const QDateTime& d
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
-        FbTestDatabase database;
-        Seed(database.Connection());
-        TKvnProgram program;
-        bench::Session session(database.Database(), &program, QStringLiteral("ODDZIAL"));
-        if (!session.LoggedIn())
-            return 1;
-        bench::BareAttachment bare(database.Options());
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [&] {
+        bench::Seeded bed(Seed, QStringLiteral("ODDZIAL"));
         {
             TKvnClientDataSet dziennik;
             TdmRuchSzpitalny::UtworzDziennik(dziennik);
@@ -114,13 +104,13 @@ int main(int argc, char** argv) {
             for (const auto& o : okresy) {
                 int grupy = 0;
                 const bench::Alternated czas = bench::Alternate(
-                    o.przebiegi, [&] { grupy = Zgrupowane(bare, o.od, o.do_); },
+                    o.przebiegi, [&] { grupy = Zgrupowane(bed.Bare(), o.od, o.do_); },
                     [&] { TdmRuchSzpitalny::DziennikOddzialu(dziennik, kZaklad, o.od, o.do_); });
                 std::printf("  %s: %d dni, %d grup\n", o.nazwa, dziennik.RecordCount(), grupy);
                 bench::PrintRatio("journal / one grouped query", czas);
             }
         }
-        session.Logout();
+        bed.Session().Logout();
         return 0;
     });
 }

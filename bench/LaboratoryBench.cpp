@@ -3,6 +3,7 @@
 // flattening the same rows into the result table (aim: at most 2 times), the two in turn. The
 // database is made once beside the program.
 
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -29,66 +30,52 @@ constexpr int kFields = 30;
 const QDate kStart(2021, 1, 1);
 
 void Generate(const FbConnectOptions& options) {
-    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
-    FbConnection connection;
-    connection.Create(options);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
+    bench::NewDatabase db(options);
     QRandomGenerator random(20261219);
-    FbTransaction transaction(connection);
-    transaction.Start();
-    const auto run = [&](const QString& sql, const QVariantList& values) {
-        FbStatement statement(connection, sql);
-        for (int i = 0; i < values.size(); ++i)
-            statement.SetParam(i, values.at(i));
-        statement.Execute(&transaction);
-    };
-    run(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI) VALUES (?, "
-                       "'Laboratorium', 'L', 'T', 'T')"),
-        {kLab});
-    run(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (?, 'Nowak', 'Jan')"),
-        {kPatient});
-    run(QStringLiteral(
-            "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, TYP, ZESTAW) VALUES (1, 'Profil', 'C55.01', "
-            "'L', 1)"),
+    db.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI) VALUES (?, "
+                           "'Laboratorium', 'L', 'T', 'T')"),
+            {kLab});
+    db.Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (?, 'Nowak', 'Jan')"),
+            {kPatient});
+    db.Exec(QStringLiteral(
+                "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, TYP, ZESTAW) VALUES (1, 'Profil', 'C55.01', "
+                "'L', 1)"),
+            {});
+    db.Exec(QStringLiteral("INSERT INTO ProceduryZakladu (ZAKLAD, PROCEDURA) VALUES (?, 1)"), {kLab});
+    db.Exec(
+        QStringLiteral("INSERT INTO Formatki (KLUCZ, IDENT, NAZWA, OPIS) VALUES (1, 'PROFIL', 'Profil', '')"),
         {});
-    run(QStringLiteral("INSERT INTO ProceduryZakladu (ZAKLAD, PROCEDURA) VALUES (?, 1)"), {kLab});
-    run(QStringLiteral("INSERT INTO Formatki (KLUCZ, IDENT, NAZWA, OPIS) VALUES (1, 'PROFIL', 'Profil', '')"),
-        {});
-    run(QStringLiteral("INSERT INTO Zestawy (ZESTAW, FORMATKA) VALUES (1, 1)"), {});
+    db.Exec(QStringLiteral("INSERT INTO Zestawy (ZESTAW, FORMATKA) VALUES (1, 1)"), {});
     for (int f = 1; f <= kFields; ++f) {
-        run(QStringLiteral(
-                "INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI, JM) VALUES (?, ?, ?, 'N', ?)"),
-            {f, QStringLiteral("P%1").arg(f), QStringLiteral("Pomiar %1").arg(f),
-             f % 3 == 0 ? QStringLiteral("mmol") : QString()});
-        run(QStringLiteral("INSERT INTO Pola (FORMATKA, POJECIE) VALUES (1, ?)"), {f});
+        db.Exec(QStringLiteral(
+                    "INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI, JM) VALUES (?, ?, ?, 'N', ?)"),
+                {f, QStringLiteral("P%1").arg(f), QStringLiteral("Pomiar %1").arg(f),
+                 f % 3 == 0 ? QStringLiteral("mmol") : QString()});
+        db.Exec(QStringLiteral("INSERT INTO Pola (FORMATKA, POJECIE) VALUES (1, ?)"), {f});
     }
     for (int r = 1; r <= kResults; ++r) {
         QString dane = QStringLiteral("[MEMDANE]\r\n");
         for (int f = 1; f <= kFields; ++f)
             dane += QStringLiteral("P%1=%2\r\n").arg(f).arg(random.bounded(1000) / 10.0);
         const QDateTime data(kStart.addDays(random.bounded(5 * 365)), QTime(random.bounded(24), 0));
-        run(QStringLiteral(
-                "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, ZAKLAD, PROCEDURA, DATA, TYP, RODZAJ, "
-                "DANE) VALUES (?, ?, 1, ?, 1, ?, 'L', 'W', ?)"),
-            {r, kPatient, kLab, data, dane});
+        db.Exec(QStringLiteral(
+                    "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, ZAKLAD, PROCEDURA, DATA, TYP, RODZAJ, "
+                    "DANE) VALUES (?, ?, 1, ?, 1, ?, 'L', 'W', ?)"),
+                {r, kPatient, kLab, data, dane});
     }
-    transaction.Commit();
+    db.Commit();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [&] {
         FbConnectOptions options = bench::KeptDatabase(QStringLiteral("LaboratoryBench.fdb"), Generate);
         const QString path = options.database;
         TKvnProgram program;
         program.Params.WriteAsString(QStringLiteral("JednostkiMiary"), QStringLiteral("mmol"),
                                      QStringLiteral("mmol/l"));
-        bench::Session session(path, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(path, &program);
         constexpr int kPairs = 5;
 
         TdmLaboratorium lab;

@@ -170,9 +170,7 @@ int Obd() {
         database.Connection().ExecuteImmediate(QString::fromLatin1(sql));
     bench::UpdateIndexStatistics(database.Connection());
     TKvnProgram program;
-    bench::Session session(database.Database(), &program);
-    if (!session.LoggedIn())
-        return 1;
+    bench::RequiredSession session(database.Database(), &program);
     bench::BareAttachment bare(database.Options());
 
     TobjFinanse finanse(nullptr, nullptr);
@@ -234,9 +232,7 @@ int Checks() {
         database.Connection().ExecuteImmediate(QString::fromLatin1(sql));
     bench::UpdateIndexStatistics(database.Connection());
     TKvnProgram program;
-    bench::Session session(database.Database(), &program);
-    if (!session.LoggedIn())
-        return 1;
+    bench::RequiredSession session(database.Database(), &program);
     bench::BareAttachment bare(database.Options());
 
     TwrkNaprawaDanych okno;

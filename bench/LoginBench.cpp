@@ -24,8 +24,7 @@ const QString kUser = QStringLiteral("ADMINISTRATOR");
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, [&] {
         FbTestDatabase database(QStringLiteral("main"), true);
         database.Connection().Close();
         // The library alone has no roles to take: SYSDBA reads the user's row.

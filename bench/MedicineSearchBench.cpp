@@ -6,6 +6,7 @@
 // 300 ms) and a three-letter BAZYL search (aim under 500 ms), each beside the client library alone.
 
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -38,16 +39,11 @@ void Wykonaj(FbConnection& c, FbTransaction& t, const QString& sql) {
 }
 
 void Generate(const FbConnectOptions& options) {
-    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
-    FbConnection connection;
-    connection.Create(options);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
-    FbTransaction t(connection);
-    t.Start();
+    bench::NewDatabase db(options);
     const int leki = kPakiety / kNaLek;
     // The ATC tree: 14 groups, 10 subgroups each, 4 and 3 below, and codes of five levels up to
     // 6,000 in all.
-    Wykonaj(connection, t,
+    Wykonaj(db.Connection(), db.Transaction(),
             QStringLiteral(
                 "EXECUTE BLOCK AS DECLARE N INTEGER = 0; DECLARE A INTEGER = 0; DECLARE B INTEGER; DECLARE C "
                 "INTEGER; "
@@ -72,7 +68,7 @@ void Generate(const FbConnectOptions& options) {
                 "D = D + 1; END C = C + 1; END B = B + 1; END A = A + 1; END END")
                 .arg(kAtc));
     Wykonaj(
-        connection, t,
+        db.Connection(), db.Transaction(),
         QStringLiteral(
             "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 200) DO BEGIN "
             "INSERT INTO PHI_CompanyList (DRUGPRODID, DRUGPRODNAME, COMPANYNAME, COMPANYSTREET, COMPANYZIP, "
@@ -80,7 +76,7 @@ void Generate(const FbConnectOptions& options) {
             "Leśna ' || :I, "
             "'00-001', 'Warszawa', 'active'); I = I + 1; END END"));
     Wykonaj(
-        connection, t,
+        db.Connection(), db.Transaction(),
         QStringLiteral(
             "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 2000) DO BEGIN "
             "INSERT INTO PHI_Subst (SUBSTID, SUBSTNAME, STATUS) VALUES (:I, 'Substantia ' || :I, 'active'); "
@@ -99,10 +95,10 @@ void Generate(const FbConnectOptions& options) {
                             "(1, 'Brak wpływu')",
                             "INSERT INTO PHI_marketstatus (MARKETSTATUSID, MARKETSTATUSDESCRIPTION, STATUS) "
                             "VALUES (1, 'Dostępny', 'active')"})
-        Wykonaj(connection, t, QString::fromUtf8(sql));
+        Wykonaj(db.Connection(), db.Transaction(), QString::fromUtf8(sql));
     // Drugs with two substances and one ATC code of the fifth level each; four packages each.
     Wykonaj(
-        connection, t,
+        db.Connection(), db.Transaction(),
         QStringLiteral(
             "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE P INTEGER; DECLARE NAZWA VARCHAR(255); "
             "DECLARE KOD VARCHAR(30); BEGIN "
@@ -138,7 +134,7 @@ void Generate(const FbConnectOptions& options) {
             .arg(kNaLek));
     // The BAZYL lists: names of three syllables, 50 producers of each list.
     Wykonaj(
-        connection, t,
+        db.Connection(), db.Transaction(),
         QStringLiteral(
             "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE T VARCHAR(6); BEGIN "
             "WHILE (I < 150) DO BEGIN T = DECODE(MOD(I, 3), 0, 'KSBLOZ', 1, 'BAZYL', 'MZREF'); "
@@ -153,7 +149,7 @@ void Generate(const FbConnectOptions& options) {
             "'rin ' || :I, 'Substantia ' || MOD(:I, 997), 'tabl.', '10 mg', '30 szt.', 'P' || MOD(:I, 50)); "
             "I = I + 1; END END")
             .arg(kBazyl));
-    t.Commit();
+    db.Commit();
 }
 
 void Zmierz(const FbConnectOptions& options) {
@@ -275,15 +271,11 @@ void Zmierz(const FbConnectOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [&] {
         TKvnProgram program;
         const FbConnectOptions options =
             bench::KeptDatabase(QStringLiteral("MedicineSearchBench.fdb"), Generate);
-        bench::Session session(options.database, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(options.database, &program);
         Zmierz(options);
         return 0;
     });

@@ -7,6 +7,7 @@
 
 #include "accounting/dDokumentyKsiegowe.h"
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
@@ -32,58 +33,48 @@ constexpr int kProduktow = 100, kWyroznikow = 2, kZakladow = 2;
 constexpr int kPairs = 3;
 
 int Swiadczen() {
-    const QStringList args = QCoreApplication::arguments();
-    return args.size() > 1 ? args.at(1).toInt() : bench::Size(100000, 1000);
+    return bench::CountArgument(bench::Size(100000, 1000));
 }
 
 void Generate(const FbConnectOptions& options, int swiadczen) {
-    FbConnection connection;
-    connection.Create(options);
-    std::fprintf(stderr, "Baza %s: schemat i %d świadczeń ...\n", qPrintable(options.database), swiadczen);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
-    FbTransaction transaction(connection);
-    transaction.Start();
-    const auto exec = [&](const QString& sql, const QVariantList& params) {
-        bench::Exec(connection, transaction, sql, params);
-    };
-    exec(QStringLiteral(
-             "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA) VALUES (?, ?, "
-             "'F', 'F', 'NFZ', 'Faktury NFZ')"),
-         {kDefinicja, kRok});
+    bench::NewDatabase db(options, QStringLiteral("schemat i %1 świadczeń").arg(swiadczen));
+    bench::InvoiceRegister(db, kDefinicja, kRok, QStringLiteral("NFZ"), QStringLiteral("Faktury NFZ"));
     const char* kwoty[] = {"N_", "V_", "B_", "NA", "VA"};
     for (int lp = 1; lp <= 20; ++lp)
-        exec(QStringLiteral(
-                 "INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, SZABLON, "
-                 "STRONA, DANE) VALUES (?, ?, ?, ?, 'Ksg', '201-01', 'W', ?)"),
-             {kDefinicja, kRok, lp, QStringLiteral("P%1").arg(lp),
-              QStringLiteral("[Dekretacja]\r\nKwota=%1\r\nProcent=%2\r\n")
-                  .arg(QString::fromLatin1(kwoty[lp % 5]))
-                  .arg(lp % 2 ? 40 : 60)});
-    exec(QStringLiteral(
-             "INSERT INTO UMOWY_NFZ (KLUCZ, ANEKS, NUMER, ROK, RODZAJ_SWIADCZENIA, KOD_PLATNIKA) VALUES (?, "
-             "1, '06-26-00001-01-01', ?, '01', '6')"),
-         {kUmowa, kRok});
+        db.Exec(QStringLiteral(
+                    "INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, SZABLON, "
+                    "STRONA, DANE) VALUES (?, ?, ?, ?, 'Ksg', '201-01', 'W', ?)"),
+                {kDefinicja, kRok, lp, QStringLiteral("P%1").arg(lp),
+                 QStringLiteral("[Dekretacja]\r\nKwota=%1\r\nProcent=%2\r\n")
+                     .arg(QString::fromLatin1(kwoty[lp % 5]))
+                     .arg(lp % 2 ? 40 : 60)});
+    db.Exec(
+        QStringLiteral(
+            "INSERT INTO UMOWY_NFZ (KLUCZ, ANEKS, NUMER, ROK, RODZAJ_SWIADCZENIA, KOD_PLATNIKA) VALUES (?, "
+            "1, '06-26-00001-01-01', ?, '01', '6')"),
+        {kUmowa, kRok});
     for (int z = 0; z < kZakladow; ++z)
-        exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, SYMBOL) VALUES (?, ?, 'O', ?)"),
-             {7700 + z, QStringLiteral("Poradnia %1").arg(z), QStringLiteral("P%1").arg(z)});
+        db.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, SYMBOL) VALUES (?, ?, 'O', ?)"),
+                {7700 + z, QStringLiteral("Poradnia %1").arg(z), QStringLiteral("P%1").arg(z)});
     int pu = 1;
     for (int p = 1; p <= kProduktow; ++p) {
-        exec(QStringLiteral(
-                 "INSERT INTO PRODUKTY_KONTRAKTU (KLUCZ, KOD_PROD, NAZWA_PROD, ROK, WYROZNIK) VALUES (?, ?, "
-                 "?, ?, 1)"),
-             {p, QStringLiteral("5.01.00.%1").arg(p, 7, 10, QChar(u'0')), QStringLiteral("Porada %1").arg(p),
-              kRok});
+        db.Exec(
+            QStringLiteral(
+                "INSERT INTO PRODUKTY_KONTRAKTU (KLUCZ, KOD_PROD, NAZWA_PROD, ROK, WYROZNIK) VALUES (?, ?, "
+                "?, ?, 1)"),
+            {p, QStringLiteral("5.01.00.%1").arg(p, 7, 10, QChar(u'0')), QStringLiteral("Porada %1").arg(p),
+             kRok});
         for (int w = 1; w <= kWyroznikow; ++w)
-            exec(QStringLiteral(
-                     "INSERT INTO PRODUKTY_UMOWY (KLUCZ, UMOWA, ANEKS, PRODUKT, MIESIAC, WYROZNIK, CENA, "
-                     "ILOSC, ID_PAKIETU) VALUES (?, ?, 1, ?, ?, ?, ?, 100000, 1)"),
-                 {pu++, kUmowa, p, kMiesiac, w, 1 + (p % 7) * 0.25});
+            db.Exec(QStringLiteral(
+                        "INSERT INTO PRODUKTY_UMOWY (KLUCZ, UMOWA, ANEKS, PRODUKT, MIESIAC, WYROZNIK, CENA, "
+                        "ILOSC, ID_PAKIETU) VALUES (?, ?, 1, ?, ?, ?, ?, 100000, 1)"),
+                    {pu++, kUmowa, p, kMiesiac, w, 1 + (p % 7) * 0.25});
     }
-    FbStatement swiadczenie(connection,
+    FbStatement swiadczenie(db.Connection(),
                             QStringLiteral("INSERT INTO SWIADCZENIA_PACJENTA (KLUCZ, WYROZNIK, ZAKLAD, "
                                            "PUNKTY, OPLATA_PACJENTA) VALUES (?, ?, ?, ?, 0)"));
     FbStatement rozliczenie(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO ROZLICZENIA_SWIADCZEN (KLUCZ, SWIADCZENIE_PACJENTA, UMOWA_NFZ, "
                        "SZABLON_RACHUNKU, SZABLON_KOR, TYP_RACH_NFZ, PRODUKT, ILOSC_ROZL, "
                        "PUNKTY_ROZL, MIESIAC, TYP_DOKUMENTU) VALUES (?, ?, ?, ?, 0, '1', ?, 1, "
@@ -95,19 +86,19 @@ void Generate(const FbConnectOptions& options, int swiadczen) {
                                 7700 + (s / (kProduktow * kWyroznikow)) % kZakladow, 5 + s % 11};
         for (int i = 0; i < v.size(); ++i)
             swiadczenie.SetParam(i, v.at(i));
-        swiadczenie.Execute(&transaction);
+        swiadczenie.Execute(&db.Transaction());
         // Every second service is settled twice (a first and a corrected settlement).
         for (int k = 0; k < (s % 2 ? 2 : 1); ++k) {
             const QVariantList w = {++r, s, kUmowa, kSzablon, produkt(s), 5 + (s + k) % 11, kMiesiac};
             for (int i = 0; i < w.size(); ++i)
                 rozliczenie.SetParam(i, w.at(i));
-            rozliczenie.Execute(&transaction);
+            rozliczenie.Execute(&db.Transaction());
         }
     }
     swiadczenie.Close();
     rozliczenie.Close();
-    transaction.Commit();
-    bench::UpdateIndexStatistics(connection);
+    db.Commit();
+    bench::UpdateIndexStatistics(db.Connection());
 }
 
 // Leaves the database without the document the last run of ours made.
@@ -192,9 +183,7 @@ int main(int argc, char** argv) {
                                 [swiadczen](const FbConnectOptions& o) { Generate(o, swiadczen); });
         TKvnProgram program;
         program.Params.WriteAsString(QString::number(kRok) + ":ProcentyVat", "A", "8");
-        bench::Session session(options.database, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(options.database, &program);
         KvnClockScope zegar(QDateTime(QDate(kRok, kMiesiac, 31), QTime(9, 30)));
         const bench::Alternated faktura = bench::AlternateTimed(
             kPairs, [&] { return Gole(options); }, [&] { return Nasze(options); });

@@ -6,6 +6,7 @@
 
 #include "accounting/dDokumentyKsiegowe.h"
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/program/KvnProgram.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
@@ -38,59 +39,49 @@ int Uslug() {
 }
 
 void Generate(const FbConnectOptions& options) {
-    FbConnection connection;
-    connection.Create(options);
-    std::fprintf(stderr, "Baza %s: schemat, faktura %d pozycji i %d usług ...\n",
-                 qPrintable(options.database), Pozycji(), Uslug());
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
-    FbTransaction transaction(connection);
-    transaction.Start();
-    const auto exec = [&](const QString& sql, const QVariantList& params) {
-        bench::Exec(connection, transaction, sql, params);
-    };
-    exec(QStringLiteral(
-             "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA) VALUES (?, ?, "
-             "'F', 'F', 'XXX', 'Faktury sprzedaży')"),
-         {kDefinicja, kRok});
-    exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, NAZWA1, NIP, KOD_SWIADCZ) VALUES (5, 'Szpital', "
-                        "'Szpital Miejski', '725-123-45-67', '071234567')"),
-         {});
-    exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, NAZWA1, NIP, CENTRALA) VALUES (6, 'NFZ Łódź', "
-                        "'Łódzki Oddział NFZ', '1070001057', 7)"),
-         {});
-    exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, NAZWA1, NIP) VALUES (7, 'NFZ', 'Centrala NFZ', "
-                        "'1070001057')"),
-         {});
-    exec(QStringLiteral("INSERT INTO Umowy_nfz (KLUCZ, NUMER, ROK) VALUES (?, '07-14-00123-03-01', 2014)"),
-         {kUmowa});
-    FbStatement produkt(connection,
+    bench::NewDatabase db(
+        options, QStringLiteral("schemat, faktura %1 pozycji i %2 usług").arg(Pozycji()).arg(Uslug()));
+    bench::InvoiceRegister(db, kDefinicja, kRok, QStringLiteral("XXX"), QStringLiteral("Faktury sprzedaży"));
+    db.Exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, NAZWA1, NIP, KOD_SWIADCZ) VALUES (5, 'Szpital', "
+                           "'Szpital Miejski', '725-123-45-67', '071234567')"),
+            {});
+    db.Exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, NAZWA1, NIP, CENTRALA) VALUES (6, 'NFZ Łódź', "
+                           "'Łódzki Oddział NFZ', '1070001057', 7)"),
+            {});
+    db.Exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, NAZWA1, NIP) VALUES (7, 'NFZ', 'Centrala NFZ', "
+                           "'1070001057')"),
+            {});
+    db.Exec(QStringLiteral("INSERT INTO Umowy_nfz (KLUCZ, NUMER, ROK) VALUES (?, '07-14-00123-03-01', 2014)"),
+            {kUmowa});
+    FbStatement produkt(db.Connection(),
                         QStringLiteral("INSERT INTO Produkty_kontraktu (KLUCZ, ROK, KOD_PROD, NAZWA_PROD) "
                                        "VALUES (?, ?, ?, ?)"));
     FbStatement produktUmowy(
-        connection, QStringLiteral("INSERT INTO Produkty_umowy (UMOWA, ANEKS, PRODUKT, MIESIAC, WYROZNIK) "
-                                   "VALUES (?, 1, ?, ?, '1')"));
+        db.Connection(),
+        QStringLiteral("INSERT INTO Produkty_umowy (UMOWA, ANEKS, PRODUKT, MIESIAC, WYROZNIK) "
+                       "VALUES (?, 1, ?, ?, '1')"));
     for (int p = 1; p <= std::max(Pozycji(), kProduktyUslug); ++p) {
         const QVariantList v = {p, kRokRozl, QStringLiteral("03.4000.%1.02").arg(p, 4, 10, QLatin1Char('0')),
                                 QStringLiteral("Świadczenie kontraktowe %1").arg(p)};
         for (int i = 0; i < v.size(); ++i)
             produkt.SetParam(i, v.at(i));
-        produkt.Execute(&transaction);
+        produkt.Execute(&db.Transaction());
         produktUmowy.SetParam(0, kUmowa);
         produktUmowy.SetParam(1, p);
         produktUmowy.SetParam(2, kMiesiacRozl);
-        produktUmowy.Execute(&transaction);
+        produktUmowy.Execute(&db.Transaction());
     }
     produkt.Close();
     produktUmowy.Close();
     FbStatement naglowek(
-        connection,
+        db.Connection(),
         QStringLiteral(
             "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, PODMIOT_FINANSOWY, "
             "NR_DOKUM, DATA_REJ, VATROK, VATMIESIAC, WINIEN, MA, DATA_WYST, DATA_SPRZ, UMOWA_NFZ, "
             "ROK_ROZL_NFZ, MIESIAC_ROZL_NFZ, TYP_RACH_NFZ, ODDZIAL_NFZ, KAPITACJA, FIRMA, RAZEM) "
             "VALUES (?, ?, ?, 'F', ?, 0, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, '1', '07', 'N', 6, ?)"));
     FbStatement linia(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO SpecyfikacjaFaktury (DOKUMENT, LP, ROK, MIESIAC, TYPVAT, VATTYP, "
                        "DLAURZEDU, DO_FRY, NETTO, VAT, BRUTTO, VAT_KOSZTY, PRODUKT_UMOWY, WYROZNIK_NFZ, "
                        "KAPITACJA_NFZ, ILOSC, CENA, DOPLATA_PACJ, WAGA_NFZ) VALUES (?, ?, ?, ?, 'Z', "
@@ -105,7 +96,7 @@ void Generate(const FbConnectOptions& options) {
                                     ilosc, cena};
             for (int p = 0; p < l.size(); ++p)
                 linia.SetParam(p, l.at(p));
-            linia.Execute(&transaction);
+            linia.Execute(&db.Transaction());
         }
         const QVariantList n = {
             klucz,  kRok,     kMiesiac,     kDefinicja, QString::number(klucz).rightJustified(15, u' '),
@@ -113,15 +104,16 @@ void Generate(const FbConnectOptions& options) {
             kUmowa, kRokRozl, kMiesiacRozl, razem};
         for (int p = 0; p < n.size(); ++p)
             naglowek.SetParam(p, n.at(p));
-        naglowek.Execute(&transaction);
+        naglowek.Execute(&db.Transaction());
     };
     faktura(kFaktura, Pozycji(), Pozycji());
     faktura(kUslugi, Uslug(), kProduktyUslug);
     naglowek.Close();
     linia.Close();
-    transaction.Commit();
-    connection.ExecuteImmediate(QStringLiteral("ALTER SEQUENCE DAJ_DOKUMENTYKSIEGOWE_GEN RESTART WITH 10"));
-    bench::UpdateIndexStatistics(connection);
+    db.Commit();
+    db.Connection().ExecuteImmediate(
+        QStringLiteral("ALTER SEQUENCE DAJ_DOKUMENTYKSIEGOWE_GEN RESTART WITH 10"));
+    bench::UpdateIndexStatistics(db.Connection());
 }
 
 // The lines of the period's contract products, as the writers read them.
@@ -230,9 +222,7 @@ int NfzInvoiceExportBench() {
         program.Variables.WriteAsInteger(QStringLiteral("Firma"), QStringLiteral("Klucz"), 5);
         program.IniFile.WriteAsString(QStringLiteral("NFZ"), QStringLiteral("DomenaNFZ"),
                                       QStringLiteral("https://nfz.test"));
-        bench::Session session(options.database, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(options.database, &program);
         KvnClockScope zegar(QDateTime(QDate(2014, 10, 15), QTime(9, 30)));
         TRoczneDaneFinansowe dane(0, kRok);
         TdmDokumentyKsiegowe dk;

@@ -77,8 +77,7 @@ int Nasze() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, [&] {
         FbTestDatabase database;
         Wypelnij(database.Connection());
         // The library's attachment first, then ours: the register reads no settings here.

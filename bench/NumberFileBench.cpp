@@ -6,6 +6,7 @@
 // alternate; each starts from a table without pools. The database is made once beside the program.
 
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -49,20 +50,15 @@ QByteArray Request() {
 }
 
 void Generate(const FbConnectOptions& options) {
-    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
-    FbConnection connection;
-    connection.Create(options);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
-    FbTransaction transaction(connection);
-    transaction.Start();
-    FbStatement doctor(connection,
+    bench::NewDatabase db(options);
+    FbStatement doctor(db.Connection(),
                        QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA, SYMBOL, "
                                       "AKTYWNA) VALUES (?, 'Kowalski', 'Jan', 'L', '1234567', 'T')"));
     doctor.SetParam(0, kDoctor);
-    doctor.Execute(&transaction);
+    doctor.Execute(&db.Transaction());
     // Pools of another doctor and branch the overlap checks read past.
     FbStatement pool(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO NumeryRecept (LP, KASACHORYCH, LEKARZ, NR_START, NR_END, NR_WOLNY, "
                        "DATA, TYPRECEPTY, POCZATEK) VALUES (?, ?, 2000, ?, ?, ?, '2025-01-01', '8', '02')"));
     for (int p = 0; p < 2000; ++p) {
@@ -72,10 +68,10 @@ void Generate(const FbConnectOptions& options) {
         pool.SetParam(2, p % 2 ? start : start + 1e7);
         pool.SetParam(3, (p % 2 ? start : start + 1e7) + 99);
         pool.SetParam(4, p % 2 ? start : start + 1e7);
-        pool.Execute(&transaction);
+        pool.Execute(&db.Transaction());
     }
-    transaction.Commit();
-    bench::UpdateIndexStatistics(connection);
+    db.Commit();
+    bench::UpdateIndexStatistics(db.Connection());
 }
 
 struct Run {
@@ -151,16 +147,12 @@ int BareImport(bench::BareAttachment& bare, const QByteArray& file) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [&] {
         const FbConnectOptions options = bench::KeptDatabase(QStringLiteral("NumberFileBench.fdb"), Generate);
         TKvnProgram program;
         program.ConnectionTime = QDateTime::currentDateTime();
         program.Variables.ReadFromString(QStringLiteral("[Domyslne]\r\nKCh=07\r\n"), aplmClear);
-        bench::Session session(options.database, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(options.database, &program);
         TdmDataBase& db = session.Module();
         bench::BareAttachment bare(options);
         const QByteArray file = Request();

@@ -9,6 +9,7 @@
 
 #include "accounting/oFinanse.h"
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
@@ -43,18 +44,8 @@ double Potrzeba(int produkt) {
 }
 
 void Generate(const FbConnectOptions& options) {
-    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
-    FbConnection connection;
-    connection.Create(options);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
+    bench::NewDatabase db(options);
     const QDateTime teraz = QDateTime::currentDateTime();
-    FbTransaction t(connection);
-    t.Start();
-    const auto exec = [&](FbStatement& s, const QVariantList& values) {
-        for (int i = 0; i < values.size(); ++i)
-            s.SetParam(i, values.at(i));
-        s.Execute(&t);
-    };
     for (const char* sql :
          {"INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, LOZKA) VALUES (10, 'Oddział', 'O', 'T')",
           "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (1, 'Pacjent', 'Jan')",
@@ -70,44 +61,44 @@ void Generate(const FbConnectOptions& options) {
           "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, STAN, DATA) VALUES (1, "
           "1, 1, 1, "
           "10, 'F', 'S', 'D', CURRENT_DATE)"})
-        FbStatement(connection, QString::fromUtf8(sql)).Execute(&t);
-    FbStatement produkt(connection,
+        FbStatement(db.Connection(), QString::fromUtf8(sql)).Execute(&db.Transaction());
+    FbStatement produkt(db.Connection(),
                         QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, DAWKA, "
                                        "ILOSC_J_MIARY, JM) VALUES (?, ?, ?, 1, 1, 'tabl')"));
     for (int p = 1; p <= kProdukty; ++p)
-        exec(produkt, {p, p, QStringLiteral("Lek %1").arg(p)});
-    FbStatement stan(connection,
+        db.Put(produkt, {p, p, QStringLiteral("Lek %1").arg(p)});
+    FbStatement stan(db.Connection(),
                      QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, "
                                     "CENA, DATA_WAZNOSCI, STATUS) VALUES (?, 10, ?, ?, ?, 2, ?, 'A')"));
     int klucz = 0;
     for (int p = 1; p <= kPozycje; ++p)
         for (int s = 0; s < 3; ++s)
-            exec(stan, {++klucz, p, p, 1, QDate::currentDate().addDays(30 * (s + 1))});
+            db.Put(stan, {++klucz, p, p, 1, QDate::currentDate().addDays(30 * (s + 1))});
     for (int p = kPozycje + 1; klucz < kStany; p = p >= kProdukty ? kPozycje + 1 : p + 1)
-        exec(stan, {++klucz, p, p, 10, QDate::currentDate().addDays(klucz % 400)});
+        db.Put(stan, {++klucz, p, p, 10, QDate::currentDate().addDays(klucz % 400)});
     // Each record's stock came by an opening receipt, one batch a record.
-    FbStatement(connection,
+    FbStatement(db.Connection(),
                 QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, "
                                "TYP_DOKUM, PODTYP_DOKUM, TYP, NR_DOKUM, DATA_WYST, KOREKTA) VALUES "
                                "(1000000, 10, 2000, 1, '+', 'BO', 'XXX', 'L', '1', '2000-01-01', 'N')"))
-        .Execute(&t);
+        .Execute(&db.Transaction());
     FbStatement(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL, "
                        "WMAGAZYNIE, ILOSC, WARTOSC, PARTIA, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, "
                        "ZDJETO_WARTOSCI) SELECT KLUCZ + 1000000, 1000000, KLUCZ, '+', MATERIAL, KLUCZ, "
                        "ILOSC, ILOSC * CENA, KLUCZ + 1000000, ILOSC, ILOSC * CENA, 0, 0 FROM WMagazynie"))
-        .Execute(&t);
+        .Execute(&db.Transaction());
     FbStatement pozycja(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO Poz_zlec_lekow (KLUCZ, POBYT, ZLECENIE, POZYCJA, MATERIAL, "
                        "PRODUKT, NAZWAIOPIS, ILOSC, JM, PORA_PODANIA, DATA_OD) VALUES (?, 1, 1, ?, "
                        "?, ?, ?, 1, 'tabl', 'R', ?)"));
     for (int n = 1; n <= kPozycjeWykazu; ++n) {
         const int p = 1 + (n - 1) % kProdukty;
-        exec(pozycja, {n, n, p, p, QStringLiteral("Lek %1").arg(p), teraz});
+        db.Put(pozycja, {n, n, p, p, QStringLiteral("Lek %1").arg(p), teraz});
     }
-    t.Commit();
+    db.Commit();
 }
 
 // The same work by the library alone: per position one transaction with the stock sum, the
@@ -163,15 +154,10 @@ void BareBooking(bench::BareAttachment& c, int AHistoria) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::OffscreenUnlessChosen, [&] {
         FbConnectOptions options = bench::KeptDatabase(QStringLiteral("NurseBookingBench.fdb"), Generate);
         TKvnProgram program;
-        bench::Session session(options.database, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(options.database, &program);
         const QDate dzis = QDate::currentDate();
         program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Rok.10"), dzis.year());
         program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Miesiac.10"),

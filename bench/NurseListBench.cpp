@@ -7,6 +7,7 @@
 // movements. The database is made once beside the program.
 
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
@@ -36,90 +37,79 @@ const int kPodania = bench::Size(5000, 50);
 constexpr int kRuns = 7;
 
 void Generate(const FbConnectOptions& options) {
-    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
-    FbConnection connection;
-    connection.Create(options);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
+    bench::NewDatabase db(options);
     QRandomGenerator random(20261219);
     const QDateTime teraz = QDateTime::currentDateTime();
-    FbTransaction t(connection);
-    t.Start();
-    const auto exec = [&](FbStatement& s, const QVariantList& values) {
-        for (int i = 0; i < values.size(); ++i)
-            s.SetParam(i, values.at(i));
-        s.Execute(&t);
-    };
-    FbStatement(connection,
+    FbStatement(db.Connection(),
                 QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (1, 'Pacjent', 'Jan')"))
-        .Execute(&t);
-    FbStatement(connection,
+        .Execute(&db.Transaction());
+    FbStatement(db.Connection(),
                 QStringLiteral("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, PACJENT, POBYT, PRZ_DATA) "
                                "VALUES (1, 1, 1, CURRENT_TIMESTAMP - 20)"))
-        .Execute(&t);
-    FbStatement produkt(connection,
+        .Execute(&db.Transaction());
+    FbStatement produkt(db.Connection(),
                         QStringLiteral("INSERT INTO Produkty (KLUCZ, DAWKA, ILOSC_J_MIARY, ILOSC_W_OPAK, "
                                        "JM_OPAK) VALUES (?, 250, 250, 20, 'op')"));
     FbStatement kod(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO Kody_produktow (KLUCZ, PRODUKT, TYP, KOD) VALUES (?, ?, ?, ?)"));
-    FbStatement indeks(connection, QStringLiteral("INSERT INTO Indeks (KLUCZ, GRUPA) VALUES (?, ?)"));
+    FbStatement indeks(db.Connection(), QStringLiteral("INSERT INTO Indeks (KLUCZ, GRUPA) VALUES (?, ?)"));
     FbStatement stan(
-        connection, QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC, WARTOSC, PACJENT, "
-                                   "DATA_WAZNOSCI) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        db.Connection(),
+        QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC, WARTOSC, PACJENT, "
+                       "DATA_WAZNOSCI) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     int klucz = 0;
     for (int p = 1; p <= kProdukty; ++p) {
-        exec(produkt, {p});
-        exec(kod, {++klucz, p, QStringLiteral("PHI"), QStringLiteral("PHI%1").arg(p)});
-        exec(kod, {++klucz, p, QStringLiteral("EAN"), QStringLiteral("590%1").arg(p)});
-        exec(indeks, {p, QString(QChar(u'A' + p % 5))});
+        db.Put(produkt, {p});
+        db.Put(kod, {++klucz, p, QStringLiteral("PHI"), QStringLiteral("PHI%1").arg(p)});
+        db.Put(kod, {++klucz, p, QStringLiteral("EAN"), QStringLiteral("590%1").arg(p)});
+        db.Put(indeks, {p, QString(QChar(u'A' + p % 5))});
         for (int s = 0; s < kStanyNaProdukt; ++s)
-            exec(stan, {p * 100 + s, s % 3 ? kMagazyn : kOddzial, p, 1 + random.bounded(50),
-                        10 + random.bounded(100), s % 2 ? QVariant(kPacjent) : QVariant(),
-                        s % 4 ? QVariant()
-                              : QVariant(QDateTime::currentDateTime().addDays(random.bounded(200) - 100))});
+            db.Put(stan, {p * 100 + s, s % 3 ? kMagazyn : kOddzial, p, 1 + random.bounded(50),
+                          10 + random.bounded(100), s % 2 ? QVariant(kPacjent) : QVariant(),
+                          s % 4 ? QVariant()
+                                : QVariant(QDateTime::currentDateTime().addDays(random.bounded(200) - 100))});
     }
     FbStatement zlecenie(
-        connection, QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, ZAKLAD, TYP, RODZAJ, STAN, "
-                                   "DATA) VALUES (?, 1, 1, ?, 'F', 'S', 'D', ?)"));
+        db.Connection(),
+        QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, ZAKLAD, TYP, RODZAJ, STAN, "
+                       "DATA) VALUES (?, 1, 1, ?, 'F', 'S', 'D', ?)"));
     FbStatement pozycja(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO Poz_zlec_lekow (KLUCZ, POBYT, ZLECENIE, POZYCJA, MATERIAL, PRODUKT, "
                        "NAZWAIOPIS, ILOSC, ZUZYCIE, DROGA_PODANIA, PORA_PODANIA, GODZ_PODANIA, DATA_OD, "
                        "CO_DNI) VALUES (?, 1, ?, ?, ?, ?, ?, 500, 2, 'U', ?, ?, ?, ?)"));
     for (int z = 1; z <= kZlecenia; ++z) {
-        exec(zlecenie, {z, kOddzial, teraz.addDays(z - kZlecenia - 1)});
+        db.Put(zlecenie, {z, kOddzial, teraz.addDays(z - kZlecenia - 1)});
         for (int n = 1; n <= kPozycjiNaZlecenie; ++n) {
             const int p = 1 + random.bounded(kProdukty);
-            exec(pozycja,
-                 {z * 100 + n, z, n, p, p, QStringLiteral("Lek %1").arg(p),
-                  n % 2 ? QStringLiteral("O") : QString(), n % 2 ? QString() : QStringLiteral(";8;12;20"),
-                  teraz.addDays(z - kZlecenia - 1), n % 3 ? QVariant() : QVariant(2 + n % 2)});
+            db.Put(pozycja,
+                   {z * 100 + n, z, n, p, p, QStringLiteral("Lek %1").arg(p),
+                    n % 2 ? QStringLiteral("O") : QString(), n % 2 ? QString() : QStringLiteral(";8;12;20"),
+                    teraz.addDays(z - kZlecenia - 1), n % 3 ? QVariant() : QVariant(2 + n % 2)});
         }
     }
-    FbStatement historia(connection,
+    FbStatement historia(db.Connection(),
                          QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, RODZAJ, DATA) "
                                         "VALUES (?, 1, 1, 'L', ?)"));
     FbStatement ruch(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, HISTORIA, WMAGAZYNIE) VALUES (?, ?, ?)"));
     for (int h = 1; h <= kPodania; ++h) {
-        exec(historia, {h, teraz.addSecs(-60 * random.bounded(20 * 24 * 60))});
-        exec(ruch, {h, h, (1 + random.bounded(kProdukty)) * 100 + random.bounded(kStanyNaProdukt)});
+        db.Put(historia, {h, teraz.addSecs(-60 * random.bounded(20 * 24 * 60))});
+        db.Put(ruch, {h, h, (1 + random.bounded(kProdukty)) * 100 + random.bounded(kStanyNaProdukt)});
     }
-    t.Commit();
+    db.Commit();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QCoreApplication>(argc, argv, [&] {
         FbConnectOptions options = bench::KeptDatabase(QStringLiteral("NurseListBench.fdb"), Generate);
         const QString path = options.database;
         TKvnProgram program;
-        bench::Session session(path, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(path, &program);
 
         bench::BareAttachment bare(options);
         TdmZlecenia dm;

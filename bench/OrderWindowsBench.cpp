@@ -8,6 +8,7 @@
 // The database is made once beside the program.
 
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -45,75 +46,66 @@ const int kProduktyMagazynu = bench::Size(2000, 50);
 const int kStanyMagazynu = bench::Size(1000000, 1000);
 
 void Generate(const FbConnectOptions& options) {
-    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
-    FbConnection connection;
-    connection.Create(options);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
+    bench::NewDatabase db(options);
     const QDateTime poczatek(QDate::currentDate().addDays(-kDni), QTime(0, 0));
-    FbTransaction t(connection);
-    t.Start();
-    const auto exec = [&](FbStatement& s, const QVariantList& values) {
-        for (int i = 0; i < values.size(); ++i)
-            s.SetParam(i, values.at(i));
-        s.Execute(&t);
-    };
-    FbStatement(connection,
+    FbStatement(db.Connection(),
                 QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (1, 'Pacjent', 'Jan')"))
-        .Execute(&t);
-    FbStatement zlecenie(connection,
+        .Execute(&db.Transaction());
+    FbStatement zlecenie(db.Connection(),
                          QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, ZAKLAD, TYP, RODZAJ, "
                                         "STAN, DATA, WYK_DATA) VALUES (?, 1, 1, ?, 'F', 'S', ?, ?, ?)"));
     FbStatement pozycja(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO Poz_zlec_lekow (KLUCZ, POBYT, ZLECENIE, POZYCJA, MATERIAL, PRODUKT, "
                        "NAZWAIOPIS, ILOSC, JM, DROGA_PODANIA, PORA_PODANIA, GODZ_PODANIA, DATA_OD) "
                        "VALUES (?, 1, ?, ?, ?, ?, ?, 2, 'tabl', 'U', ?, ?, ?)"));
     for (int z = 1; z <= kDni; ++z) {
         const QDateTime od = poczatek.addDays(z - 1);
         const bool ostatnie = z == kDni;
-        exec(zlecenie, {z, kOddzial, ostatnie ? QStringLiteral("D") : QStringLiteral("Z"), od,
-                        ostatnie ? QVariant() : QVariant(od)});
+        db.Put(zlecenie, {z, kOddzial, ostatnie ? QStringLiteral("D") : QStringLiteral("Z"), od,
+                          ostatnie ? QVariant() : QVariant(od)});
         for (int n = 1; n <= kProdukty; ++n)
-            exec(pozycja, {z * 100 + n, z, n, n, n,
-                           QStringLiteral("Lek numer %1 tabletki powlekane 500 mg w opakowaniu").arg(n),
-                           n % 2 ? QStringLiteral("O") : QString(),
-                           n % 2 ? QString() : QStringLiteral(";8;12;20"), od});
+            db.Put(pozycja, {z * 100 + n, z, n, n, n,
+                             QStringLiteral("Lek numer %1 tabletki powlekane 500 mg w opakowaniu").arg(n),
+                             n % 2 ? QStringLiteral("O") : QString(),
+                             n % 2 ? QString() : QStringLiteral(";8;12;20"), od});
     }
     // The ward of the lists: 40 patients in for a month, each with one drug order of 10 positions
     // and a diet, and the store's million stock rows.
-    FbStatement pacjent(connection,
+    FbStatement pacjent(db.Connection(),
                         QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (?, ?, 'Anna')"));
-    FbStatement ruch(connection,
+    FbStatement ruch(db.Connection(),
                      QStringLiteral("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, PACJENT, POBYT, PRZ_DATA) "
                                     "VALUES (?, ?, ?, ?)"));
     FbStatement dieta(
-        connection, QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, ZAKLAD, ZLC_ZAKLAD, TYP, "
-                                   "RODZAJ, STAN, DATA, DIETA) VALUES (?, ?, ?, ?, ?, 'F', 'S', 'D', ?, ?)"));
+        db.Connection(),
+        QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, ZAKLAD, ZLC_ZAKLAD, TYP, "
+                       "RODZAJ, STAN, DATA, DIETA) VALUES (?, ?, ?, ?, ?, 'F', 'S', 'D', ?, ?)"));
     const QDateTime miesiac(QDate::currentDate().addDays(-31), QTime(0, 0));
     for (int p = 1; p <= kPacjenciOddzialu; ++p) {
         const int klucz = 1000 + p;
-        exec(pacjent, {klucz, QStringLiteral("Pacjentka %1").arg(p)});
-        exec(ruch, {klucz, klucz, klucz, miesiac});
-        exec(dieta, {klucz, klucz, klucz, kOddzialWykazu, kOddzialWykazu, miesiac, QString::number(p % 5)});
+        db.Put(pacjent, {klucz, QStringLiteral("Pacjentka %1").arg(p)});
+        db.Put(ruch, {klucz, klucz, klucz, miesiac});
+        db.Put(dieta, {klucz, klucz, klucz, kOddzialWykazu, kOddzialWykazu, miesiac, QString::number(p % 5)});
         for (int n = 1; n <= kPozycjiPacjenta; ++n) {
             const int produkt = 1 + (p * 37 + n * 11) % 400;
-            exec(pozycja, {klucz * 100 + n, klucz, n, produkt, produkt, QStringLiteral("Lek %1").arg(produkt),
-                           n % 2 ? QStringLiteral("O") : QString(),
-                           n % 2 ? QString() : QStringLiteral(";8;20"), miesiac});
+            db.Put(pozycja, {klucz * 100 + n, klucz, n, produkt, produkt,
+                             QStringLiteral("Lek %1").arg(produkt), n % 2 ? QStringLiteral("O") : QString(),
+                             n % 2 ? QString() : QStringLiteral(";8;20"), miesiac});
         }
     }
-    FbStatement produktMagazynu(connection,
+    FbStatement produktMagazynu(db.Connection(),
                                 QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, JM, DAWKA) "
                                                "VALUES (?, ?, 'tabl', 1)"));
     for (int p = 1; p <= kProduktyMagazynu; ++p)
-        exec(produktMagazynu, {p, QStringLiteral("Lek %1").arg(p)});
-    FbStatement stan(connection,
+        db.Put(produktMagazynu, {p, QStringLiteral("Lek %1").arg(p)});
+    FbStatement stan(db.Connection(),
                      QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC, DATA_WAZNOSCI) "
                                     "VALUES (?, ?, ?, 5, ?)"));
     for (int w = 1; w <= kStanyMagazynu; ++w)
-        exec(stan, {w, w % 4 ? 99 : kOddzialWykazu, 1 + w % kProduktyMagazynu,
-                    w % 3 ? QVariant() : QVariant(miesiac.addDays(w % 90))});
-    t.Commit();
+        db.Put(stan, {w, w % 4 ? 99 : kOddzialWykazu, 1 + w % kProduktyMagazynu,
+                      w % 3 ? QVariant() : QVariant(miesiac.addDays(w % 90))});
+    db.Commit();
 }
 
 // What SLK reads, straight through the Firebird statements: the ward's drug positions and, once
@@ -149,16 +141,11 @@ int BareSumyLekow(bench::BareAttachment& c) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::OffscreenUnlessChosen, [&] {
         FbConnectOptions options = bench::KeptDatabase(QStringLiteral("OrderWindowsBench.fdb"), Generate);
         const QString path = options.database;
         TKvnProgram program;
-        bench::Session session(path, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(path, &program);
 
         TdmZlecenia dm;
         TobjSzpitala obj;

@@ -12,6 +12,7 @@
 // database is made once beside the program for the sizes given.
 
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -52,24 +53,19 @@ QDateTime Day(int days, int hour = 0) {
 }
 
 void Generate(const FbConnectOptions& options, const Sizes& s) {
-    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
-    FbConnection connection;
-    connection.Create(options);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
+    bench::NewDatabase db(options);
     QRandomGenerator random(20261218);
-    FbTransaction transaction(connection);
-    transaction.Start();
     FbStatement patient(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL) VALUES (?, ?, 'Jan', ?)"));
     for (int key = 1; key <= kPatients; ++key) {
         patient.SetParam(0, key);
         patient.SetParam(1, QStringLiteral("Pacjent%1").arg(key));
         patient.SetParam(2, QStringLiteral("800101%1").arg(key, 5, 10, QLatin1Char('0')));
-        patient.Execute(&transaction);
+        patient.Execute(&db.Transaction());
     }
     FbStatement order(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, ZAKLAD, TYP, RODZAJ, STAN, DATA, "
                        "NA_KIEDY, CO_DNI, WYK_ZAKLAD, W_KOLEJCE, NR_KOLEJKI, ROK, PRZYPADEK) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -77,7 +73,7 @@ void Generate(const FbConnectOptions& options, const Sizes& s) {
     const auto add = [&](const QVariantList& values) {
         for (int i = 0; i < values.size(); ++i)
             order.SetParam(i, values.at(i));
-        order.Execute(&transaction);
+        order.Execute(&db.Transaction());
     };
     // The ward: standing orders every 1 to 3 days and one-time orders of today.
     for (int p = 1; p <= kWardPatients; ++p)
@@ -101,7 +97,7 @@ void Generate(const FbConnectOptions& options, const Sizes& s) {
              queued ? QVariant(++numbers[unit]) : QVariant(), queued ? QVariant(year) : QVariant(),
              queued ? QVariant(QStringLiteral("1")) : QVariant()});
         if (i % 100000 == 0 && i > 0) {
-            transaction.CommitRetaining();
+            db.Transaction().CommitRetaining();
             std::fprintf(stderr, "  %d zleceń\n", i);
         }
     }
@@ -112,7 +108,7 @@ void Generate(const FbConnectOptions& options, const Sizes& s) {
              QVariant(), kRegisterUnit, QVariant(), QVariant(), QVariant(), QVariant()});
     order.Close();
     FbStatement history(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, ZLECENIE, DATA) VALUES (?, ?, ?, ?)"));
     for (int h = 1; h <= s.historia; ++h) {
         // One row in twenty is an administration of a ward order; the rest belong to other orders.
@@ -122,18 +118,18 @@ void Generate(const FbConnectOptions& options, const Sizes& s) {
         history.SetParam(2,
                          ward ? 1 + random.bounded(wardOrders) : wardOrders + 1 + random.bounded(s.orders));
         history.SetParam(3, Day(-1 - random.bounded(400)));
-        history.Execute(&transaction);
+        history.Execute(&db.Transaction());
         if (h % 200000 == 0) {
-            transaction.CommitRetaining();
+            db.Transaction().CommitRetaining();
             std::fprintf(stderr, "  %d wpisów historii\n", h);
         }
     }
     history.Close();
-    transaction.Commit();
+    db.Commit();
     // New orders draw their keys above the ones made here.
-    connection.ExecuteImmediate(
+    db.Connection().ExecuteImmediate(
         QStringLiteral("ALTER SEQUENCE DAJ_ZLECENIE_GEN RESTART WITH %1").arg(key + 1));
-    connection.ExecuteImmediate(QStringLiteral("SET STATISTICS INDEX HISTORIA_ZLECENIE_DATA"));
+    db.Connection().ExecuteImmediate(QStringLiteral("SET STATISTICS INDEX HISTORIA_ZLECENIE_DATA"));
 }
 
 // Opening the ward's orders of every patient, due today or of the stay.
@@ -241,9 +237,7 @@ int main(int argc, char** argv) {
             bench::KeptDatabase(name, [&](const FbConnectOptions& made) { Generate(made, sizes); });
         const QString path = options.database;
         TKvnProgram program;
-        bench::Session session(path, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(path, &program);
         TdmDataBase& module = session.Module();
         constexpr int kPairs = 5;
         bench::BareAttachment bare(options);

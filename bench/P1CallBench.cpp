@@ -4,6 +4,7 @@
 // pre-signed bytes with the same client certificate, in the same run. Printed: the time per call
 // of both and what building and signing add to a call (aim: at most 20 ms).
 
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/program/KvnProgram.h"
 #include "p1/ObslugaSkierowania.h"
@@ -30,8 +31,7 @@ const QByteArray kHaslo = "klucz-p1";
 void Generate(const FbConnectOptions& options) {
     std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
     FbConnection connection;
-    connection.Create(options);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
+    bench::CreateWithMainSchema(connection, options);
 }
 
 // The provider's credentials of this run (the fake's authority is new each run).
@@ -57,8 +57,7 @@ size_t Odbierz(char*, size_t size, size_t count, void*) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return bench::Run([] {
+    return bench::Main<QCoreApplication>(argc, argv, [] {
         QTemporaryDir dom;
         qputenv("XDG_DATA_HOME", dom.path().toUtf8());
         FakeP1Service p1;
@@ -89,9 +88,7 @@ int main(int argc, char** argv) {
         program.IniFile.WriteAsString(QStringLiteral("P1"), QStringLiteral("PrzestrzenNazw"),
                                       FakeP1Service::Baza);
         program.IniFile.WriteAsString(QStringLiteral("P1"), QStringLiteral("PlikCA"), p1.Bed().CaFile());
-        bench::Session session(options.database, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(options.database, &program);
 
         TP1Wywolanie wywolanie(ObslugaSkierowania::Usluga());
         wywolanie.Kontekst = {

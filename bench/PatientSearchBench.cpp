@@ -6,6 +6,7 @@
 // and the ratio given is the median of the rounds' ratios. The database is made once beside the
 // program and kept.
 
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -118,23 +119,19 @@ void SetIndexes(FbConnection& connection, bool active) {
 }
 
 void Generate(const FbConnectOptions& options) {
-    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
-    FbConnection connection;
-    connection.Create(options);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
-    SetIndexes(connection, false);
-    connection.ExecuteImmediate(QStringLiteral("ALTER INDEX PACJENCI_NUMER INACTIVE"));
+    bench::NewDatabase db(options, QString(), bench::NewDatabase::kLater);
+    SetIndexes(db.Connection(), false);
+    db.Connection().ExecuteImmediate(QStringLiteral("ALTER INDEX PACJENCI_NUMER INACTIVE"));
 
     const QStringList surnames = Surnames();
     QRandomGenerator random(20261218);
-    FbTransaction transaction(connection);
-    transaction.Start();
+    db.Begin();
     FbStatement patient(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NUMER, NAZWISKO, IMIE, PESEL, PLEC, DATAURODZENIA, "
                        "ADRMIEJSCOWOSC, ADRULICA, AKTYWNY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'T')"));
     FbStatement phone(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO Telefony (DOTYCZY, TYPDOTYCZY, TELEFON, SMSY) VALUES (?, 'C', ?, 'T')"));
     const QDate first(1930, 1, 1);
     for (int key = 1; key <= kPatients; ++key) {
@@ -155,24 +152,24 @@ void Generate(const FbConnectOptions& options) {
                                      QStringLiteral("Ulica %1").arg(random.bounded(400))};
         for (int i = 0; i < values.size(); ++i)
             patient.SetParam(i, values.at(i));
-        patient.Execute(&transaction);
+        patient.Execute(&db.Transaction());
         for (int n = random.bounded(10) < 2 ? 2 : 1; n > 0; --n) {
             phone.SetParam(0, key);
             phone.SetParam(1, QString::number(500000000 + random.bounded(300000000)));
-            phone.Execute(&transaction);
+            phone.Execute(&db.Transaction());
         }
         if (key % 50000 == 0) {
-            transaction.CommitRetaining();
+            db.Transaction().CommitRetaining();
             std::fprintf(stderr, "  %d pacjentów\n", key);
         }
     }
     patient.Close();
     phone.Close();
-    transaction.Commit();
+    db.Commit();
     std::fprintf(stderr, "Budowa indeksów ...\n");
-    connection.ExecuteImmediate(QStringLiteral("ALTER INDEX PACJENCI_NUMER ACTIVE"));
-    SetIndexes(connection, true);
-    connection.ExecuteImmediate(
+    db.Connection().ExecuteImmediate(QStringLiteral("ALTER INDEX PACJENCI_NUMER ACTIVE"));
+    SetIndexes(db.Connection(), true);
+    db.Connection().ExecuteImmediate(
         QStringLiteral("INSERT INTO NUMERY_SERII (SERIA, LICZNIK) VALUES ('PACJENCI.NUMER', %1)")
             .arg(kPatients));
 }
@@ -222,8 +219,7 @@ Result Measure(const QString& database, const Query& query, int runs) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QCoreApplication>(argc, argv, [&] {
         FbConnectOptions options = bench::KeptDatabase(QStringLiteral("PatientSearchBench.fdb"), Generate);
         const QString path = options.database;
         {

@@ -5,6 +5,7 @@
 // look-up once per distinct price. Prints the medians and the median of the pairs' ratios (aim:
 // at most 2).
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "clinic/dRozliczaniePacjenta.h"
 #include "framework/program/KvnProgram.h"
@@ -166,15 +167,8 @@ int Bare(bench::BareAttachment& c, const QList<Odczyt>& odczyty) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return bench::Run([&] {
-        FbTestDatabase database;
-        Seed(database.Connection());
-        TKvnProgram program;
-        bench::Session session(database.Database(), &program, QStringLiteral("RODUROZ"));
-        if (!session.LoggedIn())
-            return 1;
-        bench::BareAttachment bare(database.Options());
+    return bench::Main<QApplication>(argc, argv, [&] {
+        bench::Seeded bed(Seed, QStringLiteral("RODUROZ"));
         {
             TdmRozliczaniePacjenta dm;
             const QList<Odczyt> odczyty = Odczyty();
@@ -192,12 +186,12 @@ int main(int argc, char** argv) {
                 "%d procedurami\n",
                 kPacjenci, kSkladniki, kPobyty, kWizyty, kProcedury);
             const bench::Alternated figura = bench::Alternate(
-                5, [&] { wiersze = Bare(bare, odczyty); }, nasze);
+                5, [&] { wiersze = Bare(bed.Bare(), odczyty); }, nasze);
             std::printf("  %d wierszy odczytów, %d propozycji w oknie\n", wiersze, propozycje);
             bench::PrintCounts("  one more run through our layer", nasze);
             bench::PrintRatio("proposal dialog / bare five readings", figura, 2);
         }
-        session.Logout();
+        bed.Session().Logout();
         return 0;
     });
 }

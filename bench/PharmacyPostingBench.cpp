@@ -12,6 +12,7 @@
 
 #include "accounting/oFinanse.h"
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
@@ -47,26 +48,18 @@ int Argument(int index, int full, int small) {
 }
 
 void Generate(const FbConnectOptions& options, int dokumentow) {
-    FbConnection connection;
-    connection.Create(options);
-    std::fprintf(stderr, "Baza %s: schemat i %d dokumentów po %d pozycji ...\n", qPrintable(options.database),
-                 dokumentow, kLinii);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
-    FbTransaction transaction(connection);
-    transaction.Start();
-    const auto exec = [&](const QString& sql, const QVariantList& params) {
-        bench::Exec(connection, transaction, sql, params);
-    };
+    bench::NewDatabase db(
+        options, QStringLiteral("schemat i %1 dokumentów po %2 pozycji").arg(dokumentow).arg(kLinii));
     // Ten synthetic accounts, the last one off balance.
     for (int k = 1; k <= 10; ++k)
-        exec(QStringLiteral(
-                 "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, "
-                 "BILANS) VALUES (?, ?, 'K', 'S', 0, 0, 'Konto', ?, ?)"),
-             {k, kRok, QString::number(100 + k), k == 10 ? QStringLiteral("Z") : QStringLiteral("A")});
-    FbStatement naglowek(connection,
+        db.Exec(QStringLiteral(
+                    "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, "
+                    "BILANS) VALUES (?, ?, 'K', 'S', 0, 0, 'Konto', ?, ?)"),
+                {k, kRok, QString::number(100 + k), k == 10 ? QStringLiteral("Z") : QStringLiteral("A")});
+    FbStatement naglowek(db.Connection(),
                          QStringLiteral("INSERT INTO DokumentyKsiegowe (KLUCZ, ZAKLAD, ROK, MIESIAC, "
                                         "TYP, WINIEN, MA, ZATWIERDZIL) VALUES (?, ?, ?, ?, 'E', ?, ?, 1)"));
-    FbStatement linia(connection,
+    FbStatement linia(db.Connection(),
                       QStringLiteral("INSERT INTO PozDokumentowKsiegowych (KLUCZ, DOKUMENT, LP, ROK, "
                                      "MIESIAC, KLUCZE, WINIEN, MA) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     int klucz = 0;
@@ -76,7 +69,7 @@ void Generate(const FbConnectOptions& options, int dokumentow) {
         const QVariantList h = {d, kZaklad, kRok, miesiac, kwota * kLinii / 2, kwota * kLinii / 2};
         for (int p = 0; p < h.size(); ++p)
             naglowek.SetParam(p, h.at(p));
-        naglowek.Execute(&transaction);
+        naglowek.Execute(&db.Transaction());
         for (int l = 1; l <= kLinii; ++l) {
             const int konto = 1 + (d + l) % 10;
             const QVariantList v = {
@@ -90,12 +83,12 @@ void Generate(const FbConnectOptions& options, int dokumentow) {
                 l % 2 ? 0.0 : kwota};
             for (int p = 0; p < v.size(); ++p)
                 linia.SetParam(p, v.at(p));
-            linia.Execute(&transaction);
+            linia.Execute(&db.Transaction());
         }
     }
     naglowek.Close();
     linia.Close();
-    transaction.Commit();
+    db.Commit();
 }
 
 // The baseline: the grouped query and the balance marks through the client library.
@@ -290,9 +283,7 @@ int PostingRun() {
     TKvnProgram program;
     program.Params.WriteAsString(QString::number(kRok) + QStringLiteral(":ProcentyVat"), QStringLiteral("A"),
                                  QStringLiteral("23"));
-    bench::Session session(database.Database(), &program, QStringLiteral("DORAVIZI"));
-    if (!session.LoggedIn())
-        return 1;
+    bench::RequiredSession session(database.Database(), &program, QStringLiteral("DORAVIZI"));
     program.SystemYear = kRok;
     program.SystemMonth = 1;
     std::fprintf(stderr, "Przyjęcia: %d ...\n", dokumentow);
@@ -360,9 +351,7 @@ int SideTest() {
         bench::KeptDatabase(QStringLiteral("PharmacyPostingBench-%1.fdb").arg(dokumentow),
                             [dokumentow](const FbConnectOptions& o) { Generate(o, dokumentow); });
     TKvnProgram program;
-    bench::Session session(options.database, &program);
-    if (!session.LoggedIn())
-        return 1;
+    bench::RequiredSession session(options.database, &program);
     double nWinien = 0, nMa = 0, gWinien = 0, gMa = 0;
     const bench::Alternated test = bench::Alternate(
         kPairs, [&] { Gole(options, gWinien, gMa); },
@@ -381,9 +370,7 @@ int SideTest() {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [] {
         const int wynik = SideTest();
         return wynik ? wynik : PostingRun();
     });

@@ -56,13 +56,10 @@ QString Path(int s, int j, int k) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QCoreApplication>(argc, argv, [&] {
         FbTestDatabase database;
         database.Connection().ExecuteImmediate(QString::fromLatin1(kFillChart));
-        bench::Session session(database.Database());
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(database.Database());
 
         QElapsedTimer timer;
         timer.start();

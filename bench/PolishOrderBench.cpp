@@ -66,13 +66,10 @@ int Surowe(bench::BareAttachment& bare, const char* porzadek) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QCoreApplication>(argc, argv, [&] {
         FbTestDatabase database;
         Wypelnij(database.Connection());
-        bench::Session session(database.Database());
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(database.Database());
 
         bench::BareAttachment bare(database.Options());
         const char* binarny = "P.Nazwisko, P.Imie";

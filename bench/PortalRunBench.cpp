@@ -11,6 +11,7 @@
 // history (aim under 3 s) with the process's peak memory.
 
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnSekrety.h"
@@ -42,22 +43,17 @@ constexpr int kPacjent = 500001;
 const int kDzialania = bench::Size(100, 8);
 
 void Generate(const FbConnectOptions& options) {
-    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
-    FbConnection connection;
-    connection.Create(options);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
-    FbTransaction transaction(connection);
-    transaction.Start();
+    bench::NewDatabase db(options);
     const auto wykonaj = [&](const QString& sql, const QVariantList& params) {
-        FbStatement statement(connection, sql);
+        FbStatement statement(db.Connection(), sql);
         for (qsizetype i = 0; i < params.size(); ++i)
             statement.SetParam(int(i), params.at(i));
-        statement.Execute(&transaction);
+        statement.Execute(&db.Transaction());
     };
     wykonaj(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (?, 'Nowak', 'Anna')"),
             {kPacjent});
     wykonaj(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (500, 'Poradnia', 'P')"), {});
-    FbStatement wizyta(connection,
+    FbStatement wizyta(db.Connection(),
                        QStringLiteral("INSERT INTO RuchPrzychodni (ID_NFZ, PACJENT, POBYT, WIZYTA, ZAKLAD, "
                                       "PRZ_DATA, CHOROBAZAS1, DANE) VALUES (?, ?, ?, 1, 500, ?, 'J10', ?)"));
     for (int i = 0; i < 2000; ++i) {
@@ -68,9 +64,9 @@ void Generate(const FbConnectOptions& options) {
         wizyta.SetParam(
             4, QStringLiteral("[Inne.Rozpoznanie]\r\nGrypa sezonowa, bez powikłań\r\n[Inne.Zalecenia]\r\n"
                               "Odpoczynek, nawadnianie, kontrola za tydzień\r\n"));
-        wizyta.Execute(&transaction);
+        wizyta.Execute(&db.Transaction());
     }
-    transaction.Commit();
+    db.Commit();
 }
 
 size_t Odbierz(char*, size_t size, size_t count, void*) {
@@ -263,8 +259,7 @@ double NajdluzszaBlokada(const std::function<void()>& praca) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return bench::Run([] {
+    return bench::Main<QCoreApplication>(argc, argv, [] {
         QTemporaryDir dom;
         FakePortal portal;
         portal.Start();
@@ -281,9 +276,7 @@ int main(int argc, char** argv) {
         program.Variables.ReadFromString(QStringLiteral("[Telemedycyna]\r\nLogin=firma\r\nHaslo=%1\r\n")
                                              .arg(KvnSekrety::Zabezpiecz(QStringLiteral("haslo-firmy"))),
                                          aplmOverWrite);
-        bench::Session session(options.database, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(options.database, &program);
         TdmTeleSerwer serwer;
         int przebieg = 0;
         {

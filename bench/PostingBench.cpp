@@ -15,6 +15,7 @@
 #include "accounting/dDokumentyKsiegowe.h"
 #include "accounting/oAutomaty.h"
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnProgram.h"
@@ -41,16 +42,7 @@ int Argument(int index, int full, int small) {
 }
 
 void Generate(const FbConnectOptions& options, int dokumentowRoku) {
-    FbConnection connection;
-    connection.Create(options);
-    std::fprintf(stderr, "Baza %s: schemat i %d dokumentów roku ...\n", qPrintable(options.database),
-                 dokumentowRoku);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
-    FbTransaction transaction(connection);
-    transaction.Start();
-    const auto exec = [&](const QString& sql, const QVariantList& params) {
-        bench::Exec(connection, transaction, sql, params);
-    };
+    bench::NewDatabase db(options, QStringLiteral("schemat i %1 dokumentów roku").arg(dokumentowRoku));
     // 201-01, 201-02, 202-01 and the cash account 100.
     const char* konto =
         "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, "
@@ -60,17 +52,17 @@ void Generate(const FbConnectOptions& options, int dokumentowRoku) {
                                   {20, kRok, "K", "S", 1, "202", "A"}, {21, kRok, "K", "A", 20, "01", ""},
                                   {90, kRok, "K", "S", 1, "100", "A"}};
     for (const QVariantList& k : konta)
-        exec(QString::fromLatin1(konto), k);
+        db.Exec(QString::fromLatin1(konto), k);
     const char* def =
         "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA) VALUES (?, ?, 'P', ?, ?)";
-    exec(QString::fromLatin1(def), {kDefinicja, kRok, "PB", "Polecenia księgowania"});
-    exec(QString::fromLatin1(def), {kDefinicjaRoku, kRok, "PR", "Polecenia roku"});
-    exec(
+    db.Exec(QString::fromLatin1(def), {kDefinicja, kRok, "PB", "Polecenia księgowania"});
+    db.Exec(QString::fromLatin1(def), {kDefinicjaRoku, kRok, "PR", "Polecenia roku"});
+    db.Exec(
         QStringLiteral("INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, SZABLON, "
                        "STRONA) VALUES (?, ?, 1, 'A', 'K', '100', 'W')"),
         {kDefinicja, kRok});
     FbStatement naglowek(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, TYP_DOKUM, "
                        "DEFINICJA, PODMIOT_FINANSOWY, NR_DOKUM, SERIA_NUMERU, DATA_REJ, WINIEN, MA) "
                        "VALUES (?, ?, ?, 'P', 'PR', ?, 0, ?, ?, ?, 0, 0)"));
@@ -85,11 +77,11 @@ void Generate(const FbConnectOptions& options, int dokumentowRoku) {
                                 QDate(kRok, miesiac, 10).startOfDay()};
         for (int p = 0; p < v.size(); ++p)
             naglowek.SetParam(p, v.at(p));
-        naglowek.Execute(&transaction);
+        naglowek.Execute(&db.Transaction());
     }
     naglowek.Close();
-    transaction.Commit();
-    connection.ExecuteImmediate(
+    db.Commit();
+    db.Connection().ExecuteImmediate(
         QStringLiteral("ALTER SEQUENCE DAJ_DOKUMENTYKSIEGOWE_GEN RESTART WITH %1").arg(dokumentowRoku + 1));
 }
 
@@ -229,8 +221,7 @@ double ZapisNumerowany(int razy) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return bench::Run([] {
+    return bench::Main<QCoreApplication>(argc, argv, [] {
         const int dokumentow = Argument(1, 50000, 20);
         const int roku = Argument(2, 100000, 200);
         const FbConnectOptions options =
@@ -244,9 +235,7 @@ int main(int argc, char** argv) {
             switcher.Open(switching);
         }
         TKvnProgram program;
-        bench::Session session(options.database, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(options.database, &program);
         KvnClockScope zegar(QDateTime(QDate(kRok, 6, 17), QTime(9, 30)));
         Usun(options);
         const bench::Alternated dekretacja = bench::Alternate(

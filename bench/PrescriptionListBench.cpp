@@ -5,6 +5,7 @@
 // most 1 s). The runs alternate; the database is made once beside the program.
 
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -28,56 +29,44 @@ const int kNaglowki = bench::Size(500, 20);
 constexpr int kPozycje = 4;
 
 void Generate(const FbConnectOptions& options) {
-    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
-    FbConnection connection;
-    connection.Create(options);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
-    FbTransaction transaction(connection);
-    transaction.Start();
-    const auto put = [&](FbStatement& statement, const QVariantList& values) {
-        for (int i = 0; i < values.size(); ++i)
-            statement.SetParam(i, values.at(i));
-        statement.Execute(&transaction);
-    };
-    FbStatement lekarz(connection, QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA, SYMBOL) "
-                                                  "VALUES (501, 'Kowalski', 'Jan', 'L', '1234567')"));
-    lekarz.Execute(&transaction);
-    FbStatement zaklad(connection,
+    bench::NewDatabase db(options);
+    FbStatement lekarz(db.Connection(),
+                       QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA, SYMBOL) "
+                                      "VALUES (501, 'Kowalski', 'Jan', 'L', '1234567')"));
+    lekarz.Execute(&db.Transaction());
+    FbStatement zaklad(db.Connection(),
                        QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (10, 'Oddział')"));
-    zaklad.Execute(&transaction);
-    FbStatement pacjent(connection,
+    zaklad.Execute(&db.Transaction());
+    FbStatement pacjent(db.Connection(),
                         QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC, PESEL) "
                                        "VALUES (?, 'Pacjentowska', 'Barbara', 'K', '85061512345')"));
-    put(pacjent, {kPacjent});
+    db.Put(pacjent, {kPacjent});
     FbStatement naglowek(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, ZAKLAD, LEKARZ, LP, TYPRECEPTY, "
                        "DATAWYSTAWIENIA, KASACHORYCH) VALUES (?, ?, 10, 501, ?, '8', ?, '07')"));
     FbStatement pozycja(
-        connection, QStringLiteral("INSERT INTO Recepty (KLUCZ, RECEPTA, POZYCJA, NAZWAIOPIS, ILOSC, JM, "
-                                   "ODPLATNOSC, KOD_KRESKOWY, DAWKOWANIE) VALUES (?, ?, ?, ?, '1', 'Opk', "
-                                   "'100', '5909990733828', '1 x dziennie')"));
+        db.Connection(),
+        QStringLiteral("INSERT INTO Recepty (KLUCZ, RECEPTA, POZYCJA, NAZWAIOPIS, ILOSC, JM, "
+                       "ODPLATNOSC, KOD_KRESKOWY, DAWKOWANIE) VALUES (?, ?, ?, ?, '1', 'Opk', "
+                       "'100', '5909990733828', '1 x dziennie')"));
     for (int n = 1; n <= kNaglowki; ++n) {
-        put(naglowek, {n, kPacjent, n, QDateTime(QDate(2020, 1, 1).addDays(n), QTime(9, 0))});
+        db.Put(naglowek, {n, kPacjent, n, QDateTime(QDate(2020, 1, 1).addDays(n), QTime(9, 0))});
         for (int p = 1; p <= kPozycje; ++p)
-            put(pozycja,
-                {n * 10 + p, n, p, QStringLiteral("Polopiryna S 500 mg, opak. 20 tabl. (%1)").arg(p)});
+            db.Put(pozycja,
+                   {n * 10 + p, n, p, QStringLiteral("Polopiryna S 500 mg, opak. 20 tabl. (%1)").arg(p)});
     }
-    transaction.Commit();
+    db.Commit();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [&] {
         const FbConnectOptions options =
             bench::KeptDatabase(QStringLiteral("PrescriptionListBench.fdb"), Generate);
         TKvnProgram program;
-        bench::Session session(options.database, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(options.database, &program);
         bench::BareAttachment bare(options);
 
         TKvnOpenDataObject kontekst;

@@ -6,6 +6,7 @@
 // The runs alternate; the database is made once beside the program.
 
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
@@ -28,59 +29,45 @@ const int kPoolSize = bench::Size(500, 20);
 const int kHeaders = kPools * kPoolSize;
 
 void Generate(const FbConnectOptions& options) {
-    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
-    FbConnection connection;
-    connection.Create(options);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
-    FbTransaction transaction(connection);
-    transaction.Start();
-    const auto put = [&](FbStatement& statement, const QVariantList& values) {
-        for (int i = 0; i < values.size(); ++i)
-            statement.SetParam(i, values.at(i));
-        statement.Execute(&transaction);
-    };
-    FbStatement doctor(connection,
+    bench::NewDatabase db(options);
+    FbStatement doctor(db.Connection(),
                        QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA, SYMBOL, AKTYWNA) "
                                       "VALUES (?, ?, 'Jan', 'L', '1234567', 'T')"));
     for (int d = 1; d <= kDoctors; ++d)
-        put(doctor, {1000 + d, QStringLiteral("Lekarz%1").arg(d)});
+        db.Put(doctor, {1000 + d, QStringLiteral("Lekarz%1").arg(d)});
     FbStatement pool(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO NumeryRecept (LP, KASACHORYCH, LEKARZ, NR_START, NR_END, NR_WOLNY, "
                        "DATA, TYPRECEPTY, POCZATEK) VALUES (?, '05', ?, ?, ?, ?, ?, '8', '02')"));
     for (int p = 0; p < kPools; ++p) {
         const double start = 1000000.0 + double(p) * kPoolSize;
-        put(pool, {p + 1, 1001 + p % kDoctors, start, start + kPoolSize - 1, start + kPoolSize,
-                   QDateTime(QDate(2020, 1, 1).addDays(p), QTime())});
+        db.Put(pool, {p + 1, 1001 + p % kDoctors, start, start + kPoolSize - 1, start + kPoolSize,
+                      QDateTime(QDate(2020, 1, 1).addDays(p), QTime())});
     }
-    FbStatement header(connection,
+    FbStatement header(db.Connection(),
                        QStringLiteral("INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, LEKARZ, LP, NR_NFZ, "
                                       "DATAWYSTAWIENIA) VALUES (?, ?, ?, 1, ?, ?)"));
     for (int h = 0; h < kHeaders; ++h) {
         const int p = h / kPoolSize;
-        put(header, {h + 1, 1 + h % 20000, 1001 + p % kDoctors, 1000000.0 + h,
-                     QDateTime(QDate(2020, 1, 1).addDays(h / 300), QTime())});
+        db.Put(header, {h + 1, 1 + h % 20000, 1001 + p % kDoctors, 1000000.0 + h,
+                        QDateTime(QDate(2020, 1, 1).addDays(h / 300), QTime())});
         if (h % 100000 == 99999) {
-            transaction.CommitRetaining();
+            db.Transaction().CommitRetaining();
             std::fprintf(stderr, "  %d nagłówków\n", h + 1);
         }
     }
-    transaction.Commit();
+    db.Commit();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [&] {
         FbConnectOptions options =
             bench::KeptDatabase(QStringLiteral("PrescriptionPoolsBench.fdb"), Generate);
         const QString path = options.database;
         TKvnProgram program;
-        bench::Session session(path, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(path, &program);
         constexpr int kPairs = 5;
         bench::BareAttachment bare(options);
 

@@ -117,9 +117,7 @@ void Surowe(bench::BareAttachment& bare) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [&] {
         FbTestDatabase main;
         FbTestDatabase documents(QStringLiteral("documents"));
         Wypelnij(main.Connection());
@@ -129,9 +127,7 @@ int main(int argc, char** argv) {
                 "'BazaDokumentow=%1'")
                 .arg(documents.Database()));
         TKvnProgram program;
-        bench::Session session(main.Database(), &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(main.Database(), &program);
         program.UserKey = 1;
         bench::BareAttachment bare(main.Options());
         int wiersze = 0;

@@ -5,6 +5,7 @@
 // statement prepared once a run). Prints the medians and the median of the pairs' ratios (aim: at
 // most 3).
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "clinic/dRozliczaniePacjenta.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -52,10 +53,7 @@ void Seed(FbConnection& c) {
             .arg(kProdukty)
             .arg(kSkladniki),
     };
-    for (const QString& s : sql) {
-        FbStatement st(c, s);
-        st.Execute();
-    }
+    bench::ExecAll(c, sql);
     bench::UpdateIndexStatistics(c);
 }
 
@@ -120,15 +118,8 @@ int Bare(bench::BareAttachment& c) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return bench::Run([&] {
-        FbTestDatabase database;
-        Seed(database.Connection());
-        TKvnProgram program;
-        bench::Session session(database.Database(), &program, QStringLiteral("RODUROZ"));
-        if (!session.LoggedIn())
-            return 1;
-        bench::BareAttachment bare(database.Options());
+    return bench::Main<QCoreApplication>(argc, argv, [&] {
+        bench::Seeded bed(Seed, QStringLiteral("RODUROZ"));
         {
             TdmRozliczaniePacjenta dm;
             TKvnOpenDataObject o;
@@ -153,12 +144,12 @@ int main(int argc, char** argv) {
             std::printf("ProductsPricingBench: %d produktów po %d składników; mediana z kilku par\n",
                         kProdukty, kSkladniki);
             const bench::Alternated figura = bench::Alternate(
-                3, [&] { wiersze = Bare(bare); }, nasze);
+                3, [&] { wiersze = Bare(bed.Bare()); }, nasze);
             std::printf("  %d produktów (nasze %d), wartość %.2f\n", wiersze, ours, suma);
             bench::PrintCounts("  one more run through our layer", nasze);
             bench::PrintRatio("priced products / bare products with per-row reads", figura, 3);
         }
-        session.Logout();
+        bed.Session().Logout();
         return 0;
     });
 }

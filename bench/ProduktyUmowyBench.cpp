@@ -4,6 +4,7 @@
 // client library alone runs one grouped SELECT of the same sums for the whole contract. Prints the
 // medians, the median of the pairs' ratios (aim: at most 3) and the statements of one pass.
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
@@ -26,8 +27,7 @@ const int kUslugi = bench::Size(200000, 2000);
 void Generate(const FbConnectOptions& options) {
     std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
     FbConnection connection;
-    connection.Create(options);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
+    bench::CreateWithMainSchema(connection, options);
     const QStringList sql = {
         QStringLiteral(
             "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, SYMBOL) VALUES (1, 'Oddział', 'O', 'OW01')"),
@@ -59,10 +59,7 @@ void Generate(const FbConnectOptions& options) {
             .arg(kUslugi)
             .arg(kProdukty),
     };
-    for (const QString& s : sql) {
-        FbStatement st(connection, s);
-        st.Execute();
-    }
+    bench::ExecAll(connection, sql);
     bench::UpdateIndexStatistics(connection);
 }
 
@@ -93,14 +90,11 @@ double Bare(bench::BareAttachment& c) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QCoreApplication>(argc, argv, [&] {
         const FbConnectOptions options =
             bench::KeptDatabase(QStringLiteral("ProduktyUmowyBench-%1.fdb").arg(kUslugi), Generate);
         TKvnProgram program;
-        bench::Session session(options.database, &program, QStringLiteral("RODUROZ"));
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(options.database, &program, QStringLiteral("RODUROZ"));
         bench::BareAttachment bare(options);
         TdmProduktyUmowy dm;
         TdmProduktyUmowy::UstawStanRozliczenia(*dm.ProduktyUmowy(), true);

@@ -6,6 +6,7 @@
 // libxml2's xmlTextWriter writing the same elements and attributes from the same values, run in
 // turn. Both texts must be the same bytes. Aim: at most 1.5 times the writer's time.
 
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/KvnStatementCount.h"
@@ -69,10 +70,7 @@ void Wypelnij(FbConnection& connection) {
             "I = I + 1; END END")
             .arg(kPozycje),
     };
-    for (const QString& s : sql) {
-        FbStatement st(connection, s);
-        st.Execute();
-    }
+    bench::ExecAll(connection, sql);
     bench::UpdateIndexStatistics(connection);
 }
 
@@ -240,13 +238,10 @@ QByteArray Nasze(const std::vector<TPozycjaRozliczeniowa>& pozycje) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, [&] {
         FbTestDatabase database;
         Wypelnij(database.Connection());
-        bench::Session session(database.Database());
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(database.Database());
         TdmKomunikacjaNFZ dm;
 
         // Gathering: the services' rows, then each position's look-ups and new version, in one

@@ -121,16 +121,12 @@ bench::Alternated Paired(const std::vector<double>& base, const std::vector<doub
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    KvnFormatSettings::SetCurrent(KvnFormatSettings(QLocale(QLocale::Polish, QLocale::Poland)));
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::OffscreenUnlessChosen, [&] {
+        KvnFormatSettings::SetCurrent(KvnFormatSettings(QLocale(QLocale::Polish, QLocale::Poland)));
         FbTestDatabase database;
         Fill(database.Connection());
         TdmDataBase module;
-        if (!bench::Login(module, database.Database()))
-            return 1;
+        bench::RequireLogin(module, database.Database());
         TdmSystem system(module);
         bench::BareAttachment bare(database.Options());
         int rows = 0;
@@ -202,7 +198,7 @@ int main(int argc, char** argv) {
         preview.resize(1000, 800);
         preview.show();
         for (int i = 0; i < 20 && !(preview.windowHandle() && preview.windowHandle()->isExposed()); ++i)
-            app.processEvents();
+            QApplication::processEvents();
         preview.SetReport(&report);
         std::vector<double> paintBase;
         std::vector<double> painted;

@@ -100,17 +100,12 @@ int CursorRead(bench::BareAttachment& bare) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    KvnFormatSettings::SetCurrent(KvnFormatSettings(QLocale(QLocale::Polish, QLocale::Poland)));
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::OffscreenUnlessChosen, [&] {
+        KvnFormatSettings::SetCurrent(KvnFormatSettings(QLocale(QLocale::Polish, QLocale::Poland)));
         FbTestDatabase database;
         Fill(database.Connection());
         TKvnProgram program;
-        bench::Session session(database.Database());
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(database.Database());
         TdmDataBase& module = session.Module();
         TdmSystem system(module);
         TKvnDataSetProvider* provider = system.NewProvider();

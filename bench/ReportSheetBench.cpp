@@ -93,17 +93,12 @@ using Cell = std::variant<double, QString>;
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    KvnFormatSettings::SetCurrent(KvnFormatSettings(QLocale(QLocale::Polish, QLocale::Poland)));
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::OffscreenUnlessChosen, [&] {
+        KvnFormatSettings::SetCurrent(KvnFormatSettings(QLocale(QLocale::Polish, QLocale::Poland)));
         // The window reads its rights and the printing firm at its installation.
         FbTestDatabase database;
         TKvnProgram program;
-        bench::Session session(database.Database());
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(database.Database());
         QTemporaryDir dir;
         KvnDataSet data;
         Fill(data);

@@ -8,6 +8,7 @@
 
 #include "accounting/oFinanse.h"
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnParamList.h"
@@ -44,8 +45,7 @@ constexpr int kRok = 2026, kDefinicja = 101, kMiesiacMaili = 12;
 constexpr int kLinii = 4, kFirm = 200, kPairs = 3;
 
 int Faktur() {
-    const QStringList args = QCoreApplication::arguments();
-    return args.size() > 1 ? args.at(1).toInt() : bench::Size(20000, 40);
+    return bench::CountArgument(bench::Size(20000, 40));
 }
 
 int Maili() {
@@ -53,32 +53,22 @@ int Maili() {
 }
 
 void Generate(const FbConnectOptions& options, int faktur) {
-    FbConnection connection;
-    connection.Create(options);
-    std::fprintf(stderr, "Baza %s: schemat i %d faktur ...\n", qPrintable(options.database), faktur);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
-    FbTransaction transaction(connection);
-    transaction.Start();
-    const auto exec = [&](const QString& sql, const QVariantList& params) {
-        bench::Exec(connection, transaction, sql, params);
-    };
-    exec(QStringLiteral(
-             "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA) VALUES (?, ?, "
-             "'F', 'F', 'XXX', 'Faktury sprzedaży')"),
-         {kDefinicja, kRok});
+    bench::NewDatabase db(options, QStringLiteral("schemat i %1 faktur").arg(faktur));
+    bench::InvoiceRegister(db, kDefinicja, kRok, QStringLiteral("XXX"), QStringLiteral("Faktury sprzedaży"));
     for (int f = 1; f <= kFirm; ++f)
-        exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, NAZWA1, NIP, KORMAIL) VALUES (?, ?, ?, ?, ?)"),
-             {1000 + f, QStringLiteral("Firma %1").arg(f),
-              QStringLiteral("Firma handlowa %1 sp. z o.o.").arg(f),
-              QStringLiteral("%1").arg(5260000000LL + f), QStringLiteral("firma%1@faktury.test").arg(f)});
+        db.Exec(
+            QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, NAZWA1, NIP, KORMAIL) VALUES (?, ?, ?, ?, ?)"),
+            {1000 + f, QStringLiteral("Firma %1").arg(f),
+             QStringLiteral("Firma handlowa %1 sp. z o.o.").arg(f),
+             QStringLiteral("%1").arg(5260000000LL + f), QStringLiteral("firma%1@faktury.test").arg(f)});
     FbStatement naglowek(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, TYPDOTYCZY, FIRMA, "
                        "DEFINICJA, PODMIOT_FINANSOWY, NR_DOKUM, DATA_REJ, VATROK, VATMIESIAC, WINIEN, "
                        "MA, NETTO, VAT, RAZEM, DATA_WYST, DATA_SPRZ, DATA_PLAT) "
                        "VALUES (?, ?, ?, 'F', 'K', ?, ?, 0, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?)"));
     FbStatement linia(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO SpecyfikacjaFaktury (KLUCZ, DOKUMENT, LP, ROK, MIESIAC, OPIS, "
                        "TYPVAT, VATTYP, DLAURZEDU, ILOSC, JM, NETTO, VAT, BRUTTO, VAT_KOSZTY) "
                        "VALUES (?, ?, ?, ?, ?, ?, 'A', 'N', 'FP', 1, 'usł.', ?, ?, ?, 0)"));
@@ -108,7 +98,7 @@ void Generate(const FbConnectOptions& options, int faktur) {
                                 dzien.addDays(14)};
         for (int p = 0; p < n.size(); ++p)
             naglowek.SetParam(p, n.at(p));
-        naglowek.Execute(&transaction);
+        naglowek.Execute(&db.Transaction());
         for (int lp = 1; lp <= kLinii; ++lp) {
             const double ln = 10 + (f * 7 + lp) % 90;
             const double lv = std::round(ln * 23) / 100;
@@ -123,15 +113,15 @@ void Generate(const FbConnectOptions& options, int faktur) {
                                     ln + lv};
             for (int p = 0; p < l.size(); ++p)
                 linia.SetParam(p, l.at(p));
-            linia.Execute(&transaction);
+            linia.Execute(&db.Transaction());
         }
     }
     naglowek.Close();
     linia.Close();
-    transaction.Commit();
-    connection.ExecuteImmediate(
+    db.Commit();
+    db.Connection().ExecuteImmediate(
         QStringLiteral("ALTER SEQUENCE GET_UNIQUE_KEY_GEN RESTART WITH %1").arg(faktur * kLinii + 10));
-    bench::UpdateIndexStatistics(connection);
+    bench::UpdateIndexStatistics(db.Connection());
 }
 
 const char* const kWykaz =
@@ -241,8 +231,7 @@ void GrupowyMail(TobjFinanse& finanse) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return bench::Run([] {
+    return bench::Main<QApplication>(argc, argv, [] {
         const int faktur = Faktur();
         const FbConnectOptions options =
             bench::KeptDatabase(QStringLiteral("SalesListingBench-%1.fdb").arg(faktur),
@@ -256,9 +245,7 @@ int main(int argc, char** argv) {
         program.Variables.WriteAsString(s, QStringLiteral("PowMailAdres"),
                                         QStringLiteral("kasa@szpital.test"));
         program.Variables.WriteAsString(s, QStringLiteral("PowMailPort"), QString::number(smtp.Port()));
-        bench::Session session(options.database, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(options.database, &program);
         program.UserId = QStringLiteral("SYSDBA");
         KvnClockScope zegar(QDateTime(QDate(kRok + 1, 1, 17), QTime(9, 30)));
         TobjFinanse finanse(nullptr, nullptr);

@@ -14,6 +14,7 @@
 // beside the program.
 
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -60,99 +61,87 @@ QString Words(QRandomGenerator& random, int count) {
 }
 
 void Generate(const FbConnectOptions& options) {
-    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
-    FbConnection connection;
-    connection.Create(options);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
+    bench::NewDatabase db(options);
     QRandomGenerator random(20261219);
-    FbTransaction transaction(connection);
-    transaction.Start();
-    const auto run = [&](const QString& sql, const QVariantList& values) {
-        FbStatement statement(connection, sql);
-        for (int i = 0; i < values.size(); ++i)
-            statement.SetParam(i, values.at(i));
-        statement.Execute(&transaction);
-    };
-    run(QStringLiteral(
+    db.Exec(
+        QStringLiteral(
             "INSERT INTO Slowniki_placowe (TYP, IDENT, NAZWA, INNY) VALUES ('TDZ', 'POR', 'Poradnia', 'P')"),
         {});
     for (int unit = 1; unit <= kListUnits + 1; ++unit) {
-        run(QStringLiteral(
+        db.Exec(
+            QStringLiteral(
                 "INSERT INTO Zaklady (KLUCZ, IDENT, NAZWA, GRUPA, MODULOBSLUGI) VALUES (?, ?, ?, 'P', 'T')"),
             {unit, QStringLiteral("P%1").arg(unit), QStringLiteral("Poradnia %1").arg(unit)});
-        run(QStringLiteral(
+        db.Exec(
+            QStringLiteral(
                 "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA, AKTYWNA) VALUES (?, ?, 'Jan', 'L', 'T')"),
             {unit, QStringLiteral("Lekarz%1").arg(unit)});
     }
     FbStatement duty(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO Dyzur (KLUCZ, OSOBA, ANGAZ, ZAKLAD, TYP_DYZURU, DATA_OD, DATA_DO, "
                        "LIMIT_W, JEDNORAZOWO, LP_START) VALUES (?, ?, 1, ?, 'POR', ?, ?, ?, 1, 1)"));
-    FbStatement order(connection,
+    FbStatement order(db.Connection(),
                       QStringLiteral("INSERT INTO Zlecenia (KLUCZ, DYZUR, STAN, NA_KIEDY, TYP, RODZAJ) "
                                      "VALUES (?, ?, ?, ?, 'B', 'J')"));
-    FbStatement booking(connection,
+    FbStatement booking(db.Connection(),
                         QStringLiteral("INSERT INTO Rezerwacje_aparatury (KLUCZ, ZLECENIE, APARAT, "
                                        "DYZUR, DATA_OD) VALUES (?, ?, ?, ?, ?)"));
-    const auto put = [&](FbStatement& statement, const QVariantList& values) {
-        for (int i = 0; i < values.size(); ++i)
-            statement.SetParam(i, values.at(i));
-        statement.Execute(&transaction);
-    };
     int orderKey = 0;
     int bookingKey = 0;
     // The clinic: one-hour duties of one patient each, every one booked with its devices but the
     // last, 5,000 over twelve months.
     for (int d = 1; d <= kClinicDuties; ++d) {
         const QDateTime from(kStart.addDays((d - 1) * 365 / kClinicDuties), QTime(8 + (d % 8), 0));
-        put(duty, {d, kClinic, kClinic, from, from.addSecs(3600), 60});
+        db.Put(duty, {d, kClinic, kClinic, from, from.addSecs(3600), 60});
         if (d == kClinicDuties)
             continue;
-        put(order, {++orderKey, d, QStringLiteral("D"), from});
+        db.Put(order, {++orderKey, d, QStringLiteral("D"), from});
         for (int a = 1; a <= kDevices; ++a)
-            put(booking, {++bookingKey, orderKey, a, d, from});
+            db.Put(booking, {++bookingKey, orderKey, a, d, from});
     }
     for (int a = 1; a <= kDevices; ++a)
-        run(QStringLiteral(
-                "INSERT INTO Aparatura_medyczna (KLUCZ, NAZWA, ZAKLAD, ILOSC, JEDNORAZOWO, LIMIT_W) "
-                "VALUES (?, ?, ?, 1, 1, 60)"),
-            {a, QStringLiteral("Aparat %1").arg(a), kClinic});
+        db.Exec(QStringLiteral(
+                    "INSERT INTO Aparatura_medyczna (KLUCZ, NAZWA, ZAKLAD, ILOSC, JEDNORAZOWO, LIMIT_W) "
+                    "VALUES (?, ?, ?, 1, 1, 60)"),
+                {a, QStringLiteral("Aparat %1").arg(a), kClinic});
     // The month's list: 2,000 duties of 20 clinics in March, 25 orders each.
     const QDate month(2031, 3, 1);
     for (int d = 0; d < kListDuties; ++d) {
         const int key = 100000 + d;
         const int unit = 2 + d % kListUnits;
         const QDateTime from(month.addDays(d / kListUnits % 31), QTime(8, 0));
-        put(duty, {key, unit, unit, from, from.addSecs(4 * 3600), 10});
+        db.Put(duty, {key, unit, unit, from, from.addSecs(4 * 3600), 10});
         for (int o = 0; o < kListOrders / kListDuties; ++o)
-            put(order, {++orderKey, key, QString::fromLatin1(o % 2 ? "D" : "W"), from.addSecs(600 * o)});
+            db.Put(order, {++orderKey, key, QString::fromLatin1(o % 2 ? "D" : "W"), from.addSecs(600 * o)});
     }
     duty.Close();
     order.Close();
     booking.Close();
-    transaction.CommitRetaining();
-    FbStatement icd(connection, QStringLiteral("INSERT INTO ICD_10 (ROZDZIAL, GRUPA, KOD, KOD4, ETYKIETA) "
-                                               "VALUES (?, ?, ?, ?, ?)"));
+    db.Transaction().CommitRetaining();
+    FbStatement icd(db.Connection(),
+                    QStringLiteral("INSERT INTO ICD_10 (ROZDZIAL, GRUPA, KOD, KOD4, ETYKIETA) "
+                                   "VALUES (?, ?, ?, ?, ?)"));
     for (int i = 0; i < kIcdRows; ++i) {
         const QChar letter = QChar(u'A' + i / 1000 % 26);
         const int code = i / 10 % 100;
-        put(icd, {QString::number(1 + i / 800),
-                  QStringLiteral("%1%2-%1%3")
-                      .arg(letter)
-                      .arg(code / 10 * 10, 2, 10, QChar(u'0'))
-                      .arg(code / 10 * 10 + 9, 2, 10, QChar(u'0')),
-                  QStringLiteral("%1%2").arg(letter).arg(code, 2, 10, QChar(u'0')), QString::number(i % 10),
-                  Words(random, 4)});
+        db.Put(icd, {QString::number(1 + i / 800),
+                     QStringLiteral("%1%2-%1%3")
+                         .arg(letter)
+                         .arg(code / 10 * 10, 2, 10, QChar(u'0'))
+                         .arg(code / 10 * 10 + 9, 2, 10, QChar(u'0')),
+                     QStringLiteral("%1%2").arg(letter).arg(code, 2, 10, QChar(u'0')),
+                     QString::number(i % 10), Words(random, 4)});
     }
     icd.Close();
-    FbStatement procedure(connection,
+    FbStatement procedure(db.Connection(),
                           QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA, SYMBOL, MKPM, AKTYWNA, "
                                          "WERSJA, NFZ) VALUES (?, ?, ?, ?, 'T', 1, 'T')"));
     for (int i = 1; i <= kProcedures; ++i)
-        put(procedure, {i, Words(random, 3) + QStringLiteral(" %1").arg(i), QStringLiteral("S%1").arg(i),
-                        QStringLiteral("%1.%2").arg(i / 100).arg(i % 100)});
+        db.Put(procedure, {i, Words(random, 3) + QStringLiteral(" %1").arg(i), QStringLiteral("S%1").arg(i),
+                           QStringLiteral("%1.%2").arg(i / 100).arg(i % 100)});
     procedure.Close();
-    transaction.Commit();
+    db.Commit();
 }
 
 // The first date with room on the duty and on every device, in one statement.
@@ -178,15 +167,11 @@ const char* const kSetBased =
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [&] {
         FbConnectOptions options = bench::KeptDatabase(QStringLiteral("SchedulesBench.fdb"), Generate);
         const QString path = options.database;
         TKvnProgram program;
-        bench::Session session(path, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(path, &program);
         constexpr int kPairs = 5;
         bench::BareAttachment bare(options);
 

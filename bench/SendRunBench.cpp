@@ -246,10 +246,7 @@ int Przygotuj(FbConnection& connection) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::OffscreenUnlessChosen, [&] {
         const Cert ca = Wystaw("Benchmark CA", nullptr, 1, nullptr, true);
         const Cert serwer = Wystaw("127.0.0.1", &ca, 2, "IP:127.0.0.1,DNS:localhost", false);
         const Cert klient = Wystaw("Szpital", &ca, 3, nullptr, false);
@@ -278,9 +275,7 @@ int main(int argc, char** argv) {
         TKvnProgram program;
         program.IniFile.SetParamText(
             QStringLiteral("[POWIADOMIENIA]\r\nPLUS_URL=%1\r\nCA_PLIK=%2\r\n").arg(url, caFile));
-        bench::Session session(baza.Database(), &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(baza.Database(), &program);
         FbStatement cert(baza.Connection(), QStringLiteral("UPDATE Systemu_dane SET SMS_CERT_WLASNY = :c"));
         Wykonaj(cert, {QString::fromLatin1(klient.KeyPem() + klient.CertPem())}, nullptr);
 

@@ -4,6 +4,7 @@
 // the median of the pairs' ratios. The database is made in a temporary file.
 
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -153,18 +154,11 @@ int Nasze(TdmSwiadczeniaPacjenta& dm) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return bench::Run([&] {
-        FbTestDatabase database;
-        Wypelnij(database.Connection());
+    return bench::Main<QCoreApplication>(argc, argv, [&] {
+        bench::Seeded bed(Wypelnij, QString(), nullptr, false);
+        bed.Program().UserId = QStringLiteral("SYSDBA");
 
-        TKvnProgram program;
-        bench::Session session(database.Database(), &program);
-        if (!session.LoggedIn())
-            return 1;
-        program.UserId = QStringLiteral("SYSDBA");
-
-        bench::BareAttachment bare(database.Options());
+        bench::BareAttachment bare(bed.Database().Options());
         int surowe = 0;
         int nasze = 0;
         const bench::Alternated wykaz = bench::Alternate(

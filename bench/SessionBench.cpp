@@ -38,8 +38,7 @@ double Measure(int count, const std::function<void(int)>& step) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QCoreApplication>(argc, argv, [&] {
         FbTestDatabase database;
         TdmDataBase module;
         bool failed = false;

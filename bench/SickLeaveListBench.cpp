@@ -155,9 +155,7 @@ void Zmierz(const FbConnectOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [&] {
         TKvnProgram program;
         FbTestDatabase database;
         const KvnClockScope zegar(QDateTime(QDate(2026, 3, 20), QTime(12, 0)));

@@ -2,6 +2,7 @@
 // xmlsec1 signing an equivalent template and verifying its output, with the same keys in the same
 // run; then the time per document of a batch of thirty-kilobyte documents.
 
+#include "bench/BenchSigner.h"
 #include "bench/BenchSupport.h"
 #include "signing/dXMLSecure.h"
 #include "testsupport/net/TestCertificateAuthority.h"
@@ -55,27 +56,16 @@ void Write(const QString& path, const QByteArray& data) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return bench::Run([] {
+    return bench::Main<QCoreApplication>(argc, argv, [] {
         if (QProcess::execute(QStringLiteral("xmlsec1"), {QStringLiteral("--version")}) != 0)
             return bench::kSkipped;
-        QTemporaryDir dir;
         TKvnProgram program;
-        TestCertificateAuthority ca;
-        const TestCertificate signer = ca.Issue({QStringLiteral("Lekarz Podpisujący"),
-                                                 {},
-                                                 QStringLiteral("critical,digitalSignature,nonRepudiation"),
-                                                 true});
-        const QString caFile = ca.Root().WriteCertificate(dir.filePath(QStringLiteral("ca.pem")));
-        const QString certFile = signer.WriteCertificate(dir.filePath(QStringLiteral("cert.pem")));
-        const QString keyFile = signer.WriteKey(dir.filePath(QStringLiteral("key.pem")));
-        program.IniFile.WriteAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("PlikCA"),
-                                      caFile);
-        OdczytajCertyfikat(signer.CertificatePem() + signer.KeyPem(), {});
+        const bench::Signer podpis(program);
+        OdczytajCertyfikat(podpis.certificate.CertificatePem() + podpis.certificate.KeyPem(), {});
 
         const QByteArray document = Document(bench::Size(1024 * 1024, 16 * 1024), "dok");
-        const QString templateFile = dir.filePath(QStringLiteral("szablon.xml"));
-        const QString signedFile = dir.filePath(QStringLiteral("podpisany.xml"));
+        const QString templateFile = podpis.dir.filePath(QStringLiteral("szablon.xml"));
+        const QString signedFile = podpis.dir.filePath(QStringLiteral("podpisany.xml"));
         Write(templateFile, Template(document));
         const QStringList ids = {QStringLiteral("--id-attr:Id"),
                                  QStringLiteral("urn:hl7-org:v3:ClinicalDocument"),
@@ -83,9 +73,10 @@ int main(int argc, char** argv) {
                                  QStringLiteral("http://uri.etsi.org/01903/v1.3.2#:SignedProperties")};
         const auto baseline = [&] {
             Xmlsec1(QStringList{QStringLiteral("--sign"), QStringLiteral("--privkey-pem"),
-                                keyFile + u',' + certFile, QStringLiteral("--output"), signedFile}
+                                podpis.keyFile + u',' + podpis.certFile, QStringLiteral("--output"),
+                                signedFile}
                     << ids << templateFile);
-            Xmlsec1(QStringList{QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), caFile,
+            Xmlsec1(QStringList{QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), podpis.caFile,
                                 QStringLiteral("--enabled-key-data"), QStringLiteral("x509")}
                     << ids << signedFile);
         };

@@ -68,8 +68,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QCoreApplication>(argc, argv, [&] {
         const QDir binary(BinaryDir());
         QTemporaryDir folder;
         const QString base = folder.filePath(QStringLiteral("demo.fdb"));

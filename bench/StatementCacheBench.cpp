@@ -85,8 +85,7 @@ bool Run(FbTestDatabase& database, const QString& password) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QCoreApplication>(argc, argv, [&] {
         QString reason;
         const std::optional<FbTestServer> server = FbTestServer::Find(&reason);
         for (const bool onServer : {false, true}) {

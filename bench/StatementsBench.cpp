@@ -9,6 +9,7 @@
 
 #include "accounting/dDokumentyKsiegowe.h"
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -37,8 +38,7 @@ const char* const kKonto = ";000010;000011;";
 void Generate(const FbConnectOptions& options) {
     std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
     FbConnection c;
-    c.Create(options);
-    FbSchemaApplier(c).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
+    bench::CreateWithMainSchema(c, options);
     const QStringList sql = {
         // The chart: 201-01 of the firms' settlements, 202-01 to 210-01 for the other lines.
         QStringLiteral(
@@ -101,10 +101,7 @@ void Generate(const FbConnectOptions& options) {
             .arg(kFirmy)
             .arg(QString::fromLatin1(kKonto)),
     };
-    for (const QString& s : sql) {
-        FbStatement st(c, s);
-        st.Execute();
-    }
+    bench::ExecAll(c, sql);
     bench::UpdateIndexStatistics(c);
 }
 
@@ -171,15 +168,12 @@ const QString kKartaZ = QStringLiteral(
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return bench::Run([] {
+    return bench::Main<QCoreApplication>(argc, argv, [] {
         const FbConnectOptions options =
             bench::KeptDatabase(QStringLiteral("StatementsBench-%1.fdb").arg(kDokumenty),
                                 [](const FbConnectOptions& o) { Generate(o); });
         TKvnProgram program;
-        bench::Session session(options.database, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(options.database, &program);
         KvnClockScope zegar(QDateTime(QDate(kRok, 12, 31), QTime(12, 0)));
         bench::BareAttachment gole(options);
         TRoczneDaneFinansowe dane(0, kRok);

@@ -191,16 +191,12 @@ int BareHistoria(bench::BareAttachment& c) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [&] {
         FbTestDatabase database;
         Seed(database.Connection());
         SeedHistoria(database.Connection());
         TKvnProgram program;
-        bench::Session session(database.Database(), &program, QStringLiteral("ODDZIAL"));
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(database.Database(), &program, QStringLiteral("ODDZIAL"));
         constexpr int kPairs = 5;
         bench::BareAttachment bare(database.Options());
         {

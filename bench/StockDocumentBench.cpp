@@ -11,6 +11,7 @@
 
 #include "accounting/oFinanse.h"
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
@@ -51,29 +52,19 @@ QDate Dzien() {
 }
 
 void Generate(const FbConnectOptions& options) {
-    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
-    FbConnection connection;
-    connection.Create(options);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
+    bench::NewDatabase db(options, QString(), bench::NewDatabase::kLater);
     // The records and lines the runs make draw keys above those written here.
     for (const char* sekwencja : {"DAJ_WMAGAZYNIE_GEN", "DAJ_POZYCJAOBROTU_GEN"})
-        connection.ExecuteImmediate(
+        db.Connection().ExecuteImmediate(
             QStringLiteral("ALTER SEQUENCE %1 RESTART WITH 1000000").arg(QLatin1String(sekwencja)));
-    FbTransaction t(connection);
-    t.Start();
+    db.Begin();
     const QDate d = Dzien();
-    const auto wykonaj = [&](const QString& sql, const QVariantList& p = {}) {
-        FbStatement s(connection, sql);
-        for (int i = 0; i < p.size(); ++i)
-            s.SetParam(i, p.at(i));
-        s.Execute(&t);
-    };
-    wykonaj(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (10, 'Apteczka', 'O')"));
-    wykonaj(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (11, "
+    db.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (10, 'Apteczka', 'O')"));
+    db.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (11, "
                            "'Apteka', 'T', 'T', 'T')"));
-    wykonaj(QStringLiteral("INSERT INTO Indeks (KLUCZ, TYP, NAZWA, JM) VALUES (1, 'L', 'Lek', 'mg')"));
+    db.Exec(QStringLiteral("INSERT INTO Indeks (KLUCZ, TYP, NAZWA, JM) VALUES (1, 'L', 'Lek', 'mg')"));
     const auto naglowek = [&](int klucz, int zaklad, int przyj, const char* kier, const char* typ) {
-        wykonaj(
+        db.Exec(
             QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ZAKLAD_PRZYJ, ROK, MIESIAC, TYP, "
                            "PRZYCH_ROZCH, TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, DATA_WYST, KOREKTA, PRZYCHOD, "
                            "ROZCHOD) VALUES (?, ?, ?, ?, ?, 'L', ?, ?, 'XXX', ?, ?, 'N', 0, 0)"),
@@ -85,15 +76,15 @@ void Generate(const FbConnectOptions& options) {
     naglowek(kMMPlus, kMagazyn, kApteka, "+", "MM+");
     naglowek(kIR, kMagazyn, 0, "-", "IR");
     naglowek(kBO, kMagazyn, 0, "+", "BO");
-    FbStatement produkt(connection,
+    FbStatement produkt(db.Connection(),
                         QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, "
                                        "ILOSC_W_OPAK, ILOSC_J_MIARY, DAWKA) VALUES (?, 1, ?, 10, 1, 1)"));
-    FbStatement stan(connection,
+    FbStatement stan(db.Connection(),
                      QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, "
                                     "WARTOSC, CENA, SERIA, DATA_WAZNOSCI) VALUES (?, ?, ?, 1, ?, ?, 2, "
                                     "?, ?)"));
     FbStatement linia(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, "
                        "MATERIAL, WMAGAZYNIE, ILOSC, WARTOSC, PARTIA, PARTIILOSC, PARTIWARTOSC, "
                        "ZDJETO_ILOSCI, ZDJETO_WARTOSCI, ORYGILOSC, ORYGWARTOSC) VALUES (?, ?, ?, ?, "
@@ -105,24 +96,24 @@ void Generate(const FbConnectOptions& options) {
     int klucz = 100000;
     for (int n = 0; n < kLinieMM; ++n) {
         ustaw(produkt, {n + 1, QStringLiteral("Lek %1").arg(n + 1)});
-        produkt.Execute(&t);
+        produkt.Execute(&db.Transaction());
         ustaw(stan, {kZrodla + n, kApteka, n + 1, 0, 0, QStringLiteral("S%1").arg(n),
                      QDateTime(d.addYears(1), {})});
-        stan.Execute(&t);
+        stan.Execute(&db.Transaction());
         ustaw(linia, {++klucz, kMMMinus, n + 1, QStringLiteral("-"), kZrodla + n, 3, 6, QVariant(),
                       QVariant(), QVariant()});
-        linia.Execute(&t);
+        linia.Execute(&db.Transaction());
     }
     for (int n = 0; n < kPrzeterminowane; ++n) {
         ustaw(stan, {kWygasle + n, kMagazyn, 1 + n % kLinieMM, 4, 8, QStringLiteral("W%1").arg(n),
                      QDateTime(d.addDays(-1 - n % 30), {})});
-        stan.Execute(&t);
+        stan.Execute(&db.Transaction());
         ++klucz;
         ustaw(linia, {klucz, kBO, n + 1, QStringLiteral("+"), kWygasle + n, 4, 8, klucz, 4, 8});
-        linia.Execute(&t);
+        linia.Execute(&db.Transaction());
     }
-    t.Commit();
-    bench::UpdateIndexStatistics(connection);
+    db.Commit();
+    bench::UpdateIndexStatistics(db.Connection());
 }
 
 struct Baza {
@@ -281,13 +272,10 @@ void BareWriteOff(bench::BareAttachment& c) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, [&] {
         FbConnectOptions options = bench::KeptDatabase(QStringLiteral("StockDocumentBench.fdb"), Generate);
         TKvnProgram program;
-        bench::Session session(options.database, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(options.database, &program);
         program.UserId = QStringLiteral("SYSDBA");
         bench::BareAttachment bare(options);
         Baza baza{bare};

@@ -8,6 +8,7 @@
 // program.
 
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -40,12 +41,7 @@ int Stan(int linia) {
 }
 
 void Generate(const FbConnectOptions& options) {
-    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
-    FbConnection connection;
-    connection.Create(options);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
-    FbTransaction t(connection);
-    t.Start();
+    bench::NewDatabase db(options);
     for (const char* sql :
          {"INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (10, 'Apteczka', 'O')",
           "INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA) VALUES (1, 'Lek')",
@@ -55,12 +51,12 @@ void Generate(const FbConnectOptions& options) {
           "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, TYP_DOKUM, "
           "PODTYP_DOKUM, TYP, NR_DOKUM, DATA_WYST, KOREKTA, PRZYCHOD, ROZCHOD) VALUES (2, 10, "
           "2026, 3, '-', 'RW', 'XXX', 'L', '1', '2026-03-20', 'N', 0, 0)"})
-        FbStatement(connection, QString::fromUtf8(sql)).Execute(&t);
-    FbStatement stan(connection,
+        FbStatement(db.Connection(), QString::fromUtf8(sql)).Execute(&db.Transaction());
+    FbStatement stan(db.Connection(),
                      QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, "
                                     "WARTOSC, CENA) VALUES (?, 10, 1, 1, ?, ?, 2.5)"));
     FbStatement partia(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, "
                        "MATERIAL, WMAGAZYNIE, ILOSC, WARTOSC, PARTIA, PARTIILOSC, PARTIWARTOSC, "
                        "ZDJETO_ILOSCI, ZDJETO_WARTOSCI) VALUES (?, 1, ?, '+', 1, ?, 1, ?, ?, 1, ?, 0, 0)"));
@@ -74,12 +70,12 @@ void Generate(const FbConnectOptions& options) {
             for (const auto& [i, v] : std::initializer_list<std::pair<int, QVariant>>{
                      {0, klucz}, {1, klucz}, {2, s}, {3, w}, {4, klucz}, {5, w}})
                 partia.SetParam(i, v);
-            partia.Execute(&t);
+            partia.Execute(&db.Transaction());
         }
         for (const auto& [i, v] :
              std::initializer_list<std::pair<int, QVariant>>{{0, s}, {1, kPartie}, {2, wartosc}})
             stan.SetParam(i, v);
-        stan.Execute(&t);
+        stan.Execute(&db.Transaction());
     }
     // A record of 500 open batches, and one of two batches of 1,000 units.
     const auto rekord = [&](int s, int partie, int ilosc) {
@@ -88,22 +84,23 @@ void Generate(const FbConnectOptions& options) {
             for (const auto& [i, v] : std::initializer_list<std::pair<int, QVariant>>{
                      {0, klucz}, {1, klucz}, {2, s}, {3, 2.5 * ilosc}, {4, klucz}, {5, 2.5 * ilosc}})
                 partia.SetParam(i, v);
-            partia.Execute(&t);
+            partia.Execute(&db.Transaction());
         }
-        FbStatement(connection, QStringLiteral("UPDATE PozycjaObrotu SET ILOSC = %1, PARTIILOSC = %1 WHERE "
-                                               "WMAGAZYNIE = %2")
-                                    .arg(ilosc)
-                                    .arg(s))
-            .Execute(&t);
+        FbStatement(db.Connection(),
+                    QStringLiteral("UPDATE PozycjaObrotu SET ILOSC = %1, PARTIILOSC = %1 WHERE "
+                                   "WMAGAZYNIE = %2")
+                        .arg(ilosc)
+                        .arg(s))
+            .Execute(&db.Transaction());
         for (const auto& [i, v] : std::initializer_list<std::pair<int, QVariant>>{
                  {0, s}, {1, partie * ilosc}, {2, 2.5 * partie * ilosc}})
             stan.SetParam(i, v);
-        stan.Execute(&t);
+        stan.Execute(&db.Transaction());
     };
     rekord(kStany + 1, kWielePartii, 1);
     rekord(kStany + 2, 2, kPowiazane);
-    t.Commit();
-    bench::UpdateIndexStatistics(connection);
+    db.Commit();
+    bench::UpdateIndexStatistics(db.Connection());
 }
 
 // The same writes by the library alone, one transaction a line, the statements prepared once.
@@ -178,13 +175,10 @@ void BareLines(bench::BareAttachment& c) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QCoreApplication>(argc, argv, [&] {
         FbConnectOptions options = bench::KeptDatabase(QStringLiteral("StockLedgerBench.fdb"), Generate);
         TKvnProgram program;
-        bench::Session session(options.database, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(options.database, &program);
         bench::BareAttachment bare(options);
         // The issues go and the batches, the records and the totals are as received.
         const auto przywroc = [&] {

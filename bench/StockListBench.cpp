@@ -150,14 +150,11 @@ QByteArray Lista() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, [&] {
         FbTestDatabase database;
         database.Connection().ExecuteImmediate(Fill());
         bench::UpdateIndexStatistics(database.Connection());
-        bench::Session session(database.Database());
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(database.Database());
         bench::BareAttachment bare(database.Options());
 
         const QDateTime dzien(kDay, QTime(0, 0));
@@ -239,9 +236,7 @@ int main(int argc, char** argv) {
 
         // The import on a database of its own.
         FbTestDatabase katalog;
-        bench::Session importSession(katalog.Database());
-        if (!importSession.LoggedIn())
-            return 1;
+        bench::RequiredSession importSession(katalog.Database());
         QTemporaryDir folder;
         const QString slownik = folder.filePath(QStringLiteral("slownik.xml"));
         const QString lista = folder.filePath(QStringLiteral("leki.xml"));

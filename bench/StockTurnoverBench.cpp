@@ -182,14 +182,11 @@ const KvnFieldSpec kListCalculated[] = {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QCoreApplication>(argc, argv, [&] {
         FbTestDatabase database;
         database.Connection().ExecuteImmediate(FillStock());
         bench::UpdateIndexStatistics(database.Connection());
-        bench::Session session(database.Database());
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(database.Database());
         bench::BareAttachment bare(database.Options());
 
         double check = 0;
@@ -226,9 +223,7 @@ int main(int argc, char** argv) {
         FbTestDatabase lista;
         lista.Connection().ExecuteImmediate(FillTurnover());
         bench::UpdateIndexStatistics(lista.Connection());
-        bench::Session listSession(lista.Database());
-        if (!listSession.LoggedIn())
-            return 1;
+        bench::RequiredSession listSession(lista.Database());
         bench::BareAttachment listBare(lista.Options());
         TKvnDataSetProvider* provider = nullptr;
         QObject owner;

@@ -9,6 +9,7 @@
 // must agree. The database is made for the run and removed after it.
 
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
@@ -44,12 +45,7 @@ constexpr int kRuns = 3;
 constexpr int kDokumenty = 900000;
 
 void Generate(const FbConnectOptions& options) {
-    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
-    FbConnection connection;
-    connection.Create(options);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
-    FbTransaction t(connection);
-    t.Start();
+    bench::NewDatabase db(options);
     for (const char* sql :
          {"INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (10, 'Apteczka', 'APT', 'O')",
           "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA, MODULOBSLUGI) VALUES (11, 'Apteka', 'AS', 'T', "
@@ -61,16 +57,17 @@ void Generate(const FbConnectOptions& options) {
           "INSERT INTO Inwentaryzacja (KLUCZ, ZAKLAD, ROK, MIESIAC, NR_DOKUM, TYP, DATA_WYST) VALUES "
           "(900102, 10, 2026, 3, "
           "'2', 'L', '2026-03-21')"})
-        FbStatement(connection, QString::fromUtf8(sql)).Execute(&t);
-    FbStatement produkt(connection, QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, "
-                                                   "ILOSC_W_OPAK, JM_OPAK) VALUES (?, ?, ?, 10, 'OP')"));
+        FbStatement(db.Connection(), QString::fromUtf8(sql)).Execute(&db.Transaction());
+    FbStatement produkt(db.Connection(),
+                        QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, "
+                                       "ILOSC_W_OPAK, JM_OPAK) VALUES (?, ?, ?, 10, 'OP')"));
     for (int p = 1; p <= kProdukty; ++p) {
         produkt.SetParam(0, p);
         produkt.SetParam(1, 100000 + p);
         produkt.SetParam(2, QStringLiteral("Lek %1").arg(kProdukty - p, 5, 10, QLatin1Char('0')));
-        produkt.Execute(&t);
+        produkt.Execute(&db.Transaction());
     }
-    FbStatement naglowek(connection,
+    FbStatement naglowek(db.Connection(),
                          QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, "
                                         "PRZYCH_ROZCH, TYP_DOKUM, PODTYP_DOKUM, TYP, NR_DOKUM, DATA_WYST, "
                                         "KOREKTA) VALUES (?, ?, 2026, 3, ?, ?, 'XXX', 'L', ?, ?, 'N')"));
@@ -82,13 +79,13 @@ void Generate(const FbConnectOptions& options) {
         naglowek.SetParam(3, przychod ? QStringLiteral("PZ") : QStringLiteral("RW"));
         naglowek.SetParam(4, QString::number(d));
         naglowek.SetParam(5, QDateTime(QDate(2026, 3, d), QTime(0, 0)));
-        naglowek.Execute(&t);
+        naglowek.Execute(&db.Transaction());
     }
-    FbStatement stan(connection,
+    FbStatement stan(db.Connection(),
                      QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, "
                                     "WARTOSC, CENA, DATA_WAZNOSCI) VALUES (?, ?, ?, ?, ?, ?, 0, ?)"));
     FbStatement linia(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, "
                        "MATERIAL, WMAGAZYNIE, ILOSC, WARTOSC, PARTIA, PARTIILOSC, PARTIWARTOSC, "
                        "ZDJETO_ILOSCI, ZDJETO_WARTOSCI) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"));
@@ -116,18 +113,18 @@ void Generate(const FbConnectOptions& options) {
                                         przychod ? v : 0.0};
             for (int i = 0; i < wartosci.size(); ++i)
                 linia.SetParam(i, wartosci[i]);
-            linia.Execute(&t);
+            linia.Execute(&db.Transaction());
         }
         const QVariantList wartosci{
             s, zaklad, p, 100000 + p, ilosc, wartosc, QDateTime(QDate(2027, 1, 1 + s % 28), QTime(0, 0))};
         for (int i = 0; i < wartosci.size(); ++i)
             stan.SetParam(i, wartosci[i]);
-        stan.Execute(&t);
+        stan.Execute(&db.Transaction());
     };
     for (int s = 1; s <= kStany; ++s)
         wiersz(s, kMagazyn, 1 + s % kProdukty, kLinieStanu);
     // The ordering ward: each formulary product on five records of 2 units, minimum 100 units.
-    FbStatement receptariusz(connection,
+    FbStatement receptariusz(db.Connection(),
                              QStringLiteral("INSERT INTO Zaklady_produktow (ZAKLAD, PRODUKT, MINIMUM, "
                                             "PARTIA) VALUES (12, ?, 100, 2)"));
     int s = kStany;
@@ -135,25 +132,22 @@ void Generate(const FbConnectOptions& options) {
         for (int r = 0; r < kStanyProduktu; ++r)
             wiersz(++s, kMagazynZamowien, p, 1);
         receptariusz.SetParam(0, p);
-        receptariusz.Execute(&t);
+        receptariusz.Execute(&db.Transaction());
     }
-    t.Commit();
-    bench::UpdateIndexStatistics(connection);
+    db.Commit();
+    bench::UpdateIndexStatistics(db.Connection());
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, [&] {
         const QString plik = QStringLiteral("StocktakingBench.fdb");
         FbConnectOptions options = bench::KeptDatabase(plik, Generate);
         int wynik = 0;
         {
             TKvnProgram program;
-            bench::Session session(options.database, &program);
-            if (!session.LoggedIn())
-                return 1;
+            bench::RequiredSession session(options.database, &program);
             bench::BareAttachment bare(options);
             TobjMagazynu magazyn(&session.Module());
             magazyn.SetMagazyn(kMagazyn);

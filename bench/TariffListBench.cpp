@@ -6,6 +6,7 @@
 // run in turn.
 
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "clinic/dmSwiadczenia.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -145,16 +146,8 @@ int Wiersze(bench::BareAttachment& bare, const QString& sql, const QVariantList&
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
-        FbTestDatabase database;
-        Wypelnij(database.Connection());
-        TKvnProgram program;
-        bench::Session session(database.Database(), &program);
-        if (!session.LoggedIn())
-            return 1;
-        bench::BareAttachment bare(database.Options());
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [&] {
+        bench::Seeded bed(Wypelnij, QString());
         for (const int typ : {1, 0}) {
             TKvnOpenDataObject o;
             o.FieldByName(QStringLiteral("StanNa"))->SetAsDateTime(QDateTime(QDate(2026, 3, 10), QTime()));
@@ -176,7 +169,7 @@ int main(int argc, char** argv) {
             const bench::Alternated figure = bench::Alternate(
                 3,
                 [&] {
-                    biblioteki = Wiersze(bare, sql, params);
+                    biblioteki = Wiersze(bed.Bare(), sql, params);
                     if (typ == 1)
                         for (const char* aos :
                              {"SELECT kod_prod, grupa, nazwa, punkty FROM Jgp_aos_grupy WHERE wersja = :w",
@@ -186,7 +179,7 @@ int main(int argc, char** argv) {
                               "SELECT grupa, lp, typ_listy, kod_listy, ilosc, spec_kom FROM Jgp_aos_param "
                               "WHERE wersja "
                               "= :w ORDER BY grupa, lp, kod_listy"})
-                            Wiersze(bare, QString::fromLatin1(aos), {kWersja});
+                            Wiersze(bed.Bare(), QString::fromLatin1(aos), {kWersja});
                 },
                 [&] {
                     TdmSwiadczenia dm;

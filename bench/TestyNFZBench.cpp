@@ -134,13 +134,10 @@ std::vector<BenchRecord> Rows(const QStringList& sql) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QCoreApplication>(argc, argv, [&] {
         FbTestDatabase database;
         Seed(database.Connection());
-        bench::Session session(database.Database(), nullptr, QStringLiteral("ODDZIAL"));
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(database.Database(), nullptr, QStringLiteral("ODDZIAL"));
         TdmDataBase& module = session.Module();
 
         const std::vector<BenchRecord> patients =

@@ -61,18 +61,13 @@ int Surowe(bench::BareAttachment& bare) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::OffscreenUnlessChosen, [&] {
         FbTestDatabase database;
         Wypelnij(database.Connection());
 
         TKvnProgram program;
         program.Params.ReadFromString(QStringLiteral("[Wojewodztwa]\r\n10=łódzkie\r\n"), aplmOverWrite);
-        bench::Session session(database.Database());
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(database.Database());
         program.UserId = QStringLiteral("SYSDBA");
 
         bench::BareAttachment bare(database.Options());

@@ -6,6 +6,7 @@
 
 #include "accounting/dDokumentyKsiegowe.h"
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/program/KvnProgram.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
@@ -27,31 +28,20 @@ constexpr int kLinii = 5;
 constexpr int kPairs = 3;
 
 int Faktur() {
-    const QStringList args = QCoreApplication::arguments();
-    return args.size() > 1 ? args.at(1).toInt() : bench::Size(2000, 20);
+    return bench::CountArgument(bench::Size(2000, 20));
 }
 
 void Generate(const FbConnectOptions& options, int faktur) {
-    FbConnection connection;
-    connection.Create(options);
-    std::fprintf(stderr, "Baza %s: schemat i %d faktur ...\n", qPrintable(options.database), faktur);
-    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
-    FbTransaction transaction(connection);
-    transaction.Start();
-    const auto exec = [&](const QString& sql, const QVariantList& params) {
-        bench::Exec(connection, transaction, sql, params);
-    };
-    exec(QStringLiteral(
-             "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA) VALUES (?, ?, "
-             "'F', 'F', 'XXX', 'Faktury sprzedaży')"),
-         {kDefinicja, kRok});
+    bench::NewDatabase db(options, QStringLiteral("schemat i %1 faktur").arg(faktur));
+    bench::InvoiceRegister(db, kDefinicja, kRok, QStringLiteral("XXX"), QStringLiteral("Faktury sprzedaży"));
     FbStatement naglowek(
-        connection, QStringLiteral("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, "
-                                   "PODMIOT_FINANSOWY, NR_DOKUM, DATA_REJ, VATROK, VATMIESIAC, WINIEN, MA, "
-                                   "DATA_WYST, DATA_SPRZ, DATA_OTRZ, DATA_PLAT) "
-                                   "VALUES (?, ?, ?, 'F', ?, 0, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?)"));
+        db.Connection(),
+        QStringLiteral("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, "
+                       "PODMIOT_FINANSOWY, NR_DOKUM, DATA_REJ, VATROK, VATMIESIAC, WINIEN, MA, "
+                       "DATA_WYST, DATA_SPRZ, DATA_OTRZ, DATA_PLAT) "
+                       "VALUES (?, ?, ?, 'F', ?, 0, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?)"));
     FbStatement linia(
-        connection,
+        db.Connection(),
         QStringLiteral("INSERT INTO SpecyfikacjaFaktury (DOKUMENT, LP, ROK, MIESIAC, TYPVAT, VATTYP, "
                        "DLAURZEDU, DO_FRY, NETTO, VAT, BRUTTO, VAT_KOSZTY) VALUES (?, ?, ?, ?, ?, 'N', "
                        "'FP', 'T', ?, ?, ?, 0)"));
@@ -71,7 +61,7 @@ void Generate(const FbConnectOptions& options, int faktur) {
                                 dzien.addDays(14)};
         for (int p = 0; p < n.size(); ++p)
             naglowek.SetParam(p, n.at(p));
-        naglowek.Execute(&transaction);
+        naglowek.Execute(&db.Transaction());
         for (int lp = 1; lp <= kLinii; ++lp) {
             const bool a = lp % 2;
             const double netto = 10 + (f * 7 + lp) % 90;
@@ -79,15 +69,15 @@ void Generate(const FbConnectOptions& options, int faktur) {
             const QVariantList l = {f, lp, kRok, kMiesiac, a ? "A" : "B", netto, vat, netto + vat};
             for (int p = 0; p < l.size(); ++p)
                 linia.SetParam(p, l.at(p));
-            linia.Execute(&transaction);
+            linia.Execute(&db.Transaction());
         }
     }
     naglowek.Close();
     linia.Close();
-    transaction.Commit();
-    connection.ExecuteImmediate(
+    db.Commit();
+    db.Connection().ExecuteImmediate(
         QStringLiteral("ALTER SEQUENCE DAJ_DOKUMENTYKSIEGOWE_GEN RESTART WITH %1").arg(faktur + 1));
-    bench::UpdateIndexStatistics(connection);
+    bench::UpdateIndexStatistics(db.Connection());
 }
 
 // Ours: the module's rebuild of the register-month in one transaction.
@@ -182,8 +172,7 @@ void Gole(const FbConnectOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return bench::Run([] {
+    return bench::Main<QApplication>(argc, argv, [] {
         const int faktur = Faktur();
         const FbConnectOptions options =
             bench::KeptDatabase(QStringLiteral("VatRebuildBench-%1.fdb").arg(faktur),
@@ -191,9 +180,7 @@ int main(int argc, char** argv) {
         TKvnProgram program;
         program.Params.WriteAsString(QString::number(kRok) + ":ProcentyVat", "A", "23");
         program.Params.WriteAsString(QString::number(kRok) + ":ProcentyVat", "B", "8");
-        bench::Session session(options.database, &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(options.database, &program);
         KvnClockScope zegar(QDateTime(QDate(kRok, 6, 17), QTime(9, 30)));
         // The first rebuild makes every invoice's register; the runs after it rewrite them.
         Nasze();

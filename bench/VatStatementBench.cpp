@@ -6,6 +6,7 @@
 #include "accounting/dDokumentyKsiegowe.h"
 #include "accounting/dRejestryVAT.h"
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -61,10 +62,7 @@ void Seed(FbConnection& c) {
             "123, IIF(MOD(:I, 2) = 0 AND :L = 2, 1, 0)); L = L + 1; END I = I + 1; END END")
             .arg(kWiersze / 8),
     };
-    for (const QString& s : sql) {
-        FbStatement st(c, s);
-        st.Execute();
-    }
+    bench::ExecAll(c, sql);
 }
 
 const char* const kBare =
@@ -105,16 +103,12 @@ qint64 Gole(bench::BareAttachment& c, int& wiersze) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [&] {
         FbTestDatabase database;
         Seed(database.Connection());
         bench::UpdateIndexStatistics(database.Connection());
         TKvnProgram program;
-        bench::Session session(database.Database(), &program);
-        if (!session.LoggedIn())
-            return 1;
+        bench::RequiredSession session(database.Database(), &program);
         bench::BareAttachment bare(database.Options());
         {
             TRoczneDaneFinansowe dane(0, kRok);

@@ -11,6 +11,7 @@
 // parse. Also the statements one read prepares: each unit's NFZ code is looked up once.
 
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -396,19 +397,13 @@ void Biblioteka(const QByteArray& raport, const QByteArray& potwierdzenie) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return bench::Run([&] {
-        FbTestDatabase database;
-        Jednostki(database.Connection());
-        TKvnProgram program;
-        bench::Session session(database.Database(), &program, QStringLiteral("WROTNIA"));
-        if (!session.LoggedIn())
-            return 1;
+    return bench::Main<QApplication>(argc, argv, [&] {
+        bench::Seeded bed(Jednostki, QStringLiteral("WROTNIA"), nullptr, false);
         {
-            Wpisy(database.Connection());
-            Przyjecia(database.Connection());
-            bench::UpdateIndexStatistics(database.Connection());
-            bench::BareAttachment bare(database.Options());
+            Wpisy(bed.Database().Connection());
+            Przyjecia(bed.Database().Connection());
+            bench::UpdateIndexStatistics(bed.Database().Connection());
+            bench::BareAttachment bare(bed.Database().Options());
             TKvnOpenDataObject warunki;
             warunki.FieldByName(QStringLiteral("Rok"))->SetAsInteger(2026);
             warunki.FieldByName(QStringLiteral("Miesiac"))->SetAsInteger(3);

@@ -5,6 +5,7 @@
 // (aim for the two lists: at most 2 times). Prints the medians, their ratios and the look-up's cost per row.
 
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -59,10 +60,7 @@ void Seed(FbConnection& c) {
             .arg(kBiezacy + kWypisani)
             .arg(kBiezacy),
     };
-    for (const QString& s : sql) {
-        FbStatement st(c, s);
-        st.Execute();
-    }
+    bench::ExecAll(c, sql);
 }
 
 // The list's own statement with nothing between the program and the engine.
@@ -109,18 +107,11 @@ double PierwszaStrona(TdmRuchSzpitalny& dm, int rows) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [&] {
         KvnClockScope zegar(QDateTime(QDate(2026, 3, 20), QTime(12, 0)));
-        FbTestDatabase database;
-        Seed(database.Connection());
-        TKvnProgram program;
-        bench::Session session(database.Database(), &program, QStringLiteral("ODDZIAL"));
-        if (!session.LoggedIn())
-            return 1;
+        bench::Seeded bed(Seed, QStringLiteral("ODDZIAL"), nullptr, false);
         {
-            bench::BareAttachment bare(database.Options());
+            bench::BareAttachment bare(bed.Database().Options());
             constexpr int kPairs = 5;
             TdmRuchSzpitalny biezacy;
             TKvnOpenDataObject o;
@@ -164,7 +155,7 @@ int main(int argc, char** argv) {
                 (l.czas.oursMs + strona) / l.czas.baselineMs);
             bench::PrintRatio("patient's history, calculated fields read", hw.czas);
         }
-        session.Logout();
+        bed.Session().Logout();
         return 0;
     });
 }

@@ -4,6 +4,7 @@
 // Prints the medians and the median of the pairs' ratios (aim: at most 2).
 
 #include "bench/BareFirebird.h"
+#include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
@@ -97,10 +98,7 @@ void Seed(FbConnection& c) {
             .arg(kLiniiNaPodanie)
             .arg(kProdukty),
     };
-    for (const QString& s : sql) {
-        FbStatement st(c, s);
-        st.Execute();
-    }
+    bench::ExecAll(c, sql);
     // The indexes were made on empty tables: the plans are to be those a ward's database gets.
     bench::UpdateIndexStatistics(c);
 }
@@ -119,16 +117,8 @@ void Poziomy(QComboBox* p1, QComboBox* p3, const char* k1, const char* k3) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([&] {
-        FbTestDatabase database;
-        Seed(database.Connection());
-        TKvnProgram program;
-        bench::Session session(database.Database(), &program, QStringLiteral("ODDZIAL"));
-        if (!session.LoggedIn())
-            return 1;
-        bench::BareAttachment bare(database.Options());
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [&] {
+        bench::Seeded bed(Seed, QStringLiteral("ODDZIAL"));
         {
             QPointer<TprnPacjenciOddzialu> okno;
             if (!OpenForm(okno, {.Args = {QString(), kZaklad, QStringLiteral("Oddział")}}))
@@ -155,11 +145,11 @@ int main(int argc, char** argv) {
                 int wiersze = 0;
                 const TZapytanieListy z = TdmRuchSzpitalny::ZapytanieListyOddzialu(okno->Warunki(), s.lista);
                 const bench::Alternated raport = bench::Alternate(
-                    s.przebiegi, [&] { wiersze = Zrodlo(bare, z); }, [&] { okno->RunReport(0); });
+                    s.przebiegi, [&] { wiersze = Zrodlo(bed.Bare(), z); }, [&] { okno->RunReport(0); });
                 // The list alone, as the window opens it, shows what the summing adds.
                 TdmRuchSzpitalny ruch;
                 const bench::Alternated lista = bench::Alternate(
-                    s.przebiegi, [&] { wiersze = Zrodlo(bare, z); },
+                    s.przebiegi, [&] { wiersze = Zrodlo(bed.Bare(), z); },
                     [&] {
                         if (s.lista == 'L')
                             ruch.LekiOddzialuOtworz(okno->Warunki());
@@ -173,7 +163,7 @@ int main(int argc, char** argv) {
             }
             delete okno.data();
         }
-        session.Logout();
+        bed.Session().Logout();
         return 0;
     });
 }

@@ -25,9 +25,7 @@ QByteArray Wiadomosc(int elementy) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return bench::Run([] {
+    return bench::Main<QApplication>(argc, argv, bench::Screen::Offscreen, [] {
         const QByteArray tekst = Wiadomosc(bench::Size(200000, 2000));
         TrmkXML widok;
         widok.resize(1000, 700);
