@@ -4,7 +4,9 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "stores/oMagazynu.h"
 
 TKvnClientDataSet* ZbiorModulu(QObject* AOwner, TdmDataBase& ASession, const QString& AName) {
     auto* provider = new TKvnDataSetProvider(ASession.NewQuery(), AOwner);
@@ -64,4 +66,31 @@ QString Polacz(const QStringList& czesci) {
         if (!c.trimmed().isEmpty())
             niepuste << c.trimmed();
     return niepuste.join(QStringLiteral(", "));
+}
+
+TdmModulApteczki::TdmModulApteczki(TdmDataBase* session, QObject* parent)
+    : QObject(parent), m_session(session) {}
+
+TdmModulApteczki::~TdmModulApteczki() = default;
+
+TdmDataBase& TdmModulApteczki::Session() const {
+    return m_session ? *m_session : TdmDataBase::GlobalRequired();
+}
+
+TKvnSqlQuery& TdmModulApteczki::Zapytanie() {
+    if (!m_zapytanie)
+        m_zapytanie = Session().NewQuery();
+    return *m_zapytanie;
+}
+
+void TdmModulApteczki::WSesji(const std::function<void()>& AWork) {
+    WSesjiModulu(Session(), AWork);
+}
+
+void TdmModulApteczki::Zapisz(TKvnClientDataSet& d) {
+    ZapiszZbiorModulu(Session(), d);
+}
+
+int TdmModulApteczki::Magazyn() const {
+    return FobjMagazynu ? FobjMagazynu->Magazyn() : 0;
 }

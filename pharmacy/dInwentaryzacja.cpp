@@ -41,7 +41,7 @@ void DodajPolaNaglowka(TKvnClientDataSet& d, const TdmInwentaryzacja& modul) {
 } // namespace
 
 TdmInwentaryzacja::TdmInwentaryzacja(TdmDataBase* session, QObject* parent)
-    : QObject(parent), m_session(session) {
+    : TdmModulApteczki(session, parent) {
     m_inwentaryzacja = ZbiorModulu(this, Session(), QStringLiteral("Inwentaryzacja"));
     m_wykaz = ZbiorModulu(this, Session(), QStringLiteral("WykazInwent"));
     m_pozycje = ZbiorModulu(this, Session(), QStringLiteral("PozycjaInwent"));
@@ -57,28 +57,6 @@ TdmInwentaryzacja::TdmInwentaryzacja(TdmDataBase* session, QObject* parent)
 }
 
 TdmInwentaryzacja::~TdmInwentaryzacja() = default;
-
-TdmDataBase& TdmInwentaryzacja::Session() const {
-    return m_session ? *m_session : TdmDataBase::GlobalRequired();
-}
-
-TKvnSqlQuery& TdmInwentaryzacja::Zapytanie() {
-    if (!m_zapytanie)
-        m_zapytanie = Session().NewQuery();
-    return *m_zapytanie;
-}
-
-void TdmInwentaryzacja::WSesji(const std::function<void()>& AWork) {
-    WSesjiModulu(Session(), AWork);
-}
-
-void TdmInwentaryzacja::Zapisz(TKvnClientDataSet& d) {
-    ZapiszZbiorModulu(Session(), d);
-}
-
-int TdmInwentaryzacja::Magazyn() const {
-    return FobjMagazynu ? FobjMagazynu->Magazyn() : 0;
-}
 
 QString TdmInwentaryzacja::TypMaterialu() const {
     return FobjMagazynu ? FobjMagazynu->TypMaterialu() : QString();

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "pharmacy/ModulApteczki.h"
+
 #include <QDateTime>
-#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -11,27 +12,19 @@ class KvnDataSet;
 class KvnDataSource;
 class TKvnClientDataSet;
 class TKvnMemoRecordDataSet;
-class TKvnSqlQuery;
-class TdmDataBase;
 class TdmDokumentyMagazynowe;
-class TobjMagazynu;
 
 // The stocktaking documents of one store: a header with the counted day and remarks, one line a
 // stock record with the counted quantity beside the book quantity, price and value at the end of
 // that day. The owner sets the store object before any operation and runs the writing ones in its
 // transaction (without one each runs in a transaction of its own).
-class TdmInwentaryzacja : public QObject {
+class TdmInwentaryzacja : public TdmModulApteczki {
     Q_OBJECT
 
 public:
     // session: the module the SQL runs through; nullptr for the program's global one.
     explicit TdmInwentaryzacja(TdmDataBase* session = nullptr, QObject* parent = nullptr);
     ~TdmInwentaryzacja() override;
-
-    // The store whose key and material kind the documents take; not owned.
-    TobjMagazynu* FobjMagazynu = nullptr;
-    TobjMagazynu* objMagazynu() const { return FobjMagazynu; }
-    void SetobjMagazynu(TobjMagazynu* value) { FobjMagazynu = value; }
 
     TKvnClientDataSet* Inwentaryzacja() const { return m_inwentaryzacja; }
     TKvnClientDataSet* WykazInwent() const { return m_wykaz; }
@@ -100,24 +93,16 @@ public:
     bool Przeksiegowany() const;
     bool Nadwyzki() const;
     bool Niedobory() const;
-    // The store key and material kind of the store object (0 and "M" without one).
-    int Magazyn() const;
+    // The material kind of the store object (none without one).
     QString TypMaterialu() const;
-
-    TdmDataBase& Session() const;
-    // The work in the module's session: inside its open transaction, else in one of its own.
-    void WSesji(const std::function<void()>& AWork);
 
 private:
     void UstawZdarzenia();
-    void Zapisz(TKvnClientDataSet& d);
     // The highest numeric number stored in the store and period (0 without one).
     qint64 NajwyzszyNumer(int ARok, int AMiesiac);
     int NajwyzszaPozycja();
     double CenaOstatniegoPrzychodu(int AWMagazynie, const QDate& ADzien);
-    TKvnSqlQuery& Zapytanie();
 
-    TdmDataBase* m_session;
     TKvnClientDataSet* m_inwentaryzacja = nullptr;
     TKvnClientDataSet* m_wykaz = nullptr;
     TKvnClientDataSet* m_pozycje = nullptr;
@@ -126,7 +111,6 @@ private:
     KvnDataSource* m_srcPozycje = nullptr;
     // The reservations of stock records are those of the stock ledger.
     std::unique_ptr<TdmDokumentyMagazynowe> m_blokady;
-    std::unique_ptr<TKvnSqlQuery> m_zapytanie;
     // Stops the two counted-quantity rules from running each other.
     bool m_przeliczanieIlosci = false;
 };

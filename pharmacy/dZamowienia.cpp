@@ -112,7 +112,7 @@ void ObliczNaglowek(KvnDataSet& d, TKvnSqlQuery& q) {
 
 } // namespace
 
-TdmZamowienia::TdmZamowienia(TdmDataBase* session, QObject* parent) : QObject(parent), m_session(session) {
+TdmZamowienia::TdmZamowienia(TdmDataBase* session, QObject* parent) : TdmModulApteczki(session, parent) {
     m_zamowienia = ZbiorModulu(this, Session(), QStringLiteral("Zamowienia"));
     m_wykaz = ZbiorModulu(this, Session(), QStringLiteral("WykazZamowien"));
     m_pozycje = ZbiorModulu(this, Session(), QStringLiteral("PozycjaZamowienia"));
@@ -138,10 +138,6 @@ TdmZamowienia::TdmZamowienia(TdmDataBase* session, QObject* parent) : QObject(pa
 
 TdmZamowienia::~TdmZamowienia() = default;
 
-TdmDataBase& TdmZamowienia::Session() const {
-    return m_session ? *m_session : TdmDataBase::GlobalRequired();
-}
-
 std::optional<TdmZamowienia::TDokumentRealizacji> TdmZamowienia::DokumentRealizacji(int AZamowienie) {
     auto q = Session().NewQuery();
     q->SQL = {QStringLiteral("SELECT FIRST 1 KLUCZ, ROK, MIESIAC FROM ObrotyMagazynu WHERE ZAMOWIENIE = :z "
@@ -153,24 +149,6 @@ std::optional<TdmZamowienia::TDokumentRealizacji> TdmZamowienia::DokumentRealiza
     return TDokumentRealizacji{q->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
                                q->FieldByName(QStringLiteral("ROK")).AsInteger(),
                                q->FieldByName(QStringLiteral("MIESIAC")).AsInteger()};
-}
-
-TKvnSqlQuery& TdmZamowienia::Zapytanie() {
-    if (!m_zapytanie)
-        m_zapytanie = Session().NewQuery();
-    return *m_zapytanie;
-}
-
-void TdmZamowienia::WSesji(const std::function<void()>& AWork) {
-    WSesjiModulu(Session(), AWork);
-}
-
-void TdmZamowienia::Zapisz(TKvnClientDataSet& d) {
-    ZapiszZbiorModulu(Session(), d);
-}
-
-int TdmZamowienia::Magazyn() const {
-    return FobjMagazynu ? FobjMagazynu->Magazyn() : 0;
 }
 
 void TdmZamowienia::UstawZdarzenia() {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "pharmacy/ModulApteczki.h"
+
 #include <QDate>
-#include <QObject>
 #include <QString>
 #include <functional>
 #include <map>
@@ -12,9 +13,6 @@ class KvnDataSource;
 class TKvnClientDataSet;
 class TKvnMemoRecordDataSet;
 class TKvnOpenDataObject;
-class TKvnSqlQuery;
-class TdmDataBase;
-class TobjMagazynu;
 
 // The orders of a ward pharmacy (the ordering store) to the hospital pharmacy or a firm: a header
 // with the addressee, ordering person, optional patient and remarks, lines of products in
@@ -22,15 +20,13 @@ class TobjMagazynu;
 // is executed once a stock document names it in ZAMOWIENIE. The owner sets the store object and
 // the order year and runs the writing operations in its transaction (each runs in one of its own
 // without it).
-class TdmZamowienia : public QObject {
+class TdmZamowienia : public TdmModulApteczki {
     Q_OBJECT
 
 public:
     explicit TdmZamowienia(TdmDataBase* session = nullptr, QObject* parent = nullptr);
     ~TdmZamowienia() override;
 
-    TobjMagazynu* objMagazynu() const { return FobjMagazynu; }
-    void SetobjMagazynu(TobjMagazynu* value) { FobjMagazynu = value; }
     // The year of new orders.
     int FRok = 0;
     // The default executor: the one active hospital pharmacy (group "T" with its own module), 0
@@ -94,25 +90,16 @@ public:
     bool EdycjaZamowienia() const;
     bool EdycjaPozycji() const;
 
-    TdmDataBase& Session() const;
-    void WSesji(const std::function<void()>& AWork);
-    int Magazyn() const;
-
 private:
     void UstawZdarzenia();
-    void Zapisz(TKvnClientDataSet& d);
     qint64 NajwyzszyNumer(int AMagazyn, int ARok);
     void ZmienWartoscZamowienia(double AZmiana);
-    TKvnSqlQuery& Zapytanie();
 
-    TdmDataBase* m_session;
-    TobjMagazynu* FobjMagazynu = nullptr;
     TKvnClientDataSet* m_zamowienia = nullptr;
     TKvnClientDataSet* m_wykaz = nullptr;
     TKvnClientDataSet* m_pozycje = nullptr;
     TKvnMemoRecordDataSet* m_memo = nullptr;
     KvnDataSource* m_srcZamowienia = nullptr;
-    std::unique_ptr<TKvnSqlQuery> m_zapytanie;
     // Line keys drawn ahead in one step for a fill of many lines.
     int m_kluczeOd = 0;
     int m_kluczeDo = -1;

@@ -1,8 +1,6 @@
 #include "pharmacy/pZestawieniaDokumentowApteczne.h"
 
 #include "framework/dataset/KvnOpenDataField.h"
-#include "helpers/medfunc/MedFuncTexts.h"
-#include "pharmacy/PrawaApteczki.h"
 #include "stores/oMagazynu.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/controls/KvnRadioGroup.h"
@@ -10,7 +8,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
-#include <QRegularExpression>
 
 namespace {
 
@@ -21,8 +18,7 @@ const QStringList kSprawozdawanie = {QStringLiteral("Wszystko"), QStringLiteral(
 
 TprnZestawieniaDokumentowApteczne::TprnZestawieniaDokumentowApteczne(QWidget* parent)
     : TprnZestawieniaDokumentowTemplate(parent) {
-    ActionList()->Params.SetParamText(QStringLiteral(
-        "[USERRIGHTS]\nZAKLADKA=MEDYCYNA\nPRAWO=PRNAPTEKA\nRODZAJ=R\nTYPDOTYCZY=\nDOMYSLNIE=SEEK\n"));
+    NadajPrawaApteczki();
     auto* f = static_cast<QFormLayout*>(tsStandard->layout());
     DoNFZ = new TKvnRadioGroup(QStringLiteral("Sprawozdawanie chemioterapii do NFZ"), tsStandard);
     DoNFZ->setObjectName(QStringLiteral("DoNFZ"));
@@ -48,31 +44,7 @@ QString TprnZestawieniaDokumentowApteczne::WzorzecRaportu(const QString& AKod) c
 
 void TprnZestawieniaDokumentowApteczne::Install() {
     TprnZestawieniaDokumentowTemplate::Install();
-    const bool wgTypu = objMagazynu() && objMagazynu()->DoraviziWgTypuWizyty();
-    lTypWizyty->setVisible(wgTypu);
-    TypWizyty->setVisible(wgTypu);
-    TypWizyty->clear();
-    if (wgTypu) {
-        TypWizyty->addItem(QString(), QString());
-        for (const QString& linia :
-             SlownikTypowPobytow().split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
-            if (linia.contains(u'='))
-                TypWizyty->addItem(linia.section(u'=', 1), linia.section(u'=', 0, 0));
-    }
-}
-
-void TprnZestawieniaDokumentowApteczne::SetUserRights(const QString& AZakladka, const QString& APrawo,
-                                                      const QString& ARodzaj, const QString& ATypDotyczy,
-                                                      int ADotyczy, const QString& APrefix,
-                                                      const QString& ADomyslne) {
-    if (!AZakladka.isEmpty()) {
-        TprnZestawieniaDokumentowTemplate::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy,
-                                                         APrefix, ADomyslne);
-        return;
-    }
-    const TPrawaOkna p = PrawaOknaApteczki(ActionList()->Params, ZakladOrg());
-    TprnZestawieniaDokumentowTemplate::SetUserRights(p.zakladka, p.prawo, p.rodzaj, p.typDotyczy, p.dotyczy,
-                                                     APrefix, p.domyslne);
+    WypelnijTypyWizyty(lTypWizyty, TypWizyty, false);
 }
 
 void TprnZestawieniaDokumentowApteczne::UstawWarunkiWykazu() {

@@ -17,9 +17,6 @@ public:
     ~TprnZestawieniaDokumentowApteczne() override;
 
     void Install() override;
-    void SetUserRights(const QString& AZakladka, const QString& APrawo, const QString& ARodzaj,
-                       const QString& ATypDotyczy, int ADotyczy, const QString& APrefix,
-                       const QString& ADomyslne) override;
     void UstawWarunkiRaportu() override;
     QString WzorzecRaportu(const QString& AKod) const override;
 

@@ -9,8 +9,4 @@ class TprnZestawieniaProduktowApteczne : public TprnZestawieniaProduktowTemplate
 public:
     explicit TprnZestawieniaProduktowApteczne(QWidget* parent = nullptr);
     ~TprnZestawieniaProduktowApteczne() override;
-
-    void SetUserRights(const QString& AZakladka, const QString& APrawo, const QString& ARodzaj,
-                       const QString& ATypDotyczy, int ADotyczy, const QString& APrefix,
-                       const QString& ADomyslne) override;
 };

@@ -15,9 +15,6 @@ public:
     ~TprnZestawieniaStanowApteczne() override;
 
     void Install() override;
-    void SetUserRights(const QString& AZakladka, const QString& APrawo, const QString& ARodzaj,
-                       const QString& ATypDotyczy, int ADotyczy, const QString& APrefix,
-                       const QString& ADomyslne) override;
     void UstawWarunkiRaportu() override;
 
     QLabel* lTypWizyty = nullptr;

@@ -10,7 +10,6 @@
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnError.h"
-#include "platform/core/KvnFormat.h"
 #include "platform/os/KvnClock.h"
 #include "registers/firms/sFirmy.h"
 #include "registers/units/dmZaklady.h"
@@ -31,27 +30,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QToolButton>
 
-namespace {
-
-void DodajLinie(QComboBox* combo, const QString& tekst) {
-    for (const QString& linia :
-         tekst.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
-        if (linia.contains(u'='))
-            combo->addItem(linia.section(u'=', 1), linia.section(u'=', 0, 0));
-}
-
-QString DataWyswietlana(const QDate& d) {
-    const QString format = DisplayDateFormat().isEmpty() ? QStringLiteral("yyyy-mm-dd") : DisplayDateFormat();
-    return KvnFormat::FormatDateTime(format, d.startOfDay());
-}
-
-} // namespace
-
 TprnZestawieniaDokumentowTemplate::TprnZestawieniaDokumentowTemplate(QWidget* parent)
-    : TkvnPrintoutForm(parent) {
+    : TprnZestawieniaMagazynuTemplate(parent) {
     setWindowTitle(QStringLiteral("Zestawienia dokumentów magazynowych"));
     ActionList()->Info = QStringLiteral("ZDM");
     FWarunki.SetState(QStringLiteral("WYKAZDOKUMENTOW"));
@@ -87,12 +69,11 @@ TprnZestawieniaDokumentowTemplate::TprnZestawieniaDokumentowTemplate(QWidget* pa
         e->setCalendarPopup(true);
         e->setDisplayFormat(KvnDateDisplay::EditFormat());
     }
-    connect(btnZaklad, &QToolButton::clicked, this, [this] { RunReported([this] { WybierzZaklad(); }); });
-    connect(btnFirma, &QToolButton::clicked, this, [this] { RunReported([this] { WybierzFirme(); }); });
-    connect(btnProdukt, &QToolButton::clicked, this, [this] { RunReported([this] { WybierzProdukt(); }); });
-    connect(btnBezZakladu, &QToolButton::clicked, this, [this] { UstawZaklad(0, {}); });
-    connect(btnBezFirmy, &QToolButton::clicked, this, [this] { UstawFirme(0, {}); });
-    connect(btnBezProduktu, &QToolButton::clicked, this, [this] { UstawProdukt(0, {}); });
+    PolaczWyborZakladu(btnZaklad, btnBezZakladu, [this](int k, const QString& n) { UstawZaklad(k, n); });
+    PolaczWyborFirmy(btnFirma, btnBezFirmy, [this](int k, const QString& n) { UstawFirme(k, n); });
+    PolaczWybor(
+        btnProdukt, btnBezProduktu, [this] { WybierzProdukt(); },
+        [this](int k, const QString& n) { UstawProdukt(k, n); });
 
     FSumyDokumentow = new TKvnDataSumDataSet(this);
     FSumyDokumentow->setObjectName(QStringLiteral("SumyDokumentow"));
@@ -143,8 +124,6 @@ TprnZestawieniaDokumentowTemplate::TprnZestawieniaDokumentowTemplate(QWidget* pa
 }
 
 TprnZestawieniaDokumentowTemplate::~TprnZestawieniaDokumentowTemplate() {
-    ReleaseForm(FskZaklady);
-    ReleaseForm(FskFirmy);
     ReleaseForm(FskProdukty);
 }
 
@@ -190,11 +169,7 @@ void TprnZestawieniaDokumentowTemplate::WypelnijPoziomy() {
 void TprnZestawieniaDokumentowTemplate::Install() {
     if (!Installed()) {
         // 1.
-        FobjFinanse = Kontekst<TKontekstFinansowApteczki>().Obiekt;
-        if (!FobjFinanse)
-            throw EKvnError(QStringLiteral("Brak kontekstu finansowego dla zestawień dokumentów"));
-        FobjMagazynu = std::make_unique<TobjMagazynu>();
-        FobjMagazynu->Utworz(FobjFinanse);
+        UtworzMagazyn(QStringLiteral("Brak kontekstu finansowego dla zestawień dokumentów"));
         FWarunki.FieldByName(QStringLiteral("WykazObrotowMagazyn"))->SetAsInteger(FobjMagazynu->Magazyn());
         DodajZrodlo(QStringLiteral("WykazObrotow"), dmDokumenty()->WykazObrotow());
         DodajZrodlo(QStringLiteral("SumyDokumentow"), FSumyDokumentow);
@@ -212,11 +187,7 @@ void TprnZestawieniaDokumentowTemplate::Install() {
         OkresOd->setDate(QDate(dzis.year(), 1, 1));
         OkresDo->setDate(dzis);
         // 4.
-        Grupa->clear();
-        Grupa->addItem(QString(), QString());
-        DodajLinie(Grupa,
-                   PodmiotParams(0).SectionText(TypMaterialu() == u"M" ? QStringLiteral("GrupyMaterialow")
-                                                                       : QStringLiteral("GrupyLeku")));
+        WypelnijGrupy(Grupa);
         // 5.
         WypelnijPoziomy();
         const struct {
@@ -226,19 +197,11 @@ void TprnZestawieniaDokumentowTemplate::Install() {
         } raporty[] = {{"WDK", "WykazObrotow", tsStandard}, {"SDK", "SumyDokumentow", tsPodsumowanie}};
         for (const auto& r : raporty) {
             const QString typ = QString::fromLatin1(r.typ);
-            TKvnReport* raport =
-                DodajRaport(typ, WzorzecRaportu(typ), QString::fromLatin1(r.glowny), r.strona);
-            raport->SetSqlVisible(true);
-            raport->SetSqlType(QStringLiteral("WDK"));
-            raport->SetOpenDataObject(&FWarunki);
-            if (typ == u"WDK") {
-                raport->OnBegin = [this](TKvnReport*) { WykazDokumentowBegin(); };
-                raport->Report()->OnClickObject = [this](RptReport&, const RptDrawItem& item) {
-                    KlikniecieWRaporcie(item.tag);
-                };
-            } else {
-                raport->OnBegin = [this](TKvnReport*) { SumyDokumentowBegin(); };
-            }
+            const bool wdk = typ == u"WDK";
+            DodajRaportMagazynu(
+                typ, WzorzecRaportu(typ), QString::fromLatin1(r.glowny), r.strona, true,
+                QStringLiteral("WDK"), [this, wdk] { wdk ? WykazDokumentowBegin() : SumyDokumentowBegin(); },
+                wdk);
         }
     }
     TkvnPrintoutForm::Install();
@@ -254,29 +217,15 @@ void TprnZestawieniaDokumentowTemplate::KvnTestForm() {
 // --- Picks -------------------------------------------------------------------------------------
 
 void TprnZestawieniaDokumentowTemplate::UstawZaklad(int AKlucz, const QString& ANazwa) {
-    FZaklad = AKlucz;
-    DotZakladu->setText(AKlucz > 0 ? ANazwa : QString());
-    KvnTestForm();
+    UstawWybor(FZaklad, DotZakladu, AKlucz, ANazwa);
 }
 
 void TprnZestawieniaDokumentowTemplate::UstawFirme(int AKlucz, const QString& ANazwa) {
-    FFirma = AKlucz;
-    DotFirmy->setText(AKlucz > 0 ? ANazwa : QString());
-    KvnTestForm();
+    UstawWybor(FFirma, DotFirmy, AKlucz, ANazwa);
 }
 
 void TprnZestawieniaDokumentowTemplate::UstawProdukt(int AKlucz, const QString& AOpis) {
-    FProdukt = AKlucz;
-    DotProduktu->setText(AKlucz > 0 ? AOpis : QString());
-    KvnTestForm();
-}
-
-void TprnZestawieniaDokumentowTemplate::WybierzZaklad() {
-    WybierzZListy(FskZaklady, "NAZWA", [this](int k, const QString& n) { UstawZaklad(k, n); });
-}
-
-void TprnZestawieniaDokumentowTemplate::WybierzFirme() {
-    WybierzZListy(FskFirmy, "NAZWA", [this](int k, const QString& n) { UstawFirme(k, n); });
+    UstawWybor(FProdukt, DotProduktu, AKlucz, AOpis);
 }
 
 void TprnZestawieniaDokumentowTemplate::WybierzProdukt() {

@@ -7,10 +7,8 @@
 #include "framework/session/dmDataBase.h"
 #include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnError.h"
-#include "platform/core/KvnFormat.h"
 #include "platform/os/KvnClock.h"
 #include "registers/firms/sFirmy.h"
-#include "registers/units/dmZaklady.h"
 #include "registers/units/sZaklady.h"
 #include "reports/KvnReport.h"
 #include "reports/engine/RptDrawItem.h"
@@ -26,26 +24,10 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QToolButton>
 
-namespace {
-
-QString DataWyswietlana(const QDate& d) {
-    const QString format = DisplayDateFormat().isEmpty() ? QStringLiteral("yyyy-mm-dd") : DisplayDateFormat();
-    return KvnFormat::FormatDateTime(format, d.startOfDay());
-}
-
-// The caption of the form's last row, so that a hidden condition hides its caption with it.
-QLabel* OstatniaEtykieta(QFormLayout* f) {
-    QLayoutItem* item = f->itemAt(f->rowCount() - 1, QFormLayout::LabelRole);
-    return item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
-}
-
-} // namespace
-
 TprnZestawieniaProduktowTemplate::TprnZestawieniaProduktowTemplate(QWidget* parent)
-    : TkvnPrintoutForm(parent) {
+    : TprnZestawieniaMagazynuTemplate(parent) {
     setWindowTitle(QStringLiteral("Zestawienia produktów"));
     ActionList()->Info = QStringLiteral("ZPF");
 
@@ -74,17 +56,12 @@ TprnZestawieniaProduktowTemplate::TprnZestawieniaProduktowTemplate(QWidget* pare
     lSeria = OstatniaEtykieta(f);
     ConditionPageControl->addTab(tsStandard, QStringLiteral("Warunki"));
 
-    connect(btnDostawca, &QToolButton::clicked, this, [this] { RunReported([this] { WybierzDostawce(); }); });
-    connect(btnJednostka, &QToolButton::clicked, this,
-            [this] { RunReported([this] { WybierzJednostke(); }); });
-    connect(btnBezDostawcy, &QToolButton::clicked, this, [this] { UstawDostawce(0, {}); });
-    connect(btnBezJednostki, &QToolButton::clicked, this, [this] { UstawJednostke(0, {}); });
+    PolaczWyborFirmy(btnDostawca, btnBezDostawcy, [this](int k, const QString& n) { UstawDostawce(k, n); });
+    PolaczWyborZakladu(btnJednostka, btnBezJednostki,
+                       [this](int k, const QString& n) { UstawJednostke(k, n); });
 }
 
-TprnZestawieniaProduktowTemplate::~TprnZestawieniaProduktowTemplate() {
-    ReleaseForm(FskFirmy);
-    ReleaseForm(FskZaklady);
-}
+TprnZestawieniaProduktowTemplate::~TprnZestawieniaProduktowTemplate() = default;
 
 TdmProduktyMagazynu* TprnZestawieniaProduktowTemplate::dmProdukty() const {
     return FobjMagazynu ? FobjMagazynu->dmProduktyMagazynu() : nullptr;
@@ -98,45 +75,20 @@ QString TprnZestawieniaProduktowTemplate::WzorzecRaportu(const QString& AKod) co
     return QStringLiteral(":/pharmacy/printouts/ZPF_%1.xml").arg(AKod);
 }
 
-QString TprnZestawieniaProduktowTemplate::NazwaJednostkiKontekstu() const {
-    const int zaklad = FobjFinanse ? FobjFinanse->Zaklad() : 0;
-    return zaklad > 0 ? TdmZaklady::PoleZakladu(zaklad, QStringLiteral("NAZWA")).trimmed() : QString();
-}
-
 void TprnZestawieniaProduktowTemplate::Install() {
     if (!Installed()) {
-        FobjFinanse = Kontekst<TKontekstFinansowApteczki>().Obiekt;
-        if (!FobjFinanse)
-            throw EKvnError(QStringLiteral("Brak kontekstu finansowego dla zestawień produktów"));
-        FobjMagazynu = std::make_unique<TobjMagazynu>();
-        FobjMagazynu->Utworz(FobjFinanse);
-        FMagazyn = FobjMagazynu->Magazyn();
+        UtworzMagazyn(QStringLiteral("Brak kontekstu finansowego dla zestawień produktów"));
         DodajZrodlo(QStringLiteral("WykazProduktow"), dmProdukty()->WykazProduktow());
         DodajZrodlo(QStringLiteral("WykazStanow"), dmStany()->WykazStanow());
-        const QString typ = FobjMagazynu->CTypMaterialu();
-        Grupa->clear();
-        Grupa->addItem(QString(), QString());
-        const QString slownik = PodmiotParams(0).SectionText(typ == u"M" ? QStringLiteral("GrupyMaterialow")
-                                                                         : QStringLiteral("GrupyLeku"));
-        for (const QString& linia :
-             slownik.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
-            if (linia.contains(u'='))
-                Grupa->addItem(linia.section(u'=', 1), linia.section(u'=', 0, 0));
+        WypelnijGrupy(Grupa);
         DataWaznosci->setDate(KvnClock::Instance().Now().date());
         for (const char* kod : {"WPR", "BSM"}) {
             const QString typRaportu = QString::fromLatin1(kod);
-            TKvnReport* raport = DodajRaport(typRaportu, WzorzecRaportu(typRaportu),
-                                             typRaportu == u"WPR" ? QStringLiteral("WykazProduktow")
-                                                                  : QStringLiteral("WykazStanow"),
-                                             tsStandard);
-            raport->SetSqlVisible(true);
-            raport->SetSqlType(typRaportu);
-            raport->SetOpenDataObject(&FWarunki);
-            raport->OnBegin = [this, typRaportu](TKvnReport*) { PrzedRaportem(typRaportu); };
-            if (typRaportu == u"WPR")
-                raport->Report()->OnClickObject = [this](RptReport&, const RptDrawItem& item) {
-                    KlikniecieWRaporcie(item.tag);
-                };
+            DodajRaportMagazynu(
+                typRaportu, WzorzecRaportu(typRaportu),
+                typRaportu == u"WPR" ? QStringLiteral("WykazProduktow") : QStringLiteral("WykazStanow"),
+                tsStandard, true, typRaportu, [this, typRaportu] { PrzedRaportem(typRaportu); },
+                typRaportu == u"WPR");
         }
     }
     TkvnPrintoutForm::Install();
@@ -148,38 +100,21 @@ void TprnZestawieniaProduktowTemplate::KvnTestForm() {
     const bool wpr = kod == u"WPR";
     const bool bsm = kod == u"BSM";
     const bool leki = FobjMagazynu && FobjMagazynu->CTypMaterialu() == u'L';
-    for (QWidget* w : std::initializer_list<QWidget*>{lDostawca, Dostawca, btnDostawca})
-        if (w)
-            w->setVisible(wpr);
+    Pokaz({lDostawca, Dostawca, btnDostawca}, wpr);
     btnBezDostawcy->setVisible(wpr && FDostawca > 0);
     WReceptariuszu->setVisible(wpr && leki);
-    for (QWidget* w : std::initializer_list<QWidget*>{TestWaznosci, DataWaznosci, lJednostka, Jednostka,
-                                                      btnJednostka, lSeria, Seria})
-        if (w)
-            w->setVisible(bsm);
+    Pokaz({TestWaznosci, DataWaznosci, lJednostka, Jednostka, btnJednostka, lSeria, Seria}, bsm);
     btnBezJednostki->setVisible(bsm && FJednostka > 0);
 }
 
 // --- Picks -------------------------------------------------------------------------------------
 
 void TprnZestawieniaProduktowTemplate::UstawDostawce(int AKlucz, const QString& ANazwa) {
-    FDostawca = AKlucz;
-    Dostawca->setText(AKlucz > 0 ? ANazwa : QString());
-    KvnTestForm();
+    UstawWybor(FDostawca, Dostawca, AKlucz, ANazwa);
 }
 
 void TprnZestawieniaProduktowTemplate::UstawJednostke(int AKlucz, const QString& ANazwa) {
-    FJednostka = AKlucz;
-    Jednostka->setText(AKlucz > 0 ? ANazwa : QString());
-    KvnTestForm();
-}
-
-void TprnZestawieniaProduktowTemplate::WybierzDostawce() {
-    WybierzZListy(FskFirmy, "NAZWA", [this](int k, const QString& n) { UstawDostawce(k, n); });
-}
-
-void TprnZestawieniaProduktowTemplate::WybierzJednostke() {
-    WybierzZListy(FskZaklady, "NAZWA", [this](int k, const QString& n) { UstawJednostke(k, n); });
+    UstawWybor(FJednostka, Jednostka, AKlucz, ANazwa);
 }
 
 // --- Runs --------------------------------------------------------------------------------------

@@ -11,10 +11,8 @@
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnError.h"
-#include "platform/core/KvnFormat.h"
 #include "platform/os/KvnClock.h"
 #include "registers/firms/sFirmy.h"
-#include "registers/units/dmZaklady.h"
 #include "registers/units/sZaklady.h"
 #include "reports/KvnReport.h"
 #include "reports/engine/RptDrawItem.h"
@@ -33,7 +31,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QToolButton>
 
@@ -60,16 +57,6 @@ const char* const kWarunkiObrotow[][2] = {
 };
 const char* const kRaporty[] = {"BSM", "SND", "OBO", "OBD", "RWJ", "INW"};
 
-QString DataWyswietlana(const QDate& d) {
-    const QString format = DisplayDateFormat().isEmpty() ? QStringLiteral("yyyy-mm-dd") : DisplayDateFormat();
-    return KvnFormat::FormatDateTime(format, d.startOfDay());
-}
-
-QLabel* OstatniaEtykieta(QFormLayout* f) {
-    QLayoutItem* item = f->itemAt(f->rowCount() - 1, QFormLayout::LabelRole);
-    return item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
-}
-
 bool Jeden(const QString& AKod, std::initializer_list<const char*> AKody) {
     for (const char* k : AKody)
         if (AKod == QLatin1String(k))
@@ -77,18 +64,13 @@ bool Jeden(const QString& AKod, std::initializer_list<const char*> AKody) {
     return false;
 }
 
-void Pokaz(std::initializer_list<QWidget*> AOkna, bool AWidoczne) {
-    for (QWidget* w : AOkna)
-        if (w)
-            w->setVisible(AWidoczne);
-}
-
 // The sums of one document type in the withdrawals summary: quantity, packages, value.
 const char* const kTypyRozchodow[] = {"RW", "ZW", "MMP", "MMM"};
 
 } // namespace
 
-TprnZestawieniaStanowTemplate::TprnZestawieniaStanowTemplate(QWidget* parent) : TkvnPrintoutForm(parent) {
+TprnZestawieniaStanowTemplate::TprnZestawieniaStanowTemplate(QWidget* parent)
+    : TprnZestawieniaMagazynuTemplate(parent) {
     setWindowTitle(QStringLiteral("Zestawienia stanów i obrotów"));
     ActionList()->Info = QStringLiteral("ZSM");
     FOpenDataObObrotow.SetState(QStringLiteral("STANYPRODUKTYMAGAZYNU"));
@@ -149,11 +131,9 @@ TprnZestawieniaStanowTemplate::TprnZestawieniaStanowTemplate(QWidget* parent) : 
     ConditionPageControl->addTab(tsStandard, QStringLiteral("Warunki"));
 
     connect(TestWaznosci, &QCheckBox::toggled, this, [this] { KvnTestForm(); });
-    connect(btnDostawca, &QToolButton::clicked, this, [this] { RunReported([this] { WybierzDostawce(); }); });
-    connect(btnZakladPrzyj, &QToolButton::clicked, this,
-            [this] { RunReported([this] { WybierzZakladPrzyj(); }); });
-    connect(btnBezDostawcy, &QToolButton::clicked, this, [this] { UstawDostawce(0, {}); });
-    connect(btnBezZakladuPrzyj, &QToolButton::clicked, this, [this] { UstawZakladPrzyj(0, {}); });
+    PolaczWyborFirmy(btnDostawca, btnBezDostawcy, [this](int k, const QString& n) { UstawDostawce(k, n); });
+    PolaczWyborZakladu(btnZakladPrzyj, btnBezZakladuPrzyj,
+                       [this](int k, const QString& n) { UstawZakladPrzyj(k, n); });
 
     FRozchodyWgJednostek = new TKvnDataSumDataSet(this);
     FRozchodyWgJednostek->setObjectName(QStringLiteral("RozchodyWgJednostek"));
@@ -228,10 +208,7 @@ TprnZestawieniaStanowTemplate::TprnZestawieniaStanowTemplate(QWidget* parent) : 
     };
 }
 
-TprnZestawieniaStanowTemplate::~TprnZestawieniaStanowTemplate() {
-    ReleaseForm(FskFirmy);
-    ReleaseForm(FskZaklady);
-}
+TprnZestawieniaStanowTemplate::~TprnZestawieniaStanowTemplate() = default;
 
 TdmStanyMagazynowe* TprnZestawieniaStanowTemplate::dmStany() const {
     return FobjMagazynu ? FobjMagazynu->dmStanyMagazynowe() : nullptr;
@@ -245,32 +222,14 @@ QString TprnZestawieniaStanowTemplate::WzorzecRaportu(const QString& AKod) const
     return QStringLiteral(":/pharmacy/printouts/ZSM_%1.xml").arg(AKod);
 }
 
-QString TprnZestawieniaStanowTemplate::NazwaJednostkiKontekstu() const {
-    const int zaklad = FobjFinanse ? FobjFinanse->Zaklad() : 0;
-    return zaklad > 0 ? TdmZaklady::PoleZakladu(zaklad, QStringLiteral("NAZWA")).trimmed() : QString();
-}
-
 void TprnZestawieniaStanowTemplate::Install() {
     if (!Installed()) {
-        FobjFinanse = Kontekst<TKontekstFinansowApteczki>().Obiekt;
-        if (!FobjFinanse)
-            throw EKvnError(QStringLiteral("Brak kontekstu finansowego dla zestawień stanów"));
-        FobjMagazynu = std::make_unique<TobjMagazynu>();
-        FobjMagazynu->Utworz(FobjFinanse);
-        FMagazyn = FobjMagazynu->Magazyn();
+        UtworzMagazyn(QStringLiteral("Brak kontekstu finansowego dla zestawień stanów"));
         DodajZrodlo(QStringLiteral("WykazStanow"), dmStany()->WykazStanow());
         DodajZrodlo(QStringLiteral("WykazObrotow"), dmDokumenty()->WykazObrotow());
         DodajZrodlo(QStringLiteral("RozchodyWgJednostek"), FRozchodyWgJednostek);
         FRozchodyWgJednostek->KvnSourceDataSet = dmDokumenty()->WykazObrotow();
-        const QString typ = FobjMagazynu->CTypMaterialu();
-        Grupa->clear();
-        Grupa->addItem(QString(), QString());
-        const QString slownik = PodmiotParams(0).SectionText(typ == u"M" ? QStringLiteral("GrupyMaterialow")
-                                                                         : QStringLiteral("GrupyLeku"));
-        for (const QString& linia :
-             slownik.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
-            if (linia.contains(u'='))
-                Grupa->addItem(linia.section(u'=', 1), linia.section(u'=', 0, 0));
+        WypelnijGrupy(Grupa);
         const QDate dzis = KvnClock::Instance().Now().date();
         DataWaznosci->setDate(dzis);
         DataNaDzien->setDate(QDate(dzis.year(), dzis.month(), 1));
@@ -278,19 +237,12 @@ void TprnZestawieniaStanowTemplate::Install() {
         for (const char* k : kRaporty) {
             const QString kod = QString::fromLatin1(k);
             const bool rwj = kod == u"RWJ";
-            TKvnReport* raport = DodajRaport(
-                kod, WzorzecRaportu(kod),
-                rwj ? QStringLiteral("RozchodyWgJednostek") : QStringLiteral("WykazStanow"), tsStandard);
             // The stock reports share the conditions saved for the current stock; the withdrawals
             // summary reads no stock list and has none.
-            raport->SetSqlVisible(!rwj);
-            raport->SetSqlType(QStringLiteral("BSM"));
-            raport->SetOpenDataObject(&FWarunki);
-            raport->OnBegin = [this, kod](TKvnReport*) { PrzedRaportem(kod); };
-            if (!rwj)
-                raport->Report()->OnClickObject = [this](RptReport&, const RptDrawItem& item) {
-                    KlikniecieWRaporcie(item.tag);
-                };
+            DodajRaportMagazynu(
+                kod, WzorzecRaportu(kod),
+                rwj ? QStringLiteral("RozchodyWgJednostek") : QStringLiteral("WykazStanow"), tsStandard, !rwj,
+                QStringLiteral("BSM"), [this, kod] { PrzedRaportem(kod); }, !rwj);
         }
     }
     TkvnPrintoutForm::Install();
@@ -322,23 +274,11 @@ void TprnZestawieniaStanowTemplate::KvnTestForm() {
 // --- Picks -------------------------------------------------------------------------------------
 
 void TprnZestawieniaStanowTemplate::UstawDostawce(int AKlucz, const QString& ANazwa) {
-    FDostawca = AKlucz;
-    Dostawca->setText(AKlucz > 0 ? ANazwa : QString());
-    KvnTestForm();
+    UstawWybor(FDostawca, Dostawca, AKlucz, ANazwa);
 }
 
 void TprnZestawieniaStanowTemplate::UstawZakladPrzyj(int AKlucz, const QString& ANazwa) {
-    FZakladPrzyj = AKlucz;
-    ZakladPrzyj->setText(AKlucz > 0 ? ANazwa : QString());
-    KvnTestForm();
-}
-
-void TprnZestawieniaStanowTemplate::WybierzDostawce() {
-    WybierzZListy(FskFirmy, "NAZWA", [this](int k, const QString& n) { UstawDostawce(k, n); });
-}
-
-void TprnZestawieniaStanowTemplate::WybierzZakladPrzyj() {
-    WybierzZListy(FskZaklady, "NAZWA", [this](int k, const QString& n) { UstawZakladPrzyj(k, n); });
+    UstawWybor(FZakladPrzyj, ZakladPrzyj, AKlucz, ANazwa);
 }
 
 // --- Runs --------------------------------------------------------------------------------------

@@ -25,7 +25,7 @@ namespace {
 const QString kNowaLinia = QStringLiteral("\n\r");
 
 // Texts joined by the ledger's line break, a separator only between non-empty parts.
-QString Polacz(const QStringList& czesci) {
+QString PolaczWierszami(const QStringList& czesci) {
     QStringList niepuste;
     for (const QString& c : czesci)
         if (!c.isEmpty())
@@ -100,7 +100,7 @@ TPrzeksiegowanieRoznic PrzeksiegujRozniceInwentaryzacji(TdmInwentaryzacja& AInw,
                         m.Rok = dzien.year();
                         m.Miesiac = dzien.month();
                         dokument = m.ObrotyMagazynuAppend(dzien.startOfDay());
-                        const QString dane = Polacz(
+                        const QString dane = PolaczWierszami(
                             QStringList{AInw.DaneDokumentuMagazynowego(dokument), s.Tekst,
                                         QStringLiteral("Dokument inwentaryzacyjny ") + opisInwent +
                                             QStringLiteral(" z dnia ") +
@@ -154,7 +154,7 @@ TPrzeksiegowanieRoznic PrzeksiegujRozniceInwentaryzacji(TdmInwentaryzacja& AInw,
         if (wynik.DokNadwyzki)
             czesci << QStringLiteral("Nadwyżki zaksięgowano w ") + wynik.OpisNadwyzki;
         if (uwagi)
-            uwagi->SetAsString(Polacz(czesci));
+            uwagi->SetAsString(PolaczWierszami(czesci));
         AInw.InwentaryzacjaZapisz();
     });
     l.First();
