@@ -68,18 +68,8 @@ found="$(printf '%s\n' "$sources" | xargs perl -0777 -e '
             }
         }
     }' | sort -u)"
-allowed="$(grep -vE '^\s*(#|$)' "$allow" 2>/dev/null | sort -u || true)"
-new="$(comm -23 <(printf '%s\n' "$found" | sed '/^$/d') <(printf '%s\n' "$allowed" | sed '/^$/d'))"
-gone="$(comm -13 <(printf '%s\n' "$found" | sed '/^$/d') <(printf '%s\n' "$allowed" | sed '/^$/d'))"
+. "$root/scripts/allow-list.sh"
 status=0
-if [ -n "$new" ]; then
-    echo "Okno z poleceniem SQL; przenieś je do modułu danych okna:" >&2
-    printf '  %s\n' $new >&2
-    status=1
-fi
-if [ -n "$gone" ]; then
-    echo "Te okna nie mają już poleceń SQL; usuń je z $allow:" >&2
-    printf '  %s\n' $gone >&2
-    status=1
-fi
+printf '%s\n' "$found" | allow_list_compare "$allow" "Okno z poleceniem SQL; przenieś je do modułu danych okna:" \
+    "Te okna nie mają już poleceń SQL; usuń je z $allow:" || status=$?
 exit $status
