@@ -476,6 +476,11 @@ public:
     };
     // The registers of the financial entity, type and year, by name.
     static std::vector<TDefinicjaRejestru> DefinicjeRejestrow(int APodmiot, const QString& ATyp, int ARok);
+    // The registers of the entity, type and year a user sees, as lines key=name by name; with
+    // AZaliczki only the advance-payment ones. Without AWszystkie only those the user AOsoba has a
+    // right on, on the tab REJESTRY ("REJESTR_<key>") or FAKTURY ("FAKTURY_<key>").
+    static QStringList RejestryUzytkownika(int APodmiot, const QString& ATyp, int ARok, bool AZaliczki,
+                                           int AOsoba, bool AWszystkie);
     // A document of the register, year and month made from the source AOryginal; none when none is.
     static std::optional<int> DokumentWgOryginalu(int ADefinicja, int ARok, int AMiesiac, int AOryginal);
     // Whether another document of the entity's year for the firm (of the party type) has the symbol,

@@ -2,6 +2,7 @@
 
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncPolish.h"
 #include "helpers/finfunc/FinFuncAccounting.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 
@@ -52,6 +53,33 @@ QHash<QString, QString> TdmDokumentyKsiegowe::PrawaRejestrow(int AOsoba) {
                          query->Fields(1).AsString().trimmed().toUpper(),
                      query->Fields(2).AsString().trimmed());
     return prawa;
+}
+
+QStringList TdmDokumentyKsiegowe::RejestryUzytkownika(int APodmiot, const QString& ATyp, int ARok,
+                                                      bool AZaliczki, int AOsoba, bool AWszystkie) {
+    QStringList sql = {QStringLiteral("SELECT D.Klucz, D.Nazwa FROM DefinicjeDokKsiegowych D"),
+                       QStringLiteral("WHERE ") + WarunekPodmiotuFinansowego(APodmiot, QStringLiteral("D")),
+                       QStringLiteral("  AND D.Typ = :typ AND D.Rok = :rok")};
+    QVariantList params = {ATyp, ARok};
+    if (AZaliczki)
+        sql << QStringLiteral("  AND D.Podrodzaj = 'ZAL'");
+    if (!AWszystkie) {
+        // A chosen financial entity exempts nobody from the rights.
+        sql << QStringLiteral("  AND EXISTS (SELECT 1 FROM Prawa_uzytkownikow P WHERE P.Osoba = :osoba AND "
+                              "P.Kto = 'O' AND TRIM(COALESCE(P.Wartosc, '')) <> '' AND ((P.Zakladka = "
+                              "'REJESTRY' AND P.Prawo = 'REJESTR_' || D.Klucz) OR (P.Zakladka = 'FAKTURY' "
+                              "AND P.Prawo = 'FAKTURY_' || D.Klucz)))");
+        params << AOsoba;
+    }
+    sql << QStringLiteral("ORDER BY D.Nazwa");
+    const auto query = NewQuery();
+    query->SQL = sql;
+    query->Params = params;
+    query->Open();
+    QStringList wynik;
+    for (; !query->Eof(); query->Next())
+        wynik << query->Fields(0).AsString() + u'=' + TranslatePolish(query->Fields(1).AsString(), false);
+    return wynik;
 }
 
 std::vector<TdmDokumentyKsiegowe::TDefinicjaRejestru>

@@ -33,29 +33,8 @@ const QString kDefinicja = QStringLiteral("WykazDokumentowKsiegowychDefinicja");
 QStringList RejestryDokumentow(int APodmiot, const QString& ATyp, int ARok, bool AZaliczki) {
     TKvnProgram& program = TKvnSystemData::Program();
     const bool administrator = program.UserId.trimmed().toUpper() == QLatin1String("SYSDBA");
-    QStringList sql = {QStringLiteral("SELECT D.Klucz, D.Nazwa FROM DefinicjeDokKsiegowych D"),
-                       QStringLiteral("WHERE ") + WarunekPodmiotuFinansowego(APodmiot, QStringLiteral("D")),
-                       QStringLiteral("  AND D.Typ = :typ AND D.Rok = :rok")};
-    QVariantList params = {ATyp, ARok};
-    if (AZaliczki)
-        sql << QStringLiteral("  AND D.Podrodzaj = 'ZAL'");
-    if (!administrator) {
-        // Rights are read for every user but SYSDBA, a chosen financial entity exempts nobody.
-        sql << QStringLiteral("  AND EXISTS (SELECT 1 FROM Prawa_uzytkownikow P WHERE P.Osoba = :osoba AND "
-                              "P.Kto = 'O' AND TRIM(COALESCE(P.Wartosc, '')) <> '' AND ((P.Zakladka = "
-                              "'REJESTRY' AND P.Prawo = 'REJESTR_' || D.Klucz) OR (P.Zakladka = 'FAKTURY' "
-                              "AND P.Prawo = 'FAKTURY_' || D.Klucz)))");
-        params << program.UserKey;
-    }
-    sql << QStringLiteral("ORDER BY D.Nazwa");
-    const auto query = NewQuery();
-    query->SQL = sql;
-    query->Params = params;
-    query->Open();
-    QStringList wynik;
-    for (; !query->Eof(); query->Next())
-        wynik << query->Fields(0).AsString() + u'=' + TranslatePolish(query->Fields(1).AsString(), false);
-    return wynik;
+    return TdmDokumentyKsiegowe::RejestryUzytkownika(APodmiot, ATyp, ARok, AZaliczki, program.UserKey,
+                                                     administrator);
 }
 
 bool KolumnaDokumentuWidoczna(const QString& APole, const QString& ATyp) {

@@ -1,4 +1,5 @@
 #include "nfz/sSpecRozliczenie.h"
+#include "nfz/dSpecRozliczenie.h"
 
 #include "clinic/dmSwiadczeniaPacjenta.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -84,7 +85,7 @@ void TskSpecRozliczenie::Install() {
         WczytajWspolczynniki();
         return;
     }
-    kody.QuickExecSQL({QStringLiteral("SELECT * FROM SPEC_ROZLICZENIE ORDER BY Kod")});
+    TdmSpecRozliczenie::OtworzKody(kody);
     kody.First();
     WczytajWspolczynniki();
 }
@@ -94,20 +95,8 @@ void TskSpecRozliczenie::WczytajWspolczynniki() {
     TKvnClientDataSet& wsp = *FdmSwiadczeniaPacjenta->SpecRozliczenieWsp();
     const bool jest = MaWiersz(kody);
     m_nazwa->setText(jest ? Tekst(kody, "NAZWA") : QString());
-    QStringList sql = {QStringLiteral("SELECT * FROM SPEC_ROZLICZENIE_WSP"),
-                       QStringLiteral("WHERE kod = :kod"),
-                       QStringLiteral("AND (Data_od IS NULL OR Data_od <= :data)"),
-                       QStringLiteral("AND (Data_do IS NULL OR Data_do >= :data)")};
-    const QVariant dzien = m_data.isValid() ? QVariant(m_data) : QVariant(QDate::currentDate());
-    QVariantList params = {jest ? Tekst(kody, "KOD") : QString(), dzien, dzien};
-    if (m_wiek > 0) {
-        sql << QStringLiteral(
-            "AND (wiek_od IS NULL OR wiek_od <= :wiek) AND (wiek_do IS NULL OR wiek_do >= :wiek)");
-        params << m_wiek << m_wiek;
-    }
-    sql << QStringLiteral("ORDER BY Lp");
-    wsp.Close();
-    wsp.QuickExecSQL(sql, params);
+    TdmSpecRozliczenie::OtworzWspolczynniki(wsp, jest ? Tekst(kody, "KOD") : QString(),
+                                            m_data.isValid() ? m_data : QDate::currentDate(), m_wiek);
 }
 
 void TskSpecRozliczenie::KodChange(const QString& ATekst) {

@@ -12,18 +12,8 @@ found="$(git ls-files --cached --others --exclude-standard '*.cpp' '*.h' | grep 
     while (/^[ \t]*(?:static\s+|inline\s+)*[\w:<>]+\s+(\w+)\s*\(\s*const\s+KvnDataSet\s*[&*]\s*\w*\s*,\s*(?:const\s+char\s*\*|const\s+QString\s*&|QLatin1String|QStringView)\s*\w*\s*\)/mg) {
         print "$ARGV:$1\n";
     }' | sort -u)"
-allowed="$(grep -vE '^\s*(#|$)' "$allow" 2>/dev/null | sort -u || true)"
-new="$(comm -23 <(printf '%s\n' "$found" | sed '/^$/d') <(printf '%s\n' "$allowed" | sed '/^$/d'))"
-gone="$(comm -13 <(printf '%s\n' "$found" | sed '/^$/d') <(printf '%s\n' "$allowed" | sed '/^$/d'))"
+. "$root/scripts/allow-list.sh"
 status=0
-if [ -n "$new" ]; then
-    echo "Własny odczyt pola zbioru zamiast funkcji z framework/dataset/KvnDataModuleReaders.h:" >&2
-    printf '  %s\n' $new >&2
-    status=1
-fi
-if [ -n "$gone" ]; then
-    echo "Tych odczytów już nie ma; usuń je z $allow:" >&2
-    printf '  %s\n' $gone >&2
-    status=1
-fi
+printf '%s\n' "$found" | allow_list_compare "$allow" "Własny odczyt pola zbioru zamiast funkcji z framework/dataset/KvnDataModuleReaders.h:" \
+    "Tych odczytów już nie ma; usuń je z $allow:" || status=$?
 exit $status

@@ -6,6 +6,7 @@ build="${KVN_BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh"
 "$root/scripts/check-format.sh"
 "$root/scripts/check-local-readers.sh"
+"$root/scripts/check-window-sql.sh"
 KVN_BUILD_DIR="$build" "$root/scripts/build.sh"
 if [ -x "$root/scripts/start-test-server.sh" ]; then
     "$root/scripts/start-test-server.sh"

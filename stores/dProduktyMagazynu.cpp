@@ -507,6 +507,10 @@ void TdmProduktyMagazynu::WykazProduktowOtworz(int AKlucz) {
     OtworzWykaz({QStringLiteral("PR.KLUCZ = :k")}, {AKlucz}, QStringLiteral("PR.KLUCZ"));
 }
 
+void TdmProduktyMagazynu::ProduktOtworz(TKvnClientDataSet& ADane, int AKlucz) {
+    ADane.QuickExecSQL({QStringLiteral("SELECT * FROM Produkty WHERE KLUCZ = :klucz")}, QVariantList{AKlucz});
+}
+
 void TdmProduktyMagazynu::WykazProduktowOtworz(const QString& AKodKreskowy) {
     m_wykaz->KvnDataSetCustomState().WriteAsInteger(kCalculate, QStringLiteral("MAGAZYN"), 0);
     m_wykaz->KvnDataSetCustomState().WriteAsInteger(kCalculate, QStringLiteral("Receptariusz"), 0);

@@ -115,6 +115,8 @@ public:
     void IndeksOtworz(TKvnOpenDataObject& AWarunki);
     // One product joined with its index entry.
     void WykazProduktowOtworz(int AKlucz);
+    // Opens ADane, a dataset of the caller, on the product's own row of Produkty.
+    static void ProduktOtworz(TKvnClientDataSet& ADane, int AKlucz);
     // The products with the bar code; a 14-character code beginning with "0" that finds none is
     // looked for again without the "0".
     void WykazProduktowOtworz(const QString& AKodKreskowy);

@@ -184,8 +184,7 @@ void TskProdukty::SetResult() {
     TKvnClientDataSet* wiersz = Kontekst<TKontekstWyboruProduktu>().Wywolujacy;
     if (!wiersz || SeekResultKey <= 0)
         return;
-    wiersz->QuickExecSQL({QStringLiteral("SELECT * FROM Produkty WHERE KLUCZ = :klucz")},
-                         QVariantList{SeekResultKey});
+    TdmProduktyMagazynu::ProduktOtworz(*wiersz, SeekResultKey);
 }
 
 void TskProdukty::FormActivate() {

@@ -322,12 +322,27 @@ bool TdmNMVS::NVMSPobranieGrupowe(const QString& ATransakcja, bool& AZarejestrow
 int TdmNMVS::ProduktKodu(const QString& AKodProduktu) {
     if (AKodProduktu.trimmed().isEmpty())
         return 0;
+    const auto produkt = ProduktKoduZNazwa(AKodProduktu);
+    return produkt ? produkt->Klucz : 0;
+}
+
+std::optional<TdmNMVS::TProduktKodu> TdmNMVS::ProduktKoduZNazwa(const QString& AKodProduktu) {
     auto query = NewQuery();
-    if (!Czytaj(*query,
-                QStringLiteral("SELECT FIRST 1 KLUCZ FROM Produkty WHERE KOD_KRESKOWY = ? ORDER BY KLUCZ"),
-                AKodProduktu))
-        return 0;
-    return query->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    if (!Czytaj(
+            *query,
+            QStringLiteral(
+                "SELECT FIRST 1 KLUCZ, NAZWA_HANDLOWA FROM Produkty WHERE KOD_KRESKOWY = ? ORDER BY KLUCZ"),
+            AKodProduktu))
+        return std::nullopt;
+    return TProduktKodu{query->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
+                        Tekst(*query, "NAZWA_HANDLOWA")};
+}
+
+QString TdmNMVS::ParametryOsoby(int AOsoba) {
+    auto query = NewQuery();
+    if (!Czytaj(*query, QStringLiteral("SELECT PRAWA FROM Osoby WHERE KLUCZ = ?"), AOsoba))
+        return {};
+    return query->FieldByName(QStringLiteral("PRAWA")).AsString();
 }
 
 void TdmNMVS::DoHistorii(int AKlucz, bool ABlad, const QString& AProcedura, const QString& AKodProduktu,

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class KvnPackageLibrary;
 class TKvnClientDataSet;
@@ -115,6 +116,14 @@ public:
                     const QString& AStatus, const QString& APrzyczyna, const QString& AKomentarz);
     // The product whose bar code is the pack's product code; 0 when none.
     static int ProduktKodu(const QString& AKodProduktu);
+    // The product of the bar code (the first by key) with its trade name; none when none has it.
+    struct TProduktKodu {
+        int Klucz = 0;
+        QString Nazwa;
+    };
+    static std::optional<TProduktKodu> ProduktKoduZNazwa(const QString& AKodProduktu);
+    // The person's stored parameters (Osoby.PRAWA); empty without a row.
+    static QString ParametryOsoby(int AOsoba);
 
     void OdczytyAppend(int AKlucz);
     void OdczytyZapisz();

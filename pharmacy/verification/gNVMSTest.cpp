@@ -424,12 +424,7 @@ void TdlgNVMSTest::Install() {
     FClientLogin = zmienne.ReadAsString(QStringLiteral("NVMS"), QStringLiteral("NVMS_Login")).trimmed();
     if (FNumerCert.isEmpty() || FClientLogin.isEmpty())
         throw EKvnError(QStringLiteral("Brak numeru certyfikatu / loginu do NMVS"));
-    auto query = NewQuery();
-    QString prawa;
-    if (Czytaj(*query, QStringLiteral("SELECT PRAWA FROM Osoby WHERE KLUCZ = ?"),
-               TdmDataBase::GlobalRequired().UserKey()))
-        prawa = query->FieldByName(QStringLiteral("PRAWA")).AsString();
-    const TKvnParamList parametry(prawa);
+    const TKvnParamList parametry(TdmNMVS::ParametryOsoby(TdmDataBase::GlobalRequired().UserKey()));
     FUserLogin = parametry.ReadAsString(kSekcja, QStringLiteral("USR")).trimmed();
     // An older value is the password as typed, read as it stands (never decoded, whatever it
     // looks like) and sealed at the next save.
@@ -557,14 +552,9 @@ void TdlgNVMSTest::PobierzKod() {
     OstatniaWaznosc = TextToDateYMD(kod.DataWaznosci, true);
     OstatniProdukt = 0;
     lblNazwa->clear();
-    auto query = NewQuery();
-    if (Czytaj(
-            *query,
-            QStringLiteral(
-                "SELECT FIRST 1 KLUCZ, NAZWA_HANDLOWA FROM Produkty WHERE KOD_KRESKOWY = ? ORDER BY KLUCZ"),
-            kod.Numer)) {
-        OstatniProdukt = query->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-        lblNazwa->setText(Tekst(*query, "NAZWA_HANDLOWA"));
+    if (const auto produkt = TdmNMVS::ProduktKoduZNazwa(kod.Numer)) {
+        OstatniProdukt = produkt->Klucz;
+        lblNazwa->setText(produkt->Nazwa);
     }
     FdmNMVS->GrupyWyczysc();
     FdmNMVS->OdczytyOpakowaniaOtworz(kod.NumerSeryjny, kod.Numer, kod.Seria);

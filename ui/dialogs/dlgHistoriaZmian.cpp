@@ -1,10 +1,10 @@
 #include "ui/dialogs/dlgHistoriaZmian.h"
 #include "ui/dialogs/KvnLinePrinter.h"
+#include "ui/dialogs/dHistoriaZmian.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
-#include "framework/session/KvnSqlQuery.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
@@ -160,24 +160,18 @@ void TdlgHistoriaZmian::Install() {
     const QStringList ukryte =
         client ? client->SectionNotToShow.split(QLatin1Char(';'), Qt::SkipEmptyParts) : QStringList();
 
-    auto query = NewQuery(true);
-    query->SQL = {QStringLiteral("SELECT * FROM Historia_zmian"), QStringLiteral("WHERE klucz = :klucz"),
-                  QStringLiteral("ORDER BY Kiedy")};
-    query->Params = {klucz};
-    query->Open();
-    if (query->IsEmpty())
+    const QList<TKopiaHistoriiZmian> kopie = TdmHistoriaZmian::Kopie(klucz);
+    if (kopie.isEmpty())
         throw EKvnError(QStringLiteral("Brak danych historii zmian"));
 
     m_dane->Close();
     m_dane->CreateDataSet();
-    for (; !query->Eof(); query->Next()) {
+    for (const TKopiaHistoriiZmian& kopia : kopie) {
         m_dane->Append();
-        m_dane->FieldByName(QStringLiteral("Kiedy"))
-            .SetAsDateTime(query->FieldByName(QStringLiteral("KIEDY")).AsDateTime());
-        const int kto = query->FieldByName(QStringLiteral("KTO")).AsInteger();
-        m_dane->FieldByName(QStringLiteral("Kto")).SetAsInteger(kto);
-        m_dane->FieldByName(QStringLiteral("OpisKto")).SetAsString(OpisOsobyKlucza(kto));
-        TKvnParamList zapis(query->FieldByName(QStringLiteral("DANE")).AsString());
+        m_dane->FieldByName(QStringLiteral("Kiedy")).SetAsDateTime(kopia.Kiedy);
+        m_dane->FieldByName(QStringLiteral("Kto")).SetAsInteger(kopia.Kto);
+        m_dane->FieldByName(QStringLiteral("OpisKto")).SetAsString(OpisOsobyKlucza(kopia.Kto));
+        TKvnParamList zapis(kopia.Dane);
         for (const QString& sekcja : ukryte)
             zapis.DelSection(sekcja.trimmed());
         m_dane->FieldByName(QStringLiteral("Dane")).SetAsString(zapis.ParamText());

@@ -1,4 +1,5 @@
 #include "ui/memo/frmPodpowiedziMemo.h"
+#include "ui/memo/dPodpowiedziMemo.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -189,24 +190,7 @@ void TfrmPodpowiedziMemo::Install() {
 }
 
 void TfrmPodpowiedziMemo::Otworz() {
-    QString warunek;
-    QVariantList params = {m_adres, m_adres.toUpper()};
-    if (m_prawa) {
-        warunek = QStringLiteral("(Osoba = 0 OR Osoba = :osoba)");
-        params << m_osoba;
-        if (m_zaklad > 0) {
-            warunek += QStringLiteral(" AND (zaklad = 0 OR zaklad = :zaklad)");
-            params << m_zaklad;
-        }
-    } else {
-        warunek = QStringLiteral("Osoba = :osoba AND zaklad = :zaklad");
-        params << m_osoba << m_zaklad;
-    }
-    m_podpowiedzi->QuickExecSQL(
-        {QStringLiteral("SELECT * FROM PodpowiedziMemo"),
-         QStringLiteral("WHERE (Adres = :adres OR UPPER(Adres) = :uadres) AND ") + warunek,
-         QStringLiteral("ORDER BY zaklad DESC, osoba DESC")},
-        params);
+    TdmPodpowiedziMemo::OtworzPodpowiedzi(*m_podpowiedzi, m_adres, m_osoba, m_zaklad, m_prawa);
     ActionList()->UpdateFormState(true, true);
 }
 

@@ -107,4 +107,46 @@ TEST_F(PodpowiedziMemoTest, WithoutRightsOnlyThePersonalHintOfTheUnitIsShownAndM
               1);
 }
 
+// Which stored hints the window lists for its address, as "unit/person" in the list's order.
+TEST_F(PodpowiedziMemoTest, TheListHoldsTheAddresssHintsTheUserMayEditTheUnitsFirst) {
+    Hint("Pobyt.Wywiad", 0, 0, "a");
+    Hint("POBYT.WYWIAD", 7, 0, "b");
+    Hint("pobyt.wywiad", 7, user.key, "c");
+    Hint("Pobyt.Wywiad", 0, user.key, "d");
+    Hint("Pobyt.Wywiad", 8, 0, "e");
+    Hint("Pobyt.Wywiad", 8, user.key + 1, "f");
+    Hint("Pobyt.Wywiad", 0, user.key + 1, "g");
+    Hint("Inny.Adres", 7, user.key, "h");
+    const QString own = QString::number(user.key);
+    struct Case {
+        const char* name;
+        int zaklad;
+        bool rights;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"with rights in a unit: any unit's and the unit's, any person's and own",
+         7,
+         true,
+         {"7/" + own, "7/0", "0/" + own, "0/0"}},
+        {"with rights without a unit: every unit's, any person's and own",
+         0,
+         true,
+         {"8/0", "7/" + own, "7/0", "0/" + own, "0/0"}},
+        {"without rights: only the own one of the unit", 7, false, {"7/" + own}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program->SetOrgUnitKey(c.zaklad);
+        Open(c.rights);
+        QStringList rows;
+        TKvnClientDataSet& d = *form->Podpowiedzi();
+        for (d.First(); !d.Eof(); d.Next())
+            rows << d.FieldByName("ZAKLAD").AsString() + "/" + d.FieldByName("OSOBA").AsString();
+        EXPECT_EQ(rows, c.rows);
+        ReleaseForm(form);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 } // namespace
