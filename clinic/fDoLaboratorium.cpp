@@ -16,6 +16,7 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/actions/KvnNowaAkcja.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dialogs/KvnListDialog.h"
@@ -202,9 +203,7 @@ void TfrmDoLaboratorium::BudujAkcjeLaboratorium() {
     actWyczysc->OnExecute = [this](QObject*) { actWyczyscExecute(); };
 
     const auto transakcja = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnDBAction(list, caption);
-        a->SetActionStates(states);
-        return a;
+        return NowaAkcja<TKvnDBAction>(list, caption, states);
     };
     const QString wykonanie = wspolne + QStringLiteral("!EDIT\n!ZLECENIEWYKONANE\n") + zlecenie;
     // Editing an order with derived ones is barred, so closing asks for every other condition of

@@ -32,6 +32,7 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/actions/KvnNowaAkcja.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnControl.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
@@ -328,14 +329,12 @@ void TfrmProceduryPielegniarki::BudujProcedury(QWidget* AParent) {
 void TfrmProceduryPielegniarki::BudujAkcje() {
     TKvnActionList* list = ActionList();
     const auto akcja = [list](const QString& caption, const QString& states, const char* name) {
-        auto* a = new TKvnAction(list, caption);
-        a->SetActionStates(states);
+        auto* a = NowaAkcja<TKvnAction>(list, caption, states);
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
     const auto transakcja = [list](const QString& caption, const QString& states, const char* name) {
-        auto* a = new TKvnDBAction(list, caption);
-        a->SetActionStates(states);
+        auto* a = NowaAkcja<TKvnDBAction>(list, caption, states);
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };

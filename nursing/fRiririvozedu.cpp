@@ -26,6 +26,7 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/actions/KvnNowaAkcja.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnControl.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
@@ -178,9 +179,7 @@ void TfrmRiririvozedu::BudujStrony() {
 void TfrmRiririvozedu::BudujAkcje() {
     TKvnActionList* list = ActionList();
     const auto akcja = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnAction(list, caption);
-        a->SetActionStates(states);
-        return a;
+        return NowaAkcja<TKvnAction>(list, caption, states);
     };
     BudujAkcjeEdycji(false);
     BudujAkcjeLozka();

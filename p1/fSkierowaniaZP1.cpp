@@ -27,6 +27,7 @@
 #include "registers/visit/rPodstawaPrzyjecia.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/actions/KvnNowaAkcja.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
@@ -197,9 +198,7 @@ void TfrmSkierowaniaZP1::BudujStrony() {
 void TfrmSkierowaniaZP1::BudujAkcje() {
     TKvnActionList* list = ActionList();
     const auto akcja = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnAction(list, caption);
-        a->SetActionStates(states);
-        return a;
+        return NowaAkcja<TKvnAction>(list, caption, states);
     };
     actPokazSkierowanie =
         akcja(QStringLiteral("Pokaż skierowanie"), QStringLiteral("[FORM]\n!EDIT\nP1_JEST\n"));

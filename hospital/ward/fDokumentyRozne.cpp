@@ -20,6 +20,7 @@
 #include "reports/documents/dDokumenty.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/actions/KvnNowaAkcja.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnCheckBox.h"
 #include "ui/controls/KvnControlsFunc.h"
@@ -246,9 +247,7 @@ void TfrmDokumentyRozne::BudujAkcje() {
     actOtworz->SetActionStates(kForm + QStringLiteral("JESTDOKUMENT\n!EDIT\n"));
     actOtworz->OnExecute = [this](QObject*) { Otworz(); };
     const auto nowa = [list](const QString& caption) {
-        auto* a = new TKvnDBAction(list, caption);
-        a->SetActionStates(kNowy);
-        return a;
+        return NowaAkcja<TKvnDBAction>(list, caption, kNowy);
     };
     actWordNowy = nowa(QStringLiteral("Nowy dokument Worda"));
     actWordNowy->InsideTransaction = [this](QObject*) { NowyPusty(QStringLiteral("W")); };

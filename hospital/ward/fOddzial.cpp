@@ -35,6 +35,7 @@
 #include "registers/visit/rPodstawaPrzyjecia.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/actions/KvnNowaAkcja.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/dbcontrols/KvnDBCheckBox.h"
@@ -376,14 +377,10 @@ void TfrmOddzial::BudujStrony() {
 void TfrmOddzial::BudujAkcje() {
     TKvnActionList* list = ActionList();
     const auto akcja = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnAction(list, caption);
-        a->SetActionStates(states);
-        return a;
+        return NowaAkcja<TKvnAction>(list, caption, states);
     };
     const auto transakcja = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnDBAction(list, caption);
-        a->SetActionStates(states);
-        return a;
+        return NowaAkcja<TKvnDBAction>(list, caption, states);
     };
     BudujAkcjeEdycji(true);
     actZapisz->AfterCommit = [this](QObject*) { FobjSzpitala->DaneOddzialuDoModulow(); };

@@ -23,6 +23,7 @@
 #include "registers/units/dmZaklady.h"
 #include "registers/units/sZaklady.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnNowaAkcja.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/memo/KvnMemoEditObject.h"
@@ -411,9 +412,7 @@ void TfrmOddzial::BudujAkcjeKarty() {
     TKvnActionList* list = ActionList();
     const QString stany = kForm + QStringLiteral("JESTPOBYT\nCANEDIT\n[USER]\nEDIT\n");
     const auto akcja = [list, &stany](const QString& caption) {
-        auto* a = new TKvnAction(list, caption);
-        a->SetActionStates(stany);
-        return a;
+        return NowaAkcja<TKvnAction>(list, caption, stany);
     };
     actInitBadanie = akcja(QStringLiteral("Inicjowanie danych badania na zakładce"));
     actInitBadanie->OnExecute = [this](QObject*) { MemoEditBadanie->Inicjowanie(QString()); };

@@ -11,6 +11,7 @@
 #include "registers/patients/dmPacjenci.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/actions/KvnNowaAkcja.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/dbcontrols/KvnDBDateTimePicker.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
@@ -106,14 +107,10 @@ void TfrmPrzepustkiOddzialu::BudujOkno() {
 void TfrmPrzepustkiOddzialu::BudujAkcje() {
     TKvnActionList* list = ActionList();
     const auto akcja = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnAction(list, caption);
-        a->SetActionStates(kForm + states);
-        return a;
+        return NowaAkcja<TKvnAction>(list, caption, kForm + states);
     };
     const auto transakcja = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnDBAction(list, caption);
-        a->SetActionStates(kForm + states);
-        return a;
+        return NowaAkcja<TKvnDBAction>(list, caption, kForm + states);
     };
     const auto pytanie = [](const QString& text) {
         return [text](QObject*) {

@@ -30,6 +30,7 @@
 #include "registers/visit/rPodstawaPrzyjecia.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/actions/KvnNowaAkcja.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
@@ -252,9 +253,7 @@ void TfrmSkierowanie::BudujAkcjeP1() {
         wizyta + QStringLiteral("ZLECENIEZGABINETU\n!ANULOWANAWIZYTA\n!ANULOWANEZLECENIE\n"
                                 "CANEDIT\n!P1_ERROR\n!EDIT\nP1\n");
     const auto akcja = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnAction(list, caption);
-        a->SetActionStates(states);
-        return a;
+        return NowaAkcja<TKvnAction>(list, caption, states);
     };
     const struct {
         TKvnAction** akcja;

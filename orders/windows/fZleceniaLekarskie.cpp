@@ -25,6 +25,7 @@
 #include "stores/sProdukty.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/actions/KvnNowaAkcja.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/dbcontrols/KvnDBCheckListBox.h"
@@ -428,14 +429,10 @@ void TfrmZleceniaLekarskie::BudujOkno() {
 void TfrmZleceniaLekarskie::BudujAkcje() {
     TKvnActionList* list = ActionList();
     const auto akcja = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnAction(list, caption);
-        a->SetActionStates(states);
-        return a;
+        return NowaAkcja<TKvnAction>(list, caption, states);
     };
     const auto transakcja = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnDBAction(list, caption);
-        a->SetActionStates(states);
-        return a;
+        return NowaAkcja<TKvnDBAction>(list, caption, states);
     };
     const auto sterowanie = [list](const QString& states, const QList<QWidget*>& controls) {
         auto* a = new TKvnAction(list);

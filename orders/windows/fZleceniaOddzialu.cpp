@@ -25,6 +25,7 @@
 #include "registers/records/dmPobyty.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/actions/KvnNowaAkcja.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
@@ -181,9 +182,7 @@ void TfrmZleceniaOddzialu::BudujAkcje() {
         QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\nJESTPACJENT\nJESTPOBYT\n!GABINETEDIT\n"
                        "!ANULOWANAWIZYTA\n!ARCHIWUM\n");
     const auto akcja = [list, &wspolne](const QString& caption, const QString& dalsze) {
-        auto* a = new TKvnAction(list, caption);
-        a->SetActionStates(wspolne + dalsze + QStringLiteral("[USER]\nEDIT\n"));
-        return a;
+        return NowaAkcja<TKvnAction>(list, caption, wspolne + dalsze + QStringLiteral("[USER]\nEDIT\n"));
     };
     actDoGabinetu = akcja(QStringLiteral("Do gabinetu"), QStringLiteral("DOGABINETU\n"));
     actNaBadanie = akcja(QStringLiteral("Na badanie"), QStringLiteral("NABADANIE\n"));

@@ -13,6 +13,7 @@
 #include "registers/visit/oDaneWizyty.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/actions/KvnNowaAkcja.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
@@ -180,9 +181,7 @@ void TfrmZleceniePielegniarki::BudujAkcjePielegniarki() {
     actCanEdit->RegisterControl(tsDojelitowe->findChild<TKvnDBEdit*>(QStringLiteral("OPISDIETY")));
 
     const auto transakcja = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnDBAction(list, caption);
-        a->SetActionStates(states);
-        return a;
+        return NowaAkcja<TKvnDBAction>(list, caption, states);
     };
     const QString wykonanie = QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\nISDATA\n!EDIT\n!"
                                              "ZLECENIEWYKONANE\nZLECENIEZGABINETU\n!ANULOWANAWIZYTA\n"

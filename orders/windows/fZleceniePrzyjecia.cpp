@@ -24,6 +24,7 @@
 #include "registers/visit/rPodstawaPrzyjecia.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/actions/KvnNowaAkcja.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
@@ -182,9 +183,7 @@ void TfrmZleceniePrzyjecia::BudujAkcjePrzyjecia() {
         actCanEdit->RegisterControl(OpisPanel->findChild<QWidget*>(QString::fromLatin1(pole)));
 
     const auto transakcja = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnDBAction(list, caption);
-        a->SetActionStates(states);
-        return a;
+        return NowaAkcja<TKvnDBAction>(list, caption, states);
     };
     const QString procedury = QStringLiteral("[FORM]\nCANEDIT\n!EDIT\n");
     actNowaProcedura = new TKvnAction(list, QStringLiteral("Nowa procedura"));

@@ -18,6 +18,7 @@
 #include "registers/lookups/tXML.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/actions/KvnNowaAkcja.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
@@ -176,9 +177,7 @@ void TfrmFirmyTemplate::BudujAkcje() {
 
     TKvnActionList* list = ActionList();
     const auto akcja = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnAction(list, caption);
-        a->SetActionStates(states);
-        return a;
+        return NowaAkcja<TKvnAction>(list, caption, states);
     };
     actFirmaDoSerwera =
         akcja(QStringLiteral("Zarejestruj firmę na serwerze"),

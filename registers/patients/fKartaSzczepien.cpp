@@ -13,6 +13,7 @@
 #include "registers/patients/dmPacjenci.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/actions/KvnNowaAkcja.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/dbcontrols/KvnDBDate.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
@@ -120,14 +121,10 @@ void TfrmKartaSzczepien::BudujStrony() {
 void TfrmKartaSzczepien::BudujAkcje() {
     TKvnActionList* list = ActionList();
     const auto dbAkcja = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnDBAction(list, caption);
-        a->SetActionStates(states);
-        return a;
+        return NowaAkcja<TKvnDBAction>(list, caption, states);
     };
     const auto akcja = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnAction(list, caption);
-        a->SetActionStates(states);
-        return a;
+        return NowaAkcja<TKvnAction>(list, caption, states);
     };
     const auto ponownie = [this](QObject*) { OtworzSzczepienia(); };
 

@@ -28,6 +28,7 @@
 #include "signing/dXML.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/actions/KvnNowaAkcja.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnCheckListBox.h"
 #include "ui/controls/KvnControlsFunc.h"
@@ -701,14 +702,10 @@ void TfrmPacjenci::BudujPomiary() {
 void TfrmPacjenci::BudujAkcje() {
     TKvnActionList* list = ActionList();
     const auto akcja = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnAction(list, caption);
-        a->SetActionStates(states);
-        return a;
+        return NowaAkcja<TKvnAction>(list, caption, states);
     };
     const auto transakcja = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnDBAction(list, caption);
-        a->SetActionStates(states);
-        return a;
+        return NowaAkcja<TKvnDBAction>(list, caption, states);
     };
     actEwus =
         transakcja(QStringLiteral("Sprawdzenie e-WUŚ"), Zmieniajaca("[FORM]\nCANEDIT\nEWUS\n[USER]\nEDIT\n"));

@@ -11,6 +11,7 @@
 #include "reports/notifications/dlgPowiadomieniaPacjenta.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/actions/KvnNowaAkcja.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/forms/KvnRegisterActions.h"
@@ -187,9 +188,7 @@ void TfrmPacjenciTemplate::BudujAkcje() {
 
     TKvnActionList* list = ActionList();
     const auto akcja = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnAction(list, caption);
-        a->SetActionStates(states);
-        return a;
+        return NowaAkcja<TKvnAction>(list, caption, states);
     };
     // Never run: their conditions only lock the controls registered on them.
     actCanEdit = akcja(QString(), QStringLiteral("[FORM]\nCANEDIT\n[USER]\nEDIT\n"));
