@@ -5,6 +5,7 @@
 #include "nfz/register/dKomunikacjaNFZ.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
+#include "signing/rHistoriaKomunikatow.h"
 #include "signing/rXML.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnPanel.h"
@@ -20,28 +21,13 @@ TdlgHistoriaFakturyNFZ::TdlgHistoriaFakturyNFZ(QWidget* parent)
     : TdlgDialogs(parent), m_dm(std::make_unique<TdmKomunikacjaNFZ>()) {
     setWindowTitle(QStringLiteral("Historia komunikacji z NFZ"));
     resize(900, 650);
-    auto* splitter = new QSplitter(Qt::Vertical, this);
-    m_src = new KvnDataSource(this);
-    m_src->SetDataSet(&m_dm->WykazKomunikatowNFZ());
-    m_siatka = new TKvnDBGrid(splitter);
-    m_siatka->setObjectName(QStringLiteral("grdKomunikaty"));
-    m_siatka->SetDataSource(m_src);
-    m_siatka->AddColumn(QStringLiteral("DATA_WYSLANIA"), QStringLiteral("Data"));
-    m_siatka->AddColumn(QStringLiteral("OpisKierunku"), QStringLiteral("Opis"));
-    m_siatka->SetReadOnly(true);
-    m_xml = new TrmkXML(splitter);
-    m_xml->setObjectName(QStringLiteral("rmkXML"));
-    splitter->addWidget(m_siatka);
-    splitter->addWidget(m_xml);
-    DataLayout()->addWidget(splitter, 1);
-    m_informacja = new QLabel(pnlButtons());
-    m_informacja->setObjectName(QStringLiteral("lblInformacja"));
-    static_cast<QHBoxLayout*>(pnlButtons()->layout())->insertWidget(0, m_informacja);
-    btnCancel()->hide();
-    m_src->OnDataChange = [this](KvnDataSource&, KvnField* field) {
-        if (!field)
-            PokazPozycje();
-    };
+    const TWidokHistoriiKomunikatow widok = ZbudujHistorieKomunikatow(
+        *this, &m_dm->WykazKomunikatowNFZ(), QStringLiteral("grdKomunikaty"), QStringLiteral("DATA_WYSLANIA"),
+        QStringLiteral("OpisKierunku"), [this] { PokazPozycje(); });
+    m_src = widok.Zrodlo;
+    m_siatka = widok.Siatka;
+    m_xml = widok.Xml;
+    m_informacja = widok.Informacja;
 }
 
 TdlgHistoriaFakturyNFZ::~TdlgHistoriaFakturyNFZ() {

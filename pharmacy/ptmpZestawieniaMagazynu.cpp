@@ -1,8 +1,8 @@
 #include "pharmacy/ptmpZestawieniaMagazynu.h"
 
 #include "accounting/oFinanse.h"
-#include "framework/session/dmDataBase.h"
 #include "framework/program/KvnParamList.h"
+#include "framework/session/dmDataBase.h"
 #include "helpers/medfunc/MedFuncTexts.h"
 #include "pharmacy/PrawaApteczki.h"
 #include "platform/core/KvnDateDisplay.h"
@@ -26,7 +26,8 @@
 #include <QToolButton>
 #include <algorithm>
 
-TprnZestawieniaMagazynuTemplate::TprnZestawieniaMagazynuTemplate(QWidget* parent) : TkvnPrintoutForm(parent) {}
+TprnZestawieniaMagazynuTemplate::TprnZestawieniaMagazynuTemplate(QWidget* parent)
+    : TkvnPrintoutForm(parent) {}
 
 TprnZestawieniaMagazynuTemplate::~TprnZestawieniaMagazynuTemplate() {
     ReleaseForm(FskFirmy);
@@ -38,11 +39,13 @@ void TprnZestawieniaMagazynuTemplate::SetUserRights(const QString& AZakladka, co
                                                     int ADotyczy, const QString& APrefix,
                                                     const QString& ADomyslne) {
     if (!FPrawaApteczki || !AZakladka.isEmpty()) {
-        TkvnPrintoutForm::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix, ADomyslne);
+        TkvnPrintoutForm::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix,
+                                        ADomyslne);
         return;
     }
     const TPrawaOkna p = PrawaOknaApteczki(ActionList()->Params, ZakladOrg());
-    TkvnPrintoutForm::SetUserRights(p.zakladka, p.prawo, p.rodzaj, p.typDotyczy, p.dotyczy, APrefix, p.domyslne);
+    TkvnPrintoutForm::SetUserRights(p.zakladka, p.prawo, p.rodzaj, p.typDotyczy, p.dotyczy, APrefix,
+                                    p.domyslne);
 }
 
 void TprnZestawieniaMagazynuTemplate::NadajPrawaApteczki() {
@@ -106,7 +109,8 @@ void TprnZestawieniaMagazynuTemplate::WypelnijTypyWizyty(QLabel* AEtykieta, QCom
 }
 
 void TprnZestawieniaMagazynuTemplate::DodajLinie(QComboBox* ACombo, const QString& ATekst) {
-    for (const QString& linia : ATekst.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
+    for (const QString& linia :
+         ATekst.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
         if (linia.contains(u'='))
             ACombo->addItem(linia.section(u'=', 1), linia.section(u'=', 0, 0));
 }
@@ -136,12 +140,14 @@ void TprnZestawieniaMagazynuTemplate::PolaczWybor(QToolButton* AWybor, QToolButt
 
 void TprnZestawieniaMagazynuTemplate::PolaczWyborFirmy(QToolButton* AWybor, QToolButton* ACzysc,
                                                        const TUstawWybor& AUstaw) {
-    PolaczWybor(AWybor, ACzysc, [this, AUstaw] { WybierzZListy(FskFirmy, "NAZWA", AUstaw); }, AUstaw);
+    PolaczWybor(
+        AWybor, ACzysc, [this, AUstaw] { WybierzZListy(FskFirmy, "NAZWA", AUstaw); }, AUstaw);
 }
 
 void TprnZestawieniaMagazynuTemplate::PolaczWyborZakladu(QToolButton* AWybor, QToolButton* ACzysc,
                                                          const TUstawWybor& AUstaw) {
-    PolaczWybor(AWybor, ACzysc, [this, AUstaw] { WybierzZListy(FskZaklady, "NAZWA", AUstaw); }, AUstaw);
+    PolaczWybor(
+        AWybor, ACzysc, [this, AUstaw] { WybierzZListy(FskZaklady, "NAZWA", AUstaw); }, AUstaw);
 }
 
 void TprnZestawieniaMagazynuTemplate::UstawWybor(int& AKlucz, QLineEdit* APole, int AWartosc,

@@ -267,7 +267,7 @@ void TfrmFarmakoterapiaTemplate::Install() {
     }
     TfrmDokumentyMagazynoweTemplate::Install();
     if (pierwsza) {
-        FobjDaneWizyty = objFinanse()->GetKvnObject<TobjDaneWizyty>(QStringLiteral("objDaneWizyty"));
+        FobjDaneWizyty = objFinanse()->objDaneWizyty();
         if (!FobjDaneWizyty)
             throw EKvnError(QStringLiteral("Brak danych wizyty dla farmakoterapii"));
         PodlaczHistorie();

@@ -44,18 +44,6 @@ QString Style(const QString& id, const RptDrawItem& item) {
     return style + QStringLiteral("</Style>\n");
 }
 
-QString StyleKey(const RptDrawItem& item) {
-    return QStringLiteral("%1|%2|%3%4%5|%6|%7|%8|%9|%10")
-        .arg(item.fontFamily)
-        .arg(item.fontSize)
-        .arg(item.bold)
-        .arg(item.italic)
-        .arg(item.underline)
-        .arg(item.color.name(), item.fill.isValid() ? item.fill.name() : QString(), item.frame)
-        .arg(item.alignment)
-        .arg(item.wrap);
-}
-
 } // namespace
 
 void RptExcelXmlExport::Write(const RptPreparedReport& pages, const QString& fileName) {
@@ -63,7 +51,7 @@ void RptExcelXmlExport::Write(const RptPreparedReport& pages, const QString& fil
     QHash<QString, QString> ids;
     QString styles;
     for (const RptGridCell& cell : grid.Cells()) {
-        const QString key = StyleKey(cell.item);
+        const QString key = RptCellStyleKey(cell.item, true);
         if (ids.contains(key))
             continue;
         const QString id = QStringLiteral("s%1").arg(ids.size() + 1);
@@ -95,7 +83,7 @@ void RptExcelXmlExport::Write(const RptPreparedReport& pages, const QString& fil
                     QStringLiteral("<Cell ss:Index=\"%1\" ss:StyleID=\"%2\"%3%4><Data "
                                    "ss:Type=\"String\">%5</Data></Cell>")
                         .arg(column + 1)
-                        .arg(ids.value(StyleKey(cell->item)),
+                        .arg(ids.value(RptCellStyleKey(cell->item, true)),
                              cell->columnSpan > 1
                                  ? QStringLiteral(" ss:MergeAcross=\"%1\"").arg(cell->columnSpan - 1)
                                  : QString(),

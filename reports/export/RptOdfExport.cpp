@@ -23,17 +23,6 @@ QString Mm(double mm) {
     return QString::number(mm, 'f', 2) + QStringLiteral("mm");
 }
 
-QString CellStyleKey(const RptDrawItem& item) {
-    return QStringLiteral("%1|%2|%3%4%5|%6|%7|%8|%9")
-        .arg(item.fontFamily)
-        .arg(item.fontSize)
-        .arg(item.bold)
-        .arg(item.italic)
-        .arg(item.underline)
-        .arg(item.color.name(), item.fill.isValid() ? item.fill.name() : QString(), item.frame)
-        .arg(item.alignment);
-}
-
 QString TextProperties(const RptDrawItem& item) {
     QString text =
         QStringLiteral("<style:text-properties fo:font-family=\"%1\" fo:font-size=\"%2pt\" fo:color=\"%3\" "
@@ -134,7 +123,7 @@ void RptOdfExport::Write(const RptPreparedReport& pages, const QString& fileName
     }
     QHash<QString, QString> cellStyles;
     for (const RptGridCell& cell : grid.Cells()) {
-        const QString key = CellStyleKey(cell.item);
+        const QString key = RptCellStyleKey(cell.item, false);
         if (cellStyles.contains(key))
             continue;
         const QString name = QString::number(cellStyles.size() + 1);
@@ -163,7 +152,7 @@ void RptOdfExport::Write(const RptPreparedReport& pages, const QString& fileName
                                   : QStringLiteral("<table:table-cell><text:p/></table:table-cell>");
                     continue;
                 }
-                const QString style = cellStyles.value(CellStyleKey(cell->item));
+                const QString style = cellStyles.value(RptCellStyleKey(cell->item, false));
                 const int rowSpan = qMin(cell->rowSpan, grid.PageEnd(page) - row);
                 body +=
                     QStringLiteral("<table:table-cell table:style-name=\"ce%1\"%2%3%4>")

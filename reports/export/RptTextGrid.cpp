@@ -162,3 +162,17 @@ bool RptTextGrid::RowEmpty(int row) const {
     return std::none_of(m_rowCells[size_t(row)].begin(), m_rowCells[size_t(row)].end(),
                         [this](int index) { return !m_cells[size_t(index)].text.trimmed().isEmpty(); });
 }
+
+QString RptCellStyleKey(const RptDrawItem& item, bool withWrap) {
+    QString key = QStringLiteral("%1|%2|%3%4%5|%6|%7|%8|%9")
+                      .arg(item.fontFamily)
+                      .arg(item.fontSize)
+                      .arg(item.bold)
+                      .arg(item.italic)
+                      .arg(item.underline)
+                      .arg(item.color.name(), item.fill.isValid() ? item.fill.name() : QString(), item.frame)
+                      .arg(item.alignment);
+    if (withWrap)
+        key += QStringLiteral("|%1").arg(item.wrap);
+    return key;
+}

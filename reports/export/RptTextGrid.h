@@ -59,3 +59,7 @@ private:
     std::vector<std::vector<int>> m_rowCells;
     std::vector<bool> m_covered;
 };
+
+// What tells one cell style from another in the spreadsheet and document exports: font, colours,
+// frame and alignment, and the wrapping where the format keeps it in the style.
+QString RptCellStyleKey(const RptDrawItem& item, bool withWrap);

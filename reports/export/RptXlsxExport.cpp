@@ -14,18 +14,6 @@ constexpr double MmPerInch = 25.4;
 // Excel's breaks between rows stop at this many.
 constexpr size_t MaxRowBreaks = 1023;
 
-QString StyleKey(const RptDrawItem& item) {
-    return QStringLiteral("%1|%2|%3%4%5|%6|%7|%8|%9|%10")
-        .arg(item.fontFamily)
-        .arg(item.fontSize)
-        .arg(item.bold)
-        .arg(item.italic)
-        .arg(item.underline)
-        .arg(item.color.name(), item.fill.isValid() ? item.fill.name() : QString(), item.frame)
-        .arg(item.alignment)
-        .arg(item.wrap);
-}
-
 lxw_format* MakeFormat(lxw_workbook* workbook, const RptDrawItem& item) {
     const KvnXlsx& xlsx = KvnXlsx::Api();
     lxw_format* format = xlsx.workbook_add_format(workbook);
@@ -105,7 +93,7 @@ void RptXlsxExport::Write(const RptPreparedReport& pages, const QString& fileNam
     std::vector<QByteArray> images;
     int page = 0;
     for (const RptGridCell& cell : grid.Cells()) {
-        const QString key = StyleKey(cell.item);
+        const QString key = RptCellStyleKey(cell.item, true);
         lxw_format* format = formats.value(key);
         if (!format)
             format = formats.insert(key, MakeFormat(workbook, cell.item)).value();

@@ -1,6 +1,7 @@
 #include "ui/dialogs/KvnDialogs.h"
 
 #include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnWindowActionList.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnPanel.h"
 #include "ui/controls/KvnScrollBox.h"
@@ -15,13 +16,7 @@ TdlgDialogs::TdlgDialogs(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
 
-    m_actionList = new TKvnActionList(this);
-    m_actionList->SetStateSource(this);
-    m_actionList->OnRunTransaction = [this](QObject* sender, const TKvnNotifyEvent& whenTransaction,
-                                            const TKvnNotifyEvent& whenCommit,
-                                            const TKvnNotifyEvent& whenRollback) {
-        ActionListRunTransaction(sender, whenTransaction, whenCommit, whenRollback);
-    };
+    m_actionList = KvnWindowActionList(*this);
     m_acnOK = new TKvnAction(m_actionList, QStringLiteral("OK"));
     m_acnOK->setObjectName(QStringLiteral("acnOK"));
     m_acnOK->OnExecute = [this](QObject*) { OkExecute(); };

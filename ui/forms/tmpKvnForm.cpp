@@ -3,6 +3,7 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnBackOff.h"
 #include "platform/core/KvnError.h"
+#include "ui/actions/KvnWindowActionList.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/forms/KvnFloatingFit.h"
 #include "ui/forms/KvnModal.h"
@@ -45,13 +46,7 @@ QStringList Ladder(const QString& kind) {
 } // namespace
 
 TkvnForm::TkvnForm(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : Qt::Window) {
-    m_actionList = new TKvnActionList(this);
-    m_actionList->SetStateSource(this);
-    m_actionList->OnRunTransaction = [this](QObject* sender, const TKvnNotifyEvent& whenTransaction,
-                                            const TKvnNotifyEvent& whenCommit,
-                                            const TKvnNotifyEvent& whenRollback) {
-        ActionListRunTransaction(sender, whenTransaction, whenCommit, whenRollback);
-    };
+    m_actionList = KvnWindowActionList(*this);
     resize(751, 469);
     new TKvnFloatingFit(*this);
     LiveForms().push_back(this);
