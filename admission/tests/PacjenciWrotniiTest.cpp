@@ -8,6 +8,7 @@
 #include "platform/os/KvnClock.h"
 #include "reports/export/RptPdfExport.h"
 #include "testsupport/PdfText.h"
+#include "testsupport/ReportPdf.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/controls/KvnRadioGroup.h"
@@ -85,16 +86,7 @@ protected:
         okno->ChangeReport();
         okno->DataOd->setDate(od);
         okno->DataDo->setDate(do_);
-        const QString plik = katalog.filePath(kod + QStringLiteral(".pdf"));
-        RptPdfExport pdf;
-        pdf.FileName = plik;
-        pdf.ShowDialog = false;
-        pdf.OpenAfterExport = false;
-        KvnInteractionScope interaction;
-        okno->ExportTo(pdf);
-        EXPECT_TRUE(interaction.Script().Messages().isEmpty())
-            << interaction.Script().Messages().join(u'|').toStdString();
-        return KvnPdfText::Read(plik, true);
+        return WydrukDoPdf(*okno, katalog.filePath(kod + QStringLiteral(".pdf")), true);
     }
 
     QTemporaryDir katalog;

@@ -7,6 +7,7 @@
 #include "reports/dMailData.h"
 #include "reports/export/RptPdfExport.h"
 #include "testsupport/PdfText.h"
+#include "testsupport/ReportPdf.h"
 #include "testsupport/net/FakeSmtpServer.h"
 #include "testsupport/net/TestCertificateAuthority.h"
 #include "ui/dialogs/KvnInfo.h"
@@ -121,14 +122,7 @@ protected:
         Wybierz(kod);
         const QString plik = katalog.filePath(QLatin1String(kod) + QStringLiteral(".pdf"));
         QFile::remove(plik);
-        RptPdfExport pdf;
-        pdf.FileName = plik;
-        pdf.ShowDialog = false;
-        pdf.OpenAfterExport = false;
-        KvnInteractionScope i;
-        okno->ExportTo(pdf);
-        EXPECT_TRUE(i.Script().Messages().isEmpty()) << i.Script().Messages().join(u'|').toStdString();
-        return KvnPdfText::Read(plik, true);
+        return WydrukDoPdf(*okno, plik, true);
     }
 
     QVariant Drukowal(int klucz) {

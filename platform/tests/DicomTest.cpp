@@ -20,21 +20,6 @@ namespace {
 
 const QDate kDzien(2026, 12, 18);
 
-// Lets queued signals of the listener's worker arrive until the condition holds.
-bool Czekaj(const std::function<bool()>& warunek, int ms = 15000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!warunek() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return warunek();
-}
-
-QString Tekst(DcmItem& item, const DcmTagKey& tag) {
-    OFString value;
-    item.findAndGetOFString(tag, value);
-    return QString::fromLatin1(value.c_str());
-}
-
 TEST(Dicom, RetrieveByGetAndByMoveBringsThePatientsImagesOfTheDay) {
     DicomTestBed bed;
     const int odbior = DicomTestBed::FreePort();
@@ -58,7 +43,7 @@ TEST(Dicom, RetrieveByGetAndByMoveBringsThePatientsImagesOfTheDay) {
         for (const QString& plik : pliki) {
             DcmFileFormat file;
             ASSERT_TRUE(file.loadFile(QFile::encodeName(plik).constData()).good()) << plik.toStdString();
-            EXPECT_EQ(Tekst(*file.getDataset(), DCM_PatientID), QStringLiteral("80010112345"));
+            EXPECT_EQ(DicomTestBed::Text(*file.getDataset(), DCM_PatientID), QStringLiteral("80010112345"));
             EXPECT_EQ(QFile::permissions(plik) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
         }
     }
@@ -128,22 +113,22 @@ TEST_F(DicomNasluchTest, TheWorklistAnswersOnlyWhatIsAskedAndTheStepAlways) {
     argumenty << Adres();
     QString out;
     ASSERT_EQ(DicomTestBed::Run(QStringLiteral("findscu"), argumenty, &out), 0) << out.toStdString();
-    ASSERT_TRUE(Czekaj([this] { return m_worklisty == 1; }));
+    ASSERT_TRUE(DicomTestBed::WaitFor([this] { return m_worklisty == 1; }));
     const QStringList odpowiedzi = QDir(wyniki.path()).entryList({QStringLiteral("rsp*.dcm")});
     ASSERT_EQ(odpowiedzi.size(), 1) << out.toStdString();
     DcmFileFormat file;
     ASSERT_TRUE(file.loadFile(QFile::encodeName(QDir(wyniki.path()).filePath(odpowiedzi.front())).constData())
                     .good());
     DcmDataset& d = *file.getDataset();
-    EXPECT_EQ(Tekst(d, DCM_PatientName), QStringLiteral("Kowalski^Jan"));
-    EXPECT_EQ(Tekst(d, DCM_PatientID), QStringLiteral("80010112345"));
+    EXPECT_EQ(DicomTestBed::Text(d, DCM_PatientName), QStringLiteral("Kowalski^Jan"));
+    EXPECT_EQ(DicomTestBed::Text(d, DCM_PatientID), QStringLiteral("80010112345"));
     EXPECT_FALSE(d.tagExists(DCM_PatientBirthDate));
     EXPECT_FALSE(d.tagExists(DCM_StudyInstanceUID));
     EXPECT_FALSE(d.tagExists(DCM_AccessionNumber));
     DcmItem* krok = nullptr;
     ASSERT_TRUE(d.findAndGetSequenceItem(DCM_ScheduledProcedureStepSequence, krok, 0).good());
-    EXPECT_EQ(Tekst(*krok, DCM_ScheduledProcedureStepStartDate), QStringLiteral("20261218"));
-    EXPECT_EQ(Tekst(*krok, DCM_ScheduledProcedureStepStartTime), QStringLiteral("093000"));
+    EXPECT_EQ(DicomTestBed::Text(*krok, DCM_ScheduledProcedureStepStartDate), QStringLiteral("20261218"));
+    EXPECT_EQ(DicomTestBed::Text(*krok, DCM_ScheduledProcedureStepStartTime), QStringLiteral("093000"));
     EXPECT_FALSE(krok->tagExists(DCM_Modality));
 }
 
@@ -156,7 +141,7 @@ TEST_F(DicomNasluchTest, ImagesOfTheChosenDeviceAreReceivedAndOthersRefused) {
                           QStringLiteral("VORN")};
     argumenty << Adres() << obrazy;
     ASSERT_EQ(DicomTestBed::Run(QStringLiteral("storescu"), argumenty, &out), 0) << out.toStdString();
-    ASSERT_TRUE(Czekaj([this] { return m_pliki.size() == 2; }));
+    ASSERT_TRUE(DicomTestBed::WaitFor([this] { return m_pliki.size() == 2; }));
 
     // Another calling title is not the device.
     QStringList obcy{QStringLiteral("-aet"), QStringLiteral("INNY"), QStringLiteral("-aec"),
@@ -177,7 +162,7 @@ TEST_F(DicomNasluchTest, ImagesOfTheChosenDeviceAreReceivedAndOthersRefused) {
     scu.addPresentationContext("1.3.6.1.4.1.99999.1.1", skladnie);
     ASSERT_TRUE(scu.initNetwork().good());
     EXPECT_TRUE(scu.negotiateAssociation().bad());
-    EXPECT_TRUE(Czekaj([this] { return m_nierozpoznane == 1; }));
+    EXPECT_TRUE(DicomTestBed::WaitFor([this] { return m_nierozpoznane == 1; }));
     m_nasluch.Stop();
     EXPECT_FALSE(m_nasluch.Dziala());
 }
@@ -213,7 +198,7 @@ TEST(DicomNasluch, ThePeersAddressIsComparedWithTheDevicesAddresses) {
             &out);
         if (p.przyjety) {
             EXPECT_EQ(wynik, 0) << out.toStdString();
-            EXPECT_TRUE(Czekaj([&pliki] { return pliki.size() == 1; }));
+            EXPECT_TRUE(DicomTestBed::WaitFor([&pliki] { return pliki.size() == 1; }));
         } else {
             EXPECT_NE(wynik, 0) << out.toStdString();
             QCoreApplication::processEvents();

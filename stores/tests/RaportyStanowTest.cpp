@@ -5,6 +5,7 @@
 #include "stores/oMagazynu.h"
 #include "stores/ptmpStanyMagazynowe.h"
 #include "testsupport/PdfText.h"
+#include "testsupport/ReportPdf.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnActionList.h"
 
@@ -79,16 +80,7 @@ protected:
     QString Pdf(const QString& kod) {
         EXPECT_TRUE(okno->FindReport(kod)) << kod.toStdString();
         okno->ChangeReport();
-        const QString plik = katalog.filePath(kod + QStringLiteral(".pdf"));
-        RptPdfExport pdf;
-        pdf.FileName = plik;
-        pdf.ShowDialog = false;
-        pdf.OpenAfterExport = false;
-        KvnInteractionScope interaction;
-        okno->ExportTo(pdf);
-        EXPECT_TRUE(interaction.Script().Messages().isEmpty())
-            << interaction.Script().Messages().join(u'|').toStdString();
-        return KvnPdfText::Read(plik, true);
+        return WydrukDoPdf(*okno, katalog.filePath(kod + QStringLiteral(".pdf")), true);
     }
 
     QTemporaryDir katalog;

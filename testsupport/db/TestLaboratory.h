@@ -3,6 +3,7 @@
 #include "testsupport/db/SessionTestBed.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <vector>
 
@@ -42,5 +43,57 @@ inline void AddTestLaboratory(SessionDatabase& db, int laboratory, const std::ve
             db.Exec(QStringLiteral("INSERT INTO Pola (FORMATKA, POJECIE) VALUES (:f, :p)"),
                     {t.key, conceptKey});
         }
+    }
+}
+
+// A laboratory with two workshops: two tests of haematology (keys APierwszeBadanie and the next),
+// one of biochemistry (the one after), each ordered through the laboratory.
+inline void LaboratoriumZPracowniami(SessionDatabase& db, int ALaboratorium, int AHematologia, int ABiochemia,
+                                     int APierwszeBadanie) {
+    db.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI) "
+                           "VALUES (:k, 'Laboratorium', 'L', 'T', 'T')"),
+            {ALaboratorium});
+    for (auto [k, n] : {std::pair{AHematologia, "Hematologia"}, std::pair{ABiochemia, "Biochemia"}})
+        db.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI, NADRZEDNY) "
+                               "VALUES (:k, :n, 'C', 'T', 'T', :l)"),
+                {k, QString::fromLatin1(n), ALaboratorium});
+    const struct {
+        const char* nazwa;
+        const char* mkpm;
+        int pracownia;
+    } badania[] = {{"Morfologia", "C55.01", AHematologia},
+                   {"Hematokryt", "C53.01", AHematologia},
+                   {"Glukoza", "L43.02", ABiochemia}};
+    int klucz = APierwszeBadanie;
+    for (const auto& b : badania) {
+        db.Exec(
+            QStringLiteral(
+                "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, TYP) VALUES (:k, :n, :m, :m2, 'L')"),
+            {klucz, QString::fromLatin1(b.nazwa), QString::fromLatin1(b.mkpm), QString::fromLatin1(b.mkpm)});
+        db.Exec(QStringLiteral("INSERT INTO ProceduryZakladu (ZAKLAD, PROCEDURA, IMPORT, WYK_ZAKLAD) "
+                               "VALUES (:z, :p, 'LIS', :w)"),
+                {ALaboratorium, klucz, b.pracownia});
+        ++klucz;
+    }
+}
+
+// What a laboratory printout over that laboratory lists when Morfologia and Glukoza are ordered and
+// one workshop is ticked (none: every workshop counts): the tests it names and those it leaves out.
+struct PracowniaNaWydruku {
+    const char* zaznaczona;
+    QStringList sa;
+    QStringList nie;
+};
+inline const PracowniaNaWydruku kPracownieNaWydruku[] = {
+    {"", {"Morfologia", "Glukoza"}, {"Hematokryt"}},
+    {"Hematologia", {"Morfologia"}, {"Glukoza", "Hematokryt"}},
+    {"Biochemia", {"Glukoza"}, {"Morfologia", "Hematokryt"}},
+};
+
+// Ticks in a window's list of workshops only the one named AZaznaczona.
+template <class L> void ZaznaczTylkoPracownie(L& ALista, const char* AZaznaczona) {
+    for (int i = 0; i < ALista.count(); ++i) {
+        auto* item = ALista.item(i);
+        item->setCheckState(item->text() == QString::fromUtf8(AZaznaczona) ? Qt::Checked : Qt::Unchecked);
     }
 }

@@ -5,7 +5,9 @@
 #include "dcmtk/dcmdata/dcfilefo.h"
 #include "dcmtk/dcmdata/dcuid.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTcpServer>
@@ -119,4 +121,18 @@ void DicomTestBed::StartArchive(const QStringList& files, int destinationPort) {
         if (Run(QStringLiteral("storescu"), arguments, &out) != 0)
             throw std::runtime_error(("storescu failed: " + out).toStdString());
     }
+}
+
+bool DicomTestBed::WaitFor(const std::function<bool()>& condition, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return condition();
+}
+
+QString DicomTestBed::Text(DcmItem& item, const DcmTagKey& tag) {
+    OFString value;
+    item.findAndGetOFString(tag, value);
+    return QString::fromLatin1(value.c_str());
 }

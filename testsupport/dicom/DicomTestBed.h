@@ -1,10 +1,14 @@
 #pragma once
 
+#include "dcmtk/config/osconfig.h"
+#include "dcmtk/dcmdata/dcitem.h"
+
 #include <QDate>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 // DICOM peers for tests, all on 127.0.0.1 with free high ports: instances written by the test,
@@ -29,6 +33,13 @@ public:
 
     // Runs a DCMTK tool to its end; its exit code, the output in output.
     static int Run(const QString& program, const QStringList& arguments, QString* output = nullptr);
+
+    // Lets queued signals (of a listener's worker) arrive until the condition holds or ms have
+    // passed; whether it holds.
+    static bool WaitFor(const std::function<bool()>& condition, int ms = 15000);
+
+    // The text of an element of an item, empty when the item has none.
+    static QString Text(DcmItem& item, const DcmTagKey& tag);
 
 private:
     QTemporaryDir m_dir;

@@ -4,7 +4,9 @@
 #include "reports/export/RptPdfExport.h"
 #include "reports/tmpKvnReportForm.h"
 #include "testsupport/PdfText.h"
+#include "testsupport/ReportPdf.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "testsupport/db/TestLaboratory.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -39,48 +41,9 @@ protected:
     // AUkladem: the text as laid out on the page.
     QString PdfRaportu(const QString& kod, bool AUkladem) {
         Wybierz(kod);
-        RptPdfExport pdf;
-        pdf.FileName = katalog.filePath(kod + QStringLiteral(".pdf"));
-        pdf.ShowDialog = false;
-        pdf.OpenAfterExport = false;
-        KvnInteractionScope interaction;
-        okno->ExportTo(pdf);
-        EXPECT_TRUE(interaction.Script().Messages().isEmpty())
-            << interaction.Script().Messages().join(u'|').toStdString();
-        return KvnPdfText::Read(pdf.FileName, AUkladem);
+        return WydrukDoPdf(*okno, katalog.filePath(kod + QStringLiteral(".pdf")), AUkladem);
     }
 
     QPointer<F> okno;
     QTemporaryDir katalog;
 };
-
-// A laboratory with two workshops: two tests of haematology (keys APierwszeBadanie and the next),
-// one of biochemistry (the one after), each ordered through the laboratory.
-inline void LaboratoriumZPracowniami(SessionDatabase& db, int ALaboratorium, int AHematologia, int ABiochemia,
-                                     int APierwszeBadanie) {
-    db.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI) "
-                           "VALUES (:k, 'Laboratorium', 'L', 'T', 'T')"),
-            {ALaboratorium});
-    for (auto [k, n] : {std::pair{AHematologia, "Hematologia"}, std::pair{ABiochemia, "Biochemia"}})
-        db.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI, NADRZEDNY) "
-                               "VALUES (:k, :n, 'C', 'T', 'T', :l)"),
-                {k, QString::fromLatin1(n), ALaboratorium});
-    const struct {
-        const char* nazwa;
-        const char* mkpm;
-        int pracownia;
-    } badania[] = {{"Morfologia", "C55.01", AHematologia},
-                   {"Hematokryt", "C53.01", AHematologia},
-                   {"Glukoza", "L43.02", ABiochemia}};
-    int klucz = APierwszeBadanie;
-    for (const auto& b : badania) {
-        db.Exec(
-            QStringLiteral(
-                "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, TYP) VALUES (:k, :n, :m, :m2, 'L')"),
-            {klucz, QString::fromLatin1(b.nazwa), QString::fromLatin1(b.mkpm), QString::fromLatin1(b.mkpm)});
-        db.Exec(QStringLiteral("INSERT INTO ProceduryZakladu (ZAKLAD, PROCEDURA, IMPORT, WYK_ZAKLAD) "
-                               "VALUES (:z, :p, 'LIS', :w)"),
-                {ALaboratorium, klucz, b.pracownia});
-        ++klucz;
-    }
-}

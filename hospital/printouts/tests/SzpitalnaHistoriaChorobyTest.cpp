@@ -208,22 +208,9 @@ TEST_F(SzpitalnaHistoriaChorobyTest, TheLaboratoryReferralListsTheChosenTestsOfT
     Zlecenie(QStringLiteral("[C55.01]\r\nCale:C55.01=T\r\n[L43.02]\r\nCale:L43.02=T\r\n"));
     Okno();
     ASSERT_EQ(okno->PracownieLab->count(), 2);
-    const struct {
-        const char* zaznaczona;
-        QStringList sa;
-        QStringList nie;
-    } przypadki[] = {
-        {"", {"Morfologia", "Glukoza"}, {"Hematokryt"}},
-        {"Hematologia", {"Morfologia"}, {"Glukoza", "Hematokryt"}},
-        {"Biochemia", {"Glukoza"}, {"Morfologia", "Hematokryt"}},
-    };
-    for (const auto& p : przypadki) {
+    for (const auto& p : kPracownieNaWydruku) {
         SCOPED_TRACE(p.zaznaczona);
-        for (int i = 0; i < okno->PracownieLab->count(); ++i) {
-            QListWidgetItem* item = okno->PracownieLab->item(i);
-            item->setCheckState(item->text() == QString::fromUtf8(p.zaznaczona) ? Qt::Checked
-                                                                                : Qt::Unchecked);
-        }
+        ZaznaczTylkoPracownie(*okno->PracownieLab, p.zaznaczona);
         const QString tekst = Pdf(QStringLiteral("WLB"));
         EXPECT_TRUE(KvnPdfText::InOrder(tekst, {"SKIEROWANIE NA BADANIA LABORATORYJNE", "Nazwisko i imię",
                                                 "Łukasik Jan",

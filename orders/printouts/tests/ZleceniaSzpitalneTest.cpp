@@ -17,6 +17,8 @@
 #include "stores/dProduktyMagazynu.h"
 #include "stores/sProdukty.h"
 #include "testsupport/PdfText.h"
+#include "testsupport/ReportPdf.h"
+#include "testsupport/db/TestLaboratory.h"
 #include "ui/controls/KvnButtonedEdit.h"
 #include "ui/controls/KvnCheckListBox.h"
 #include "ui/forms/KvnModal.h"
@@ -63,28 +65,7 @@ protected:
             QStringLiteral("INSERT INTO Zaklady_produktow (ZAKLAD, PRODUKT, MINIMUM) VALUES (:z, :p, 8)"),
             {kOddzial, kLekA});
         // A laboratory of two workshops: two tests of haematology, one of biochemistry.
-        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI) "
-                                      "VALUES (:k, 'Laboratorium', 'L', 'T', 'T')"),
-                       {kLaboratorium});
-        for (int p : {kHematologia, kBiochemia})
-            database->Exec(
-                QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI, NADRZEDNY) "
-                               "VALUES (:k, :n, 'C', 'T', 'T', :l)"),
-                {p, p == kHematologia ? QStringLiteral("Hematologia") : QStringLiteral("Biochemia"),
-                 kLaboratorium});
-        for (const auto& [klucz, nazwa, mkpm, pracownia] :
-             {std::tuple{7373, "Morfologia", "C55.01", kHematologia},
-              std::tuple{7374, "Hematokryt", "C53.01", kHematologia},
-              std::tuple{7375, "Glukoza", "L43.02", kBiochemia}}) {
-            database->Exec(
-                QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, TYP) "
-                               "VALUES (:k, :n, :m, :m2, 'L')"),
-                {klucz, QString::fromUtf8(nazwa), QString::fromLatin1(mkpm), QString::fromLatin1(mkpm)});
-            database->Exec(
-                QStringLiteral("INSERT INTO ProceduryZakladu (ZAKLAD, PROCEDURA, IMPORT, WYK_ZAKLAD) "
-                               "VALUES (:z, :p, 'LIS', :w)"),
-                {kLaboratorium, klucz, pracownia});
-        }
+        LaboratoriumZPracowniami(*database, kLaboratorium, kHematologia, kBiochemia, 7373);
         for (const auto& [klucz, nazwisko] :
              {std::pair{kPielegniarka, "Pielęgniarska"}, std::pair{kLekarz, "Lekarski"}})
             database->Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (:k, :n, 'Ewa')"),
@@ -191,16 +172,7 @@ protected:
     QString Pdf(const QString& kod) {
         EXPECT_TRUE(okno->FindReport(kod)) << kod.toStdString();
         okno->ChangeReport();
-        const QString plik = katalog.filePath(kod + QStringLiteral(".pdf"));
-        RptPdfExport pdf;
-        pdf.FileName = plik;
-        pdf.ShowDialog = false;
-        pdf.OpenAfterExport = false;
-        KvnInteractionScope komunikaty;
-        okno->ExportTo(pdf);
-        EXPECT_TRUE(komunikaty.Script().Messages().isEmpty())
-            << komunikaty.Script().Messages().join(u'|').toStdString();
-        return KvnPdfText::Read(plik);
+        return WydrukDoPdf(*okno, katalog.filePath(kod + QStringLiteral(".pdf")), false);
     }
 
     QString Sumy() {
@@ -334,22 +306,9 @@ TEST_F(ZleceniaSzpitalneTest, AClickOnAPatientInThePreviewOpensTheStayInTheWardP
 TEST_F(ZleceniaSzpitalneTest, TheLaboratoryListShowsTheChosenTestsOfTheTickedWorkshops) {
     ZlecenieLaboratorium(QStringLiteral("[C55.01]\r\nCale:C55.01=T\r\n[L43.02]\r\nCale:L43.02=T\r\n"));
     ASSERT_EQ(okno->lbPracownie->count(), 2);
-    const struct {
-        const char* zaznaczona;
-        QStringList sa;
-        QStringList nie;
-    } przypadki[] = {
-        {"", {"Morfologia", "Glukoza"}, {"Hematokryt"}},
-        {"Hematologia", {"Morfologia"}, {"Glukoza", "Hematokryt"}},
-        {"Biochemia", {"Glukoza"}, {"Morfologia", "Hematokryt"}},
-    };
-    for (const auto& p : przypadki) {
+    for (const auto& p : kPracownieNaWydruku) {
         SCOPED_TRACE(p.zaznaczona);
-        for (int i = 0; i < okno->lbPracownie->count(); ++i) {
-            QListWidgetItem* item = okno->lbPracownie->item(i);
-            item->setCheckState(item->text() == QString::fromUtf8(p.zaznaczona) ? Qt::Checked
-                                                                                : Qt::Unchecked);
-        }
+        ZaznaczTylkoPracownie(*okno->lbPracownie, p.zaznaczona);
         const QString tekst = Pdf(QStringLiteral("WLB"));
         EXPECT_TRUE(tekst.contains(QStringLiteral("WYKAZ ZLECEŃ DO LABORATORIUM"))) << tekst.toStdString();
         EXPECT_TRUE(tekst.contains(QStringLiteral("Łukasik Jan")));

@@ -29,20 +29,6 @@ constexpr int kProcedura = 77102;
 constexpr int kWpis = 77103;
 const QDateTime kKiedy(QDate(2026, 12, 18), QTime(9, 30, 15));
 
-bool Czekaj(const std::function<bool()>& warunek, int ms = 15000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!warunek() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return warunek();
-}
-
-QString Tekst(DcmItem& item, const DcmTagKey& tag) {
-    OFString value;
-    item.findAndGetOFString(tag, value);
-    return QString::fromLatin1(value.c_str());
-}
-
 // A patient with one procedure entry of the record, opened in a visit-data object.
 class DicomServerTest : public SysdbaSessionTest {
 protected:
@@ -169,7 +155,7 @@ TEST_F(DicomServerTest, TheWorklistCarriesDicomDatesAndTheInstallationsStudyUid)
               << QString::number(port);
     QString out;
     ASSERT_EQ(DicomTestBed::Run(QStringLiteral("findscu"), argumenty, &out), 0) << out.toStdString();
-    ASSERT_TRUE(Czekaj(
+    ASSERT_TRUE(DicomTestBed::WaitFor(
         [&] { return d->lStatus->text() == QStringLiteral("Dane pacjenta i badania zostały pobrane"); }));
     const QStringList odpowiedzi = QDir(wyniki.path()).entryList({QStringLiteral("rsp*.dcm")});
     ASSERT_EQ(odpowiedzi.size(), 1);
@@ -177,14 +163,14 @@ TEST_F(DicomServerTest, TheWorklistCarriesDicomDatesAndTheInstallationsStudyUid)
     ASSERT_TRUE(file.loadFile(QFile::encodeName(QDir(wyniki.path()).filePath(odpowiedzi.front())).constData())
                     .good());
     DcmDataset& ds = *file.getDataset();
-    EXPECT_EQ(Tekst(ds, DCM_PatientBirthDate), QStringLiteral("19800102"));
-    EXPECT_EQ(Tekst(ds, DCM_StudyInstanceUID), QStringLiteral("2.25.42.%1").arg(kWpis));
-    EXPECT_EQ(Tekst(ds, DCM_AccessionNumber), QString::number(kWpis));
-    EXPECT_EQ(Tekst(ds, DCM_PatientName), QStringLiteral("Kowalski^Jan"));
+    EXPECT_EQ(DicomTestBed::Text(ds, DCM_PatientBirthDate), QStringLiteral("19800102"));
+    EXPECT_EQ(DicomTestBed::Text(ds, DCM_StudyInstanceUID), QStringLiteral("2.25.42.%1").arg(kWpis));
+    EXPECT_EQ(DicomTestBed::Text(ds, DCM_AccessionNumber), QString::number(kWpis));
+    EXPECT_EQ(DicomTestBed::Text(ds, DCM_PatientName), QStringLiteral("Kowalski^Jan"));
     DcmItem* krok = nullptr;
     ASSERT_TRUE(ds.findAndGetSequenceItem(DCM_ScheduledProcedureStepSequence, krok, 0).good());
-    EXPECT_EQ(Tekst(*krok, DCM_ScheduledProcedureStepStartDate), QStringLiteral("20261218"));
-    EXPECT_EQ(Tekst(*krok, DCM_ScheduledProcedureStepStartTime), QStringLiteral("093015"));
+    EXPECT_EQ(DicomTestBed::Text(*krok, DCM_ScheduledProcedureStepStartDate), QStringLiteral("20261218"));
+    EXPECT_EQ(DicomTestBed::Text(*krok, DCM_ScheduledProcedureStepStartTime), QStringLiteral("093015"));
 
     // OK and Cancel wait for the end of the listening.
     EXPECT_FALSE(d->GetFormState(QStringLiteral("SAOBRAZY")));

@@ -73,6 +73,20 @@ protected:
         return *okno;
     }
 
+    // A consultation entered in the earlier stay under the key AKlucz, and the window showing the
+    // entries of every stay.
+    TfrmProceduryOddzialu& OknoZWpisemDawnegoPobytu(int AKlucz) {
+        const int wizyta =
+            Db().Count(QStringLiteral("SELECT WIZYTA FROM RuchOddzialowy WHERE POBYT = :p"), {dawny});
+        Db().Exec(QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, "
+                                 "PROCEDURA, DATA) VALUES (:k, :pa, :po, :w, :z, 'Z', 'B', :pr, :d)"),
+                  {AKlucz, kPacjent, dawny, wizyta, kOddzial, kKonsultacja, Chwila(2026, 2, 2)});
+        TfrmProceduryOddzialu& o = Okno();
+        o.SzukajICD9(QStringLiteral("89.00"));
+        o.rgWarunki->button(1)->click();
+        return o;
+    }
+
     QString Wpisy(int wPobycie) {
         return Db()
             .Select(
@@ -129,15 +143,7 @@ TEST_F(ProceduryOddzialuTest, ANewProcedureFirstBringsTheListBackToTheCurrentSta
 }
 
 TEST_F(ProceduryOddzialuTest, AnEntryOfAnEarlierStayIsReadOnlyAndCannotBeDeleted) {
-    const int wizyta =
-        Db().Count(QStringLiteral("SELECT WIZYTA FROM RuchOddzialowy WHERE POBYT = :p"), {dawny});
-    Db().Exec(
-        QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, PROCEDURA, "
-                       "DATA) VALUES (7475, :pa, :po, :w, :z, 'Z', 'B', :pr, :d)"),
-        {kPacjent, dawny, wizyta, kOddzial, kKonsultacja, Chwila(2026, 2, 2)});
-    TfrmProceduryOddzialu& o = Okno();
-    o.SzukajICD9(QStringLiteral("89.00"));
-    o.rgWarunki->button(1)->click();
+    TfrmProceduryOddzialu& o = OknoZWpisemDawnegoPobytu(7475);
     KvnDataSet& h = *o.dmHistoria()->Historia();
     ASSERT_EQ(h.RecordCount(), 2);
     for (bool dawnego : {true, false}) {
@@ -160,15 +166,7 @@ TEST_F(ProceduryOddzialuTest, AnEntryOfAnEarlierStayIsReadOnlyAndCannotBeDeleted
 // coded one of this stay; the changes are cancelled at once, or after a "Tak" when the user wants
 // to be asked.
 TEST_F(ProceduryOddzialuTest, ThePanelFollowsTheEntryAndCancellingAsksOnlyWhenTheUserWantsIt) {
-    const int wizyta =
-        Db().Count(QStringLiteral("SELECT WIZYTA FROM RuchOddzialowy WHERE POBYT = :p"), {dawny});
-    Db().Exec(
-        QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, PROCEDURA, "
-                       "DATA) VALUES (7476, :pa, :po, :w, :z, 'Z', 'B', :pr, :d)"),
-        {kPacjent, dawny, wizyta, kOddzial, kKonsultacja, Chwila(2026, 2, 2)});
-    TfrmProceduryOddzialu& o = Okno();
-    o.SzukajICD9(QStringLiteral("89.00"));
-    o.rgWarunki->button(1)->click();
+    TfrmProceduryOddzialu& o = OknoZWpisemDawnegoPobytu(7476);
     KvnDataSet& h = *o.dmHistoria()->Historia();
     ASSERT_EQ(h.RecordCount(), 2);
     const auto tylkoDoOdczytu = [&o](const char* nazwa) {
