@@ -6,6 +6,7 @@
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/messages/KvnNoweKomunikaty.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -610,6 +611,51 @@ void TdmSVorn::WykazProcesowAfterScroll() {
 // --- Messages ---------------------------------------------------------------------------------
 
 void TdmSVorn::KomunikatyOtworz(const QStringList& sql, const QVariantList& params) {
+    m_komunikaty->QuickExecSQL(sql, params);
+}
+
+namespace {
+
+QString OdczytaneWarunek(bool przezBiezacego) {
+    return QStringLiteral("  (SELECT COUNT(*) FROM Odebrane_komunikaty O WHERE O.Komunikat = K.Klucz") +
+           (przezBiezacego ? QStringLiteral(" AND O.Osoba = :osoba)") : QStringLiteral(")"));
+}
+
+} // namespace
+
+void TdmSVorn::OdebraneOtworz(const TKvnAdresatKomunikatow& AAdresat, const TFiltrOdebranych& AFiltr) {
+    QStringList sql = QStringList{QStringLiteral("SELECT * FROM Komunikaty K"), QStringLiteral("WHERE")} +
+                      WarunkiAdresataKomunikatow();
+    sql << QStringLiteral("  K.Utworzony >= :pocz AND K.Utworzony < :kon");
+    QVariantList params = ParametryAdresataKomunikatow(AAdresat);
+    params << QDateTime(AFiltr.Od, QTime(0, 0)) << QDateTime(AFiltr.Do.addDays(1), QTime(0, 0));
+    if (AFiltr.Zadanie > 0) {
+        sql << QStringLiteral("  AND K.Zadanie = :zadanie");
+        params << AFiltr.Zadanie;
+    }
+    switch (AFiltr.Zakres) {
+    case zOdczytaneBiezacy:
+        sql << QStringLiteral("  AND") + OdczytaneWarunek(true) + QStringLiteral(" > 0");
+        params << AAdresat.Osoba;
+        break;
+    case zOdczytaneKtokolwiek:
+        sql << QStringLiteral("  AND") + OdczytaneWarunek(false) + QStringLiteral(" > 0");
+        break;
+    case zNieodczytaneBiezacy:
+        sql << QStringLiteral("  AND") + OdczytaneWarunek(true) + QStringLiteral(" = 0");
+        params << AAdresat.Osoba;
+        break;
+    case zNieodczytaneNikt:
+        sql << QStringLiteral("  AND") + OdczytaneWarunek(false) + QStringLiteral(" = 0");
+        break;
+    default:
+        break;
+    }
+    if (!AFiltr.Warunek.isEmpty()) {
+        sql << QStringLiteral("  AND (") + AFiltr.Warunek + u')';
+        params << AFiltr.WarunekParams;
+    }
+    sql << QStringLiteral("ORDER BY K.Utworzony");
     m_komunikaty->QuickExecSQL(sql, params);
 }
 
