@@ -24,6 +24,7 @@
 #include "ui/controls/KvnDate.h"
 #include "ui/controls/KvnPanel.h"
 #include "ui/grid/KvnDBGrid.h"
+#include "waitinglists/dOsobyFiltru.h"
 #include "waitinglists/gPrzyczynaSkreslenia.h"
 #include "waitinglists/gPrzyczynaZmianyTerminu.h"
 
@@ -154,13 +155,8 @@ void TlstOczekujacyTemplate::BudujWarunki() {
             o > 0) {
             KluczOsoby = o;
             Osoba->setText(QString::number(o));
-            if (auto q = TdmDataBase::GlobalRequired().NewQuery();
-                auto f = TdmDataBase::GlobalRequired().QuickExecSQL(
-                    *q,
-                    {QStringLiteral(
-                        "SELECT TRIM(NAZWISKO) || ' ' || TRIM(IMIE) AS N FROM Osoby WHERE KLUCZ = :k")},
-                    {o}, QStringLiteral("N")))
-                Osoba->setText(f->AsString());
+            if (const auto nazwa = TdmOsobyFiltru::NazwiskoImieOsoby(o))
+                Osoba->setText(*nazwa);
         }
     });
     wybor(QStringLiteral("Pacjent"), QStringLiteral("Pacjent"), Pacjent, KluczPacjenta, [this] {
@@ -169,13 +165,8 @@ void TlstOczekujacyTemplate::BudujWarunki() {
         if (const int p = TskPacjenci::SzukajModalnie(sk, nullptr, {}); p > 0) {
             KluczPacjenta = p;
             Pacjent->setText(QString::number(p));
-            if (auto q = TdmDataBase::GlobalRequired().NewQuery();
-                auto f = TdmDataBase::GlobalRequired().QuickExecSQL(
-                    *q,
-                    {QStringLiteral(
-                        "SELECT TRIM(NAZWISKO) || ' ' || TRIM(IMIE) AS N FROM Pacjenci WHERE KLUCZ = :k")},
-                    {p}, QStringLiteral("N")))
-                Pacjent->setText(f->AsString());
+            if (const auto nazwa = TdmOsobyFiltru::NazwiskoImiePacjenta(p))
+                Pacjent->setText(*nazwa);
         }
     });
     wiersz(QStringLiteral("Kolejki NFZ"), KolejkiNFZ);
