@@ -5,23 +5,23 @@
 
 namespace {
 
-std::optional<QString> NazwiskoImie(const QString& ATabela, int AKlucz) {
+QString NazwiskoImie(const QString& ATabela, int AKlucz) {
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
     auto q = baza.NewQuery();
     if (auto f = baza.QuickExecSQL(*q,
-                                   {QStringLiteral("SELECT TRIM(NAZWISKO) || ' ' || TRIM(IMIE) AS N FROM ") + ATabela +
-                                    QStringLiteral(" WHERE KLUCZ = :k")},
+                                   {QStringLiteral("SELECT TRIM(NAZWISKO) || ' ' || TRIM(IMIE) AS N FROM ") +
+                                    ATabela + QStringLiteral(" WHERE KLUCZ = :k")},
                                    {AKlucz}, QStringLiteral("N")))
         return f->AsString();
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
 
-std::optional<QString> TdmOsobyFiltru::NazwiskoImieOsoby(int AOsoba) {
+QString TdmOsobyFiltru::NazwiskoImieOsoby(int AOsoba) {
     return NazwiskoImie(QStringLiteral("Osoby"), AOsoba);
 }
 
-std::optional<QString> TdmOsobyFiltru::NazwiskoImiePacjenta(int APacjent) {
+QString TdmOsobyFiltru::NazwiskoImiePacjenta(int APacjent) {
     return NazwiskoImie(QStringLiteral("Pacjenci"), APacjent);
 }

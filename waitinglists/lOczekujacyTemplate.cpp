@@ -155,8 +155,7 @@ void TlstOczekujacyTemplate::BudujWarunki() {
             o > 0) {
             KluczOsoby = o;
             Osoba->setText(QString::number(o));
-            if (const auto nazwa = TdmOsobyFiltru::NazwiskoImieOsoby(o))
-                Osoba->setText(*nazwa);
+            Osoba->setText(TdmOsobyFiltru::NazwiskoImieOsoby(o));
         }
     });
     wybor(QStringLiteral("Pacjent"), QStringLiteral("Pacjent"), Pacjent, KluczPacjenta, [this] {
@@ -165,8 +164,7 @@ void TlstOczekujacyTemplate::BudujWarunki() {
         if (const int p = TskPacjenci::SzukajModalnie(sk, nullptr, {}); p > 0) {
             KluczPacjenta = p;
             Pacjent->setText(QString::number(p));
-            if (const auto nazwa = TdmOsobyFiltru::NazwiskoImiePacjenta(p))
-                Pacjent->setText(*nazwa);
+            Pacjent->setText(TdmOsobyFiltru::NazwiskoImiePacjenta(p));
         }
     });
     wiersz(QStringLiteral("Kolejki NFZ"), KolejkiNFZ);
