@@ -633,23 +633,14 @@ void TdmSVorn::OdebraneOtworz(const TKvnAdresatKomunikatow& AAdresat, const TFil
         sql << QStringLiteral("  AND K.Zadanie = :zadanie");
         params << AFiltr.Zadanie;
     }
-    switch (AFiltr.Zakres) {
-    case zOdczytaneBiezacy:
-        sql << QStringLiteral("  AND") + OdczytaneWarunek(true) + QStringLiteral(" > 0");
-        params << AAdresat.Osoba;
-        break;
-    case zOdczytaneKtokolwiek:
-        sql << QStringLiteral("  AND") + OdczytaneWarunek(false) + QStringLiteral(" > 0");
-        break;
-    case zNieodczytaneBiezacy:
-        sql << QStringLiteral("  AND") + OdczytaneWarunek(true) + QStringLiteral(" = 0");
-        params << AAdresat.Osoba;
-        break;
-    case zNieodczytaneNikt:
-        sql << QStringLiteral("  AND") + OdczytaneWarunek(false) + QStringLiteral(" = 0");
-        break;
-    default:
-        break;
+    if (AFiltr.Zakres > zWszystkie && AFiltr.Zakres <= zNieodczytaneNikt) {
+        const bool przezBiezacego =
+            AFiltr.Zakres == zOdczytaneBiezacy || AFiltr.Zakres == zNieodczytaneBiezacy;
+        const bool odczytane = AFiltr.Zakres == zOdczytaneBiezacy || AFiltr.Zakres == zOdczytaneKtokolwiek;
+        sql << QStringLiteral("  AND") + OdczytaneWarunek(przezBiezacego) +
+                   (odczytane ? QStringLiteral(" > 0") : QStringLiteral(" = 0"));
+        if (przezBiezacego)
+            params << AAdresat.Osoba;
     }
     if (!AFiltr.Warunek.isEmpty()) {
         sql << QStringLiteral("  AND (") + AFiltr.Warunek + u')';
