@@ -1,5 +1,7 @@
 #include "clinic/sJednFirm.h"
 
+#include "clinic/dJednostkiFirm.h"
+
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
@@ -108,10 +110,7 @@ void TskJednFirm::ZapiszEdycje() {
 void TskJednFirm::OpenData(bool) {
     ZapiszEdycje();
     m_jednostki->Close();
-    m_jednostki->QuickExecSQL({QStringLiteral("SELECT * FROM ZAKLADY_FIRM"),
-                               QStringLiteral("WHERE firma = :firma"),
-                               QStringLiteral("ORDER BY kod_VII, kod_VIII")},
-                              {m_firma});
+    TdmJednostkiFirm::OtworzJednostki(*m_jednostki, m_firma);
 }
 
 void TskJednFirm::SetResult() {

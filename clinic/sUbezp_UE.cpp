@@ -57,26 +57,7 @@ void TskUbezp_UE::Install() {
 }
 
 void TskUbezp_UE::OpenData(bool) {
-    QStringList warunki;
-    QVariantList wartosci;
-    if (const QString kraj = cbKraj->Value().trimmed(); !kraj.isEmpty()) {
-        warunki << QStringLiteral("Kraj = :kraj");
-        wartosci << kraj;
-    }
-    if (const QString nazwa = eNazwa->text().trimmed(); !nazwa.isEmpty()) {
-        warunki << QStringLiteral("UPPER(Nazwa) CONTAINING :nazwa");
-        wartosci << nazwa.toUpper();
-    }
-    if (const QString kod = eKod->text().trimmed(); !kod.isEmpty()) {
-        warunki << QStringLiteral("Kod_inst CONTAINING :kod");
-        wartosci << kod;
-    }
-    QStringList sql{QStringLiteral("SELECT * FROM UBEZPIECZYCIELE_UE")};
-    sql << KlauzulaWhere(warunki);
-    sql << QStringLiteral("ORDER BY Kraj, Nazwa, Miasto");
-    TKvnClientDataSet& d = *m_dm->Ubezp_UE();
-    d.Close();
-    d.QuickExecSQL(sql, wartosci);
+    m_dm->Ubezp_UEOtworz(cbKraj->Value(), eNazwa->text(), eKod->text());
 }
 
 void TskUbezp_UE::SetResult() {

@@ -24,6 +24,7 @@
 #include "ui/controls/KvnDate.h"
 #include "ui/controls/KvnPanel.h"
 #include "ui/grid/KvnDBGrid.h"
+#include "waitinglists/dOsobyFiltru.h"
 #include "waitinglists/gPrzyczynaSkreslenia.h"
 #include "waitinglists/gPrzyczynaZmianyTerminu.h"
 
@@ -154,13 +155,7 @@ void TlstOczekujacyTemplate::BudujWarunki() {
             o > 0) {
             KluczOsoby = o;
             Osoba->setText(QString::number(o));
-            if (auto q = TdmDataBase::GlobalRequired().NewQuery();
-                auto f = TdmDataBase::GlobalRequired().QuickExecSQL(
-                    *q,
-                    {QStringLiteral(
-                        "SELECT TRIM(NAZWISKO) || ' ' || TRIM(IMIE) AS N FROM Osoby WHERE KLUCZ = :k")},
-                    {o}, QStringLiteral("N")))
-                Osoba->setText(f->AsString());
+            Osoba->setText(TdmOsobyFiltru::NazwiskoImieOsoby(o));
         }
     });
     wybor(QStringLiteral("Pacjent"), QStringLiteral("Pacjent"), Pacjent, KluczPacjenta, [this] {
@@ -169,13 +164,7 @@ void TlstOczekujacyTemplate::BudujWarunki() {
         if (const int p = TskPacjenci::SzukajModalnie(sk, nullptr, {}); p > 0) {
             KluczPacjenta = p;
             Pacjent->setText(QString::number(p));
-            if (auto q = TdmDataBase::GlobalRequired().NewQuery();
-                auto f = TdmDataBase::GlobalRequired().QuickExecSQL(
-                    *q,
-                    {QStringLiteral(
-                        "SELECT TRIM(NAZWISKO) || ' ' || TRIM(IMIE) AS N FROM Pacjenci WHERE KLUCZ = :k")},
-                    {p}, QStringLiteral("N")))
-                Pacjent->setText(f->AsString());
+            Pacjent->setText(TdmOsobyFiltru::NazwiskoImiePacjenta(p));
         }
     });
     wiersz(QStringLiteral("Kolejki NFZ"), KolejkiNFZ);

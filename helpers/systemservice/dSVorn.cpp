@@ -6,6 +6,7 @@
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/messages/KvnNoweKomunikaty.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -610,6 +611,42 @@ void TdmSVorn::WykazProcesowAfterScroll() {
 // --- Messages ---------------------------------------------------------------------------------
 
 void TdmSVorn::KomunikatyOtworz(const QStringList& sql, const QVariantList& params) {
+    m_komunikaty->QuickExecSQL(sql, params);
+}
+
+namespace {
+
+QString OdczytaneWarunek(bool przezBiezacego) {
+    return QStringLiteral("  (SELECT COUNT(*) FROM Odebrane_komunikaty O WHERE O.Komunikat = K.Klucz") +
+           (przezBiezacego ? QStringLiteral(" AND O.Osoba = :osoba)") : QStringLiteral(")"));
+}
+
+} // namespace
+
+void TdmSVorn::OdebraneOtworz(const TKvnAdresatKomunikatow& AAdresat, const TFiltrOdebranych& AFiltr) {
+    QStringList sql = QStringList{QStringLiteral("SELECT * FROM Komunikaty K"), QStringLiteral("WHERE")} +
+                      WarunkiAdresataKomunikatow();
+    sql << QStringLiteral("  K.Utworzony >= :pocz AND K.Utworzony < :kon");
+    QVariantList params = ParametryAdresataKomunikatow(AAdresat);
+    params << QDateTime(AFiltr.Od, QTime(0, 0)) << QDateTime(AFiltr.Do.addDays(1), QTime(0, 0));
+    if (AFiltr.Zadanie > 0) {
+        sql << QStringLiteral("  AND K.Zadanie = :zadanie");
+        params << AFiltr.Zadanie;
+    }
+    if (AFiltr.Zakres > zWszystkie && AFiltr.Zakres <= zNieodczytaneNikt) {
+        const bool przezBiezacego =
+            AFiltr.Zakres == zOdczytaneBiezacy || AFiltr.Zakres == zNieodczytaneBiezacy;
+        const bool odczytane = AFiltr.Zakres == zOdczytaneBiezacy || AFiltr.Zakres == zOdczytaneKtokolwiek;
+        sql << QStringLiteral("  AND") + OdczytaneWarunek(przezBiezacego) +
+                   (odczytane ? QStringLiteral(" > 0") : QStringLiteral(" = 0"));
+        if (przezBiezacego)
+            params << AAdresat.Osoba;
+    }
+    if (!AFiltr.Warunek.isEmpty()) {
+        sql << QStringLiteral("  AND (") + AFiltr.Warunek + u')';
+        params << AFiltr.WarunekParams;
+    }
+    sql << QStringLiteral("ORDER BY K.Utworzony");
     m_komunikaty->QuickExecSQL(sql, params);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 
 class KvnDataSet;
 class KvnDataSource;
@@ -10,6 +12,28 @@ class TKvnClientDataSet;
 class TKvnDataSetProvider;
 class TKvnMemoRecordDataSet;
 class TKvnParamList;
+struct TKvnAdresatKomunikatow;
+
+// Which messages the received list shows by who has read them; the values are the positions of
+// the window's choice.
+enum TZakresOdebranych {
+    zWszystkie,
+    zOdczytaneBiezacy,
+    zOdczytaneKtokolwiek,
+    zNieodczytaneBiezacy,
+    zNieodczytaneNikt
+};
+
+// The received list's filter: the days of creation (both included), the task (none at 0 or less),
+// the reading range and the user's own condition on K with its values (empty: none).
+struct TFiltrOdebranych {
+    QDate Od;
+    QDate Do;
+    int Zadanie = 0;
+    int Zakres = zWszystkie;
+    QString Warunek;
+    QVariantList WarunekParams;
+};
 
 // The data of the background system service: task definitions with their settings, the
 // schedule, the processes run and the messages with their read marks, with the rules every
@@ -56,6 +80,9 @@ public:
 
     // Opens the messages with the lines and positional values given.
     void KomunikatyOtworz(const QStringList& sql, const QVariantList& params);
+    // Opens the messages sent to the addressee that pass the filter, by creation time. The
+    // caller has checked that the condition is one SQL condition.
+    void OdebraneOtworz(const TKvnAdresatKomunikatow& AAdresat, const TFiltrOdebranych& AFiltr);
     // Records that the logged-in user has read the current message, as of now.
     void ZaznaczOdczytany();
 

@@ -39,14 +39,7 @@
 
 namespace {
 
-enum Zakresy { zWszystkie, zOdczytaneBiezacy, zOdczytaneKtokolwiek, zNieodczytaneBiezacy, zNieodczytaneNikt };
-
 constexpr int kLiniiNaStronie = 50;
-
-QString OdczytaneWarunek(bool przezBiezacego) {
-    return QStringLiteral("  (SELECT COUNT(*) FROM Odebrane_komunikaty O WHERE O.Komunikat = K.Klucz") +
-           (przezBiezacego ? QStringLiteral(" AND O.Osoba = :osoba)") : QStringLiteral(")"));
-}
 
 bool IsNameChar(QChar c) {
     return c.isLetterOrNumber() || c == u'_' || c == u'$';
@@ -225,43 +218,19 @@ void TfrmOdebraneKomunikaty::Install() {
 void TfrmOdebraneKomunikaty::OpenData(bool ARefresh) {
     TkvnListForm::OpenData(ARefresh);
     const TKvnAdresatKomunikatow adresat = BiezacyAdresatKomunikatow();
-    QStringList sql = QStringList{QStringLiteral("SELECT * FROM Komunikaty K"), QStringLiteral("WHERE")} +
-                      WarunkiAdresataKomunikatow();
-    sql << QStringLiteral("  K.Utworzony >= :pocz AND K.Utworzony < :kon");
-    QVariantList params = ParametryAdresataKomunikatow(adresat);
-    params << QDateTime(DataOd->date(), QTime(0, 0)) << QDateTime(DataDo->date().addDays(1), QTime(0, 0));
-    if (const int zadanie = Zadanie->IValue(); zadanie > 0) {
-        sql << QStringLiteral("  AND K.Zadanie = :zadanie");
-        params << zadanie;
-    }
-    switch (Zakres->ItemIndex()) {
-    case zOdczytaneBiezacy:
-        sql << QStringLiteral("  AND") + OdczytaneWarunek(true) + QStringLiteral(" > 0");
-        params << adresat.Osoba;
-        break;
-    case zOdczytaneKtokolwiek:
-        sql << QStringLiteral("  AND") + OdczytaneWarunek(false) + QStringLiteral(" > 0");
-        break;
-    case zNieodczytaneBiezacy:
-        sql << QStringLiteral("  AND") + OdczytaneWarunek(true) + QStringLiteral(" = 0");
-        params << adresat.Osoba;
-        break;
-    case zNieodczytaneNikt:
-        sql << QStringLiteral("  AND") + OdczytaneWarunek(false) + QStringLiteral(" = 0");
-        break;
-    default:
-        break;
-    }
+    TFiltrOdebranych filtr{.Od = DataOd->date(),
+                           .Do = DataDo->date(),
+                           .Zadanie = Zadanie->IValue(),
+                           .Zakres = Zakres->ItemIndex()};
     if (const QString warunek = ConditionSql(); !warunek.isEmpty()) {
-        // The addressee filter above must hold whatever the condition says.
+        // The addressee filter must hold whatever the condition says.
         if (!JedenWarunek(warunek))
             throw EKvnError(QStringLiteral("Warunek dodatkowy musi być jednym warunkiem SQL: nawiasy "
                                            "zamknięte w nim samym, bez komentarzy i średników."));
-        sql << QStringLiteral("  AND (") + warunek + u')';
-        params << ConditionParams();
+        filtr.Warunek = warunek;
+        filtr.WarunekParams = ConditionParams();
     }
-    sql << QStringLiteral("ORDER BY K.Utworzony");
-    m_dmSVorn->KomunikatyOtworz(sql, params);
+    m_dmSVorn->OdebraneOtworz(adresat, filtr);
 }
 
 void TfrmOdebraneKomunikaty::KvnTestForm() {

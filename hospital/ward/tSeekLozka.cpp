@@ -1,5 +1,7 @@
 #include "hospital/ward/tSeekLozka.h"
 
+#include "hospital/ward/dLozkaOddzialu.h"
+
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnParamList.h"
@@ -26,26 +28,6 @@
 #include <vector>
 
 namespace {
-
-// The beds of a ward: those of its rooms that have no unit of their own or the room's, those
-// given to the ward in any room, and those of no unit in rooms of no unit. A room is known by
-// its building and ident: two buildings may number their rooms alike.
-const QStringList kZapytanie = {
-    QStringLiteral("SELECT B.Ident AS BD_Ident, B.Nazwa AS BD_Nazwa,"),
-    QStringLiteral("  K.Ident AS LK_Ident, K.Nazwa AS LK_Nazwa, K.Grupa AS LK_Grupa, K.Zaklad AS LK_Zaklad,"),
-    QStringLiteral("  L.Klucz, L.Numer, L.Rodzaj, L.Plec, L.Stan, L.Zaklad AS LZ_Zaklad, L.Pacjent,"),
-    QStringLiteral("  P.Nazwisko, P.Imie, P.Pesel, P.AdrMiejscowosc, P.AdrUlica, P.AdrDom, P.AdrLokal,"),
-    QStringLiteral("  R.Przepustka, R.Zaklad AS PC_Zaklad"),
-    QStringLiteral("FROM Lozka L"),
-    QStringLiteral("  JOIN Lokale K ON K.Budynek = L.Budynek AND K.Ident = L.Lokal"),
-    QStringLiteral("  JOIN Budynki B ON B.Ident = K.Budynek"),
-    QStringLiteral("  LEFT JOIN Pacjenci P ON P.Klucz = L.Pacjent"),
-    QStringLiteral("  LEFT JOIN RuchOddzialowy R ON R.Pacjent = L.Pacjent AND R.Stan = 'O'"),
-    QStringLiteral(
-        "WHERE (K.Zaklad = :oddzial AND (L.Zaklad IS NULL OR L.Zaklad = 0 OR L.Zaklad = K.Zaklad))"),
-    QStringLiteral("   OR L.Zaklad = :oddzial2"),
-    QStringLiteral("   OR ((K.Zaklad IS NULL OR K.Zaklad = 0) AND (L.Zaklad IS NULL OR L.Zaklad = 0))"),
-    QStringLiteral("ORDER BY B.Ident, K.Ident, L.Numer")};
 
 const QString kNaPrzepustce = QStringLiteral(" (na przepustce)");
 
@@ -178,9 +160,7 @@ void TtrSeekLozka::WczytajLozka() {
     Dane->EmptyDataSet();
     Dane->SetLogChanges(false);
     auto query = NewQuery();
-    query->SQL = kZapytanie;
-    query->Params = {FOddzial, FOddzial};
-    query->Open();
+    TdmLozkaOddzialu::OtworzLozka(*query, FOddzial);
 
     // The dataset's fields the query fills, by name, found once.
     std::vector<std::pair<KvnField*, int>> kopiowane;

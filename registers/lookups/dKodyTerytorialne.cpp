@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/text/KvnFuncPolish.h"
 #include "framework/text/KvnFuncText.h"
@@ -38,4 +39,26 @@ void TdmKodyTerytorialne::KodyMiastOtworz(const QString& ATekst) {
          QStringLiteral("WHERE Miasto LIKE :a OR Miasto LIKE :b OR Miasto LIKE :c"),
          QStringLiteral("  OR UPPER(Miasto) LIKE :d"), QStringLiteral("ORDER BY Miasto_PL, Miasto")},
         {wzor(CapitalizeFirst(ATekst)), wzor(ATekst), wzor(ATekst.toUpper()), wzor(ATekst.toUpper())});
+}
+
+void TdmKodyTerytorialne::Ubezp_UEOtworz(const QString& AKraj, const QString& ANazwa, const QString& AKod) {
+    QStringList warunki;
+    QVariantList wartosci;
+    if (const QString kraj = AKraj.trimmed(); !kraj.isEmpty()) {
+        warunki << QStringLiteral("Kraj = :kraj");
+        wartosci << kraj;
+    }
+    if (const QString nazwa = ANazwa.trimmed(); !nazwa.isEmpty()) {
+        warunki << QStringLiteral("UPPER(Nazwa) CONTAINING :nazwa");
+        wartosci << nazwa.toUpper();
+    }
+    if (const QString kod = AKod.trimmed(); !kod.isEmpty()) {
+        warunki << QStringLiteral("Kod_inst CONTAINING :kod");
+        wartosci << kod;
+    }
+    QStringList sql{QStringLiteral("SELECT * FROM UBEZPIECZYCIELE_UE")};
+    sql << KlauzulaWhere(warunki);
+    sql << QStringLiteral("ORDER BY Kraj, Nazwa, Miasto");
+    m_ubezpUE->Close();
+    m_ubezpUE->QuickExecSQL(sql, wartosci);
 }

@@ -25,6 +25,9 @@ public:
     // as typed, or in capitals, and in capitals against the name in capitals), by name; every
     // town for an empty text.
     void KodyMiastOtworz(const QString& ATekst);
+    // Opens Ubezp_UE on the insurers of the country, whose name (in capitals) and institution
+    // code hold the texts, by country, name and town; an empty (trimmed) value does not filter.
+    void Ubezp_UEOtworz(const QString& AKraj, const QString& ANazwa, const QString& AKod);
 
 private:
     TKvnClientDataSet* m_gminy = nullptr;
