@@ -19,3 +19,11 @@ allow_list_compare() {
     fi
     return $status
 }
+
+# The same for the check's whole finding ($1, the rest as above), ending the check with its status.
+allow_list_finish() {
+    local found="$1" status=0
+    shift
+    printf '%s\n' "$found" | allow_list_compare "$@" || status=$?
+    exit $status
+}

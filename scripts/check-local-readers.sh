@@ -13,7 +13,5 @@ found="$(git ls-files --cached --others --exclude-standard '*.cpp' '*.h' | grep 
         print "$ARGV:$1\n";
     }' | sort -u)"
 . "$root/scripts/allow-list.sh"
-status=0
-printf '%s\n' "$found" | allow_list_compare "$allow" "Własny odczyt pola zbioru zamiast funkcji z framework/dataset/KvnDataModuleReaders.h:" \
-    "Tych odczytów już nie ma; usuń je z $allow:" || status=$?
-exit $status
+allow_list_finish "$found" "$allow" "Własny odczyt pola zbioru zamiast funkcji z framework/dataset/KvnDataModuleReaders.h:" \
+    "Tych odczytów już nie ma; usuń je z $allow:"

@@ -69,7 +69,5 @@ found="$(printf '%s\n' "$sources" | xargs perl -0777 -e '
         }
     }' | sort -u)"
 . "$root/scripts/allow-list.sh"
-status=0
-printf '%s\n' "$found" | allow_list_compare "$allow" "Okno z poleceniem SQL; przenieś je do modułu danych okna:" \
-    "Te okna nie mają już poleceń SQL; usuń je z $allow:" || status=$?
-exit $status
+allow_list_finish "$found" "$allow" "Okno z poleceniem SQL; przenieś je do modułu danych okna:" \
+    "Te okna nie mają już poleceń SQL; usuń je z $allow:"
