@@ -14,7 +14,8 @@
 
 TWidokHistoriiKomunikatow ZbudujHistorieKomunikatow(TdlgDialogs& ADialog, KvnDataSet* AZbior,
                                                     const QString& ANazwaSiatki, const QString& APoleDaty,
-                                                    const QString& APoleOpisu, std::function<void()> APokazPozycje) {
+                                                    const QString& APoleOpisu,
+                                                    std::function<void()> APokazPozycje) {
     TWidokHistoriiKomunikatow w;
     auto* splitter = new QSplitter(Qt::Vertical, &ADialog);
     w.Zrodlo = new KvnDataSource(&ADialog);

@@ -22,4 +22,5 @@ struct TWidokHistoriiKomunikatow {
 
 TWidokHistoriiKomunikatow ZbudujHistorieKomunikatow(TdlgDialogs& ADialog, KvnDataSet* AZbior,
                                                     const QString& ANazwaSiatki, const QString& APoleDaty,
-                                                    const QString& APoleOpisu, std::function<void()> APokazPozycje);
+                                                    const QString& APoleOpisu,
+                                                    std::function<void()> APokazPozycje);

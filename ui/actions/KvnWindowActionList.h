@@ -8,7 +8,8 @@ template <class W> TKvnActionList* KvnWindowActionList(W& window) {
     auto* list = new TKvnActionList(&window);
     list->SetStateSource(&window);
     list->OnRunTransaction = [&window](QObject* sender, const TKvnNotifyEvent& whenTransaction,
-                                       const TKvnNotifyEvent& whenCommit, const TKvnNotifyEvent& whenRollback) {
+                                       const TKvnNotifyEvent& whenCommit,
+                                       const TKvnNotifyEvent& whenRollback) {
         window.ActionListRunTransaction(sender, whenTransaction, whenCommit, whenRollback);
     };
     return list;

@@ -18,7 +18,8 @@ protected:
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
         SessionDatabase& d = *database;
-        d.Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, ' Lekarz ', 'Ewa  ', 'L')"),
+        d.Exec(QStringLiteral(
+                   "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, ' Lekarz ', 'Ewa  ', 'L')"),
                {kOsoba});
         d.Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (:k, 'Chory  ', ' Jan')"),
                {kPacjent});
@@ -39,8 +40,8 @@ TEST_F(OsobyFiltruTest, NamesAreTrimmedAndEachKeyIsLookedUpInItsOwnTable) {
         {true, 0, QString()},
     };
     for (const auto& p : przypadki) {
-        const auto nazwa =
-            p.osoba ? TdmOsobyFiltru::NazwiskoImieOsoby(p.klucz) : TdmOsobyFiltru::NazwiskoImiePacjenta(p.klucz);
+        const auto nazwa = p.osoba ? TdmOsobyFiltru::NazwiskoImieOsoby(p.klucz)
+                                   : TdmOsobyFiltru::NazwiskoImiePacjenta(p.klucz);
         EXPECT_EQ(nazwa, p.nazwa) << p.osoba << ' ' << p.klucz;
     }
 }
